@@ -1,0 +1,73 @@
+#pragma once
+// The old runtime's built-in functions, with its rules: texts are byte
+// strings (Windows-1252), positions count from 1, numbers read with "." as
+// the decimal point whatever the locale.
+#include <cstdint>
+#include <string>
+
+#include "platform/vb/Value.h"
+
+namespace vb {
+
+// Conversions (banker's rounding; 6 overflow, 13 type mismatch, 94 Null).
+Integer CInt(const Value& v);
+Long CLng(const Value& v);
+Byte CByte(const Value& v);
+Single CSng(const Value& v);
+double CDbl(const Value& v);
+std::string CStr(const Value& v);
+bool CBool(const Value& v);
+
+// Numbers and text.
+double Val(const std::string& text);
+std::string Str(const Value& number);  // leading blank when not negative
+std::string Hex(const Value& number);  // upper case; negative Integer as 4, Long as 8 digits
+std::string Oct(const Value& number);
+bool IsNumeric(const Value& v);
+double Int(double x);  // toward minus infinity
+double Fix(double x);  // toward zero
+bool Like(const std::string& text, const std::string& pattern);  // * ? # [a-z] [!a-z]
+std::string Format(const Value& v, const std::string& mask = "");
+
+// Strings (1-based positions, as the old runtime).
+std::string Left(const std::string& s, int64_t n);
+std::string Right(const std::string& s, int64_t n);
+std::string Mid(const std::string& s, int64_t start);
+std::string Mid(const std::string& s, int64_t start, int64_t length);
+int64_t InStr(const std::string& s, const std::string& find);  // 0 when absent
+int64_t InStr(int64_t start, const std::string& s, const std::string& find, bool textCompare = false);
+int64_t InStrRev(const std::string& s, const std::string& find);
+std::string Trim(const std::string& s);
+std::string LTrim(const std::string& s);
+std::string RTrim(const std::string& s);
+std::string UCase(const std::string& s);
+std::string LCase(const std::string& s);
+int64_t Len(const std::string& s);
+std::string Chr(int32_t code);  // 5 outside 0 to 255
+int32_t Asc(const std::string& s);  // 5 on the empty text
+std::string Space(int64_t n);
+std::string String(int64_t n, char c);
+std::string Replace(const std::string& s, const std::string& find, const std::string& with);
+
+// Seconds since local midnight, single precision.
+Single Timer();
+
+// 16- and 32-bit arithmetic that overflows where the old code did (error 6).
+Integer AddInt(Integer a, Integer b);
+Integer SubInt(Integer a, Integer b);
+Integer MulInt(Integer a, Integer b);
+Long AddLng(Long a, Long b);
+Long SubLng(Long a, Long b);
+Long MulLng(Long a, Long b);
+Long IntDiv(Long a, Long b);  // "\": 11 on zero
+Long Mod(Long a, Long b);     // 11 on zero
+
+// Windows-1252 <-> UTF-8, at the widget and file boundaries.
+std::string Win1252ToUtf8(const std::string& bytes);
+std::string Utf8ToWin1252(const std::string& utf8);  // unmappable characters become "?"
+
+// Twips: 15 a pixel at 96 dpi, scaled to the screen's logical dpi.
+int TwipsToPixels(int twips, double logicalDpi = 96.0);
+int PixelsToTwips(int pixels, double logicalDpi = 96.0);
+
+}  // namespace vb
