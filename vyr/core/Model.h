@@ -1,0 +1,167 @@
+#pragma once
+// What differs between the device models (Taldo, Merin) and the editions of
+// each model's programs (debug, end-user), as plain data. A program's main()
+// picks one profile with ModelProfile() and hands it to its session; code
+// shared by both models reads the field it needs instead of asking which
+// model it runs.
+//
+// Adding a field: give it a default that is the Taldo debug program's value
+// and set the other profiles' values in Model.cpp.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vyr {
+
+enum class DeviceModel { Taldo, Merin };
+enum class Edition { Debug, EndUser };
+
+// A device byte-address range, both ends included.
+struct AddressRange {
+  int32_t first = 0;
+  int32_t last = 0;
+  bool Contains(int32_t address) const { return address >= first && address <= last; }
+  friend bool operator==(const AddressRange&, const AddressRange&) = default;
+};
+
+// The fixed address ranges of a module's memory images.
+struct MemoryRanges {
+  // ImageClearRange: every row of the module's image here goes before
+  // programming and before a read-back.
+  AddressRange imageClear{3072, 12287};
+  // ToGoRange: what programming turns into write rows and downloads.
+  AddressRange toGo{3072, 10760};
+  // DeviceReadBlocks, in the order the read-back passes them (reads required).
+  std::vector<AddressRange> deviceReadBlocks{
+      {3072, 3408}, {4096, 4176}, {7280, 7287}, {8448, 8848}, {9728, 10760}};
+  // The data builder's range after a read-back.
+  AddressRange readBackData{3072, 10760};
+  // ProtectedArea: from here up; the script window's update of the to-go rows
+  // stops at protectedStop unless the user includes the area.
+  int32_t protectedAreaFirst = 11264;
+  int32_t protectedStop = 11248;
+  int32_t serialNumberAddress = 11312;
+  // Programming that keeps the image it has (Merin only) clears these instead
+  // of imageClear: rows of every kind in the first, "z" rows in the second.
+  std::optional<AddressRange> keepImageClearAll;
+  std::optional<AddressRange> keepImageClearToGo;
+};
+
+// The DataType codes whose meaning differs between the models.
+struct DataTypeTable {
+  // Text codes 59 up to this one are 8 x (DT - 57) bytes; codes above it and
+  // below 99 are unknown (size 0). 98 in Taldo, 73 in Merin.
+  uint8_t lastSizedText = 98;
+  // Whether the traffic decoder's display table has a row for code 25.
+  bool decoderKnowsType25 = true;
+  // Whether the to-go builder writes a run shorter than 4 bytes as one whole
+  // word ending at the run's end (Merin) instead of a short write (Taldo).
+  bool shortRunAsWholeWord = false;
+
+  bool IsSizedText(uint8_t dt) const { return (dt >= 51 && dt <= lastSizedText) || dt == 99; }
+};
+
+// Where the main window opens when nothing was saved (twips).
+struct PlacementDefaults {
+  int32_t left = 0;
+  int32_t top = 100;
+  bool fullScreenWidth = false;           // else half the screen's width
+  std::optional<int32_t> heightTwips;     // unset: half the screen's height
+};
+
+// The texts of the image read builder where the models word them apart.
+struct ReadBuilderTexts {
+  std::string notEndAddress = "Not a end address";
+  std::string notStartAddress = "Not a start address";
+  bool boxesCriticalWithTitle = true;     // else OK only, no icon, no title
+  std::string alignError = "Make Memory Block Read  Align template error";
+  std::string headingNotFound = "Make Memory Block Read  heading not found at ";
+  std::string addLabelError = "Make Memory Block Read  Add label error";
+  std::string readFailed = "Make Memory Block Read  failed to read at";
+  std::string alignAt = "Make Memory Block Read  Align template at";
+  bool readFailedNamesAddress = true;     // readFailed and alignAt end in the address
+};
+
+struct Model {
+  DeviceModel device = DeviceModel::Taldo;
+  Edition edition = Edition::Debug;
+
+  // ProgramTitle: settings application name, hand-over server name, splash.
+  std::string programTitle = "VYR Debug";
+  // The main window's caption before the version ("TALDO Debug 0105 r95").
+  std::string mainCaptionPrefix = "TALDO Debug ";
+  // Whether start-up replaces the caption by programTitle once loaded.
+  bool captionIsTitleAfterLoad = false;
+  // The file description, caption of the script window's range choosers.
+  std::string fileDescription = "VYR configuration and debug utility.";
+
+  // Data folder, relative to the XDG data folder.
+  std::string dataFolder = "KORV/TALDO/Test";
+  // Base names of the databases (the layer adds ".db").
+  std::string frontDbBaseName = "VyrEdit";
+  std::string dataDbBaseName = "VyrData";
+  std::string tmpDataDbBaseName = "tmpVyrData";
+  std::string tmpFrontDbBaseName = "tmpVyrRun";
+  std::string workgroupBaseName = "System";
+  // MemMapRs: the stored query of the debug programs or the run table.
+  std::string memMapSource = "MemMapEditQ";
+  // The byte-address map the image builders walk.
+  std::string byteMapTable = "MemMapLookEdit";
+
+  // Start-up and shut-down.
+  bool startupHourglass = true;
+  // Splash background as 0xRRGGBB; unset: the system's tooltip colour.
+  std::optional<uint32_t> splashBackground;
+  bool splashTakesFocusAtShutdown = true;
+  // Shut-down compacts the data database and keeps both temporary copies in
+  // the program's own folder instead of the data folder (Merin).
+  bool compactInProgramFolder = false;
+  // Shut-down ignores failures from the compaction on (Merin).
+  bool shutdownIgnoresFailures = false;
+  // Deletions of the front database tried before the copy takes its name.
+  int32_t frontDbDeleteAttempts = 6;
+
+  MemoryRanges ranges;
+  DataTypeTable dataTypes;
+
+  // Shared helpers.
+  int16_t nibbleValueCap = 256;           // NibbleTextToValue's upper cap
+  bool hasSplitTrimmed = true;            // Merin callers split untrimmed text
+  bool hasFormatMilliseconds = true;
+  bool getMessageSelectsTextOnly = false; // the SQL of GetMessage
+  PlacementDefaults placement;
+
+  // Source names: the equation memories are "M4 " (Taldo) or "m4 " (Merin).
+  char memoryNameLetter = 'M';
+  // SourceNo 115; empty: no name ("??").
+  std::string hotKeySourceName = "HotKey ";
+
+  ReadBuilderTexts readBuilderTexts;
+
+  // Main window.
+  std::vector<std::string> editMenu{"Lookup Tables", "Trim Constants", "About", "-", "&Copy",
+                                    "&Delete", "-", "Mem Map", "Standards",
+                                    "Wizard Add to list details", "Trim Memory"};
+  // Edit items made invisible by the window's load, in that order.
+  std::vector<int16_t> editItemsHiddenAtLoad;
+  int16_t editCopyItem = 4;               // switched by UpdateClientMenu
+  int16_t editDeleteItem = 5;
+  std::string userGuideFile = "taldo-qz41822-manual-6.pdf";
+
+  // What the model or edition has at all.
+  bool hasReadingsLog = true;
+  bool hasTrimWindows = true;             // TrimMde, TrimMem, PortWasClosed
+  bool hasViaKeyDeviceAccess = true;      // ReadVyrViaKey, WriteVyrViaKey
+  bool hasOffLineMode = true;             // debug editions only
+  bool hasTrafficDecoders = true;
+  bool hasChecksumUpdate = true;
+  bool hasScriptRecords = true;
+  bool hasHexToChars = true;
+  bool hasTableEditors = true;            // memory map, standards, pick lists
+};
+
+// The profile of one program.
+Model ModelProfile(DeviceModel device, Edition edition);
+
+}  // namespace vyr
