@@ -98,8 +98,14 @@ def sql(model, mm, groups):
     dt_rows = data_types(model)
     items = [(it.key, it.description, it.addhex, float(from_hex(it.addhex)), it.dt, it.about, it.head)
              for it in mm.items]
-    grp = [(g.sthex, g.enhex, st, en, g.description, about) for g, st, en, about in groups]
+    item_cols = ["MemKey", "Description", "AddHex", "AddDec", "DT", "MemAbout", "Head"]
+    if model == "merin":
+        # the address step of "Make Multible Entries" is the size of Length: the item's own type
+        items = [row + (row[4],) for row in items]
+        item_cols.append("Length")
+    first = {from_hex(it.addhex): it.key for it in mm.items if it.head}
+    grp = [(g.sthex, g.enhex, st, en, first[st], True, g.description, about) for g, st, en, about in groups]
     return (sqlout.inserts("DtEdit", ["DT", "DtDescription", "About"], dt_rows)
-            + sqlout.inserts("MemGroupEdit", ["StHex", "EnHex", "StDec", "EnDec", "Description", "MemAbout"], grp)
-            + sqlout.inserts("MemMapEdit", ["MemKey", "Description", "AddHex", "AddDec", "DT", "MemAbout", "Head"],
-                             items))
+            + sqlout.inserts("MemGroupEdit",
+                             ["StHex", "EnHex", "StDec", "EnDec", "MemKey", "Head", "Description", "MemAbout"], grp)
+            + sqlout.inserts("MemMapEdit", item_cols, items))

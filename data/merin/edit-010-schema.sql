@@ -126,6 +126,8 @@ CREATE TABLE "MemGroupEdit" (
   "EnHex" TEXT(10) COLLATE NOCASE,
   "StDec" LONG,
   "EnDec" LONG,
+  "MemKey" TEXT(9) COLLATE NOCASE,
+  "Head" BOOLEAN,
   "Description" TEXT(50) COLLATE NOCASE,
   "MemAbout" MEMO COLLATE NOCASE,
   PRIMARY KEY ("StHex")
@@ -138,6 +140,7 @@ CREATE TABLE "MemMapEdit" (
   "AddHex" TEXT(50) COLLATE NOCASE,
   "AddDec" DOUBLE,
   "DT" BYTE,
+  "Length" BYTE,
   "MemAbout" MEMO COLLATE NOCASE,
   "Head" BOOLEAN,
   PRIMARY KEY ("MemKey")

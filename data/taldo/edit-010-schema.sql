@@ -126,6 +126,8 @@ CREATE TABLE "MemGroupEdit" (
   "EnHex" TEXT(10) COLLATE NOCASE,
   "StDec" LONG,
   "EnDec" LONG,
+  "MemKey" TEXT(9) COLLATE NOCASE,
+  "Head" BOOLEAN,
   "Description" TEXT(50) COLLATE NOCASE,
   "MemAbout" MEMO COLLATE NOCASE,
   PRIMARY KEY ("StHex")
