@@ -19,14 +19,26 @@ std::string CStr(const Value& v);
 bool CBool(const Value& v);
 
 // Numbers and text.
+// Val: blanks, tabs and line feeds ignored anywhere; sign, digits, ".", an
+// exponent (E or D); stops at the first character that cannot continue the
+// number; "&H"/"&O" read up to 16 bits as an Integer (&HFFFF = -1), up to
+// 32 bits as a Long; no number gives 0.
 double Val(const std::string& text);
-std::string Str(const Value& number);  // leading blank when not negative
+std::string Str(const Value& number);  // leading blank when not negative; 0.5 gives " .5"; Null gives ""
 std::string Hex(const Value& number);  // upper case; negative Integer as 4, Long as 8 digits
 std::string Oct(const Value& number);
 bool IsNumeric(const Value& v);
 double Int(double x);  // toward minus infinity
 double Fix(double x);  // toward zero
 bool Like(const std::string& text, const std::string& pattern);  // * ? # [a-z] [!a-z]
+// Format: user masks (0 # . , % E- E+ e- e+, literals, "quoted", \x,
+// sections pos;neg;zero), rounding halves away from zero; the named masks
+// "General Number", "Fixed", "Standard", "Percent", "Scientific",
+// "Currency", "Yes/No", "True/False", "On/Off", "General Date", "Long Date",
+// "Medium Date", "Short Date", "Long Time", "Medium Time", "Short Time"; date
+// masks (d dd ddd dddd m mm mmm mmmm yy yyyy h hh n nn s ss AM/PM ...). An
+// empty mask gives the general text; Null gives "". A Single is read to 7
+// significant digits, a Double to 15, before rounding.
 std::string Format(const Value& v, const std::string& mask = "");
 
 // Strings (1-based positions, as the old runtime).
@@ -52,6 +64,22 @@ std::string Replace(const std::string& s, const std::string& find, const std::st
 // Seconds since local midnight, single precision.
 Single Timer();
 
+// Dates: serial days since 30 December 1899, the time as the fraction.
+// Texts follow the US regional settings ("m/d/yyyy", "h:mm:ss AM").
+Date Now();    // local date and time, whole seconds
+Date Today();  // the old "Date" function: today at midnight
+Date DateSerial(int year, int month, int day);  // months and days roll over; years 0-29 are 20xx, 30-99 19xx
+Date TimeSerial(int hour, int minute, int second);
+Date CDate(const Value& v);  // "m/d/yy", "m/d/yyyy h:mm:ss AM", times alone, numbers; 13 otherwise
+bool IsDate(const Value& v);
+int Year(Date d);
+int Month(Date d);
+int Day(Date d);
+int Hour(Date d);
+int Minute(Date d);
+int Second(Date d);
+int Weekday(Date d);  // 1 = Sunday
+
 // 16- and 32-bit arithmetic that overflows where the old code did (error 6).
 Integer AddInt(Integer a, Integer b);
 Integer SubInt(Integer a, Integer b);
@@ -61,6 +89,8 @@ Long SubLng(Long a, Long b);
 Long MulLng(Long a, Long b);
 Long IntDiv(Long a, Long b);  // "\": 11 on zero
 Long Mod(Long a, Long b);     // 11 on zero
+Integer IntDivInt(Integer a, Integer b);  // "\" of two Integers
+double Divide(double a, double b);        // "/": 11 on x / 0, 6 on 0 / 0 and out of range
 
 // Windows-1252 <-> UTF-8, at the widget and file boundaries.
 std::string Win1252ToUtf8(const std::string& bytes);
