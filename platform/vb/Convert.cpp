@@ -71,8 +71,7 @@ double Val(const std::string& text) {
       v = v * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
       if (v > 0xFFFFFFFFull) Raise(err::Overflow);
     }
-    if (v <= 0xFFFF) return static_cast<int16_t>(v);
-    return static_cast<int32_t>(static_cast<uint32_t>(v));
+    return detail::RadixValue(v, k - 2, base);
   }
   std::string num;
   if (k < t.size() && (t[k] == '+' || t[k] == '-')) num += t[k++];

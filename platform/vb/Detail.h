@@ -10,6 +10,11 @@ namespace vb::detail {
 // one ".", optional exponent (E or D), or "&H"/"&O" with the whole text.
 bool ParseNumericText(const std::string& s, double& out);
 
+// The value of "&H"/"&O" digits: up to four hex digits (six octal ones
+// below &O200000) are a signed 16-bit value, so FFFF is -1; longer ones a
+// signed 32-bit value; beyond 32 bits an overflow (error 6).
+double RadixValue(uint64_t value, size_t digits, int base);
+
 // A number's significant decimal digits: value = 0.<digits> * 10^point,
 // so 12.5 is {"125", 2} and 0.005 is {"5", -2}. Zero is {"", 0}.
 struct Digits {

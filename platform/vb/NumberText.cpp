@@ -19,8 +19,7 @@ int DigitValue(char c) {
   return 99;
 }
 
-// "&H..." / "&O..." over the whole text; up to 16 bits is an Integer (so
-// &HFFFF is -1), up to 32 bits a Long, beyond that an overflow.
+// "&H..." / "&O..." over the whole text.
 bool ParseRadix(const std::string& t, double& out) {
   int base = (t[1] == 'H' || t[1] == 'h') ? 16 : 8;
   if (t.size() < 3) return false;
@@ -28,15 +27,21 @@ bool ParseRadix(const std::string& t, double& out) {
   for (size_t k = 2; k < t.size(); ++k) {
     int d = DigitValue(t[k]);
     if (d >= base) return false;
-    v = v * base + d;
+    v = v * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
     if (v > 0xFFFFFFFFull) Raise(err::Overflow);
   }
-  out = v <= 0xFFFF ? static_cast<double>(static_cast<int16_t>(v))
-                    : static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(v)));
+  out = RadixValue(v, t.size() - 2, base);
   return true;
 }
 
 }  // namespace
+
+double RadixValue(uint64_t value, size_t digits, int base) {
+  if (value > 0xFFFFFFFFull) Raise(err::Overflow);
+  bool sixteen = base == 16 ? digits <= 4 : (digits <= 6 && value <= 0xFFFF);
+  if (sixteen) return static_cast<int16_t>(static_cast<uint16_t>(value));
+  return static_cast<int32_t>(static_cast<uint32_t>(value));
+}
 
 bool ParseNumericText(const std::string& s, double& out) {
   size_t i = 0, end = s.size();

@@ -60,7 +60,7 @@ bool NextCodePoint(const std::string& s, size_t& i, uint32_t& cp) {
 
 // Like: a pattern element and whether a character matches it.
 struct LikeItem {
-  enum Kind { Char, Any, Many, Digit, List } kind;
+  enum Kind { Char, Any, Many, Digit, List } kind = Char;
   char c = 0;
   bool negate = false;
   std::vector<std::pair<unsigned char, unsigned char>> ranges;  // List
@@ -79,23 +79,30 @@ struct LikeItem {
   }
 };
 
+LikeItem Item(LikeItem::Kind kind, char c = 0) {
+  LikeItem it;
+  it.kind = kind;
+  it.c = c;
+  return it;
+}
+
 std::vector<LikeItem> ParsePattern(const std::string& p) {
   std::vector<LikeItem> items;
   for (size_t i = 0; i < p.size(); ++i) {
     char c = p[i];
     if (c == '*') {
-      if (items.empty() || items.back().kind != LikeItem::Many) items.push_back({LikeItem::Many});
+      if (items.empty() || items.back().kind != LikeItem::Many) items.push_back(Item(LikeItem::Many));
     } else if (c == '?') {
-      items.push_back({LikeItem::Any});
+      items.push_back(Item(LikeItem::Any));
     } else if (c == '#') {
-      items.push_back({LikeItem::Digit});
+      items.push_back(Item(LikeItem::Digit));
     } else if (c == '[') {
       size_t close = p.find(']', i + 1);
       if (close == std::string::npos) Raise(err::InvalidPatternString);
       std::string body = p.substr(i + 1, close - i - 1);
       i = close;
       if (body.empty()) continue;  // "[]" is the empty text
-      LikeItem it{LikeItem::List};
+      LikeItem it = Item(LikeItem::List);
       size_t k = 0;
       if (body[0] == '!') { it.negate = true; k = 1; }
       for (; k < body.size(); ++k) {
@@ -111,7 +118,7 @@ std::vector<LikeItem> ParsePattern(const std::string& p) {
       }
       items.push_back(std::move(it));
     } else {
-      items.push_back({LikeItem::Char, c});
+      items.push_back(Item(LikeItem::Char, c));
     }
   }
   return items;

@@ -2,8 +2,12 @@
 // The old Variant: what database fields, settings and many procedure
 // arguments hold. Conversions follow the old runtime's rules where the code
 // depends on them; they raise RuntimeError (13, 6, 94) as the old one did.
+#include <concepts>
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace vb {
@@ -63,6 +67,15 @@ class Value {
   Value(std::string v) : v_(std::move(v)) {}
   Value(const char* v) : v_(std::string(v)) {}
   Value(Date v) : v_(v) {}
+  // Other integer widths (lengths, counts, 64-bit results): a Long when the
+  // value fits, else a Double, as the old runtime widened them.
+  template <std::integral T>
+    requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, Byte> &&
+             !std::same_as<T, Integer> && !std::same_as<T, Long>)
+  Value(T v) {
+    if (std::in_range<Long>(v)) v_ = static_cast<Long>(v);
+    else v_ = static_cast<double>(v);
+  }
 
   static Value Null() { Value r; r.v_ = NullT{}; return r; }
   static Value Other(VarType t) { Value r; r.v_ = OtherT{t}; return r; }

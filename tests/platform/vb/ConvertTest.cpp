@@ -132,10 +132,23 @@ TEST(Val, ReadsTheLeadingNumberIgnoringBlanks) {
       {"&H", 0.0},
       {"&O777", 511.0},
       {"&O177777", -1.0},
+      {"&O200000", 65536.0},
+      {"&H0FFF", 4095.0},
+      {"&H0000FFFF", 65535.0},  // the digits count, leading zeros too
+      {"&H00000001", 1.0},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(vb::Val(c.in), c.out) << '"' << c.in << '"';
   EXPECT_EQ(ErrorOf([] { vb::Val("&H123456789"); }), vb::err::Overflow);
   EXPECT_EQ(ErrorOf([] { vb::Val("1e400"); }), vb::err::Overflow);
+}
+
+TEST(Conversions, OtherIntegerWidthsBecomeLongOrDouble) {
+  EXPECT_EQ(Value(int64_t{5}).Type(), vb::VarType::Long);
+  EXPECT_EQ(Value(size_t{3000000000u}).Type(), vb::VarType::Double);
+  EXPECT_EQ(Value(uint16_t{65535}).Type(), vb::VarType::Long);
+  EXPECT_EQ(Value(int64_t{-3000000000}).ToDouble(), -3e9);
+  EXPECT_EQ(Value(vb::Integer(3)).Type(), vb::VarType::Integer);
+  EXPECT_EQ(Value(vb::Byte(3)).Type(), vb::VarType::Byte);
 }
 
 TEST(Str, ReservesABlankForTheSign) {

@@ -88,14 +88,14 @@ TEST(Like, OldWildcards) {
   EXPECT_EQ(ErrorOf([] { vb::Like("a", "[z-a]"); }), vb::err::InvalidPatternString);
 }
 
-TEST(Codec, EveryByteOfTheCodePageSurvivesTheRoundTrip) {
+TEST(Win1252, EveryByteOfTheCodePageSurvivesTheRoundTrip) {
   std::string all;
   for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
   std::string utf8 = vb::Win1252ToUtf8(all);
   EXPECT_EQ(vb::Utf8ToWin1252(utf8), all);
 }
 
-TEST(Codec, TheHighControlRowMapsToItsCharacters) {
+TEST(Win1252, TheHighControlRowMapsToItsCharacters) {
   EXPECT_EQ(vb::Win1252ToUtf8("\x80"), "\xE2\x82\xAC");           // euro sign
   EXPECT_EQ(vb::Win1252ToUtf8("\x93x\x94"), "\xE2\x80\x9Cx\xE2\x80\x9D");
   EXPECT_EQ(vb::Win1252ToUtf8("\x9F"), "\xC5\xB8");               // Y diaeresis
@@ -105,7 +105,7 @@ TEST(Codec, TheHighControlRowMapsToItsCharacters) {
   EXPECT_EQ(vb::Utf8ToWin1252("\xC2\xB5m"), "\xB5m");
 }
 
-TEST(Codec, WhatTheCodePageCannotHoldBecomesAQuestionMark) {
+TEST(Win1252, WhatTheCodePageCannotHoldBecomesAQuestionMark) {
   EXPECT_EQ(vb::Utf8ToWin1252("\xE2\x82\xB9"), "?");          // rupee sign
   EXPECT_EQ(vb::Utf8ToWin1252("a\xF0\x9F\x98\x80" "b"), "a?b");  // outside the BMP
   EXPECT_EQ(vb::Utf8ToWin1252("a\xFF" "b"), "a?b");          // not UTF-8
