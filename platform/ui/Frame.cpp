@@ -1,0 +1,42 @@
+#include "platform/ui/Frame.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include "platform/ui/Twips.h"
+
+namespace platform::ui {
+
+void SetFixedDialogFrame(QWidget* window, bool closeButton) {
+  Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (closeButton) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  window->setWindowFlags(flags);
+}
+
+namespace {
+
+void CentreIn(QWidget* window, const QRect& area) {
+  const QSize size = window->frameGeometry().size();
+  window->move(area.center() - QPoint(size.width() / 2, size.height() / 2) + QPoint(1, 1));
+}
+
+QRect ScreenArea(const QWidget* window) {
+  const QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+}
+
+}  // namespace
+
+void CentreOnScreen(QWidget* window) { CentreIn(window, ScreenArea(window)); }
+
+void CentreOnOwner(QWidget* window) {
+  const QWidget* owner = window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr;
+  CentreIn(window, owner != nullptr ? owner->frameGeometry() : ScreenArea(window));
+}
+
+void MoveOnScreenTwips(QWidget* window, double left, double top) {
+  window->move(TwipsToPixelsX(left, window), TwipsToPixelsY(top, window));
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,17 @@
+#pragma once
+// The old forms' frames and start-up places on Qt windows.
+class QWidget;
+
+namespace platform::ui {
+
+// A fixed dialog frame: title bar without minimise or maximise buttons; the
+// close button only when closeButton (a dialog "without control box" has none).
+void SetFixedDialogFrame(QWidget* window, bool closeButton);
+
+// Start-up places: centred on the screen, centred on the owner (the parent
+// window; the screen without one), or at a place on the screen in twips.
+void CentreOnScreen(QWidget* window);
+void CentreOnOwner(QWidget* window);
+void MoveOnScreenTwips(QWidget* window, double left, double top);
+
+}  // namespace platform::ui

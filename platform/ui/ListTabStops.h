@@ -1,0 +1,23 @@
+#pragma once
+// Tabbed list lines in columns: one tab stop for a list, as the old list box
+// message set it. The list's own unit for the stop is a quarter of the
+// average character width of its font.
+#include <cstdint>
+
+class QListWidget;
+
+namespace platform::ui {
+
+// The average character width of the list's font in pixels: the width of
+// "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ" divided by 36.
+float AverageCharWidth(const QListWidget* list);
+
+// Sets the list's single tab stop to chars average character widths
+// (rounded to a whole number, ties to even) in the list's tab unit, and
+// repaints it. Returns the value set.
+int SetListTabStops(QListWidget* list, int16_t chars);
+
+// The tab stop in pixels that the list now draws with (0 without one).
+double TabStopPixels(const QListWidget* list);
+
+}  // namespace platform::ui

@@ -1,0 +1,31 @@
+#pragma once
+// Places and sizes come in twips (1/1440 inch); widgets take pixels at the
+// screen's logical dpi (15 twips a pixel at 96 dpi).
+#include <QFont>
+#include <QRect>
+
+class QWidget;
+
+namespace platform::ui {
+
+// Logical dpi of the screen the widget is on (the primary screen without one).
+double LogicalDpiX(const QWidget* on = nullptr);
+double LogicalDpiY(const QWidget* on = nullptr);
+
+// Fractional twips (computed layouts) are rounded to whole twips first.
+int TwipsToPixelsX(double twips, const QWidget* on = nullptr);
+int TwipsToPixelsY(double twips, const QWidget* on = nullptr);
+double PixelsToTwipsX(int pixels, const QWidget* on = nullptr);
+double PixelsToTwipsY(int pixels, const QWidget* on = nullptr);
+
+QRect TwipsRect(double left, double top, double width, double height, const QWidget* on = nullptr);
+// Moves and sizes a control (relative to its parent) or a window.
+void PlaceTwips(QWidget* widget, double left, double top, double width, double height);
+// Gives a fixed-size dialog its inner size.
+void FixSizeTwips(QWidget* window, double width, double height);
+
+// A font as the old forms named it (face, points, bold); fontconfig
+// substitutes the faces this system lacks.
+QFont OldFont(const char* face, double points, bool bold = false);
+
+}  // namespace platform::ui
