@@ -1,0 +1,405 @@
+#include "platform/serial/Port.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QObject>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/serial/MarkedInput.h"
+#include "platform/vb/RuntimeError.h"
+
+namespace platform::serial {
+namespace {
+
+constexpr int kOutputStallMs = 2000;
+
+speed_t SpeedOf(int32_t baud) {
+  switch (baud) {
+    case 50: return B50;
+    case 75: return B75;
+    case 110: return B110;
+    case 134: return B134;
+    case 150: return B150;
+    case 200: return B200;
+    case 300: return B300;
+    case 600: return B600;
+    case 1200: return B1200;
+    case 1800: return B1800;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    case 230400: return B230400;
+    case 460800: return B460800;
+    case 500000: return B500000;
+    case 576000: return B576000;
+    case 921600: return B921600;
+    case 1000000: return B1000000;
+    default: return B9600;  // ParseSettings admits no other rate
+  }
+}
+
+std::string ErrnoText(int e) { return std::strerror(e); }
+
+}  // namespace
+
+struct Port::Impl {
+  int16_t port = 1;
+  DeviceOverride override;
+  LineSettings settings;
+  Handshaking handshaking = Handshaking::None;
+  InputMode inputMode = InputMode::Text;
+  bool dtr = false;
+  bool rts = false;
+
+  int fd = -1;
+  std::string device;
+  QSocketNotifier* notifier = nullptr;
+  QObject context;  // target of queued calls; dies with the port
+  int inNotifier = 0;  // depth of notifier signals on the stack
+
+  std::string input;
+  MarkedInput marked;
+  bool haveCounts = false;
+  LineCounts counts;
+  std::deque<int16_t> pending;
+  int16_t commEvent = 0;
+  bool dispatching = false;
+
+  std::function<void()> onComm;
+  std::function<void(const std::string&)> onLost;
+
+  struct Waiter {
+    QEventLoop* loop;
+    bool handled;
+  };
+  std::vector<Waiter*> waiters;
+
+  ~Impl() { Close(); }
+
+  [[noreturn]] void Fail(int32_t number, const std::string& what) {
+    throw vb::RuntimeError(number, what);
+  }
+
+  void Open() {
+    if (fd >= 0) Fail(vb::err::PortAlreadyOpen, vb::ErrorText(vb::err::PortAlreadyOpen));
+    std::string path = ResolveDevice(port, override);
+    if (path.empty())
+      Fail(vb::err::PortInvalid, vb::ErrorText(vb::err::PortInvalid) + " (COM" +
+                                     std::to_string(port) + ")");
+    int f = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (f < 0) {
+      int e = errno;
+      std::string why = path + ": " + ErrnoText(e);
+      if (e == EBUSY) Fail(vb::err::PortAlreadyOpen, vb::ErrorText(vb::err::PortAlreadyOpen) + " (" + why + ")");
+      if (e == EACCES || e == EPERM) Fail(vb::err::PermissionDenied, "Permission denied (" + why + ")");
+      Fail(vb::err::PortInvalid, vb::ErrorText(vb::err::PortInvalid) + " (" + why + ")");
+    }
+    auto reject = [&](int32_t number, const std::string& why) {
+      ::close(f);
+      Fail(number, vb::ErrorText(number) + " (" + path + ": " + why + ")");
+    };
+    if (!::isatty(f)) reject(vb::err::PortInvalid, "not a terminal");
+    // Another program (or another open here) holding the port.
+    if (::flock(f, LOCK_EX | LOCK_NB) != 0) reject(vb::err::PortAlreadyOpen, "in use");
+    // A serial driver that found no UART behind the device name.
+    serial_struct info{};
+    if (::ioctl(f, TIOCGSERIAL, &info) == 0 && info.type == PORT_UNKNOWN)
+      reject(vb::err::PortInvalid, "no such hardware");
+    ::ioctl(f, TIOCEXCL);
+    fd = f;
+    device = path;
+    try {
+      Apply();
+    } catch (...) {
+      Release();
+      throw;
+    }
+    ::tcflush(fd, TCIOFLUSH);
+    Lines();
+    serial_icounter_struct ic{};
+    haveCounts = ::ioctl(fd, TIOCGICOUNT, &ic) == 0;
+    if (haveCounts) counts = {ic.frame, ic.parity, ic.brk, ic.overrun + ic.buf_overrun};
+    input.clear();
+    marked.Clear();
+    pending.clear();
+    commEvent = 0;
+    notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
+    QObject::connect(notifier, &QSocketNotifier::activated, &context, [this] { Readable(); });
+  }
+
+  // Closes the descriptor and drops the notifier (later, when it is the
+  // notifier's own signal that got us here).
+  void Release() {
+    if (notifier) {
+      notifier->setEnabled(false);
+      if (inNotifier > 0) notifier->deleteLater();
+      else delete notifier;
+      notifier = nullptr;
+    }
+    if (fd >= 0) {
+      ::ioctl(fd, TIOCNXCL);
+      ::flock(fd, LOCK_UN);
+      ::close(fd);
+      fd = -1;
+    }
+  }
+
+  void Close() {
+    if (fd < 0) return;
+    ::tcdrain(fd);
+    Release();
+    input.clear();
+    pending.clear();
+    WakeWaiters(false);
+  }
+
+  void Lost(const std::string& why) {
+    if (fd < 0) return;
+    std::string reason = device + ": " + why;
+    Release();
+    input.clear();
+    pending.clear();
+    QMetaObject::invokeMethod(
+        &context, [this, reason] { if (onLost) onLost(reason); }, Qt::QueuedConnection);
+    WakeWaiters(false);
+  }
+
+  void Apply() {
+    termios t{};
+    if (::tcgetattr(fd, &t) != 0) Fail(err::DeviceIoError, device + ": " + ErrnoText(errno));
+    ::cfmakeraw(&t);
+    t.c_cflag |= CLOCAL | CREAD;
+    t.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
+    t.c_cflag |= settings.dataBits == 5 ? CS5 : settings.dataBits == 6 ? CS6
+               : settings.dataBits == 7 ? CS7 : CS8;
+    switch (settings.parity) {
+      case 'E': t.c_cflag |= PARENB; break;
+      case 'O': t.c_cflag |= PARENB | PARODD; break;
+      case 'M': t.c_cflag |= PARENB | CMSPAR | PARODD; break;
+      case 'S': t.c_cflag |= PARENB | CMSPAR; break;
+      default: break;
+    }
+    if (settings.stopBits == 2) t.c_cflag |= CSTOPB;
+    // Breaks and bad characters are marked in the data (MarkedInput);
+    // INPCK also makes framing errors visible when there is no parity.
+    t.c_iflag &= ~(IGNBRK | BRKINT | IGNPAR | ISTRIP | IXON | IXOFF | IXANY);
+    t.c_iflag |= PARMRK | INPCK;
+    if (handshaking == Handshaking::XOnXOff || handshaking == Handshaking::RtsXOnXOff)
+      t.c_iflag |= IXON | IXOFF;
+    if (handshaking == Handshaking::Rts || handshaking == Handshaking::RtsXOnXOff)
+      t.c_cflag |= CRTSCTS;
+    t.c_cc[VMIN] = 1;  // with O_NONBLOCK: no data is EAGAIN, 0 is a hang-up
+    t.c_cc[VTIME] = 0;
+    ::cfsetispeed(&t, SpeedOf(settings.baud));
+    ::cfsetospeed(&t, SpeedOf(settings.baud));
+    if (::tcsetattr(fd, TCSANOW, &t) != 0)
+      Fail(err::DeviceIoError, device + ": " + ErrnoText(errno));
+  }
+
+  void Lines() {
+    int dtrBit = TIOCM_DTR, rtsBit = TIOCM_RTS;
+    // A device without modem lines (a pseudo-terminal) refuses; that is fine.
+    ::ioctl(fd, dtr ? TIOCMBIS : TIOCMBIC, &dtrBit);
+    ::ioctl(fd, rts ? TIOCMBIS : TIOCMBIC, &rtsBit);
+  }
+
+  // Drains the driver into `input`; notes line events. False when the device failed.
+  bool Drain() {
+    std::vector<LineMark> marks;
+    size_t before = input.size();
+    char buffer[4096];
+    for (;;) {
+      ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n > 0) {
+        marked.Feed(std::string_view(buffer, static_cast<size_t>(n)), input, marks);
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+      Lost(n == 0 ? "hang-up" : ErrnoText(errno));
+      return false;
+    }
+    LineCounts now = counts;
+    if (haveCounts) {
+      serial_icounter_struct ic{};
+      if (::ioctl(fd, TIOCGICOUNT, &ic) == 0)
+        now = {ic.frame, ic.parity, ic.brk, ic.overrun + ic.buf_overrun};
+    }
+    for (int16_t code : LineEvents(marks, haveCounts, counts, now, settings.parity != 'N'))
+      pending.push_back(code);
+    counts = now;
+    if (input.size() > before && (pending.empty() || pending.back() != comm::EvReceive))
+      pending.push_back(comm::EvReceive);
+    return true;
+  }
+
+  void Readable() {
+    ++inNotifier;
+    if (Drain()) Dispatch();
+    --inNotifier;
+  }
+
+  void Dispatch() {
+    if (dispatching) return;  // the running handler's loop below picks it up
+    dispatching = true;
+    bool handled = false;
+    while (fd >= 0 && !pending.empty()) {
+      int16_t code = pending.front();
+      pending.pop_front();
+      if (code == comm::EvReceive && input.empty()) continue;  // already taken
+      commEvent = code;
+      handled = true;
+      if (!onComm) continue;
+      try {
+        onComm();
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "serial port event handler failed: %s\n", e.what());
+      }
+    }
+    dispatching = false;
+    if (handled) WakeWaiters(true);
+  }
+
+  void WakeWaiters(bool handled) {
+    for (Waiter* w : waiters) {
+      w->handled = w->handled || handled;
+      w->loop->quit();
+    }
+  }
+
+  void Output(const std::string& data) {
+    if (fd < 0) Fail(err::PortNotOpen, "Operation valid only when the port is open");
+    size_t done = 0;
+    while (done < data.size()) {
+      ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+      if (n > 0) {
+        done += static_cast<size_t>(n);
+        continue;
+      }
+      int e = errno;
+      if (n < 0 && e == EINTR) continue;
+      if (n < 0 && (e == EAGAIN || e == EWOULDBLOCK)) {
+        pollfd p{fd, POLLOUT, 0};
+        int r = ::poll(&p, 1, kOutputStallMs);
+        if (r > 0 && !(p.revents & (POLLERR | POLLHUP | POLLNVAL))) continue;
+        if (r == 0) Fail(err::DeviceIoError, device + ": output stalled");
+        e = EIO;
+      }
+      std::string why = ErrnoText(n == 0 ? EIO : e);
+      std::string path = device;
+      Lost(why);
+      Fail(err::DeviceIoError, path + ": " + why);
+    }
+  }
+};
+
+Port::Port() : impl_(std::make_unique<Impl>()) {}
+Port::~Port() = default;
+
+void Port::SetCommPort(int16_t port) {
+  if (impl_->fd >= 0)
+    throw vb::RuntimeError(err::NotValidWhileOpen, "Operation not valid while the port is opened");
+  if (port < 1) throw vb::RuntimeError(err::InvalidPropertyValue, "Invalid property value");
+  impl_->port = port;
+}
+int16_t Port::CommPort() const { return impl_->port; }
+void Port::SetDeviceOverride(DeviceOverride override) { impl_->override = std::move(override); }
+std::string Port::Device() const { return ResolveDevice(impl_->port, impl_->override); }
+
+void Port::SetSettings(const std::string& text) {
+  LineSettings parsed = ParseSettings(text);
+  impl_->settings = parsed;
+  if (impl_->fd >= 0) impl_->Apply();
+}
+std::string Port::Settings() const { return SettingsText(impl_->settings); }
+
+void Port::SetHandshaking(Handshaking handshaking) {
+  impl_->handshaking = handshaking;
+  if (impl_->fd >= 0) impl_->Apply();
+}
+Handshaking Port::GetHandshaking() const { return impl_->handshaking; }
+void Port::SetInputMode(InputMode mode) { impl_->inputMode = mode; }
+InputMode Port::GetInputMode() const { return impl_->inputMode; }
+
+void Port::SetDTREnable(bool on) {
+  impl_->dtr = on;
+  if (impl_->fd >= 0) impl_->Lines();
+}
+bool Port::DTREnable() const { return impl_->dtr; }
+void Port::SetRTSEnable(bool on) {
+  impl_->rts = on;
+  if (impl_->fd >= 0) impl_->Lines();
+}
+bool Port::RTSEnable() const { return impl_->rts; }
+
+void Port::SetPortOpen(bool open) {
+  if (open) impl_->Open();
+  else impl_->Close();
+}
+bool Port::PortOpen() const { return impl_->fd >= 0; }
+
+std::string Port::Input() {
+  if (impl_->fd < 0)
+    throw vb::RuntimeError(err::PortNotOpen, "Operation valid only when the port is open");
+  impl_->Drain();
+  std::string taken;
+  taken.swap(impl_->input);
+  // Line events found while draining are handled from the event loop.
+  bool events = false;
+  for (int16_t code : impl_->pending) events = events || code != comm::EvReceive;
+  if (events) QMetaObject::invokeMethod(&impl_->context, [this] { impl_->Dispatch(); }, Qt::QueuedConnection);
+  return taken;
+}
+
+int32_t Port::InBufferCount() {
+  if (impl_->fd < 0)
+    throw vb::RuntimeError(err::PortNotOpen, "Operation valid only when the port is open");
+  impl_->Drain();
+  return static_cast<int32_t>(impl_->input.size());
+}
+
+void Port::Output(const std::string& data) { impl_->Output(data); }
+
+int16_t Port::CommEvent() const { return impl_->commEvent; }
+
+void Port::SetOnComm(std::function<void()> handler) { impl_->onComm = std::move(handler); }
+void Port::SetOnLost(std::function<void(const std::string&)> handler) {
+  impl_->onLost = std::move(handler);
+}
+
+bool Port::WaitForEvent(int32_t timeoutMs) {
+  if (impl_->fd < 0) return false;
+  QEventLoop loop;
+  Impl::Waiter waiter{&loop, false};
+  impl_->waiters.push_back(&waiter);
+  QTimer timer;
+  timer.setSingleShot(true);
+  QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+  timer.start(timeoutMs < 0 ? 0 : timeoutMs);
+  loop.exec();
+  std::erase(impl_->waiters, &waiter);
+  return waiter.handled;
+}
+
+int Port::Descriptor() const { return impl_->fd; }
+
+}  // namespace platform::serial

@@ -1,0 +1,32 @@
+#pragma once
+// The module peer of end-to-end tests as a process of its own: the command
+// in the environment variable VYR_TEST_PEER when it is set (run by /bin/sh),
+// else the vyrsim program beside the test executable with the given
+// arguments. The peer prints its pseudo-terminal's device path on its first
+// line and runs until its standard input closes (the destructor closes it).
+// Library vyr_sim_peer (which makes sure vyrsim is built).
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace sim {
+
+class PeerProcess {
+ public:
+  // Starts the peer and reads its device path; throws std::runtime_error
+  // when it cannot start or prints no path within 10 seconds.
+  explicit PeerProcess(const std::vector<std::string>& vyrsimArgs = {"--model", "taldo"});
+  ~PeerProcess();  // closes its input, waits for it, ends it if it lingers
+  PeerProcess(const PeerProcess&) = delete;
+  PeerProcess& operator=(const PeerProcess&) = delete;
+
+  const std::string& DevicePath() const { return path_; }
+  pid_t Pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+  int input_ = -1;
+  std::string path_;
+};
+
+}  // namespace sim
