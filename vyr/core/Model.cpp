@@ -34,6 +34,7 @@ void ApplyMerin(Model& m) {
   m.getMessageSelectsTextOnly = true;
   m.placement.fullScreenWidth = true;
   m.placement.heightTwips = 6500;
+  m.auTextPositionAsStr = true;
 
   m.memoryNameLetter = 'm';
   m.hotKeySourceName = "";

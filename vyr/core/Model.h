@@ -131,6 +131,9 @@ struct Model {
   bool hasFormatMilliseconds = true;
   bool getMessageSelectsTextOnly = false; // the SQL of GetMessage
   PlacementDefaults placement;
+  // ConvertSingleToAUStext's failure line writes its position as Str does,
+  // with a leading blank (Merin), else without.
+  bool auTextPositionAsStr = false;
 
   // Source names: the equation memories are "M4 " (Taldo) or "m4 " (Merin).
   char memoryNameLetter = 'M';

@@ -1,0 +1,19 @@
+#pragma once
+// Keeps what the vocabularies tell the user, for the tests to check.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "vyr/core/VocabNotifier.h"
+
+class RecordingNotifier : public vyr::VocabNotifier {
+ public:
+  void ShowStatus(const std::string& text) override { statusLines.push_back(text); }
+  void Beep() override { ++beeps; }
+  void ReportMessage(uint8_t kind, const std::string& text) override { reports.emplace_back(kind, text); }
+
+  std::vector<std::string> statusLines;
+  int beeps = 0;
+  std::vector<std::pair<uint8_t, std::string>> reports;
+};

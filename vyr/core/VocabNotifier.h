@@ -1,0 +1,19 @@
+#pragma once
+// How the pure vocabularies reach the user: the status line, a beep and the
+// trace. The session implements it over its status bar and ReportMessage;
+// tests record what arrives.
+#include <cstdint>
+#include <string>
+
+namespace vyr {
+
+class VocabNotifier {
+ public:
+  virtual ~VocabNotifier() = default;
+  virtual void ShowStatus(const std::string& text) = 0;
+  virtual void Beep() = 0;
+  // kind is a ReportKind (4 switches the trace on).
+  virtual void ReportMessage(uint8_t kind, const std::string& text) = 0;
+};
+
+}  // namespace vyr
