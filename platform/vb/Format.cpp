@@ -1,5 +1,7 @@
 // Format(value, mask) with the old runtime's user-defined and named masks,
 // in the US regional settings ("." decimal point, "," thousands mark).
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -132,17 +134,22 @@ std::string FormatSection(const std::vector<Tok>& t, Digits d, bool minus) {
   if (!d.digits.empty()) d.point += percent - scale;
 
   const int nFrac = static_cast<int>(fracPlaces.size());
-  const int nInt = static_cast<int>(intPlaces.size());
   std::string intDigits, fracDigits;
   int exponent = 0;
   if (expAt < t.size()) {
+    // The mantissa has as many integer digits as the mask has "0" places
+    // before the point (at least one); "#" places there stay empty.
+    int mantInt = 0;
+    for (size_t i : intPlaces) mantInt += t[i].kind == Tok::Zero;
+    mantInt = std::max(mantInt, 1);
+    const size_t width = static_cast<size_t>(mantInt + nFrac);
     if (!d.digits.empty()) {
-      d = detail::RoundSignificant(d, nInt + nFrac);
-      exponent = d.point - nInt;
+      d = detail::RoundSignificant(d, mantInt + nFrac);
+      exponent = d.point - mantInt;
     }
-    std::string all = d.digits + std::string(static_cast<size_t>(nInt + nFrac) - std::min(d.digits.size(), static_cast<size_t>(nInt + nFrac)), '0');
-    intDigits = all.substr(0, static_cast<size_t>(nInt));
-    fracDigits = all.substr(static_cast<size_t>(nInt), static_cast<size_t>(nFrac));
+    std::string all = d.digits + std::string(width - std::min(d.digits.size(), width), '0');
+    intDigits = all.substr(0, static_cast<size_t>(mantInt));
+    fracDigits = all.substr(static_cast<size_t>(mantInt), static_cast<size_t>(nFrac));
     while (!intDigits.empty() && intDigits[0] == '0') intDigits.erase(0, 1);
   } else {
     d = detail::RoundDecimals(d, nFrac);
@@ -184,6 +191,8 @@ std::string FormatSection(const std::vector<Tok>& t, Digits d, bool minus) {
   return out;
 }
 
+// A negative value that rounds to nothing keeps its sign ("-0.00"), as the
+// old runtime wrote it.
 std::string FormatNumber(double v, int precision, const std::string& mask) {
   std::vector<std::string> sec = SplitSections(mask);
   Digits d = detail::DecimalDigits(v, precision);
@@ -247,6 +256,7 @@ std::string Format(const Value& v, const std::string& mask) {
     return v.IsEmpty() ? "" : v.ToString();
   }
   double x = v.ToDouble();
+  if (!std::isfinite(x)) Raise(err::Overflow);  // no old number held these
   if (lower == "general number") return detail::GeneralNumber(x, PrecisionOf(v));
   if (lower == "yes/no") return x != 0 ? "Yes" : "No";
   if (lower == "true/false") return x != 0 ? "True" : "False";

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/vb/Runtime.h"
+#include "tests/platform/vb/ErrorOf.h"
 
 namespace {
 
@@ -96,6 +99,9 @@ TEST(Format, TheDisplayPatternsOfSingleValues) {
       {Value(0.0), "0.00E+00", "0.00E+00"},
       {Value(1.5), "0.0E+00", "1.5E+00"},
       {Value(1e100), "0.0E+00", "1.0E+100"},
+      {Value(12345.678), "##0.0E+00", "1.2E+04"},  // "#" places before the point stay empty
+      {Value(12345.678), "00.0E+00", "12.3E+03"},
+      {Value(-1.0), "0.0e-00", "-1.0e00"},
       {Value(0.5f), "0.0#####", "0.5"},
       {Value(-0.123456789), "0.0#####", "-0.123457"},
       {Value(12.5f), "#0.0####", "12.5"},
@@ -148,6 +154,13 @@ TEST(Format, NamedMasksEmptyMaskAndNonNumbers) {
       {Value("abc"), "", "abc"},
       {Value::Null(), "0.00", ""},
   });
+}
+
+TEST(Format, NumbersNoOldTypeCouldHoldAreAnOverflow) {
+  EXPECT_EQ(vbtest::ErrorOf([] { vb::Format(Value(std::numeric_limits<double>::infinity()), "0.00"); }),
+            vb::err::Overflow);
+  EXPECT_EQ(vbtest::ErrorOf([] { vb::Format(Value(std::numeric_limits<float>::quiet_NaN()), "0.0E-00"); }),
+            vb::err::Overflow);
 }
 
 }  // namespace
