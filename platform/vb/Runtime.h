@@ -21,16 +21,21 @@ bool CBool(const Value& v);
 // Numbers and text.
 // Val: blanks, tabs and line feeds ignored anywhere; sign, digits, ".", an
 // exponent (E or D); stops at the first character that cannot continue the
-// number; "&H"/"&O" read up to 16 bits as an Integer (&HFFFF = -1), up to
-// 32 bits as a Long; no number gives 0.
+// number; "&H" with up to four digits is a signed 16-bit value (&HFFFF =
+// -1), with five to eight a signed 32-bit one ("&O" alike); no number gives 0.
 double Val(const std::string& text);
 std::string Str(const Value& number);  // leading blank when not negative; 0.5 gives " .5"; Null gives ""
-std::string Hex(const Value& number);  // upper case; negative Integer as 4, Long as 8 digits
+// Hex/Oct: upper case, no leading zeros; an Integer (Boolean, Byte) value as
+// 16 bits, anything else rounded to a Long, so -1 gives FFFF or FFFFFFFF.
+std::string Hex(const Value& number);
 std::string Oct(const Value& number);
+// The implicit conversion's test: "1,5", " 2e3 " and "&HFF" are numeric, ""
+// and "12a" are not; Empty is, Null and dates are not.
 bool IsNumeric(const Value& v);
 double Int(double x);  // toward minus infinity
 double Fix(double x);  // toward zero
-bool Like(const std::string& text, const std::string& pattern);  // * ? # [a-z] [!a-z]
+// Like (binary compare): * ? # [list] [!list] [a-z]; 93 on an unclosed "[" or a reversed range.
+bool Like(const std::string& text, const std::string& pattern);
 // Format: user masks (0 # . , % E- E+ e- e+, literals, "quoted", \x,
 // sections pos;neg;zero), rounding halves away from zero; the named masks
 // "General Number", "Fixed", "Standard", "Percent", "Scientific",

@@ -103,6 +103,7 @@ struct ErrObject {
   int32_t Number = 0;
   std::string Description;
 
+  explicit operator bool() const { return Number != 0; }  // "If Err Then"
   void Clear() {
     Number = 0;
     Description.clear();

@@ -41,7 +41,9 @@ TEST(StepByStep, AFailingStepIsSkippedAndRemembered) {
   EXPECT_TRUE(steps.Failed());
   EXPECT_EQ(steps.Err.Number, vb::err::Overflow);
   EXPECT_EQ(steps.Err.Description, "Overflow");
+  EXPECT_TRUE(steps.Err);
   steps.Err.Clear();
+  EXPECT_FALSE(steps.Err);
   EXPECT_EQ(steps.Err.Number, 0);
   EXPECT_EQ(steps.Err.Description, "");
 }
