@@ -44,7 +44,7 @@ def files(model):
     out["edit-010-schema.sql"] = schema_sql(model, "front") + schema_sql(model, "edit") + queries_sql("edit")
     out["edit-020-memmap.sql"] = memmap.sql(model, mm, groups)
     out["edit-030-bytemap.sql"] = bytemap.edit_sql(look, run_rows, run_look)
-    out["edit-040-definitions.sql"] = front_sql(model)
+    out["edit-040-definitions.sql"] = front_sql(model) + defs.edit_sql(model)
     out["run-010-schema.sql"] = schema_sql(model, "front") + queries_sql("run")
     out["run-030-bytemap.sql"] = bytemap.run_sql(run_rows, run_look)
     out["run-040-definitions.sql"] = front_sql(model)

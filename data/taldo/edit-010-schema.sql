@@ -16,6 +16,7 @@ CREATE TABLE "ModuleKeys" (
   "ListOpt" INTEGER,
   "Less" TEXT(20) COLLATE NOCASE,
   "Greater" TEXT(20) COLLATE NOCASE,
+  "ValType" TEXT(1) COLLATE NOCASE,
   "Direct" BOOLEAN,
   PRIMARY KEY ("Key")
 );
@@ -42,6 +43,8 @@ CREATE TABLE "Range" (
   "Description" TEXT(20) COLLATE NOCASE,
   "Ch" TEXT(2) COLLATE NOCASE,
   "Mg" TEXT(8) COLLATE NOCASE,
+  "Ord" INTEGER,
+  "Acc" BOOLEAN,
   "About" MEMO COLLATE NOCASE,
   PRIMARY KEY ("Type")
 );

@@ -1,0 +1,215 @@
+"""Range types (table Range) and what each sets (table RangeDet), for every channel.
+
+A range type's RangeDet rows are the page the wizard shows for it: each row names a settings key
+(its ModuleKeys row says how the page shows it) and the value the type gives it.
+"""
+
+# Analog ranges: suffix, description, group (Mg), mux code, order, unit, input span, A1 only, table.
+ANALOG = [
+    ("Dc10V", "+/-10 V dc", "DcV", "27", 1, "Vdc", "-10", "10", False, None),
+    ("Dc1V", "+/-1 V dc", "DcV", "1E", 2, "Vdc", "-1", "1", False, None),
+    ("Dc100m", "+/-100 mV dc", "DcV", "A7", 3, "mVdc", "-100", "100", False, None),
+    ("Dc10mV", "+/-10 mV dc", "DcV", "E7", 4, "mVdc", "-10", "10", False, None),
+    ("Dc20mA", "0 to 20 mA dc", "DcI", "33", 1, "mAdc", "0", "20", False, None),
+    ("Dc4_20", "4 to 20 mA dc", "DcI", "7C", 2, "mAdc", "4", "20", False, None),
+    ("Ac10V", "0 to 10 V ac", "AcV", "3C", 1, "Vac", "0", "10", False, None),
+    ("Ac1V", "0 to 1 V ac", "AcV", "BC", 2, "Vac", "0", "1", False, None),
+    ("Ac1A", "0 to 1 A ac", "AcI", "FC", 1, "Aac", "0", "1", False, None),
+    ("DiDc", "Divider 0-300 V dc", "DiDc", "24", 1, "Vdc", "0", "300", True, None),
+    ("DiAc", "Divider 0-300 V ac", "DiAc", "A4", 1, "Vac", "0", "300", True, None),
+    ("Re2w1k", "0-1 kOhm 2-wire", "Re2w", "1B", 1, "Ohm", "0", "1000", False, None),
+    ("Re2w10", "0-10 kOhm 2-wire", "Re2w", "64", 2, "kOhm", "0", "10", False, None),
+    ("Re3w1k", "0-1 kOhm 3-wire", "Re3w", "1B", 1, "Ohm", "0", "1000", True, None),
+    ("Re4w1k", "0-1 kOhm 4-wire", "Re4w", "1B", 1, "Ohm", "0", "1000", True, None),
+    ("TCK", "Thermocouple type K", "TC", "E4", 1, "Deg C", "0", "1200", False, "TCKF"),
+    ("TCJ", "Thermocouple type J", "TC", "E4", 2, "Deg C", "0", "750", False, "TCJF"),
+    ("TCT", "Thermocouple type T", "TC", "E4", 3, "Deg C", "0", "400", False, "TCTF"),
+    ("Pt2w", "Pt100 2-wire", "Pt2w", "24", 1, "Deg C", "0", "400", False, "Pt100"),
+    ("Pt3w", "Pt100 3-wire", "Pt3w", "24", 1, "Deg C", "0", "400", True, "Pt100"),
+    ("Pt4w", "Pt100 4-wire", "Pt4w", "27", 1, "Deg C", "0", "400", True, "Pt100"),
+    ("Lo50mV", "Low level 0-50 mV", "Lo", "E7", 1, "mVdc", "0", "50", True, None),
+]
+
+# Standard equations: kind + name, the stored program (without its closing Exit), what it does.
+STANDARD_EQUATIONS = [
+    ("Invert", "m0XM4", "M4 = 1 / Ch1"),
+    ("Expone", "m0;M4", "M4 = e to the power Ch1"),
+    ("Adder", "m0m1+M4", "M4 = Ch1 + Ch2"),
+    ("Ave", "m0m1+a/M4", "M4 = (Ch1 + Ch2) / Con_a; set Con_a to 2"),
+    ("Subtra", "m0m1-M4", "M4 = Ch1 - Ch2"),
+    ("Multip", "m0m1*M4", "M4 = Ch1 x Ch2"),
+    ("Devide", "m0m1/M4", "M4 = Ch1 / Ch2"),
+    ("MinSel", "m0m1<M4", "M4 = the smaller of Ch1 and Ch2"),
+    ("MaxSel", "m0m1>M4", "M4 = the larger of Ch1 and Ch2"),
+    ("Dif", "m0m1-M4", "M4 = Ch1 - Ch2"),
+]
+EQUATION_KINDS = {
+    "Dc": ["Invert", "Expone", "Adder", "Ave", "Subtra", "Multip", "Devide", "MinSel", "MaxSel"],
+    "Ac": ["Invert", "Expone", "Adder", "Ave", "Subtra", "Multip", "Devide", "MinSel", "MaxSel"],
+    "Re": ["Adder", "Ave", "Subtra", "Multip", "Devide", "MinSel", "MaxSel"],
+    "Pt": ["Ave", "Dif"],
+    "TC": ["Ave", "Dif"],
+}
+
+
+class Ranges:
+    def __init__(self, model):
+        self.model = model
+        self.rows = []     # Type, Description, Ch, Mg, Ord, Acc, About
+        self.details = []  # Type, Key, Value
+
+    def add(self, typ, desc, ch, mg, ord_, acc, about, details):
+        assert len(typ) <= 8 and len(desc) <= 20, (typ, desc)
+        self.rows.append((typ, desc, ch, mg, ord_, acc, about))
+        for key, value in details:
+            self.details.append((typ, key, value))
+
+
+def not_set(r, ch, name):
+    r.add(ch + "NotSet", "Not used", ch, "NotSet", 0, True, f"{name} is not used.",
+          [(ch + "Type", None), (ch + "Graphi", ch + "NotSet")])
+
+
+def analog(r, ch, name):
+    not_set(r, ch, name)
+    if r.model == "taldo":
+        r.add(ch + "OvrWrt", "Set by the equation", ch, "OvrWrt", 0, False,
+              f"{name} is not measured: the equation writes its value.",
+              [(ch + "Type", None), (ch + "Graphi", ch + "OvrWrt")])
+    for suffix, desc, mg, mux, ord_, unit, lo, hi, a1_only, table in ANALOG:
+        if a1_only and ch != "A1":
+            continue
+        temp = mg in ("TC", "Pt2w", "Pt3w", "Pt4w")
+        det = [
+            (ch + "Type", None), (ch + "Mg", mg), (ch + "MuxRan", mux), (ch + "Graphi", ch + mg),
+            (ch + "RanUnt", unit), (ch + "ValMin", lo), (ch + "ValMax", hi),
+            (ch + "EngUnt", unit), (ch + "EngMin", lo), (ch + "EngMax", hi),
+            (ch + "Tsamp", "200mS"), (ch + "HoldTy", "None"), (ch + "TableL", table or "None"),
+            (ch + "RanMin", lo), (ch + "RanMax", hi),
+        ]
+        if not mg.startswith("Ac"):
+            det.append((ch + "SamRat", "Mains"))
+        if temp:
+            det.append((ch + "LookUp", "Deg C"))
+        if ch == "A2":
+            det.append(("A2CurSOn", "Y" if mg[:2] in ("Re", "Pt") else "N"))
+        r.add(ch + suffix, desc, ch, mg, ord_, True,
+              f"{name}, {desc}: input {lo} to {hi} {unit}.", det)
+
+
+def pulse(r, ch, name):
+    not_set(r, ch, name)
+    if r.model == "taldo":
+        r.add(ch + "OvrWrt", "Set by the equation", ch, "OvrWrt", 0, False,
+              f"{name} is not measured: the equation writes its value.",
+              [(ch + "Type", None), (ch + "Graphi", ch + "OvrWrt")])
+    for ord_, (suffix, desc, hi) in enumerate([("Fr10k", "0 to 10 kHz", "10000"),
+                                               ("Fr1k", "0 to 1 kHz", "1000")], start=1):
+        det = [(ch + "Type", None), (ch + "Graphi", ch + "Freq"), (ch + "Contro", "N"),
+               (ch + "RanUnt", "Hz"), (ch + "ValMin", "0"), (ch + "ValMax", hi),
+               (ch + "EngUnt", "Hz"), (ch + "EngMin", "0"), (ch + "EngMax", hi),
+               (ch + "TrigTy", "Rising edge"), (ch + "HoldTy", "None"), (ch + "TableL", "None")]
+        if ch == "D1":
+            det.append(("D1Decay", "Decay"))
+        r.add(ch + suffix, "Freq " + desc, ch, "Fr", ord_, True,
+              f"{name} measures a frequency of {desc}.", det)
+    r.add(ch + "Logic", "Control input", ch, "Co", 1, True,
+          f"{name} is a control input: reset, tare, hold or enable.",
+          [(ch + "Type", None), (ch + "Graphi", ch + "Logic"), (ch + "Contro", "Y"),
+           (ch + "TrigTy", "Falling edge")])
+
+
+OUTPUT_TYPES = [  # type, description, order, unit, low, high
+    ("O1Curren", "4 to 20 mA output", 1, "mA", "4", "20"),
+    ("O1VolTag", "0 to 10 V output", 2, "V", "0", "10"),
+    ("O1FreqHi", "Frequency output", 3, "Hz", "0", "10000"),
+    ("O1PWModu", "PWM output", 4, "%", "0", "100"),
+    ("O1FreqLo", "Low frequency output", 5, "Hz", "0", "100"),
+]
+
+
+def output(r):
+    not_set(r, "O1", "The output")
+    for typ, desc, ord_, unit, lo, hi in OUTPUT_TYPES:
+        det = [("O1Type", None), ("O1Graphi", typ), ("O1Source", "Ch1"), ("O1RanUnt", unit),
+               ("O1CalMin", lo), ("O1CalMax", hi), ("O1ValMin", "0"), ("O1ValMax", "100"),
+               ("O1LimMin", lo), ("O1LimMax", hi)]
+        if typ == "O1PWModu":
+            det.append(("O1PwmVal", "1"))
+        r.add(typ, desc, "O1", "Out", ord_, typ != "O1PWModu", f"Output: {desc}.", det)
+
+
+def relay(r, ch, name):
+    not_set(r, ch, name)
+    r.add(ch + "Equati", "Set by the equation", ch, "Rly", 0, False,
+          f"{name} is switched by the equation.", [(ch + "Type", None), (ch + "Graphi", ch + "Equati")])
+    limits = [(ch + "DlyMin", "0"), (ch + "DlyMax", "2330")]
+    r.add(ch + "OnOff", "On/off with trips", ch, "Rly", 2, True,
+          f"{name} switches at its trip levels, with on, off and power-on delays.",
+          [(ch + "Type", None), (ch + "Graphi", ch + "Direct"), (ch + "Source", "Ch1"),
+           (ch + "Action", ch + "OnOff"), (ch + "PowEna", "N"), (ch + "TriLow", "0"),
+           (ch + "TriUpp", "0"), (ch + "OndVal", "0"), (ch + "OffVal", "0"), (ch + "PowVal", "0")] + limits)
+    pwm_types = [("PWM", "Pulse width")] + ([("PWS", "Pulse width (slow)")] if r.model == "taldo" else [])
+    for suffix, desc in pwm_types:
+        r.add(ch + suffix, desc, ch, "Rly", 3, False,
+              f"{name} is switched on for a part of each period that follows its source.",
+              [(ch + "Type", None), (ch + "Graphi", ch + "DirPwm"), (ch + "Source", "Ch1"),
+               (ch + "Action", ch + suffix), (ch + "PwmVal", "10"), (ch + "CalMin", "0"),
+               (ch + "CalMax", "100"), (ch + "ValMin", "0"), (ch + "ValMax", "100"),
+               (ch + "LimMin", "0"), (ch + "LimMax", "100"),
+               (ch + "PwmMin", "0.01"), (ch + "PwmMax", "300")])
+
+
+def system(r):
+    r.add("VyrIdent", "Module", "Co", "Co", 1, True, "System settings of the module.",
+          [("CoType", None), ("VyGraphi", "CoVyrIde"), ("AxSource", "Ch1"), ("CoEncode", "Enabled"),
+           ("AxUpdate", "On measurement"), ("MainsFre", "50Hz"), ("AuxVset", "8"), ("DTrigLev", "2.4"),
+           ("CoAuxMin", "0"), ("CoAuxMax", "24"), ("CoTrgMin", "0"), ("CoTrgMax", "22.95")])
+    r.add("FiNotSet", "No field bus", "Fi", "Fi", 0, True, "The field bus is not used.",
+          [("FiType", None), ("FiGraphi", "FiNotSet")])
+    common = [("FiBau", "9600"), ("FiStop", "1"), ("FiPari", "None"), ("FiAddVal", "1"),
+              ("FiAddMin", "1"), ("FiAddMax", "247"), ("FiTouMin", "0"), ("FiTouMax", "1000")]
+    r.add("FiMrtu", "Bus protocol 1", "Fi", "Fi", 1, True, "Field bus, protocol 1: the module answers requests.",
+          [("FiType", None), ("FiGraphi", "FiMrtu"), ("FiRepVal", "0"), ("FiRepMin", "0"), ("FiRepMax", "255"),
+           ("FiTouVal", "1")] + common)
+    r.add("FiMasc", "Bus protocol 2", "Fi", "Fi", 2, True, "Field bus, protocol 2: the module answers requests.",
+          [("FiType", None), ("FiGraphi", "FiMasc"), ("FiTouVal", "1")] + common)
+    r.add("FiMtal", "Bus protocol 3", "Fi", "Fi", 3, True, "Field bus, protocol 3: the module sends its values.",
+          [("FiType", None), ("FiGraphi", "FiMtal"), ("FiSend", "Ch1"), ("FiSndVal", "1")] + common)
+    r.add("ENotSet", "No equation", "E", "E", 0, True, "The module runs no equation.",
+          [("EType", None), ("EGraphi", "ENotSet")])
+    r.add("EUser", "Equation", "E", "E", 1, True, "The module runs its equation.",
+          [("EType", None), ("EGraphi", "EUser"), ("EOnMeas", "Y"), ("EtimerE", "N"), ("Eauto", "N"),
+           ("Etimer", "1"), ("EtmMin", "0.005"), ("EtmMax", "160"), ("E0TableL", "None"), ("E1TableL", "None")])
+    r.add("TrNotSet", "No trim menu", "Tr", "Tr", 0, True, "The add-on display offers no trim menu.",
+          [("TrType", None), ("TrGraphi", "TrNotSet")])
+    r.add("TrMenu", "Trim menu", "Tr", "Tr", 1, True, "The add-on display offers the trim menu.",
+          [("TrType", None), ("TrGraphi", "TrMenu")])
+
+
+def standards(r, std_rows):
+    """Range rows for the wizard's standards (their defaults) and the standard equations."""
+    for std, desc, defaults in std_rows:
+        r.add(std, desc, "St", "Std", 0, False, f"Standard: {desc}.", defaults)
+    progs = {name: (prog, about) for name, prog, about in STANDARD_EQUATIONS}
+    for kind, names in EQUATION_KINDS.items():
+        for name in names:
+            prog, about = progs[name]
+            r.add(kind + name, (kind + " " + name)[:20], "Eq", "EquStd", 0, False, about,
+                  [("EquForm", prog)])
+
+
+def build(model, std_rows):
+    r = Ranges(model)
+    analog(r, "A1", "Channel 1")
+    analog(r, "A2", "Channel 2")
+    pulse(r, "D1", "Pulse input 1")
+    pulse(r, "D2", "Pulse input 2")
+    output(r)
+    relay(r, "R1", "Relay 1")
+    relay(r, "R2", "Relay 2")
+    system(r)
+    standards(r, std_rows)
+    # A "r" row's value is the type itself.
+    r.details = [(t, k, t if v is None else v) for t, k, v in r.details]
+    return r
