@@ -31,8 +31,13 @@ QRect ScreenArea(const QWidget* window) {
 void CentreOnScreen(QWidget* window) { CentreIn(window, ScreenArea(window)); }
 
 void CentreOnOwner(QWidget* window) {
-  const QWidget* owner = window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr;
-  CentreIn(window, owner != nullptr ? owner->frameGeometry() : ScreenArea(window));
+  if (window->parentWidget() == nullptr) {
+    CentreOnScreen(window);
+    return;
+  }
+  // A dialog not moved by hand is centred on its parent, frame included,
+  // when it is shown.
+  window->setAttribute(Qt::WA_Moved, false);
 }
 
 void MoveOnScreenTwips(QWidget* window, double left, double top) {

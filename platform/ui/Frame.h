@@ -9,7 +9,8 @@ namespace platform::ui {
 void SetFixedDialogFrame(QWidget* window, bool closeButton);
 
 // Start-up places: centred on the screen, centred on the owner (the parent
-// window; the screen without one), or at a place on the screen in twips.
+// window, once shown; the screen without one), or at a place on the screen
+// in twips.
 void CentreOnScreen(QWidget* window);
 void CentreOnOwner(QWidget* window);
 void MoveOnScreenTwips(QWidget* window, double left, double top);
