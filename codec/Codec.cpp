@@ -23,9 +23,13 @@ void* Library() {
   if (g_handle) return g_handle;
   g_handle = dlopen(g_fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!g_handle) {
+    // As the old runtime: a library that is not there is 53, one that is
+    // there but cannot be loaded is 48.
     const char* why = dlerror();
-    throw vb::RuntimeError(vb::err::FileNotFoundDll,
-                           "File not found: " + g_fileName + (why ? std::string(" (") + why + ")" : ""));
+    std::string detail = why ? why : "";
+    if (detail.find("No such file") != std::string::npos)
+      throw vb::RuntimeError(vb::err::FileNotFound, "File not found: " + g_fileName);
+    throw vb::RuntimeError(vb::err::FileNotFoundDll, "Error in loading DLL: " + g_fileName + " (" + detail + ")");
   }
   return g_handle;
 }

@@ -76,8 +76,17 @@ TEST(Codec, MissingLibraryIsARuntimeErrorAtTheCall) {
     codec::IntString(1);
     FAIL() << "no error";
   } catch (const vb::RuntimeError& e) {
-    EXPECT_EQ(e.Number(), vb::err::FileNotFoundDll);
+    EXPECT_EQ(e.Number(), vb::err::FileNotFound);
     EXPECT_NE(e.Description().find("libvyr_conv_absent.so"), std::string::npos);
+  }
+  // A library that loads but lacks the export.
+  codec::SetLibraryName("libm.so.6");
+  try {
+    codec::IntString(1);
+    FAIL() << "no error";
+  } catch (const vb::RuntimeError& e) {
+    EXPECT_EQ(e.Number(), vb::err::EntryPointNotFound);
+    EXPECT_NE(e.Description().find("int_string"), std::string::npos);
   }
   codec::SetLibraryName("libvyr_conv.so");
   EXPECT_EQ(codec::IntString(1), "0001");
