@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <cmath>
 
+#include "platform/ui/Controls.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/Pointer.h"
 #include "platform/ui/Text.h"
@@ -92,13 +93,9 @@ SelectOption::SelectOption(QWidget* owner, DeviceModel model) : QDialog(owner), 
   setFont(OldFont("MS Sans Serif", 8.25, true));
   platform::ui::FixSizeTwips(this, design.width, design.height);
 
-  txtMessage = new QPlainTextEdit(this);
-  txtMessage->setObjectName(QStringLiteral("txtMessage"));
-  txtMessage->setReadOnly(true);
-  txtMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  txtMessage->setFont(OldFont("Arial", 11.25, true));
   const TwipsBox& t = design.txtMessage;
-  PlaceTwips(txtMessage, t.left, t.top, t.width, t.height);
+  txtMessage = platform::ui::NewTextBox(this, "txtMessage", true, t.left, t.top, t.width, t.height);
+  txtMessage->setFont(OldFont("Arial", 11.25, true));
 
   auto makeButton = [this](const char* name, const char* caption, const char* picture, const TwipsBox& place) {
     auto* button = new QPushButton(QString::fromLatin1(caption), this);

@@ -8,6 +8,7 @@
 #include "platform/ui/Pointer.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Frame.h"
 
 namespace vyr {
@@ -22,12 +23,8 @@ frmMsg::frmMsg(QWidget* owner) : QDialog(owner) {
   platform::ui::SetFixedDialogFrame(this, true);
   platform::ui::FixSizeTwips(this, 9720, 5655);
 
-  MsgTxt = new QPlainTextEdit(this);
-  MsgTxt->setObjectName(QStringLiteral("MsgTxt"));
-  MsgTxt->setReadOnly(true);
-  MsgTxt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  MsgTxt = platform::ui::NewTextBox(this, "MsgTxt", true, 0, 0, 8295, 5655);
   MsgTxt->setFont(OldFont("MS Sans Serif", 9.75));
-  PlaceTwips(MsgTxt, 0, 0, 8295, 5655);
 
   Command1 = new QPushButton(QStringLiteral("Ok"), this);
   Command1->setObjectName(QStringLiteral("Command1"));

@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "platform/ui/Controls.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/Twips.h"
 
@@ -17,10 +18,7 @@ frmToSend::frmToSend(QWidget* owner, DeviceModel model) : QDialog(owner), model_
   platform::ui::SetFixedDialogFrame(this, false);
   platform::ui::FixSizeTwips(this, 5910, 3225);
 
-  txtMsg = new QPlainTextEdit(this);
-  txtMsg->setObjectName(QStringLiteral("txtMsg"));
-  txtMsg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  PlaceTwips(txtMsg, 210, 120, 4320, 1335);
+  txtMsg = platform::ui::NewTextBox(this, "txtMsg", false, 210, 120, 4320, 1335);
 
   const char* captions[2] = {"OK", "Cancel"};
   for (int i = 0; i < 2; ++i) {
