@@ -17,7 +17,7 @@
 
 namespace ui = platform::ui;
 
-TEST(Twips, FifteenTwipsAPixelAtTheOffscreenDpi) {
+TEST(UiTwips, FifteenTwipsAPixelAtTheOffscreenDpi) {
   ASSERT_DOUBLE_EQ(ui::LogicalDpiX(), 96.0);
   EXPECT_EQ(ui::TwipsToPixelsX(1440), 96);
   EXPECT_EQ(ui::TwipsToPixelsY(15), 1);
@@ -44,7 +44,7 @@ QImage Filled(QColor colour, int size = 8) {
 
 }  // namespace
 
-TEST(ImageList, PicturesByKeyWithTheOldCollectionErrors) {
+TEST(UiImageList, PicturesByKeyWithTheOldCollectionErrors) {
   ui::ImageList list;
   list.Add("A1HiVolt", Filled(Qt::red));
   list.Add("CoTimer", Filled(Qt::green));
@@ -70,7 +70,7 @@ TEST(ImageList, PicturesByKeyWithTheOldCollectionErrors) {
   EXPECT_EQ(list.MaskColor(), QColor(0xC0, 0xC0, 0xC0));
 }
 
-TEST(ImageList, OverlayLeavesTheOverlaysMaskColourTransparent) {
+TEST(UiImageList, OverlayLeavesTheOverlaysMaskColourTransparent) {
   ui::ImageList list;
   QImage base = Filled(Qt::white);
   base.setPixelColor(1, 1, Qt::red);
@@ -112,7 +112,7 @@ TEST(ImageList, OverlayLeavesTheOverlaysMaskColourTransparent) {
   EXPECT_EQ(paper.pixelColor(18, 18), QColor(Qt::yellow));
 }
 
-TEST(PictureControls, LabelsAndButtonsShowPicturesOthersRaise438) {
+TEST(UiPictureControls, LabelsAndButtonsShowPicturesOthersRaise438) {
   QLabel label;
   QPushButton button;
   const QImage picture = Filled(Qt::red, 16);
@@ -140,7 +140,7 @@ TEST(PictureControls, LabelsAndButtonsShowPicturesOthersRaise438) {
   EXPECT_EQ(ui::Tag(&button), "");
 }
 
-TEST(TextBoundary, Windows1252CrossesToQtAndBack) {
+TEST(UiTextBoundary, Windows1252CrossesToQtAndBack) {
   EXPECT_EQ(ui::ToQt("25\xB0" "C \x80"), QString::fromUtf8("25\u00B0C \u20AC"));
   EXPECT_EQ(ui::FromQt(QString::fromUtf8("\u00E9\u20AC\u4E2D")), "\xE9\x80?");
   EXPECT_EQ(ui::ToQtLines("a\r\nb\rc"), QStringLiteral("a\nb\nc"));
@@ -161,7 +161,7 @@ int RightmostInk(const QImage& image, const QRect& row) {
 
 }  // namespace
 
-TEST(ListTabStops, TabbedLinesFormAColumnAtTheStop) {
+TEST(UiListTabStops, TabbedLinesFormAColumnAtTheStop) {
   QListWidget list;
   list.resize(600, 120);
   list.addItem(QStringLiteral("A\tB"));

@@ -45,7 +45,7 @@ const std::vector<std::string> kFive{"Zero", "One", "Two", "Three", "Four"};
 
 }  // namespace
 
-TEST(RunLayout, TaldoTwoColumnsMerinOneInTwips) {
+TEST(SelectOptionLayout, TaldoTwoColumnsMerinOneInTwips) {
   const std::vector<TwipsBox> five = vyr::RunOptionPlaces(DeviceModel::Taldo, 5);
   ASSERT_EQ(five.size(), 5u);
   const std::vector<TwipsBox> expected{{120, 2160, 3945, 495},
@@ -77,7 +77,7 @@ TEST(RunLayout, TaldoTwoColumnsMerinOneInTwips) {
   EXPECT_DOUBLE_EQ(vyr::MessageInnerHeight(DeviceModel::Merin), 2025);
 }
 
-TEST(Run, FiveOptionsArePlacedAndTheClickedOneIsReturned) {
+TEST(SelectOptionRun, FiveOptionsArePlacedAndTheClickedOneIsReturned) {
   int16_t index = 0;
   std::vector<QRect> places;
   QSize size;
@@ -108,7 +108,7 @@ TEST(Run, FiveOptionsArePlacedAndTheClickedOneIsReturned) {
   EXPECT_TRUE(messageShown);
 }
 
-TEST(Run, PreselectedOptionHasTheFocusAndEnterTakesIt) {
+TEST(SelectOptionRun, PreselectedOptionHasTheFocusAndEnterTakesIt) {
   int16_t index = 2;
   bool checked = false, focused = false;
   WhenModal([&](QWidget* w) {
@@ -122,7 +122,7 @@ TEST(Run, PreselectedOptionHasTheFocusAndEnterTakesIt) {
   EXPECT_TRUE(focused);
 }
 
-TEST(Run, CancelEscapeAndCloseLeaveTheIndexWhateverWasChecked) {
+TEST(SelectOptionRun, CancelEscapeAndCloseLeaveTheIndexWhateverWasChecked) {
   for (const char* way : {"Cancel", "Escape", "close"}) {
     SCOPED_TRACE(way);
     int16_t index = 1;
@@ -138,7 +138,7 @@ TEST(Run, CancelEscapeAndCloseLeaveTheIndexWhateverWasChecked) {
   }
 }
 
-TEST(Run, IndexBeyondTheOptionsPreselectsNothingAndOkKeepsIt) {
+TEST(SelectOptionRun, IndexBeyondTheOptionsPreselectsNothingAndOkKeepsIt) {
   for (int16_t start : {int16_t{3}, int16_t{-1}}) {
     int16_t index = start;
     int checkedCount = -1;
@@ -156,7 +156,7 @@ TEST(Run, IndexBeyondTheOptionsPreselectsNothingAndOkKeepsIt) {
   }
 }
 
-TEST(Run, MerinOneColumnOfItsOwnDesign) {
+TEST(SelectOptionRun, MerinOneColumnOfItsOwnDesign) {
   int16_t index = 0;
   std::vector<QRect> places;
   QSize size;
@@ -178,7 +178,7 @@ TEST(Run, MerinOneColumnOfItsOwnDesign) {
   EXPECT_EQ(ok, Px(5985, 120, 1200, 795));
 }
 
-TEST(Message, OkCancelAndTheLayoutOfBothModels) {
+TEST(SelectOptionMessage, OkCancelAndTheLayoutOfBothModels) {
   struct Case {
     DeviceModel model;
     QRect text;
@@ -212,7 +212,7 @@ TEST(Message, OkCancelAndTheLayoutOfBothModels) {
   }
 }
 
-TEST(Message, WithoutCancelEscapeDoesNothingAndCloseAnswersOk) {
+TEST(SelectOptionMessage, WithoutCancelEscapeDoesNothingAndCloseAnswersOk) {
   bool openAfterEscape = false, cancelShown = true;
   WhenModal([&](QWidget* w) {
     cancelShown = Named<QPushButton>(w, "cmdCancel")->isVisible();
@@ -229,7 +229,7 @@ TEST(Message, WithoutCancelEscapeDoesNothingAndCloseAnswersOk) {
   EXPECT_FALSE(vyr::Message(nullptr, DeviceModel::Taldo, "Overwrite?", true));
 }
 
-TEST(ShowMsg, ShowsTheTextAndCloses) {
+TEST(frmMsgShowMsg, ShowsTheTextAndCloses) {
   for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
     QString caption, text;
     QRect ok;
@@ -253,7 +253,7 @@ TEST(ShowMsg, ShowsTheTextAndCloses) {
   vyr::ShowMsg(nullptr, "clicked");
 }
 
-TEST(frmToSend, TheCallerReadsTheBoxesAfterOkOrCancel) {
+TEST(frmToSendMakeChoise, TheCallerReadsTheBoxesAfterOkOrCancel) {
   for (bool ok : {true, false}) {
     vyr::frmToSend window(nullptr, DeviceModel::Taldo);
     for (int i = 0; i < 8; ++i) window.chOutput[static_cast<size_t>(i)]->setText(QStringLiteral("Out %1").arg(i));
@@ -273,7 +273,7 @@ TEST(frmToSend, TheCallerReadsTheBoxesAfterOkOrCancel) {
   }
 }
 
-TEST(frmToSend, MerinOpensAtItsDesignPlaceTaldoOverItsOwner) {
+TEST(frmToSendMakeChoise, MerinOpensAtItsDesignPlaceTaldoOverItsOwner) {
   QWidget owner;
   owner.setGeometry(100, 80, 600, 400);
   owner.show();
