@@ -1,0 +1,39 @@
+#pragma once
+// State that a database shares with its recordsets (internal to platform/db).
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/Dialect.h"
+#include "platform/db/Sqlite.h"
+
+namespace platform::db {
+
+struct NoCase {
+  bool operator()(const std::string& a, const std::string& b) const;
+};
+
+struct DatabaseCore {
+  std::unique_ptr<sqlite::Connection> conn;
+  bool open = true;
+  // Stored queries made into views: name -> number of their hidden rowid columns.
+  std::map<std::string, int, NoCase> views;
+  // Attached files: path -> schema alias.
+  std::map<std::string, std::string> aliases;
+  int nextAlias = 0;
+
+  sqlite::Connection& Conn() const;
+};
+
+// Prefix of the hidden columns that carry a base table's rowid: in a
+// recordset's statement, and inside the views made of stored queries.
+inline constexpr const char* kRidPrefix = "__rid_";
+inline constexpr const char* kViewRidPrefix = "__vrid_";
+
+// Adds the hidden rowid columns to a translated SELECT when its rows map to
+// base rows; returns the SQL unchanged otherwise.
+std::string WithRowids(const DatabaseCore& core, const std::vector<dialect::Token>& translated,
+                       const char* prefix = kRidPrefix, int* ridCount = nullptr);
+
+}  // namespace platform::db

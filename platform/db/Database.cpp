@@ -1,0 +1,353 @@
+#include "platform/db/Database.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <functional>
+#include <set>
+
+#include "platform/db/Core.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Functions.h"
+#include "platform/vb/RuntimeError.h"
+
+namespace platform::db {
+
+namespace fs = std::filesystem;
+using dialect::Tok;
+using dialect::Token;
+
+namespace {
+
+std::string Upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string Trim(std::string_view s) {
+  size_t b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string_view::npos) return {};
+  size_t e = s.find_last_not_of(" \t\r\n");
+  return std::string(s.substr(b, e - b + 1));
+}
+
+bool HasTable(const sqlite::Connection& c, const std::string& schema, const std::string& table) {
+  sqlite::Statement st(c, "SELECT 1 FROM " + sqlite::QuoteName(schema) +
+                              ".sqlite_master WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE");
+  st.Bind(1, vb::Value(table));
+  return st.Step();
+}
+
+// A source that names one table or query: a bare word or a [bracketed] name.
+bool SingleName(const std::string& source, std::string& name) {
+  std::string s = Trim(source);
+  if (s.size() > 2 && s.front() == '[' && s.back() == ']') {
+    name = s.substr(1, s.size() - 2);
+    return name.find(']') == std::string::npos;
+  }
+  if (s.empty()) return false;
+  for (char c : s)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80)) return false;
+  name = s;
+  return true;
+}
+
+}  // namespace
+
+bool NoCase::operator()(const std::string& a, const std::string& b) const { return Upper(a) < Upper(b); }
+
+sqlite::Connection& DatabaseCore::Conn() const {
+  if (!open || !conn) err::Raise(err::ObjectClosed);
+  return *conn;
+}
+
+std::string WithRowids(const DatabaseCore& core, const std::vector<Token>& translated, const char* prefix,
+                       int* ridCount) {
+  if (ridCount) *ridCount = 0;
+  std::string plain = dialect::Join(translated);
+  dialect::SelectShape shape = dialect::AnalyzeSelect(translated);
+  if (!shape.isSelect || !shape.plain || shape.tables.empty()) return plain;
+  std::string extra;
+  int k = 0;
+  for (const auto& ref : shape.tables) {
+    std::string alias = sqlite::QuoteName(ref.alias);
+    auto v = core.views.find(ref.name);
+    if (v != core.views.end()) {
+      for (int j = 0; j < v->second; ++j)
+        extra += alias + "." + sqlite::QuoteName(kViewRidPrefix + std::to_string(j)) + " AS " +
+                 sqlite::QuoteName(prefix + std::to_string(k++)) + ", ";
+    } else {
+      extra += alias + ".rowid AS " + sqlite::QuoteName(prefix + std::to_string(k++)) + ", ";
+    }
+  }
+  std::vector<Token> t(translated.begin(), translated.begin() + static_cast<long>(shape.afterSelect));
+  t.push_back({Tok::Word, " " + extra});
+  t.insert(t.end(), translated.begin() + static_cast<long>(shape.afterSelect), translated.end());
+  std::string sql = dialect::Join(t);
+  // A name that is no rowid table (a view of someone else's, a function
+  // result) leaves the statement as it was: read only.
+  sqlite3_stmt* probe = nullptr;
+  int rc = sqlite3_prepare_v2(core.Conn().Handle(), sql.c_str(), -1, &probe, nullptr);
+  sqlite3_finalize(probe);
+  if (rc != SQLITE_OK) return plain;
+  if (ridCount) *ridCount = k;
+  return sql;
+}
+
+std::string ConnectFile(std::string_view connect) {
+  std::string c(connect);
+  std::string up = Upper(c);
+  size_t at = up.find("DATABASE=");
+  if (at == std::string::npos) return {};
+  size_t start = at + 9;
+  size_t end = c.find(';', start);
+  return Trim(c.substr(start, end == std::string::npos ? std::string::npos : end - start));
+}
+
+// ---------------------------------------------------------------- Database
+
+Database::Database(Workspace* ws, const std::string& path)
+    : core_(std::make_shared<DatabaseCore>()), workspace_(ws), path_(path) {
+  if (!fs::exists(path)) err::Raise(err::FileNotFound, path);
+  core_->conn = std::make_unique<sqlite::Connection>(path, false);
+  sqlite3* h = core_->conn->Handle();
+  // Double quotes name things; a misspelt name must not become a text.
+  sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+  RegisterFunctions(h);
+  AttachFiles();
+  CreateViews();
+}
+
+Database::~Database() { Close(); }
+
+const std::string& Database::Name() const { return path_; }
+
+void Database::Close() {
+  if (!core_->open) return;
+  core_->open = false;
+  core_->conn.reset();
+  if (workspace_) {
+    auto& v = workspace_->open_;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    workspace_ = nullptr;
+  }
+}
+
+std::string Database::AliasFor(const std::string& file) {
+  auto it = core_->aliases.find(file);
+  if (it != core_->aliases.end()) return it->second;
+  std::string alias = "link" + std::to_string(core_->nextAlias++);
+  sqlite::Statement st(core_->Conn(), "ATTACH DATABASE ?1 AS " + alias);
+  st.Bind(1, vb::Value(file));
+  st.Step();
+  core_->aliases[file] = alias;
+  return alias;
+}
+
+namespace {
+
+// An attached file's path: relative paths are relative to the front file.
+std::string ResolveFile(const sqlite::Connection& c, const std::string& file) {
+  fs::path p(file);
+  if (p.is_relative()) p = fs::path(c.Path()).parent_path() / p;
+  return p.lexically_normal().string();
+}
+
+}  // namespace
+
+void Database::AttachFiles() {
+  auto& c = core_->Conn();
+  if (!HasTable(c, "main", "AttachedTable")) return;
+  sqlite::Statement st(c, "SELECT Connect FROM main.AttachedTable");
+  std::set<std::string> files;
+  while (st.Step()) {
+    std::string f = ConnectFile(st.ColumnText(0));
+    if (!f.empty()) files.insert(ResolveFile(c, f));
+  }
+  // A missing file is found again by RefreshLink; the old engine opened
+  // attached files only when they were used.
+  for (const auto& f : files)
+    if (fs::exists(f)) AliasFor(f);
+}
+
+void Database::CreateViews() {
+  auto& c = core_->Conn();
+  if (!HasTable(c, "main", "StoredQuery")) return;
+  std::map<std::string, std::string, NoCase> texts;
+  {
+    sqlite::Statement st(c, "SELECT Name, SqlText FROM main.StoredQuery");
+    while (st.Step()) texts[st.ColumnText(0)] = st.ColumnText(1);
+  }
+  std::set<std::string, NoCase> busy;
+  std::function<void(const std::string&)> ensure = [&](const std::string& name) {
+    if (core_->views.count(name) || busy.count(name)) return;
+    busy.insert(name);
+    std::vector<Token> tokens = dialect::TranslateTokens(texts[name]);
+    // Queries that this one reads must exist (with their rowid columns) first.
+    for (const auto& ref : dialect::AnalyzeSelect(tokens).tables)
+      if (texts.count(ref.name)) ensure(ref.name);
+    int rids = 0;
+    std::string sql = WithRowids(*core_, tokens, kViewRidPrefix, &rids);
+    std::string head = "CREATE TEMP VIEW " + sqlite::QuoteName(name) + " AS ";
+    try {
+      c.Exec(head + sql);
+    } catch (const vb::RuntimeError&) {
+      // A query that does not translate stays out; opening it reports 3078.
+      rids = 0;
+    }
+    core_->views[name] = rids;
+  };
+  for (const auto& [name, text] : texts) ensure(name);
+}
+
+void Database::Execute(std::string_view sql, int options) {
+  std::vector<Token> t = dialect::TranslateTokens(sql);
+  if (!(options & dbFailOnError)) {
+    // The old engine skipped the rows that broke a rule and went on.
+    for (auto& tok : t) {
+      if (tok.kind == Tok::Space) continue;
+      if (tok.Is("INSERT") || tok.Is("UPDATE")) tok.text += " OR IGNORE";
+      break;
+    }
+  }
+  auto& c = core_->Conn();
+  sqlite::Statement st(c, dialect::Join(t));
+  if (sqlite3_stmt_readonly(st.Handle())) err::Raise(err::InvalidArgument, "Cannot execute a select query.");
+  st.Step();
+  recordsAffected_ = c.Changes();
+}
+
+std::unique_ptr<Recordset> Database::OpenRecordset(std::string_view source, RecordsetType type) {
+  auto& c = core_->Conn();
+  std::string src(source);
+  std::string name;
+  std::vector<Token> tokens;
+  if (SingleName(src, name)) {
+    bool found = core_->views.count(name) > 0;
+    if (!found) {
+      sqlite::Statement st(c, "SELECT 1 FROM pragma_database_list d WHERE EXISTS (SELECT 1 FROM pragma_table_list t "
+                              "WHERE t.schema = d.name AND t.name = ?1 COLLATE NOCASE)");
+      st.Bind(1, vb::Value(name));
+      found = st.Step();
+    }
+    if (!found) err::Raise(err::InputTableNotFound, "'" + name + "'");
+    tokens = {{Tok::Word, "SELECT"}, {Tok::Space, " "}, {Tok::Op, "*"}, {Tok::Space, " "},
+              {Tok::Word, "FROM"}, {Tok::Space, " "}, {Tok::Name, name}};
+  } else {
+    if (type == RecordsetType::Table) err::Raise(err::InvalidArgument, "a table recordset needs a table name");
+    tokens = dialect::TranslateTokens(src);
+  }
+  // Snapshots keep the rowids too: Find uses them to reach rows by index.
+  std::unique_ptr<Recordset> rs(new Recordset(core_, src, WithRowids(*core_, tokens), type));
+  rs->Load();
+  return rs;
+}
+
+std::vector<TableDef> Database::TableDefs() const {
+  auto& c = core_->Conn();
+  std::vector<TableDef> out;
+  sqlite::Statement st(c, "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                          "AND name NOT IN ('AttachedTable', 'StoredQuery') ORDER BY rowid");
+  while (st.Step()) out.push_back({st.ColumnText(0), ""});
+  if (HasTable(c, "main", "AttachedTable")) {
+    sqlite::Statement at(c, "SELECT Name, Connect FROM main.AttachedTable ORDER BY rowid");
+    while (at.Step()) out.push_back({at.ColumnText(0), at.ColumnText(1)});
+  }
+  return out;
+}
+
+void Database::RefreshLink(std::string_view name, std::string_view connect) {
+  auto& c = core_->Conn();
+  std::string table(name);
+  std::string file = ConnectFile(connect);
+  if (file.empty()) err::Raise(err::InvalidArgument, "connect string without DATABASE=: " + std::string(connect));
+  std::string path = ResolveFile(c, file);
+  if (!fs::exists(path)) err::Raise(err::FileNotFound, "'" + file + "'");
+  std::string alias = AliasFor(path);
+  if (!HasTable(c, alias, table)) err::Raise(err::ObjectNotFound, "'" + table + "' in '" + file + "'");
+  sqlite::Statement up(c, "UPDATE main.AttachedTable SET Connect = ?1 WHERE Name = ?2 COLLATE NOCASE");
+  up.Bind(1, vb::Value(std::string(connect)));
+  up.Bind(2, vb::Value(table));
+  up.Step();
+  // Files that no attached table names any more are let go.
+  std::set<std::string> used;
+  sqlite::Statement st(c, "SELECT Connect FROM main.AttachedTable");
+  while (st.Step()) used.insert(ResolveFile(c, ConnectFile(st.ColumnText(0))));
+  for (auto it = core_->aliases.begin(); it != core_->aliases.end();) {
+    if (!used.count(it->first) && sqlite3_get_autocommit(c.Handle())) {
+      c.Exec("DETACH DATABASE " + it->second);
+      it = core_->aliases.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+std::vector<std::string> Database::QueryDefs() const {
+  std::vector<std::string> out;
+  for (const auto& [name, rids] : core_->views) out.push_back(name);
+  return out;
+}
+
+// --------------------------------------------------------------- Workspace
+
+Workspace::Workspace(std::string name, std::string user) : name_(std::move(name)), user_(std::move(user)) {}
+
+Workspace::~Workspace() { Close(); }
+
+void Workspace::Close() {
+  for (Database* d : open_) d->workspace_ = nullptr;
+  open_.clear();
+  depth_ = 0;
+}
+
+std::unique_ptr<Database> Workspace::OpenDatabase(const std::string& path) {
+  std::unique_ptr<Database> db(new Database(this, path));
+  open_.push_back(db.get());
+  // A database opened inside a transaction joins it.
+  for (int level = 1; level <= depth_; ++level)
+    db->core_->Conn().Exec(level == 1 ? "BEGIN" : "SAVEPOINT trans" + std::to_string(level));
+  return db;
+}
+
+void Workspace::BeginTrans() {
+  ++depth_;
+  for (Database* d : open_) d->core_->Conn().Exec(depth_ == 1 ? "BEGIN" : "SAVEPOINT trans" + std::to_string(depth_));
+}
+
+void Workspace::CommitTrans() {
+  if (depth_ == 0) err::Raise(3034, "commit without a transaction");
+  for (Database* d : open_) d->core_->Conn().Exec(depth_ == 1 ? "COMMIT" : "RELEASE trans" + std::to_string(depth_));
+  --depth_;
+}
+
+void Workspace::Rollback() {
+  if (depth_ == 0) err::Raise(3034, "rollback without a transaction");
+  for (Database* d : open_) {
+    std::string sp = "trans" + std::to_string(depth_);
+    d->core_->Conn().Exec(depth_ == 1 ? "ROLLBACK" : "ROLLBACK TO " + sp + "; RELEASE " + sp);
+  }
+  --depth_;
+}
+
+// -------------------------------------------------------------- Compaction
+
+void CompactDatabase(const std::string& source, const std::string& target) {
+  if (fs::exists(target)) err::Raise(3204, "Database already exists: '" + target + "'");
+  if (!fs::exists(source)) err::Raise(err::FileNotFound, "'" + source + "'");
+  sqlite::Connection c(source, false);
+  sqlite::Statement st(c, "VACUUM INTO ?1");
+  st.Bind(1, vb::Value(target));
+  st.Step();
+}
+
+void ReplaceFile(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  fs::rename(from, to, ec);
+  if (ec) vb::Raise(vb::err::PermissionDenied, "cannot rename '" + from + "' to '" + to + "': " + ec.message());
+}
+
+}  // namespace platform::db

@@ -1,0 +1,102 @@
+#pragma once
+// Workspace and database of the old data-access objects, on SQLite.
+//
+// A front database attaches other files: table `AttachedTable` (Name,
+// Connect) lists each attached table and its connect string
+// ";DATABASE=<path>"; opening attaches every file that exists, RefreshLink
+// attaches a new one. Stored queries are the rows of table `StoredQuery`
+// (Name, SqlText) in the old dialect; they become TEMP views when the
+// database opens, so that they can join tables of both files.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/Recordset.h"
+
+namespace platform::db {
+
+// Execute options.
+constexpr int dbFailOnError = 128;
+
+struct TableDef {
+  std::string name;
+  std::string connect;  // "" for a table of this file
+};
+
+class Workspace;
+
+class Database {
+ public:
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  const std::string& Name() const;  // the file's path
+
+  // Runs an action statement in the old dialect. Without dbFailOnError,
+  // rows that break a constraint are skipped, as the old engine did; with
+  // it the statement fails whole and nothing of it is applied.
+  void Execute(std::string_view sql, int options = 0);
+  int32_t RecordsAffected() const { return recordsAffected_; }
+
+  // source: a table name, a stored query name or an SQL text.
+  std::unique_ptr<Recordset> OpenRecordset(std::string_view source,
+                                           RecordsetType type = RecordsetType::Dynaset);
+
+  std::vector<TableDef> TableDefs() const;
+  // Points the attached table `name` at the file of `connect`
+  // (";DATABASE=<path>") and checks that it is there (3024 missing file,
+  // 3011 no such table in it). The new connect string is kept.
+  void RefreshLink(std::string_view name, std::string_view connect);
+  std::vector<std::string> QueryDefs() const;
+
+  void Close();
+
+ private:
+  friend class Workspace;
+  Database(Workspace* ws, const std::string& path);
+  void AttachFiles();
+  void CreateViews();
+  std::string AliasFor(const std::string& file);
+  std::shared_ptr<DatabaseCore> core_;
+  Workspace* workspace_;
+  std::string path_;
+  int32_t recordsAffected_ = 0;
+};
+
+class Workspace {
+ public:
+  explicit Workspace(std::string name = "VYR", std::string user = "VYR");
+  ~Workspace();
+  const std::string& Name() const { return name_; }
+  const std::string& UserName() const { return user_; }
+
+  // Opens a database file shared, read and write (3024 when it is missing).
+  std::unique_ptr<Database> OpenDatabase(const std::string& path);
+
+  // One transaction over every database open in this workspace; nested
+  // calls nest (3034 for a commit or rollback without a transaction).
+  void BeginTrans();
+  void CommitTrans();
+  void Rollback();
+  int TransactionDepth() const { return depth_; }
+
+  void Close();
+
+ private:
+  friend class Database;
+  std::string name_, user_;
+  std::vector<Database*> open_;
+  int depth_ = 0;
+};
+
+// Compacts `source` into the new file `target` (3204 when it exists).
+void CompactDatabase(const std::string& source, const std::string& target);
+// Puts `from` in the place of `to` in one step (rename).
+void ReplaceFile(const std::string& from, const std::string& to);
+
+// The file named by a connect string ";DATABASE=<path>" ("" when none).
+std::string ConnectFile(std::string_view connect);
+
+}  // namespace platform::db

@@ -1,0 +1,575 @@
+#include "platform/db/Recordset.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <unordered_map>
+
+#include "platform/db/Core.h"
+#include "platform/db/RecordsetImpl.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/Errors.h"
+#include "platform/vb/RuntimeError.h"
+
+namespace platform::db {
+
+namespace {
+
+constexpr int32_t kFieldNotUpdatable = 3164;
+constexpr int32_t kNotABookmark = 3159;
+constexpr int32_t kNumericOverflow = 3349;
+
+std::string Upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+FieldType TypeOfDeclared(const char* decl) {
+  if (!decl) return FieldType::Other;
+  std::string d = Upper(decl);
+  size_t end = d.find_first_of(" (");
+  std::string w = d.substr(0, end);
+  if (w == "BYTE" || w == "TINYINT") return FieldType::Byte;
+  if (w == "INTEGER" || w == "SHORT" || w == "SMALLINT" || w == "INT2") return FieldType::Integer;
+  if (w == "LONG" || w == "INT" || w == "INT4" || w == "COUNTER" || w == "AUTOINCREMENT") return FieldType::Long;
+  if (w == "SINGLE" || w == "FLOAT4" || w == "REAL4") return FieldType::Single;
+  if (w == "DOUBLE" || w == "FLOAT" || w == "FLOAT8" || w == "REAL" || w == "NUMERIC" || w == "DECIMAL" ||
+      w == "CURRENCY")
+    return FieldType::Double;
+  if (w == "BOOLEAN" || w == "BIT" || w == "YESNO" || w == "LOGICAL") return FieldType::Boolean;
+  if (w == "TEXT" || w == "VARCHAR" || w == "CHAR" || w == "STRING" || w == "NVARCHAR") return FieldType::Text;
+  if (w == "LONGTEXT" || w == "MEMO" || w == "NOTE") return FieldType::Memo;
+  if (w == "DATETIME" || w == "DATE" || w == "TIME" || w == "TIMESTAMP") return FieldType::Date;
+  if (w == "BLOB" || w == "BINARY" || w == "LONGBINARY" || w == "VARBINARY") return FieldType::Binary;
+  return FieldType::Other;
+}
+
+// The value that a column holds, read as its declared type says.
+vb::Value ReadColumn(const sqlite::Statement& st, int i, FieldType type) {
+  if (st.ColumnIsNull(i)) return vb::Value::Null();
+  vb::Value raw = st.ColumnValue(i);
+  try {
+    switch (type) {
+      case FieldType::Boolean: return vb::Value(raw.ToDouble() != 0.0);
+      case FieldType::Byte: return vb::Value(raw.ToByte());
+      case FieldType::Integer: return vb::Value(raw.ToInteger());
+      case FieldType::Long: return vb::Value(raw.ToLong());
+      case FieldType::Single: return vb::Value(raw.ToSingle());
+      case FieldType::Double: return vb::Value(raw.ToDouble());
+      case FieldType::Date: return vb::Value(vb::Date{raw.ToDouble()});
+      case FieldType::Text:
+      case FieldType::Memo: return vb::Value(st.ColumnText(i));
+      default: return raw;
+    }
+  } catch (const vb::RuntimeError&) {
+    return raw;  // a value the declared type cannot hold is shown as stored
+  }
+}
+
+std::string RidKey(const std::vector<int64_t>& rids) {
+  std::string k;
+  for (int64_t r : rids) k += std::to_string(r) + ",";
+  return k;
+}
+
+}  // namespace
+
+Recordset::Recordset(std::shared_ptr<DatabaseCore> core, std::string source, std::string sql, RecordsetType type)
+    : core_(std::move(core)), source_(std::move(source)), sql_(std::move(sql)), type_(type) {}
+
+Recordset::~Recordset() = default;
+
+void Recordset::CheckOpen() const {
+  if (closed_ || !core_->open) err::Raise(err::ObjectClosed);
+}
+
+void Recordset::Close() {
+  closed_ = true;
+  rows_.reset();
+  current_.reset();
+  shape_.reset();
+}
+
+bool Recordset::Updatable() const {
+  if (type_ == RecordsetType::Snapshot || !shape_) return false;
+  return std::any_of(shape_->bases.begin(), shape_->bases.end(), [](const Shape::Base& b) { return !b.ambiguous; });
+}
+
+void Recordset::Load() {
+  auto& c = core_->Conn();
+  sqlite::Statement st(c, sql_);
+  if (!shape_) {
+    auto shape = std::make_shared<Shape>();
+    int n = st.ColumnCount();
+    std::map<std::pair<std::string, std::string>, int> baseOf;
+    shape->columns.resize(static_cast<size_t>(n));
+    // Hidden rowid columns first: they name the base tables.
+    for (int i = 0; i < n; ++i) {
+      std::string name = st.ColumnName(i);
+      if (name.rfind(kRidPrefix, 0) != 0) continue;
+      const char* db = sqlite3_column_database_name(st.Handle(), i);
+      const char* tb = sqlite3_column_table_name(st.Handle(), i);
+      if (!db || !tb) continue;
+      auto key = std::make_pair(std::string(db), Upper(tb));
+      auto it = baseOf.find(key);
+      if (it != baseOf.end()) {
+        shape->bases[static_cast<size_t>(it->second)].ambiguous = true;  // a table joined to itself
+        continue;
+      }
+      int b = static_cast<int>(shape->bases.size());
+      shape->bases.push_back({db, tb, i, name, false});
+      baseOf[key] = b;
+      shape->columns[static_cast<size_t>(i)].base = b;
+    }
+    std::map<std::string, int> seen;
+    for (int i = 0; i < n; ++i) {
+      std::string name = st.ColumnName(i);
+      if (name.rfind(kRidPrefix, 0) == 0 || name.rfind(kViewRidPrefix, 0) == 0) continue;
+      auto& col = shape->columns[static_cast<size_t>(i)];
+      const char* db = sqlite3_column_database_name(st.Handle(), i);
+      const char* tb = sqlite3_column_table_name(st.Handle(), i);
+      const char* origin = sqlite3_column_origin_name(st.Handle(), i);
+      col.type = TypeOfDeclared(sqlite3_column_decltype(st.Handle(), i));
+      if (db && tb) {
+        auto it = baseOf.find({db, Upper(tb)});
+        if (it != baseOf.end()) col.base = it->second;
+        if (col.type == FieldType::Integer && origin) {
+          // INTEGER PRIMARY KEY is the 64-bit rowid: a counter, read as Long.
+          int pk = 0, notNull = 0, autoinc = 0;
+          const char *dt = nullptr, *coll = nullptr;
+          if (sqlite3_table_column_metadata(c.Handle(), db, tb, origin, &dt, &coll, &notNull, &pk, &autoinc) ==
+                  SQLITE_OK && pk) {
+            sqlite::Statement pks(c, "SELECT count(*) FROM pragma_table_info(?1, ?2) WHERE pk > 0");
+            pks.Bind(1, vb::Value(std::string(tb)));
+            pks.Bind(2, vb::Value(std::string(db)));
+            if (pks.Step() && pks.ColumnInt64(0) == 1) col.type = FieldType::Long;
+          }
+        }
+      }
+      col.field = static_cast<int>(fields_.size());
+      FieldInfo f{name, col.type, tb ? tb : "", origin ? origin : ""};
+      fields_.push_back(f);
+      shape->fieldColumn.push_back(i);
+      seen[Upper(name)]++;
+    }
+    // Two fields of one name are told apart by their tables, as the old engine did.
+    for (auto& f : fields_)
+      if (seen[Upper(f.name)] > 1 && !f.sourceTable.empty()) f.name = f.sourceTable + "." + f.name;
+    if (shape->bases.size() == 1) shape->singleTable = shape->bases[0].table;
+    shape_ = std::move(shape);
+  }
+  auto store = std::make_shared<RowStore>();
+  int64_t now = c.TotalChanges();
+  while (st.Step()) {
+    auto row = std::make_shared<Row>();
+    row->id = store->nextId++;
+    row->values.reserve(fields_.size());
+    for (int col : shape_->fieldColumn)
+      row->values.push_back(ReadColumn(st, col, shape_->columns[static_cast<size_t>(col)].type));
+    row->rids.reserve(shape_->bases.size());
+    for (const auto& b : shape_->bases)
+      row->rids.push_back(st.ColumnIsNull(b.column) ? kNoRid : st.ColumnInt64(b.column));
+    row->fetchedAt = now;
+    row->indexHint = store->order.size();
+    store->byId[row->id] = row;
+    store->order.push_back(std::move(row));
+  }
+  rows_ = std::move(store);
+  editMode_ = EditMode::None;
+  if (rows_->order.empty()) {
+    at_ = At::Bof;
+    current_.reset();
+  } else {
+    PlaceAt(0);
+  }
+}
+
+// ------------------------------------------------------------------ fields
+
+const FieldInfo& Recordset::Field(int index) const {
+  if (index < 0 || index >= FieldCount()) err::Raise(err::ItemNotFound, std::to_string(index));
+  return fields_[static_cast<size_t>(index)];
+}
+
+int Recordset::FieldIndex(std::string_view name) const {
+  std::string up = Upper(name);
+  for (size_t i = 0; i < fields_.size(); ++i)
+    if (Upper(fields_[i].name) == up) return static_cast<int>(i);
+  // "Table.Field" for a field that kept its plain name.
+  size_t dot = up.find('.');
+  if (dot != std::string::npos) {
+    std::string t = up.substr(0, dot), f = up.substr(dot + 1);
+    for (size_t i = 0; i < fields_.size(); ++i)
+      if (Upper(fields_[i].sourceTable) == t && (Upper(fields_[i].name) == f || Upper(fields_[i].sourceField) == f))
+        return static_cast<int>(i);
+  }
+  return -1;
+}
+
+static int RequireField(const Recordset& rs, std::string_view name) {
+  int i = rs.FieldIndex(name);
+  if (i < 0) err::Raise(err::ItemNotFound, "field '" + std::string(name) + "'");
+  return i;
+}
+
+vb::Value Recordset::Get(std::string_view name) const { return Get(RequireField(*this, name)); }
+
+vb::Value Recordset::Get(int index) const {
+  CheckOpen();
+  Field(index);
+  if (editMode_ != EditMode::None) return buffer_[static_cast<size_t>(index)];
+  Row* row = CurrentRow();
+  return Fresh(*row).values[static_cast<size_t>(index)];
+}
+
+void Recordset::Set(std::string_view name, const vb::Value& v) { Set(RequireField(*this, name), v); }
+
+void Recordset::Set(int index, const vb::Value& v) {
+  CheckOpen();
+  Field(index);
+  if (editMode_ == EditMode::None) err::Raise(err::UpdateWithoutEdit);
+  int col = shape_->fieldColumn[static_cast<size_t>(index)];
+  int base = shape_->columns[static_cast<size_t>(col)].base;
+  if (base < 0 || shape_->bases[static_cast<size_t>(base)].ambiguous)
+    err::Raise(kFieldNotUpdatable, "field '" + fields_[static_cast<size_t>(index)].name + "'");
+  buffer_[static_cast<size_t>(index)] = Convert(index, v);
+  changed_[static_cast<size_t>(index)] = true;
+}
+
+vb::Value Recordset::Convert(int field, const vb::Value& v) const {
+  if (v.IsNull() || v.IsEmpty()) return vb::Value::Null();
+  try {
+    switch (fields_[static_cast<size_t>(field)].type) {
+      case FieldType::Boolean: return vb::Value(v.ToBoolean());
+      case FieldType::Byte: return vb::Value(v.ToByte());
+      case FieldType::Integer: return vb::Value(v.ToInteger());
+      case FieldType::Long: return vb::Value(v.ToLong());
+      case FieldType::Single: return vb::Value(v.ToSingle());
+      case FieldType::Double: return vb::Value(v.ToDouble());
+      case FieldType::Date: return vb::Value(v.ToDate());
+      case FieldType::Text:
+      case FieldType::Memo: return vb::Value(v.ToString());
+      default: return v;
+    }
+  } catch (const vb::RuntimeError& e) {
+    if (e.Number() == vb::err::Overflow) err::Raise(kNumericOverflow, "Numeric field overflow.");
+    err::Raise(err::ConversionError, fields_[static_cast<size_t>(field)].name);
+  }
+}
+
+// ------------------------------------------------------------ current row
+
+Row* Recordset::CurrentRow() const {
+  CheckOpen();
+  if (at_ == At::Deleted) err::Raise(err::RecordDeleted);
+  if (at_ != At::Row || !current_) err::Raise(err::NoCurrentRecord);
+  if (current_->deleted) err::Raise(err::RecordDeleted);
+  return current_.get();
+}
+
+const Row& Recordset::Fresh(Row& row) const {
+  if (type_ != RecordsetType::Snapshot) {
+    int64_t now = core_->Conn().TotalChanges();
+    if (row.fetchedAt != now) {
+      Refetch(row);
+      row.fetchedAt = now;
+    }
+  }
+  return row;
+}
+
+bool Recordset::Refetch(Row& row) const {
+  std::string mask;
+  for (int64_t r : row.rids) mask += r == kNoRid ? '0' : '1';
+  if (mask.find('1') == std::string::npos) return false;
+  auto& slot = shape_->refetch[mask];
+  if (!slot) {
+    std::string where;
+    for (size_t b = 0; b < row.rids.size(); ++b) {
+      if (row.rids[b] == kNoRid) continue;
+      if (!where.empty()) where += " AND ";
+      where += sqlite::QuoteName(shape_->bases[b].ridName) + " = ?" + std::to_string(b + 1);
+    }
+    slot = std::make_unique<sqlite::Statement>(core_->Conn(), "SELECT * FROM (" + sql_ + ") WHERE " + where);
+  }
+  sqlite::Statement& st = *slot;
+  st.Reset();
+  for (size_t b = 0; b < row.rids.size(); ++b)
+    if (row.rids[b] != kNoRid) st.BindInt64(static_cast<int>(b + 1), row.rids[b]);
+  bool found = st.Step();
+  if (found) {
+    for (size_t f = 0; f < fields_.size(); ++f) {
+      int col = shape_->fieldColumn[f];
+      row.values[f] = ReadColumn(st, col, shape_->columns[static_cast<size_t>(col)].type);
+    }
+    for (size_t b = 0; b < shape_->bases.size(); ++b)
+      row.rids[b] = st.ColumnIsNull(shape_->bases[b].column) ? kNoRid : st.ColumnInt64(shape_->bases[b].column);
+    rows_->byRidsValid = false;
+  }
+  st.Reset();
+  return found;
+}
+
+size_t Recordset::IndexOf(const Row* row) const {
+  auto& order = rows_->order;
+  if (row->indexHint < order.size() && order[row->indexHint].get() == row) return row->indexHint;
+  for (size_t i = 0; i < order.size(); ++i) order[i]->indexHint = i;
+  if (row->indexHint < order.size() && order[row->indexHint].get() == row) return row->indexHint;
+  err::Raise(err::RecordDeleted);
+}
+
+void Recordset::DropEdit() {
+  editMode_ = EditMode::None;
+  buffer_.clear();
+  changed_.clear();
+}
+
+void Recordset::PlaceAt(size_t index) {
+  auto& order = rows_->order;
+  if (index >= order.size()) {
+    at_ = At::Eof;
+    current_.reset();
+    return;
+  }
+  current_ = order[index];
+  at_ = At::Row;
+}
+
+// ------------------------------------------------------------------ moves
+
+void Recordset::MoveFirst() {
+  CheckOpen();
+  DropEdit();
+  if (rows_->order.empty()) err::Raise(err::NoCurrentRecord);
+  PlaceAt(0);
+}
+
+void Recordset::MoveLast() {
+  CheckOpen();
+  DropEdit();
+  if (rows_->order.empty()) err::Raise(err::NoCurrentRecord);
+  PlaceAt(rows_->order.size() - 1);
+}
+
+void Recordset::MoveNext() {
+  CheckOpen();
+  DropEdit();
+  auto n = rows_->order.size();
+  switch (at_) {
+    case At::Eof: err::Raise(err::NoCurrentRecord);
+    case At::Bof:
+      if (n == 0) err::Raise(err::NoCurrentRecord);
+      PlaceAt(0);
+      break;
+    case At::Deleted: PlaceAt(deletedIndex_); break;
+    case At::Row: PlaceAt(IndexOf(current_.get()) + 1); break;
+  }
+}
+
+void Recordset::MovePrevious() {
+  CheckOpen();
+  DropEdit();
+  auto n = rows_->order.size();
+  size_t i = 0;
+  switch (at_) {
+    case At::Bof: err::Raise(err::NoCurrentRecord);
+    case At::Eof:
+      if (n == 0) err::Raise(err::NoCurrentRecord);
+      i = n;
+      break;
+    case At::Deleted: i = deletedIndex_; break;
+    case At::Row: i = IndexOf(current_.get()); break;
+  }
+  if (i == 0) {
+    at_ = At::Bof;
+    current_.reset();
+  } else {
+    PlaceAt(i - 1);
+  }
+}
+
+bool Recordset::Eof() const {
+  CheckOpen();
+  return at_ == At::Eof || rows_->order.empty();
+}
+
+bool Recordset::Bof() const {
+  CheckOpen();
+  return at_ == At::Bof || rows_->order.empty();
+}
+
+bool Recordset::HasCurrent() const {
+  CheckOpen();
+  return at_ == At::Row && current_ && !current_->deleted;
+}
+
+int32_t Recordset::RecordCount() const {
+  CheckOpen();
+  return static_cast<int32_t>(rows_->order.size());
+}
+
+int32_t Recordset::AbsolutePosition() const {
+  CheckOpen();
+  if (!HasCurrent()) return -1;
+  return static_cast<int32_t>(IndexOf(current_.get()));
+}
+
+void Recordset::SetAbsolutePosition(int32_t position) {
+  CheckOpen();
+  if (position < 0 || static_cast<size_t>(position) >= rows_->order.size()) err::Raise(err::InvalidArgument);
+  DropEdit();
+  PlaceAt(static_cast<size_t>(position));
+}
+
+float Recordset::PercentPosition() const {
+  CheckOpen();
+  auto n = rows_->order.size();
+  if (n == 0) return 0.0f;
+  switch (at_) {
+    case At::Bof: return 0.0f;
+    case At::Eof: return 100.0f;
+    case At::Deleted: return static_cast<float>(deletedIndex_) * 100.0f / static_cast<float>(n);
+    case At::Row: break;
+  }
+  return static_cast<float>(IndexOf(current_.get())) * 100.0f / static_cast<float>(n);
+}
+
+void Recordset::SetPercentPosition(float percent) {
+  CheckOpen();
+  if (!(percent >= 0.0f && percent <= 100.0f)) err::Raise(err::InvalidArgument);
+  auto n = rows_->order.size();
+  if (n == 0) err::Raise(err::NoCurrentRecord);
+  DropEdit();
+  auto i = static_cast<size_t>(std::lround(percent / 100.0 * static_cast<double>(n)));
+  PlaceAt(std::min(i, n - 1));
+}
+
+Bookmark Recordset::GetBookmark() const { return CurrentRow()->id; }
+
+void Recordset::SetBookmark(Bookmark b) {
+  CheckOpen();
+  auto it = rows_->byId.find(b);
+  if (it == rows_->byId.end() || it->second->deleted) err::Raise(kNotABookmark, "Not a valid bookmark.");
+  DropEdit();
+  current_ = it->second;
+  at_ = At::Row;
+}
+
+Bookmark Recordset::LastModified() const {
+  CheckOpen();
+  if (lastModified_ < 0) err::Raise(err::NoCurrentRecord);
+  return lastModified_;
+}
+
+void Recordset::Requery() {
+  CheckOpen();
+  DropEdit();
+  Load();
+}
+
+std::unique_ptr<Recordset> Recordset::Clone() const {
+  CheckOpen();
+  std::unique_ptr<Recordset> c(new Recordset(core_, source_, sql_, type_));
+  c->shape_ = shape_;
+  c->fields_ = fields_;
+  c->rows_ = rows_;
+  c->at_ = At::Bof;  // a copy has no current row until it is moved
+  return c;
+}
+
+// ------------------------------------------------------------------- find
+
+std::vector<size_t> Recordset::MatchingRows(std::string_view criterion) const {
+  std::string cond = dialect::Translate(criterion);
+  auto& c = core_->Conn();
+  std::vector<size_t> out;
+  auto& order = rows_->order;
+  auto fail = [&](const vb::RuntimeError& e) -> void {
+    err::Raise(err::CriteriaSyntax, std::string(criterion) + ": " + e.Description());
+  };
+  if (!shape_->bases.empty()) {
+    // Through the file, so that an index on the criterion's field is used.
+    std::string cols;
+    for (const auto& b : shape_->bases) cols += (cols.empty() ? "" : ", ") + sqlite::QuoteName(b.ridName);
+    std::unique_ptr<sqlite::Statement> st;
+    try {
+      std::string alias = shape_->singleTable.empty() ? "" : " AS " + sqlite::QuoteName(shape_->singleTable);
+      st = std::make_unique<sqlite::Statement>(c, "SELECT " + cols + " FROM (" + sql_ + ")" + alias + " WHERE (" + cond + ")");
+    } catch (const vb::RuntimeError& e) {
+      fail(e);
+    }
+    if (!rows_->byRidsValid) {
+      rows_->byRids.clear();
+      for (auto& r : order) rows_->byRids[RidKey(r->rids)] = r.get();
+      rows_->byRidsValid = true;
+    }
+    std::vector<int64_t> rids(shape_->bases.size());
+    while (st->Step()) {
+      for (size_t b = 0; b < rids.size(); ++b) rids[b] = st->ColumnIsNull(static_cast<int>(b)) ? kNoRid : st->ColumnInt64(static_cast<int>(b));
+      auto it = rows_->byRids.find(RidKey(rids));
+      if (it != rows_->byRids.end() && !it->second->deleted) out.push_back(IndexOf(it->second));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  // No rowids (a grouped or distinct query): the criterion is tried on each
+  // row's own values.
+  std::string select;
+  for (size_t f = 0; f < fields_.size(); ++f) {
+    select += f ? ", ?" : "?";
+    select += std::to_string(f + 1);
+    if (fields_[f].type == FieldType::Text || fields_[f].type == FieldType::Memo) select += " COLLATE NOCASE";
+    select += " AS " + sqlite::QuoteName(fields_[f].name);
+  }
+  std::unique_ptr<sqlite::Statement> st;
+  try {
+    st = std::make_unique<sqlite::Statement>(c, "SELECT (" + cond + ") FROM (SELECT " + select + ")");
+  } catch (const vb::RuntimeError& e) {
+    fail(e);
+  }
+  for (size_t i = 0; i < order.size(); ++i) {
+    st->Reset();
+    for (size_t f = 0; f < fields_.size(); ++f) st->Bind(static_cast<int>(f + 1), order[i]->values[f]);
+    if (st->Step() && !st->ColumnIsNull(0) && st->ColumnValue(0).ToDouble() != 0.0) out.push_back(i);
+  }
+  return out;
+}
+
+void Recordset::Find(std::string_view criterion, bool forward, bool fromEnd) {
+  CheckOpen();
+  DropEdit();
+  noMatch_ = true;
+  std::vector<size_t> hits = MatchingRows(criterion);
+  auto n = static_cast<int64_t>(rows_->order.size());
+  int64_t cur = -1;
+  if (!fromEnd) {
+    switch (at_) {
+      case At::Bof: cur = -1; break;
+      case At::Eof: cur = n; break;
+      case At::Deleted: cur = static_cast<int64_t>(deletedIndex_) - (forward ? 1 : 0); break;
+      case At::Row: cur = static_cast<int64_t>(IndexOf(current_.get())); break;
+    }
+  } else {
+    cur = forward ? -1 : n;
+  }
+  if (forward) {
+    auto it = std::upper_bound(hits.begin(), hits.end(), cur, [](int64_t v, size_t h) { return v < static_cast<int64_t>(h); });
+    if (it == hits.end()) return;
+    PlaceAt(*it);
+  } else {
+    auto it = std::lower_bound(hits.begin(), hits.end(), cur, [](size_t h, int64_t v) { return static_cast<int64_t>(h) < v; });
+    if (it == hits.begin()) return;
+    PlaceAt(*(it - 1));
+  }
+  noMatch_ = false;
+}
+
+void Recordset::FindFirst(std::string_view criterion) { Find(criterion, true, true); }
+void Recordset::FindLast(std::string_view criterion) { Find(criterion, false, true); }
+void Recordset::FindNext(std::string_view criterion) { Find(criterion, true, false); }
+void Recordset::FindPrevious(std::string_view criterion) { Find(criterion, false, false); }
+
+}  // namespace platform::db

@@ -1,0 +1,142 @@
+#pragma once
+// The recordset the code above relies on: the old engine's dynaset,
+// snapshot and table kinds over a table, a stored query or an SQL text.
+//
+// - Rows are read when the recordset opens (and at Requery); dynaset and
+//   table recordsets read a row again from the file when the file changed
+//   since, so that they show what other recordsets and statements wrote.
+// - Rows added through AddNew/Update appear at the end until a Requery;
+//   the row that was current before AddNew stays current (LastModified
+//   names the new one). Moving or finding drops a pending edit.
+// - Writes go to the base tables of the query: each field knows the table
+//   and column it comes from, each row the rowid of every base table, so
+//   joined queries are updatable field by field.
+// - Find* run the criterion as a WHERE clause on the file (indexes apply),
+//   then position on the best matching row of this recordset.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/vb/Value.h"
+
+namespace platform::db {
+
+struct DatabaseCore;
+struct RowStore;
+struct Row;
+
+enum class RecordsetType { Table = 1, Dynaset = 2, Snapshot = 4 };
+
+// The declared types of the old engine (see ARCHITECTURE.md for the names).
+enum class FieldType { Boolean, Byte, Integer, Long, Single, Double, Date, Text, Memo, Binary, Other };
+
+enum class EditMode { None = 0, Editing = 1, Adding = 2 };
+
+using Bookmark = int64_t;
+
+struct FieldInfo {
+  std::string name;          // as the recordset calls it ("Table.Field" where two share a name)
+  FieldType type = FieldType::Other;
+  std::string sourceTable;   // base table ("" for an expression)
+  std::string sourceField;   // column in that table
+};
+
+class Recordset {
+ public:
+  ~Recordset();
+  Recordset(const Recordset&) = delete;
+  Recordset& operator=(const Recordset&) = delete;
+
+  RecordsetType Type() const { return type_; }
+  const std::string& Source() const { return source_; }
+  bool Updatable() const;
+
+  // Fields, by name (letter case ignored; "Table.Field" also accepted) or by
+  // 0-based index. Reading needs a current row (3021), or a pending edit.
+  int FieldCount() const { return static_cast<int>(fields_.size()); }
+  const FieldInfo& Field(int index) const;
+  int FieldIndex(std::string_view name) const;  // -1 when absent
+  vb::Value operator[](std::string_view name) const { return Get(name); }
+  vb::Value Get(std::string_view name) const;
+  vb::Value Get(int index) const;
+  // Sets a field of the pending edit (after Edit or AddNew; else 3020).
+  void Set(std::string_view name, const vb::Value& v);
+  void Set(int index, const vb::Value& v);
+
+  // Moves.
+  void MoveFirst();
+  void MoveLast();
+  void MoveNext();
+  void MovePrevious();
+  bool Eof() const;
+  bool Bof() const;
+  bool HasCurrent() const;
+  int32_t RecordCount() const;
+  int32_t AbsolutePosition() const;  // -1 without a current row
+  void SetAbsolutePosition(int32_t position);
+  float PercentPosition() const;
+  void SetPercentPosition(float percent);
+  Bookmark GetBookmark() const;
+  void SetBookmark(Bookmark b);
+  Bookmark LastModified() const;  // 3021 when nothing was added or changed yet
+
+  // Criteria are conditions in the old dialect ("Key = 'A1Type'").
+  void FindFirst(std::string_view criterion);
+  void FindNext(std::string_view criterion);
+  void FindLast(std::string_view criterion);
+  void FindPrevious(std::string_view criterion);
+  bool NoMatch() const { return noMatch_; }
+
+  void Requery();
+  // A second cursor on the same rows; bookmarks are shared.
+  std::unique_ptr<Recordset> Clone() const;
+
+  void AddNew();
+  void Edit();
+  void Update();
+  void CancelUpdate();
+  void Delete();
+  EditMode GetEditMode() const { return editMode_; }
+
+  void Close();
+
+ private:
+  friend class Database;
+  struct Shape;
+  Recordset(std::shared_ptr<DatabaseCore> core, std::string source, std::string sql, RecordsetType type);
+  void Load();
+  void CheckOpen() const;
+  Row* CurrentRow() const;  // 3021 without one
+  const Row& Fresh(Row& row) const;
+  bool Refetch(Row& row) const;
+  size_t IndexOf(const Row* row) const;
+  void DropEdit();
+  void PlaceAt(size_t index);
+  void Find(std::string_view criterion, bool forward, bool fromEnd);
+  std::vector<size_t> MatchingRows(std::string_view criterion) const;
+  vb::Value Convert(int column, const vb::Value& v) const;
+  vb::Value FieldValue(const Row& row, int field) const;
+
+  std::shared_ptr<DatabaseCore> core_;
+  std::string source_;
+  std::string sql_;  // translated, with the hidden rowid columns
+  RecordsetType type_;
+  std::shared_ptr<Shape> shape_;
+  std::vector<FieldInfo> fields_;
+  std::shared_ptr<RowStore> rows_;
+  // Cursor: before the first row, on a row, after the last row, or on a row
+  // just deleted (then `deletedIndex_` is where the next row now stands).
+  enum class At { Bof, Row, Eof, Deleted } at_ = At::Bof;
+  std::shared_ptr<Row> current_;
+  size_t deletedIndex_ = 0;
+  bool noMatch_ = false;
+  Bookmark lastModified_ = -1;
+  EditMode editMode_ = EditMode::None;
+  std::vector<vb::Value> buffer_;
+  std::vector<bool> changed_;
+  bool closed_ = false;
+};
+
+}  // namespace platform::db

@@ -1,0 +1,54 @@
+#pragma once
+// The rows and shape of a recordset (internal to platform/db).
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/db/Recordset.h"
+#include "platform/db/Sqlite.h"
+
+namespace platform::db {
+
+inline constexpr int64_t kNoRid = std::numeric_limits<int64_t>::min();
+
+struct Row {
+  int64_t id = 0;
+  std::vector<vb::Value> values;  // one per field
+  std::vector<int64_t> rids;      // one per base table
+  int64_t fetchedAt = 0;          // the file's change count when read
+  bool deleted = false;
+  size_t indexHint = 0;
+};
+
+struct RowStore {
+  std::vector<std::shared_ptr<Row>> order;
+  std::unordered_map<int64_t, std::shared_ptr<Row>> byId;
+  std::unordered_map<std::string, Row*> byRids;
+  bool byRidsValid = false;
+  int64_t nextId = 1;
+};
+
+struct Recordset::Shape {
+  struct Column {
+    int field = -1;  // visible field, or -1 for a hidden rowid column
+    int base = -1;   // the base table it comes from (rowid columns: theirs)
+    FieldType type = FieldType::Other;
+  };
+  struct Base {
+    std::string schema, table;
+    int column = -1;  // its hidden rowid column
+    std::string ridName;
+    bool ambiguous = false;
+  };
+  std::vector<Column> columns;
+  std::vector<Base> bases;
+  std::vector<int> fieldColumn;  // field -> SQL column
+  std::string singleTable;       // the one table of the FROM clause, for criteria that qualify
+  std::map<std::string, std::unique_ptr<sqlite::Statement>> refetch;  // by known-rid mask
+};
+
+
+}  // namespace platform::db

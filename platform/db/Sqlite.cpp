@@ -1,0 +1,153 @@
+#include "platform/db/Sqlite.h"
+
+#include <cstring>
+
+#include "platform/db/Errors.h"
+#include "platform/vb/RuntimeError.h"
+
+namespace platform::db::sqlite {
+
+namespace {
+
+bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
+}  // namespace
+
+void Fail(sqlite3* db, int code, const std::string& context) {
+  std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+  if (!context.empty()) msg += " [" + context + "]";
+  int primary = code & 0xff;
+  int32_t number = err::Reserved;
+  switch (code) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY: number = err::DuplicateKey; break;
+    case SQLITE_CONSTRAINT_NOTNULL: number = err::NullNotAllowed; break;
+    default:
+      if (primary == SQLITE_CONSTRAINT) number = err::ValidationRule;
+      else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) number = err::Locked;
+      else if (primary == SQLITE_CANTOPEN) number = err::FileNotFound;
+      else if (primary == SQLITE_READONLY) number = err::ReadOnly;
+      else if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) number = err::UnrecognizedFormat;
+      else if (Contains(msg, "no such table") || Contains(msg, "no such view")) number = err::InputTableNotFound;
+      else if (Contains(msg, "no such column")) number = err::TooFewParameters;
+      else if (Contains(msg, "syntax error") || Contains(msg, "incomplete input")) number = err::SyntaxError;
+      break;
+  }
+  err::Raise(number, msg);
+}
+
+std::string QuoteName(std::string_view name) {
+  std::string out = "\"";
+  for (char c : name) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+Connection::Connection(const std::string& path, bool create) : path_(path) {
+  int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_URI;
+  int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    err::Raise((rc & 0xff) == SQLITE_CANTOPEN ? err::FileNotFound : err::Reserved, msg + ": " + path);
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  // Another program (or the other developer tools) may hold the file briefly.
+  sqlite3_busy_timeout(db_, 5000);
+  // A plain file without a schema is not a database of ours.
+  char* errmsg = nullptr;
+  rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &errmsg);
+  if (rc != SQLITE_OK) {
+    std::string msg = errmsg ? errmsg : "";
+    sqlite3_free(errmsg);
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    err::Raise(err::UnrecognizedFormat, msg + ": " + path);
+  }
+}
+
+Connection::~Connection() {
+  if (db_) sqlite3_close_v2(db_);
+}
+
+void Connection::Exec(const std::string& sql) {
+  char* errmsg = nullptr;
+  int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &errmsg);
+  sqlite3_free(errmsg);
+  if (rc != SQLITE_OK) Fail(db_, sqlite3_extended_errcode(db_));
+}
+
+Statement::Statement(const Connection& c, const std::string& sql) : db_(c.Handle()) {
+  int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st_, nullptr);
+  if (rc != SQLITE_OK) Fail(db_, sqlite3_extended_errcode(db_));
+  if (!st_) err::Raise(err::SyntaxError, "empty statement");
+}
+
+Statement::~Statement() { sqlite3_finalize(st_); }
+
+void Statement::BindInt64(int index, int64_t v) { sqlite3_bind_int64(st_, index, v); }
+void Statement::BindNull(int index) { sqlite3_bind_null(st_, index); }
+
+void Statement::Bind(int index, const vb::Value& v) {
+  switch (v.Type()) {
+    case vb::VarType::Empty:
+    case vb::VarType::Null: sqlite3_bind_null(st_, index); break;
+    case vb::VarType::Boolean: sqlite3_bind_int(st_, index, v.Get<bool>() ? -1 : 0); break;
+    case vb::VarType::Byte: sqlite3_bind_int(st_, index, v.Get<vb::Byte>()); break;
+    case vb::VarType::Integer: sqlite3_bind_int(st_, index, v.Get<vb::Integer>()); break;
+    case vb::VarType::Long: sqlite3_bind_int(st_, index, v.Get<vb::Long>()); break;
+    case vb::VarType::Single: sqlite3_bind_double(st_, index, v.Get<vb::Single>()); break;
+    case vb::VarType::Double: sqlite3_bind_double(st_, index, v.Get<double>()); break;
+    case vb::VarType::Date: sqlite3_bind_double(st_, index, v.Get<vb::Date>().serial); break;
+    case vb::VarType::String: {
+      const std::string& s = v.Get<std::string>();
+      sqlite3_bind_text(st_, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+      break;
+    }
+    default: err::Raise(err::ConversionError);
+  }
+}
+
+bool Statement::Step() {
+  int rc = sqlite3_step(st_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  int ext = sqlite3_extended_errcode(db_);
+  sqlite3_reset(st_);
+  Fail(db_, ext);
+}
+
+void Statement::Reset() {
+  sqlite3_reset(st_);
+  sqlite3_clear_bindings(st_);
+}
+
+std::string Statement::ColumnName(int i) const {
+  const char* n = sqlite3_column_name(st_, i);
+  return n ? n : "";
+}
+
+std::string Statement::ColumnText(int i) const {
+  const unsigned char* t = sqlite3_column_text(st_, i);
+  int n = sqlite3_column_bytes(st_, i);
+  return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(n)) : std::string();
+}
+
+vb::Value Statement::ColumnValue(int i) const {
+  switch (sqlite3_column_type(st_, i)) {
+    case SQLITE_NULL: return vb::Value::Null();
+    case SQLITE_INTEGER: {
+      int64_t v = sqlite3_column_int64(st_, i);
+      if (v >= INT16_MIN && v <= INT16_MAX) return vb::Value(static_cast<vb::Integer>(v));
+      if (v >= INT32_MIN && v <= INT32_MAX) return vb::Value(static_cast<vb::Long>(v));
+      return vb::Value(static_cast<double>(v));
+    }
+    case SQLITE_FLOAT: return vb::Value(sqlite3_column_double(st_, i));
+    default: return vb::Value(ColumnText(i));
+  }
+}
+
+}  // namespace platform::db::sqlite

@@ -1,0 +1,298 @@
+// Workspace, database and recordset on real files in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/db/Database.h"
+#include "platform/db/Errors.h"
+#include "tests/platform/db/Fixture.h"
+
+using namespace platform::db;
+using dbtest::ErrorOf;
+using dbtest::RawExec;
+using vb::Value;
+
+namespace {
+
+const char* kSchema = R"(
+CREATE TABLE Module (Module LONG NOT NULL, Key TEXT(20) COLLATE NOCASE NOT NULL, txtValue TEXT(255) COLLATE NOCASE,
+                     PRIMARY KEY (Module, Key));
+CREATE TABLE ModuleKeys (Key TEXT(20) COLLATE NOCASE PRIMARY KEY, Ch TEXT(2) COLLATE NOCASE,
+                         Direct BOOLEAN DEFAULT 0, Description TEXT(50) COLLATE NOCASE);
+CREATE TABLE Kinds (ID INTEGER PRIMARY KEY, Small INTEGER, B BYTE, S SINGLE, D DOUBLE, F BOOLEAN,
+                    When_ DATETIME, Note LONGTEXT COLLATE NOCASE);
+INSERT INTO ModuleKeys VALUES ('A1Type', 'A1', -1, 'Input type'), ('A1Range', 'A1', 0, 'Range'),
+                              ('D1Type', 'D1', -1, 'Pulse type');
+INSERT INTO Module VALUES (5, 'A1Type', 'A1DcVolt'), (5, 'A1Range', '10'), (5, 'D1Type', 'D1NotSet'),
+                          (6, 'A1Type', 'A1NotSet');
+INSERT INTO Kinds VALUES (1, -2, 200, 1.5, 2.25, -1, 36526.5, 'memo text'), (2, NULL, NULL, NULL, NULL, 0, NULL, NULL);
+)";
+
+class DbTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    front = dir.File("VyrEdit.db");
+    RawExec(front, kSchema);
+    db = ws.OpenDatabase(front);
+  }
+  std::vector<std::string> Keys(Recordset& rs) {
+    std::vector<std::string> out;
+    if (rs.RecordCount() == 0) return out;
+    rs.MoveFirst();
+    while (!rs.Eof()) {
+      out.push_back(rs["Key"].ToString());
+      rs.MoveNext();
+    }
+    return out;
+  }
+  dbtest::TempDir dir;
+  std::string front;
+  Workspace ws;
+  std::unique_ptr<Database> db;
+};
+
+TEST_F(DbTest, OpeningAMissingOrForeignFileFails) {
+  EXPECT_EQ(ErrorOf([&] { ws.OpenDatabase(dir.File("nope.db")); }), err::FileNotFound);
+  RawExec(dir.File("x.txt"), "");  // empty file: a valid empty database for SQLite
+  std::FILE* f = std::fopen(dir.File("junk.db").c_str(), "w");
+  std::fputs("this is not a database file at all, just some text that is long enough", f);
+  std::fclose(f);
+  EXPECT_EQ(ErrorOf([&] { ws.OpenDatabase(dir.File("junk.db")); }), err::UnrecognizedFormat);
+}
+
+TEST_F(DbTest, FieldsComeAsTheirDeclaredTypes) {
+  auto rs = db->OpenRecordset("SELECT * FROM Kinds ORDER BY ID");
+  EXPECT_EQ(rs->Get("ID").Type(), vb::VarType::Long);  // INTEGER PRIMARY KEY is the counter
+  EXPECT_EQ(rs->Get("Small"), Value(static_cast<vb::Integer>(-2)));
+  EXPECT_EQ(rs->Get("B"), Value(static_cast<vb::Byte>(200)));
+  EXPECT_EQ(rs->Get("S"), Value(1.5f));
+  EXPECT_EQ(rs->Get("D"), Value(2.25));
+  EXPECT_EQ(rs->Get("F"), Value(true));
+  EXPECT_EQ(rs->Get("When_"), Value(vb::Date{36526.5}));
+  EXPECT_EQ(rs->Get("note"), Value("memo text"));  // names ignore letter case
+  EXPECT_EQ(rs->Get(0), rs->Get("ID"));
+  EXPECT_EQ(ErrorOf([&] { rs->Get("Nope"); }), err::ItemNotFound);
+  rs->MoveNext();
+  EXPECT_TRUE(rs->Get("Small").IsNull());
+  EXPECT_EQ(rs->Get("F"), Value(false));
+  EXPECT_EQ(rs->Field(6).type, FieldType::Date);
+  EXPECT_EQ(rs->Field(7).type, FieldType::Memo);
+}
+
+TEST_F(DbTest, MovesEofBofAndNoCurrentRecord) {
+  auto rs = db->OpenRecordset("SELECT * FROM Module WHERE Module = 5 ORDER BY Key");
+  EXPECT_FALSE(rs->Bof());
+  EXPECT_EQ(rs->RecordCount(), 3);
+  EXPECT_EQ(rs->AbsolutePosition(), 0);
+  EXPECT_FLOAT_EQ(rs->PercentPosition(), 0.0f);
+  rs->MoveLast();
+  EXPECT_EQ(rs->Get("Key"), Value("D1Type"));
+  EXPECT_EQ(rs->AbsolutePosition(), 2);
+  rs->MoveNext();
+  EXPECT_TRUE(rs->Eof());
+  EXPECT_EQ(rs->AbsolutePosition(), -1);
+  EXPECT_EQ(ErrorOf([&] { rs->Get("Key"); }), err::NoCurrentRecord);
+  EXPECT_EQ(ErrorOf([&] { rs->MoveNext(); }), err::NoCurrentRecord);
+  rs->MovePrevious();
+  EXPECT_EQ(rs->Get("Key"), Value("D1Type"));
+  rs->MoveFirst();
+  rs->MovePrevious();
+  EXPECT_TRUE(rs->Bof());
+  EXPECT_EQ(ErrorOf([&] { rs->MovePrevious(); }), err::NoCurrentRecord);
+  rs->SetPercentPosition(50);
+  EXPECT_EQ(rs->AbsolutePosition(), 2);  // 1.5 rows rounds to the third
+
+  auto empty = db->OpenRecordset("SELECT * FROM Module WHERE Module = 99");
+  EXPECT_TRUE(empty->Eof());
+  EXPECT_TRUE(empty->Bof());
+  EXPECT_EQ(empty->RecordCount(), 0);
+  EXPECT_EQ(ErrorOf([&] { empty->MoveFirst(); }), err::NoCurrentRecord);
+  EXPECT_EQ(ErrorOf([&] { empty->MoveLast(); }), err::NoCurrentRecord);
+}
+
+TEST_F(DbTest, FindInAllDirectionsWithNoMatch) {
+  auto rs = db->OpenRecordset("SELECT * FROM Module ORDER BY Module, Key");
+  rs->FindFirst("Key = 'a1type'");  // text compares without letter case
+  ASSERT_FALSE(rs->NoMatch());
+  EXPECT_EQ(rs->Get("Module"), Value(static_cast<vb::Long>(5)));
+  rs->FindNext("Key = 'A1Type'");
+  ASSERT_FALSE(rs->NoMatch());
+  EXPECT_EQ(rs->Get("Module"), Value(static_cast<vb::Long>(6)));
+  rs->FindNext("Key = 'A1Type'");
+  EXPECT_TRUE(rs->NoMatch());
+  EXPECT_EQ(rs->Get("Module"), Value(static_cast<vb::Long>(6)));  // stays where it was
+  rs->FindLast("Key LIKE 'A1*'");
+  EXPECT_EQ(rs->Get("Key"), Value("A1Type"));
+  EXPECT_EQ(rs->AbsolutePosition(), 3);
+  rs->FindPrevious("Key LIKE 'A1*'");
+  EXPECT_EQ(rs->AbsolutePosition(), 1);
+  rs->FindFirst("Key = 'A1Type' AND txtValue = 'A1NotSet'");
+  EXPECT_EQ(rs->AbsolutePosition(), 3);
+  rs->FindFirst("Key = 'it''s'");
+  EXPECT_TRUE(rs->NoMatch());
+  EXPECT_EQ(ErrorOf([&] { rs->FindFirst("Key = = 3"); }), err::CriteriaSyntax);
+  // A snapshot of a grouped query has no rowids: the criterion runs on its values.
+  auto g = db->OpenRecordset("SELECT Module, Count(*) AS N FROM Module GROUP BY Module", RecordsetType::Snapshot);
+  g->FindFirst("N = 1");
+  ASSERT_FALSE(g->NoMatch());
+  EXPECT_EQ(g->Get("Module"), Value(static_cast<vb::Long>(6)));
+}
+
+TEST_F(DbTest, AddNewAppearsAtTheEndUntilRequery) {
+  auto rs = db->OpenRecordset("SELECT * FROM Module WHERE Module = 5 ORDER BY Key");
+  rs->MoveFirst();
+  rs->AddNew();
+  rs->Set("Module", Value("5"));  // a text converts into the Long field
+  rs->Set("Key", Value("A0First"));
+  rs->Set("txtValue", Value("x"));
+  rs->Update();
+  EXPECT_EQ(rs->Get("Key"), Value("A1Range"));  // the row current before AddNew stays current
+  EXPECT_EQ(rs->RecordCount(), 4);
+  rs->SetBookmark(rs->LastModified());
+  EXPECT_EQ(rs->Get("Key"), Value("A0First"));
+  EXPECT_EQ(rs->AbsolutePosition(), 3);
+  rs->FindFirst("Key = 'A0First'");
+  EXPECT_FALSE(rs->NoMatch());
+  rs->Requery();
+  EXPECT_EQ(Keys(*rs), (std::vector<std::string>{"A0First", "A1Range", "A1Type", "D1Type"}));
+  EXPECT_EQ(ErrorOf([&] { rs->Set("Key", Value("x")); }), err::UpdateWithoutEdit);
+  EXPECT_EQ(ErrorOf([&] { rs->Update(); }), err::UpdateWithoutEdit);
+  rs->AddNew();
+  EXPECT_EQ(ErrorOf([&] { rs->Set("Module", Value("five")); }), err::ConversionError);
+  rs->Set("Module", Value(static_cast<vb::Long>(5)));
+  rs->Set("Key", Value("A1Type"));
+  EXPECT_EQ(ErrorOf([&] { rs->Update(); }), err::DuplicateKey);
+  EXPECT_EQ(rs->GetEditMode(), EditMode::Adding);  // the failed row can be mended or cancelled
+  rs->CancelUpdate();
+  EXPECT_EQ(rs->RecordCount(), 4);
+}
+
+TEST_F(DbTest, EditUpdateAndAMoveDropsThePendingEdit) {
+  auto rs = db->OpenRecordset("Module");
+  rs->FindFirst("Key = 'A1Range'");
+  rs->Edit();
+  rs->Set("txtValue", Value("20"));
+  EXPECT_EQ(rs->Get("txtValue"), Value("20"));  // the pending value reads back
+  rs->MoveNext();
+  rs->MovePrevious();
+  EXPECT_EQ(rs->Get("txtValue"), Value("10"));
+  rs->Edit();
+  rs->Set("txtValue", Value::Null());
+  rs->Update();
+  EXPECT_TRUE(rs->Get("txtValue").IsNull());
+  auto again = db->OpenRecordset("SELECT txtValue FROM Module WHERE Key = 'A1Range'", RecordsetType::Snapshot);
+  EXPECT_TRUE(again->Get(0).IsNull());
+  EXPECT_EQ(ErrorOf([&] { again->Edit(); }), err::ReadOnly);
+}
+
+TEST_F(DbTest, DeleteLeavesNoCurrentRowAndMoveNextGoesOn) {
+  auto rs = db->OpenRecordset("SELECT * FROM Module WHERE Module = 5 ORDER BY Key");
+  rs->FindFirst("Key = 'A1Type'");
+  rs->Delete();
+  EXPECT_EQ(ErrorOf([&] { rs->Get("Key"); }), err::RecordDeleted);
+  EXPECT_EQ(rs->RecordCount(), 2);
+  rs->MoveNext();
+  EXPECT_EQ(rs->Get("Key"), Value("D1Type"));
+  rs->Requery();
+  EXPECT_EQ(Keys(*rs), (std::vector<std::string>{"A1Range", "D1Type"}));
+}
+
+TEST_F(DbTest, ADynasetShowsWhatOthersWrote) {
+  auto rs = db->OpenRecordset("SELECT * FROM Module WHERE Module = 5 ORDER BY Key");
+  auto other = db->OpenRecordset("Module");
+  db->Execute("UPDATE Module SET Module.txtValue = 'changed' WHERE Key = 'A1Range'", dbFailOnError);
+  EXPECT_EQ(db->RecordsAffected(), 1);
+  EXPECT_EQ(rs->Get("txtValue"), Value("changed"));
+  auto snap = db->OpenRecordset("SELECT * FROM Module WHERE Module = 5 ORDER BY Key", RecordsetType::Snapshot);
+  db->Execute("UPDATE Module SET txtValue = 'again' WHERE Key = 'A1Range'", dbFailOnError);
+  EXPECT_EQ(snap->Get("txtValue"), Value("changed"));  // a snapshot keeps what it read
+}
+
+TEST_F(DbTest, CloneSharesRowsAndBookmarks) {
+  auto rs = db->OpenRecordset("SELECT * FROM Module ORDER BY Module, Key");
+  rs->MoveLast();
+  auto copy = rs->Clone();
+  EXPECT_EQ(ErrorOf([&] { copy->Get("Key"); }), err::NoCurrentRecord);
+  copy->SetBookmark(rs->GetBookmark());
+  EXPECT_EQ(copy->Get("Module"), Value(static_cast<vb::Long>(6)));
+  copy->MoveFirst();
+  EXPECT_EQ(rs->AbsolutePosition(), 3);
+}
+
+TEST_F(DbTest, JoinedQueryWritesItsBaseTables) {
+  const char* sql =
+      "SELECT Module.Key, Module.txtValue, ModuleKeys.Ch, ModuleKeys.Description\r\n"
+      "FROM Module INNER JOIN ModuleKeys ON Module.Key = ModuleKeys.Key Where (Module.Module = 5) \r\n"
+      "ORDER BY ModuleKeys.Ch, ModuleKeys.description;";
+  auto rs = db->OpenRecordset(sql);
+  ASSERT_EQ(rs->RecordCount(), 3);
+  ASSERT_TRUE(rs->Updatable());
+  rs->FindFirst("Key = 'A1Range'");
+  rs->Edit();
+  rs->Set("txtValue", Value("5"));
+  rs->Set("Description", Value("Range of A1"));
+  rs->Update();
+  auto m = db->OpenRecordset("SELECT txtValue FROM Module WHERE Module = 5 AND Key = 'A1Range'");
+  EXPECT_EQ(m->Get(0), Value("5"));
+  auto k = db->OpenRecordset("SELECT Description FROM ModuleKeys WHERE Key = 'A1Range'");
+  EXPECT_EQ(k->Get(0), Value("Range of A1"));
+  // Deleting a joined row removes the row of the first table only.
+  rs->Delete();
+  auto keys = db->OpenRecordset("ModuleKeys");
+  EXPECT_EQ(keys->RecordCount(), 3);
+  auto mods = db->OpenRecordset("SELECT * FROM Module WHERE Module = 5");
+  EXPECT_EQ(mods->RecordCount(), 2);
+}
+
+TEST_F(DbTest, ExecuteWithAndWithoutFailOnError) {
+  EXPECT_EQ(ErrorOf([&] { db->Execute("INSERT INTO Module (Module, Key) VALUES (5, 'A1Type')", dbFailOnError); }),
+            err::DuplicateKey);
+  // Without the option the offending rows are skipped and the rest applied.
+  db->Execute("INSERT INTO Module (Module, Key, txtValue) SELECT 7, Key, 'x' FROM Module WHERE Module = 5");
+  EXPECT_EQ(db->RecordsAffected(), 3);
+  db->Execute("INSERT INTO Module (Module, Key, txtValue) SELECT 7, Key, 'x' FROM Module WHERE Module IN (5, 6)");
+  EXPECT_EQ(db->RecordsAffected(), 0);
+  // A failing statement applies nothing of itself.
+  EXPECT_NE(ErrorOf([&] { db->Execute("UPDATE Module SET Key = 'A1Type' WHERE Module = 7", dbFailOnError); }), 0);
+  EXPECT_EQ(db->OpenRecordset("SELECT * FROM Module WHERE Module = 7 AND Key = 'A1Type'")->RecordCount(), 1);
+  EXPECT_EQ(ErrorOf([&] { db->Execute("DELETE * FROM NoSuchTable", dbFailOnError); }), err::InputTableNotFound);
+  EXPECT_EQ(ErrorOf([&] { db->OpenRecordset("NoSuchTable"); }), err::InputTableNotFound);
+}
+
+TEST_F(DbTest, TransactionsOfTheWorkspace) {
+  ws.BeginTrans();
+  db->Execute("DELETE Module.* FROM Module WHERE Module.Module = 5", dbFailOnError);
+  ws.Rollback();
+  EXPECT_EQ(db->OpenRecordset("SELECT * FROM Module WHERE Module = 5")->RecordCount(), 3);
+  ws.BeginTrans();
+  db->Execute("UPDATE Module SET txtValue = 'A' WHERE Module = 6", dbFailOnError);
+  ws.BeginTrans();
+  db->Execute("UPDATE Module SET txtValue = 'B' WHERE Module = 6", dbFailOnError);
+  ws.Rollback();
+  ws.CommitTrans();
+  EXPECT_EQ(db->OpenRecordset("SELECT txtValue FROM Module WHERE Module = 6")->Get(0), Value("A"));
+  EXPECT_EQ(ErrorOf([&] { ws.CommitTrans(); }), 3034);
+}
+
+TEST_F(DbTest, CompactIntoANewFileAndReplace) {
+  db->Execute("DELETE * FROM Module", dbFailOnError);
+  db->Close();
+  std::string tmp = dir.File("tmpVyrRun.db");
+  CompactDatabase(front, tmp);
+  EXPECT_EQ(ErrorOf([&] { CompactDatabase(front, tmp); }), 3204);  // never over an existing file
+  ReplaceFile(tmp, front);
+  EXPECT_FALSE(std::filesystem::exists(tmp));
+  auto again = ws.OpenDatabase(front);
+  EXPECT_EQ(again->OpenRecordset("ModuleKeys")->RecordCount(), 3);
+  EXPECT_EQ(ErrorOf([&] { CompactDatabase(dir.File("VyrData.db"), dir.File("tmpVyrData.db")); }), err::FileNotFound);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("tmpVyrData.db")));
+}
+
+TEST_F(DbTest, ClosedObjectsRefuseWork) {
+  auto rs = db->OpenRecordset("Module");
+  db->Close();
+  EXPECT_EQ(ErrorOf([&] { rs->MoveNext(); }), err::ObjectClosed);
+  EXPECT_EQ(ErrorOf([&] { db->Execute("DELETE * FROM Module"); }), err::ObjectClosed);
+}
+
+}  // namespace
