@@ -203,9 +203,10 @@ void Module::SendReply(const std::string& reply, bool isWrite, int64_t nowMs) {
 }
 
 void Module::Queue(Emission emission) {
-  auto at = std::upper_bound(queue_.begin(), queue_.end(), emission.dueMs,
-                             [](int64_t due, const Emission& e) { return due < e.dueMs; });
-  queue_.insert(at, std::move(emission));
+  // One line: nothing overtakes what was queued before it (a delayed reply
+  // holds up what follows, the pieces of a split frame stay together).
+  if (!queue_.empty()) emission.dueMs = std::max(emission.dueMs, queue_.back().dueMs);
+  queue_.push_back(std::move(emission));
 }
 
 void Module::QueueRound(int64_t atMs) {

@@ -24,8 +24,11 @@ class PeerProcess {
   pid_t Pid() const { return pid_; }
 
  private:
+  void Finish();
+
   pid_t pid_ = -1;
   int input_ = -1;
+  int output_ = -1;  // kept open so that a peer that prints more does not die of it
   std::string path_;
 };
 

@@ -39,9 +39,13 @@ class PtyModule {
   // The runner stops serving.
   void Unplug();
 
-  // The module, under the runner's lock.
+  // The module, under the runner's lock; the runner then looks at it afresh.
   template <class F>
   auto With(F&& f) {
+    struct Waker {
+      PtyModule* runner;
+      ~Waker() { runner->Wake(); }
+    } waker{this};
     std::lock_guard<std::mutex> lock(mutex_);
     return f(module_);
   }

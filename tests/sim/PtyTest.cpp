@@ -1,0 +1,214 @@
+// The simulated module over a pseudo-terminal, talked to through the real
+// port layer, and the vyrsim program.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <sys/wait.h>
+
+#include "sim/PeerProcess.h"
+#include "sim/PortTalk.h"
+#include "sim/PtyModule.h"
+
+namespace sim {
+namespace {
+
+class PtyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureCoreApplication();
+    sim_.Start();
+  }
+  PtyModule sim_;
+};
+
+TEST_F(PtyTest, ReadWriteRoundTripAndPointer) {
+  PortTalk talk(sim_.DevicePath());
+  // Pointer to 0x1000, then a word, a byte, a text piece: each reply names
+  // the address written, and the pointer moves on by the bytes written.
+  EXPECT_EQ(talk.Ask("1RB1000"), "7RB00000000");
+  EXPECT_EQ(talk.Ask("1W@3?800000"), "7W@1000");
+  EXPECT_EQ(talk.Ask("1W@;:"), "7W@1004");
+  EXPECT_EQ(talk.Ask("1WAV2.10.00"), "7WA1005");
+  EXPECT_EQ(talk.Ask("1W@0102"), "7W@100=");
+  EXPECT_EQ(sim_.With([](Module& m) { return m.Pointer(); }), 0x100F);
+  // Read back: binary from 0x1000, text from 0x1005.
+  EXPECT_EQ(talk.Ask("1RB1000"), "7RB3?800000");
+  EXPECT_EQ(talk.Ask("1RB1004"), "7RB" + NibbleBytes("\xBA" "V2."));
+  EXPECT_EQ(talk.Ask("1RC1005"), "7RCV2.10.00");
+  EXPECT_EQ(talk.Ask("1RB100="), "7RB" + NibbleBytes(std::string("\x01\x02\0\0", 4)));
+  // Reset: the pointer returns to 0.
+  EXPECT_EQ(talk.Ask("1Wd"), "7Wd0000");
+  EXPECT_EQ(talk.Ask("1W@00"), "7W@0000");
+  EXPECT_EQ(talk.BadFrames(), 0);
+}
+
+TEST_F(PtyTest, ModeAndIdentityAreSettable) {
+  sim_.With([](Module& m) {
+    m.SetMode(ModeAdjust);
+    m.SetSerialNumber(49400);
+    m.SetSoftwareVersion("V1.06.01");
+    m.SetAccessFunction(75);
+  });
+  PortTalk talk(sim_.DevicePath());
+  EXPECT_EQ(talk.Ask("1RB2<30"), "4RB0000<0?8");
+  EXPECT_EQ(talk.Ask("1RC?\?<0"), "4RCV1.06.01");
+  EXPECT_EQ(talk.Ask("1RB2208")->substr(3, 2), "4;");
+}
+
+TEST_F(PtyTest, FaultsOnDemandAreSeenByThePort) {
+  PortTalk talk(sim_.DevicePath());
+  ASSERT_TRUE(talk.Ask("1RB0<00"));
+  auto inject = [&](Fault f, int32_t param = -1) {
+    sim_.With([&](Module& m) { m.InjectNext(f, param); });
+  };
+
+  inject(Fault::WrongPointer);
+  EXPECT_EQ(talk.Ask("1W@00000000"), "7W@0<01");
+
+  inject(Fault::Split, 4);
+  EXPECT_EQ(talk.Ask("1W@00000000"), "7W@0<04");
+
+  inject(Fault::Garbage, 12);
+  EXPECT_EQ(talk.Ask("1W@00000000"), "7W@0<08");
+
+  inject(Fault::Delay, 300);
+  EXPECT_EQ(talk.Ask("1W@00000000"), "7W@0<0<");
+
+  // A dropped reply: the next request's reply is the next message.
+  inject(Fault::Drop);
+  size_t before = talk.Messages().size();
+  talk.Send("1W@00000000");
+  EXPECT_EQ(talk.Ask("1RB0<00"), "7RB00000000");
+  EXPECT_EQ(talk.Messages().size(), before + 1);
+
+  // A bad LRC: the frame arrives and is refused.
+  inject(Fault::BadLrc);
+  talk.Send("1W@00000000");
+  EXPECT_TRUE(talk.Ask("1RB0<00"));
+  EXPECT_EQ(talk.Messages().size(), before + 2);
+  EXPECT_EQ(talk.BadFrames(), 1);
+
+  // A pseudo-terminal cannot carry a break: the module counts it, the port
+  // sees only the reply.
+  inject(Fault::Break);
+  EXPECT_TRUE(talk.Ask("1RB0<00"));
+  EXPECT_EQ(sim_.BreaksSent(), 1);
+  for (int16_t code : talk.Events()) EXPECT_EQ(code, platform::serial::comm::EvReceive);
+}
+
+// What a port sees of 60 writes under seeded faults (no delays: every reply
+// is in before the fault-free end marker's).
+struct Seen {
+  std::vector<std::string> messages;
+  int32_t bad = 0;
+  std::vector<Module::AppliedFault> faults;
+};
+
+Seen UnderFaults(uint32_t seed) {
+  PtyModule sim;
+  sim.With([&](Module& m) {
+    m.SetSeed(seed);
+    m.SetFaults(ParseFaults("drop=0.15,lrc=0.15,pointer=0.15,split=0.2:3,garbage=0.2:4"));
+  });
+  sim.Start();
+  PortTalk talk(sim.DevicePath());
+  talk.Send("1RB0<00");
+  for (int i = 0; i < 60; ++i) talk.Send("1W@" + Nibbles(static_cast<uint32_t>(i), 2));
+  // Once the module has heard all 61, the end marker goes without faults.
+  while (sim.With([](Module& m) { return m.Requests().size(); }) < 61)
+    talk.GetPort().WaitForEvent(50);
+  sim.With([](Module& m) { m.SetFaults({}); });
+  EXPECT_TRUE(talk.Ask("1RC0000"));
+  return {talk.Messages(), talk.BadFrames(), sim.With([](Module& m) { return m.AppliedFaults(); })};
+}
+
+TEST_F(PtyTest, SeededFaultsAreReproducible) {
+  Seen a = UnderFaults(42), b = UnderFaults(42), c = UnderFaults(43);
+  EXPECT_EQ(a.messages, b.messages);
+  EXPECT_EQ(a.bad, b.bad);
+  EXPECT_GT(a.bad, 0);
+  EXPECT_LT(a.messages.size(), 62u);  // some replies dropped or refused
+  EXPECT_NE(a.messages, c.messages);
+  ASSERT_EQ(a.faults.size(), b.faults.size());
+  for (size_t i = 0; i < a.faults.size(); ++i) {
+    EXPECT_EQ(a.faults[i].reply, b.faults[i].reply);
+    EXPECT_EQ(a.faults[i].fault, b.faults[i].fault);
+  }
+}
+
+TEST_F(PtyTest, UnsolicitedTrafficReachesThePort) {
+  sim_.With([](Module& m) {
+    m.SetUnsolicitedInterval(20);
+    m.SetUnitText("Deg C");
+    m.SetReading(0, 21.5f);
+  });
+  PortTalk talk(sim_.DevicePath());
+  std::optional<std::string> unit = talk.Await('?');
+  ASSERT_TRUE(unit);
+  EXPECT_EQ(*unit, "7R?Deg C");
+  std::optional<std::string> result = talk.Await(' ');
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->substr(0, 2), "0R");
+  float v = NibbleFloat(result->substr(3));
+  EXPECT_GE(v, 21.5f);
+  EXPECT_LT(v, 22.5f);
+  // A request in the middle of the traffic still gets its reply.
+  EXPECT_EQ(talk.Ask("1RB2<30"), "7RB" + Nibbles(10001, 4));
+}
+
+TEST_F(PtyTest, PacedOutputStillArrivesWhole) {
+  PtyModule paced(Module(), true);
+  paced.Start();
+  PortTalk talk(paced.DevicePath());
+  EXPECT_EQ(talk.Ask("1RC??<0"), "7RCV1.06.02");
+}
+
+TEST(Vyrsim, PeerProcessServesAModule) {
+  EnsureCoreApplication();
+  std::string device;
+  {
+    PeerProcess peer({"--model", "merin", "--mode", "5", "--serial", "77", "--interval", "0"});
+    device = peer.DevicePath();
+    PortTalk talk(device);
+    const char* custom = std::getenv("VYR_TEST_PEER");
+    if (!custom || !*custom) EXPECT_EQ(talk.Ask("1RB2<30"), "5RB" + Nibbles(77, 4));
+    else EXPECT_TRUE(talk.Ask("1RB2<30"));
+  }
+  // The peer has ended with its input: its terminal is gone.
+  EXPECT_NE(::access(device.c_str(), F_OK), 0);
+}
+
+// Runs vyrsim with args; its exit status and standard output.
+std::pair<int, std::string> RunVyrsim(const std::string& args) {
+  std::string dir = "/proc/self/exe";
+  char self[4096] = {};
+  ssize_t n = ::readlink(dir.c_str(), self, sizeof self - 1);
+  std::string program = std::string(self, n > 0 ? n : 0);
+  program = program.substr(0, program.rfind('/')) + "/vyrsim";
+  FILE* p = ::popen((program + " " + args + " 2>&1 </dev/null").c_str(), "r");
+  std::string out;
+  char buffer[512];
+  while (size_t got = std::fread(buffer, 1, sizeof buffer, p)) out.append(buffer, got);
+  int status = ::pclose(p);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(Vyrsim, HelpNamesEveryOptionAndBadOptionsFail) {
+  auto [status, help] = RunVyrsim("--help");
+  EXPECT_EQ(status, 0);
+  for (const char* option : {"--model", "--register", "--title", "--mode", "--serial", "--software",
+                             "--access", "--interval", "--unit", "--restart", "--pace", "--faults",
+                             "--seed", "--help"})
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+  for (const char* bad : {"--model vax", "--register 17", "--mode 3", "--faults drop=3",
+                          "--seed x", "--bogus", "extra"}) {
+    auto [code, text] = RunVyrsim(bad);
+    EXPECT_EQ(code, 2) << bad;
+    EXPECT_NE(text.find("vyrsim:"), std::string::npos) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace sim
