@@ -147,7 +147,7 @@ def system():
     keys += [K(f"ObjReset", "D", "", "Reset input"), K("ObjHold", "D", "", "Hold input"),
              K("ObjTare", "D", "", "Tare input"), K("ObjEnabl", "D", "", "Enable input")]
     keys += [
-        K("FiType", "Fi", "r", "Field bus type", direct=True),
+        K("FiType", "Fi", "r", "Field bus type"),
         K("FiGraphi", "Fi", "g", "z Graphic Fieldbus"),
         K("FiBau", "Fi", "ll", "Baud rate", lst=1, less="FiBau"),
         K("FiStop", "Fi", "ll", "Stop bits", lst=2, less="FiStop"),
