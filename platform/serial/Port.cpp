@@ -110,7 +110,7 @@ struct Port::Impl {
       int e = errno;
       std::string why = path + ": " + ErrnoText(e);
       if (e == EBUSY) Fail(vb::err::PortAlreadyOpen, vb::ErrorText(vb::err::PortAlreadyOpen) + " (" + why + ")");
-      if (e == EACCES || e == EPERM) Fail(vb::err::PermissionDenied, "Permission denied (" + why + ")");
+      if (e == EACCES || e == EPERM) Fail(vb::err::PermissionDenied, "Permission denied: " + path);
       Fail(vb::err::PortInvalid, vb::ErrorText(vb::err::PortInvalid) + " (" + why + ")");
     }
     auto reject = [&](int32_t number, const std::string& why) {
@@ -165,8 +165,7 @@ struct Port::Impl {
 
   void Close() {
     if (fd < 0) return;
-    ::tcdrain(fd);
-    Release();
+    Release();  // close() itself lets written output drain, within the driver's limit
     input.clear();
     pending.clear();
     WakeWaiters(false);
@@ -179,7 +178,11 @@ struct Port::Impl {
     input.clear();
     pending.clear();
     QMetaObject::invokeMethod(
-        &context, [this, reason] { if (onLost) onLost(reason); }, Qt::QueuedConnection);
+        &context,
+        [this, reason] {
+          if (std::function<void(const std::string&)> handler = onLost) handler(reason);
+        },
+        Qt::QueuedConnection);
     WakeWaiters(false);
   }
 
@@ -269,8 +272,9 @@ struct Port::Impl {
       commEvent = code;
       handled = true;
       if (!onComm) continue;
+      std::function<void()> handler = onComm;  // the handler may replace itself
       try {
-        onComm();
+        handler();
       } catch (const std::exception& e) {
         std::fprintf(stderr, "serial port event handler failed: %s\n", e.what());
       }

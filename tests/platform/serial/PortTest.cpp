@@ -229,6 +229,34 @@ TEST_F(PortTest, LostLineIsReportedAndClosesThePort) {
   }
 }
 
+TEST_F(PortTest, HandlerMayCloseThePortAndIsNotReentered) {
+  Port port;
+  port.SetDeviceOverride(Only(sim_.DevicePath()));
+  port.SetPortOpen(true);
+  int depth = 0, deepest = 0, calls = 0;
+  port.SetOnComm([&] {
+    ++calls;
+    deepest = std::max(deepest, ++depth);
+    // The first event waits inside itself while more input arrives.
+    if (calls == 1) {
+      port.Output(sim::Frame("1RB2<30"));
+      port.WaitForEvent(200);
+    } else {
+      port.SetPortOpen(false);  // as a break does while interlocks are on
+    }
+    --depth;
+  });
+  sim_.With([](sim::Module& m) { m.SetUnsolicitedInterval(3600000); });
+  while (port.PortOpen() && port.WaitForEvent(5000)) {
+  }
+  EXPECT_FALSE(port.PortOpen());
+  EXPECT_EQ(deepest, 1);
+  EXPECT_EQ(calls, 2);
+  QCoreApplication::processEvents();
+  port.SetPortOpen(true);  // and it opens again
+  EXPECT_TRUE(port.PortOpen());
+}
+
 TEST_F(PortTest, PropertiesFollowTheOldControl) {
   Port port;
   port.SetDeviceOverride(Only(sim_.DevicePath()));
