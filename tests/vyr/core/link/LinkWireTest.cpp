@@ -1,0 +1,211 @@
+// The link over a real pseudo-terminal, through the real port layer, with the
+// simulated module on a thread of its own: its faults, its modes and its
+// unsolicited traffic.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <string>
+
+#include "sim/Module.h"
+#include "sim/PtyModule.h"
+#include "tests/vyr/core/link/LinkFixture.h"
+
+namespace vyr::test {
+namespace {
+
+const std::string kRead3072 = "1RB0<00";  // "1RB" and 3072
+const char kPointerText[] = "VYR dump pointer is in the incorrect position";
+
+struct LinkWire : ::testing::Test {
+  // The module sends a round of unsolicited traffic every intervalMs, so
+  // that the mode arrives during the first second of the mode wait.
+  void Start(int32_t intervalMs = 200, char mode = sim::ModeConfigure) {
+    program.reset();
+    peer.reset();
+    sim::Module module;
+    module.SetUnsolicitedInterval(intervalMs);
+    module.SetMode(mode);
+    peer = std::make_unique<sim::PtyModule>(std::move(module));
+    peer->Start();
+    program = std::make_unique<Program>(peer->DevicePath());
+  }
+  // Opens the port, then stops the unsolicited traffic so that only replies follow.
+  void OpenQuiet() {
+    ASSERT_TRUE(program->link->CanReadComPort());
+    peer->With([](sim::Module& m) { m.SetUnsolicitedInterval(0); });
+  }
+  bool Send(std::string& data, int16_t expected = 0) { return program->link->SendReceiveData(data, expected); }
+
+  std::unique_ptr<sim::PtyModule> peer;
+  std::unique_ptr<Program> program;
+};
+
+TEST_F(LinkWire, EachFaultOfTheModuleGivesTheFailureTheLinkReports) {
+  struct Case {
+    sim::Fault fault;
+    int32_t param;
+    bool write;  // a write after a pointer read at 3072, else a read of 3072
+    bool ok;
+    std::string result;  // the error text; for a success the reply's first three characters
+    std::string traced;  // a trace line the failure leaves besides its own
+  } cases[] = {
+      {sim::Fault::Drop, -1, false, false, "Time Out", ""},
+      {sim::Fault::BadLrc, -1, false, false, "Time Out", " (Reply LRCcom error)"},
+      {sim::Fault::WrongPointer, -1, true, false, kPointerText, "7W@0<01 (Reply)"},  // 3072 + 1
+      {sim::Fault::Delay, 2700, false, false, "Time Out", ""},
+      {sim::Fault::Silence, 3000, false, false, "Time Out", ""},
+      {sim::Fault::Split, 3, false, true, "7RB", ""},
+      {sim::Fault::Garbage, 40, false, true, "7RB", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(sim::FaultName(c.fault));
+    Start();
+    OpenQuiet();
+    std::string data = kRead3072;
+    if (c.write) {
+      ASSERT_TRUE(Send(data));
+      data = "1W@00000000";
+    }
+    peer->With([&](sim::Module& m) { m.InjectNext(c.fault, c.param); });
+    const bool ok = Send(data, 3072);
+    EXPECT_EQ(ok, c.ok);
+    if (c.ok) {
+      EXPECT_EQ(data.substr(0, 3), c.result);
+      EXPECT_EQ(data.size(), 11u);
+    } else {
+      EXPECT_EQ(data, c.result);
+      EXPECT_EQ(program->trace.Count(c.result), 1u);
+      EXPECT_EQ(program->bar.labStatus(), "Status: " + c.result);
+    }
+    if (!c.traced.empty()) EXPECT_GE(program->trace.Count(c.traced), 1u);
+    EXPECT_TRUE(program->link->PendingRequest().empty());
+  }
+}
+
+TEST_F(LinkWire, NoiseBeforeAnyFrameIsReportedAsOverLongAndTheReplyStillArrives) {
+  // After a finished frame the handler drops everything up to the next STX,
+  // so the noise must be the first thing this link ever receives: the port
+  // is opened directly, without waiting for a mode.
+  Start(0);
+  ASSERT_NO_THROW(program->port.SetPortOpen(true));
+  peer->With([](sim::Module& m) { m.InjectNext(sim::Fault::Garbage, 20); });
+  std::string data = kRead3072;
+  EXPECT_TRUE(Send(data)) << data;
+  EXPECT_EQ(data.substr(0, 3), "7RB");
+  EXPECT_EQ(program->trace.Count("to long <No ETX>"), 1u);
+  EXPECT_EQ(program->trace.Count(" (Reply)"), 1u);
+}
+
+TEST_F(LinkWire, AWriteReplyTooShortToHoldThePointerFailsTheCheck) {
+  // The module's "?" message with an empty unit is "7R?": it matches a
+  // request whose command character is "?", and has no pointer to check.
+  Start();
+  peer->With([](sim::Module& m) { m.SetUnitText(""); });
+  ASSERT_TRUE(program->link->CanReadComPort());
+  std::string data = "1W?";
+  EXPECT_FALSE(Send(data, 0));
+  EXPECT_EQ(data, kPointerText);
+  EXPECT_GE(program->trace.Count("7R? (Reply)"), 1u);
+}
+
+TEST_F(LinkWire, ARequestFromAnEventDuringTheWaitIsRefusedAndThePendingOneKeepsItsReply) {
+  Start();
+  OpenQuiet();
+  peer->With([](sim::Module& m) { m.InjectNext(sim::Fault::Delay, 600); });
+  std::string second = "1RC0<00";
+  bool secondOk = true;
+  QTimer::singleShot(100, [&] { secondOk = Send(second); });
+  std::string first = kRead3072;
+  EXPECT_TRUE(Send(first));
+  EXPECT_EQ(first.substr(0, 3), "7RB");
+  EXPECT_FALSE(secondOk);
+  EXPECT_EQ(second, "Request 1RC0<00 refused: the link is awaiting the reply to 1RB0<00");
+  EXPECT_EQ(program->trace.Count("refused"), 1u);
+  // The refused request never went out.
+  peer->With([](sim::Module& m) {
+    for (const auto& r : m.Requests()) EXPECT_NE(r, "1RC0<00");
+  });
+}
+
+TEST_F(LinkWire, ARequestMadeWhileStoppedStillSendsItsFrame) {
+  Start();
+  OpenQuiet();
+  program->status.SetStopRequested(true);
+  std::string data = kRead3072;
+  EXPECT_FALSE(Send(data));
+  EXPECT_EQ(data, "Stoped By User");
+  EXPECT_EQ(program->trace.Count("\x02" + kRead3072), 1u);
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    return peer->With([](sim::Module& m) { return !m.Requests().empty() && m.Requests().back() == kRead3072; });
+  }, 5000));
+}
+
+TEST_F(LinkWire, TheModeWaitLasts5PassesWithInterlocksAnd9Without) {
+  for (bool interlocks : {true, false}) {
+    SCOPED_TRACE(interlocks ? "interlocks on" : "interlocks off");
+    Start(0);  // a module that says nothing unasked
+    Link& link = *program->link;
+    link.SetInterlocksOn(interlocks);
+    EXPECT_EQ(link.CanReadComPort(), !interlocks);
+    EXPECT_EQ(program->bar.pleaseWait, interlocks ? 5 : 9);
+    EXPECT_EQ(program->bar.LabOffLine(), "Off Line");
+    EXPECT_EQ(program->ui.dialogShown, interlocks ? 1 : 0);
+    EXPECT_EQ(program->port.PortOpen(), !interlocks);
+    EXPECT_EQ(program->bar.LabCom(), interlocks ? "Com Port Closed" : "COM 1 Open");
+    EXPECT_EQ(link.PortWasClosed(), interlocks);
+    // The port is open without interlocks, but a module without a mode may
+    // not be programmed; no second wait.
+    if (!interlocks) {
+      EXPECT_FALSE(link.CanProgramVyr());
+      EXPECT_EQ(program->bar.pleaseWait, 9);
+    }
+  }
+}
+
+TEST_F(LinkWire, TheModeDecidesWhetherTheModuleMayBeProgrammed) {
+  struct Case {
+    char mode;
+    bool interlocks;
+    bool canProgram;
+    std::string label;
+  } cases[] = {
+      {sim::ModeConfigure, true, true, "Configure Mode"},
+      {sim::ModeReadOnly, true, false, "Read Only Mode"},
+      {sim::ModeReadOnly, false, true, "Read Only Mode"},
+      {sim::ModeFieldBus, true, false, "Field Bus R/O"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Start(200, c.mode);
+    program->link->SetInterlocksOn(c.interlocks);
+    program->ui.dialogOpen = true;
+    EXPECT_EQ(program->link->CanProgramVyr(), c.canProgram);
+    EXPECT_EQ(program->bar.LabOffLine(), c.label);
+    EXPECT_EQ(program->bar.LabCom(), "COM 1 Open");
+    EXPECT_EQ(program->bar.pleaseWait, 1);
+    EXPECT_EQ(program->ui.dialogUnloaded, 1);
+    const bool refused = !c.canProgram && c.interlocks;
+    EXPECT_EQ(program->ui.shown, refused ? std::vector<std::string>{"text of ProgConfig"} : std::vector<std::string>{});
+  }
+}
+
+TEST_F(LinkWire, APulledAdapterEndsTheWaitWithItsCause) {
+  Start();
+  OpenQuiet();
+  peer->With([](sim::Module& m) { m.InjectNext(sim::Fault::Delay, 1000); });
+  QTimer::singleShot(100, [&] { peer->Unplug(); });
+  std::string data = kRead3072;
+  EXPECT_FALSE(Send(data));
+  EXPECT_EQ(data, kRead3072);  // unchanged: a run-time failure
+  EXPECT_EQ(program->trace.Count("Time Out"), 0u);
+  EXPECT_FALSE(program->port.PortOpen());
+  EXPECT_EQ(program->bar.LabCom(), "Com Port Closed");
+  // The cause reaches the status line.
+  EXPECT_EQ(program->bar.labStatus().rfind("Status: ", 0), 0u);
+  EXPECT_GT(program->bar.labStatus().size(), 8u);
+}
+
+}  // namespace
+}  // namespace vyr::test
