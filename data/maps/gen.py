@@ -26,8 +26,9 @@ def schema_sql(model, where):
     return "".join(p + "\n" for p in parts)
 
 
-def queries_sql(edition):
-    return sqlout.inserts("StoredQuery", ["Name", "SqlText"], schema.QUERIES[edition])
+def queries_sql(model, edition):
+    return (sqlout.inserts("StoredQuery", ["Name", "SqlText"], schema.QUERIES[edition])
+            + sqlout.inserts("AttachedTable", ["Name", "Connect"], schema.attachments(model)))
 
 
 def front_sql(model):
@@ -41,11 +42,11 @@ def files(model):
     out = {}
     out["data-010-schema.sql"] = schema_sql(model, "data")
     out["data-020-rows.sql"] = defs.data_sql(model)
-    out["edit-010-schema.sql"] = schema_sql(model, "front") + schema_sql(model, "edit") + queries_sql("edit")
+    out["edit-010-schema.sql"] = schema_sql(model, "front") + schema_sql(model, "edit") + queries_sql(model, "edit")
     out["edit-020-memmap.sql"] = memmap.sql(model, mm, groups)
     out["edit-030-bytemap.sql"] = bytemap.edit_sql(look, run_rows, run_look)
     out["edit-040-definitions.sql"] = front_sql(model) + defs.edit_sql(model)
-    out["run-010-schema.sql"] = schema_sql(model, "front") + queries_sql("run")
+    out["run-010-schema.sql"] = schema_sql(model, "front") + queries_sql(model, "run")
     out["run-030-bytemap.sql"] = bytemap.run_sql(run_rows, run_look)
     out["run-040-definitions.sql"] = front_sql(model)
     return {name: sqlout.HEADER + "BEGIN;\n" + text + "COMMIT;\n" for name, text in out.items()}

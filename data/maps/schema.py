@@ -7,12 +7,14 @@ Where each table lives:
         lists, ranges, wizard menus, messages) and the run memory map.
   edit  VyrEdit.db only: the memory map as the debug programs edit it, its byte map and groups,
         the editors' own tables.
-Column types: BYTE, INTEGER (16-bit), LONG, SINGLE, DOUBLE, BOOLEAN (-1/0), TEXT(n), MEMO,
-DATETIME; every text column compares without case.
+Column types: BYTE, INTEGER (16-bit), LONG, SINGLE, DOUBLE, BOOLEAN (-1/0), TEXT(n), LONGTEXT,
+DATETIME; memo fields are LONGTEXT (a column declared MEMO would get numeric affinity); every
+text column compares without case. A front database lists the tables it reaches in the data
+database in AttachedTable; the session relinks them into the data folder.
 """
 
 T = lambda n: f"TEXT({n}) COLLATE NOCASE"
-MEMO = "MEMO COLLATE NOCASE"
+MEMO = "LONGTEXT COLLATE NOCASE"
 
 
 class Table:
@@ -114,6 +116,7 @@ TABLES = [
           [("LookAdd", "INTEGER PRIMARY KEY"), ("PartOff", "INTEGER"), ("DT", "BYTE")], pk="LookAdd"),
     Table("StoredQuery", "front", [("Name", "TEXT COLLATE NOCASE"), ("SqlText", "TEXT")],
           pk="Name"),
+    Table("AttachedTable", "front", [("Name", "TEXT COLLATE NOCASE"), ("Connect", "TEXT COLLATE NOCASE")], pk="Name"),
 
     # --- the debug programs' editing tables (VyrEdit.db only) ---
     Table("DtEdit", "edit", [("DT", "BYTE"), ("DtDescription", T(80)), ("About", MEMO)], pk="DT"),
@@ -138,6 +141,15 @@ TABLES.append(Table("AddToListHeaderEdit", "edit", [("KeyName", T(8)), ("Descrip
 
 def tables_for(model, where):
     return [t for t in TABLES if t.where == where and (model == "merin" or t.name not in MERIN_ONLY)]
+
+
+# The connect string names a folder, as the relinking at start-up expects, and is relative to
+# the front database.
+DATA_CONNECT = ";DATABASE=./VyrData.db"
+
+
+def attachments(model):
+    return [(t.name, DATA_CONNECT) for t in tables_for(model, "data")]
 
 
 # Stored queries, in the old engine's dialect; the session creates them as views.

@@ -2,7 +2,7 @@
 BEGIN;
 CREATE TABLE "About" (
   "Resorse" TEXT(50) COLLATE NOCASE,
-  "About" MEMO COLLATE NOCASE,
+  "About" LONGTEXT COLLATE NOCASE,
   PRIMARY KEY ("Resorse")
 );
 
@@ -45,7 +45,7 @@ CREATE TABLE "Range" (
   "Mg" TEXT(8) COLLATE NOCASE,
   "Ord" INTEGER,
   "Acc" BOOLEAN,
-  "About" MEMO COLLATE NOCASE,
+  "About" LONGTEXT COLLATE NOCASE,
   PRIMARY KEY ("Type")
 );
 CREATE INDEX "Range_Ch_Mg" ON "Range" ("Ch", "Mg");
@@ -53,7 +53,7 @@ CREATE INDEX "Range_Ch_Mg" ON "Range" ("Ch", "Mg");
 CREATE TABLE "RangeDet" (
   "Type" TEXT(8) COLLATE NOCASE,
   "Key" TEXT(20) COLLATE NOCASE,
-  "Value" MEMO COLLATE NOCASE,
+  "Value" LONGTEXT COLLATE NOCASE,
   PRIMARY KEY ("Type", "Key")
 );
 
@@ -75,7 +75,7 @@ CREATE TABLE "Menu1" (
   "Mgrp" INTEGER,
   "Typ" INTEGER,
   "Description" TEXT(20) COLLATE NOCASE,
-  "Helper" MEMO COLLATE NOCASE,
+  "Helper" LONGTEXT COLLATE NOCASE,
   PRIMARY KEY ("Mgrp")
 );
 
@@ -84,7 +84,7 @@ CREATE TABLE "Menu2" (
   "Itm" INTEGER,
   "Std" TEXT(8) COLLATE NOCASE,
   "Description" TEXT(20) COLLATE NOCASE,
-  "Helper" MEMO COLLATE NOCASE,
+  "Helper" LONGTEXT COLLATE NOCASE,
   PRIMARY KEY ("Mgrp", "Itm")
 );
 
@@ -117,10 +117,16 @@ CREATE TABLE "StoredQuery" (
   PRIMARY KEY ("Name")
 );
 
+CREATE TABLE "AttachedTable" (
+  "Name" TEXT COLLATE NOCASE,
+  "Connect" TEXT COLLATE NOCASE,
+  PRIMARY KEY ("Name")
+);
+
 CREATE TABLE "DtEdit" (
   "DT" BYTE,
   "DtDescription" TEXT(80) COLLATE NOCASE,
-  "About" MEMO COLLATE NOCASE,
+  "About" LONGTEXT COLLATE NOCASE,
   PRIMARY KEY ("DT")
 );
 
@@ -132,7 +138,7 @@ CREATE TABLE "MemGroupEdit" (
   "MemKey" TEXT(9) COLLATE NOCASE,
   "Head" BOOLEAN,
   "Description" TEXT(50) COLLATE NOCASE,
-  "MemAbout" MEMO COLLATE NOCASE,
+  "MemAbout" LONGTEXT COLLATE NOCASE,
   PRIMARY KEY ("StHex")
 );
 CREATE INDEX "MemGroupEdit_StDec" ON "MemGroupEdit" ("StDec");
@@ -144,7 +150,7 @@ CREATE TABLE "MemMapEdit" (
   "AddDec" DOUBLE,
   "DT" BYTE,
   "Length" BYTE,
-  "MemAbout" MEMO COLLATE NOCASE,
+  "MemAbout" LONGTEXT COLLATE NOCASE,
   "Head" BOOLEAN,
   PRIMARY KEY ("MemKey")
 );
@@ -173,4 +179,14 @@ CREATE TABLE "AddToListHeaderEdit" (
 );
 
 INSERT INTO "StoredQuery" ("Name", "SqlText") VALUES ('MemMapEditQ', 'SELECT MemMapEdit.*, DtEdit.DtDescription, DtEdit.About FROM MemMapEdit LEFT JOIN DtEdit ON MemMapEdit.DT = DtEdit.DT ORDER BY MemMapEdit.AddDec, MemMapEdit.MemKey;');
+INSERT INTO "AttachedTable" ("Name", "Connect") VALUES ('LastNo', ';DATABASE=./VyrData.db');
+INSERT INTO "AttachedTable" ("Name", "Connect") VALUES ('ModuleHeader', ';DATABASE=./VyrData.db');
+INSERT INTO "AttachedTable" ("Name", "Connect") VALUES ('Module', ';DATABASE=./VyrData.db');
+INSERT INTO "AttachedTable" ("Name", "Connect") VALUES ('ScriptHeader', ';DATABASE=./VyrData.db');
+INSERT INTO "AttachedTable" ("Name", "Connect") VALUES ('Script', ';DATABASE=./VyrData.db');
+INSERT INTO "AttachedTable" ("Name", "Connect") VALUES ('ReadHeader', ';DATABASE=./VyrData.db');
+INSERT INTO "AttachedTable" ("Name", "Connect") VALUES ('Read', ';DATABASE=./VyrData.db');
+INSERT INTO "AttachedTable" ("Name", "Connect") VALUES ('LookHeader', ';DATABASE=./VyrData.db');
+INSERT INTO "AttachedTable" ("Name", "Connect") VALUES ('Look', ';DATABASE=./VyrData.db');
+INSERT INTO "AttachedTable" ("Name", "Connect") VALUES ('tmpImput', ';DATABASE=./VyrData.db');
 COMMIT;

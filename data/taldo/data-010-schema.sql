@@ -17,7 +17,7 @@ CREATE TABLE "ModuleHeader" (
 CREATE TABLE "Module" (
   "Module" LONG,
   "Key" TEXT(20) COLLATE NOCASE,
-  "txtValue" MEMO COLLATE NOCASE,
+  "txtValue" LONGTEXT COLLATE NOCASE,
   PRIMARY KEY ("Module", "Key")
 );
 
@@ -33,8 +33,8 @@ CREATE TABLE "Script" (
   "Script" LONG,
   "Add" INTEGER,
   "Ty" TEXT(2) COLLATE NOCASE,
-  "DatSend" MEMO COLLATE NOCASE,
-  "CmdRec" MEMO COLLATE NOCASE
+  "DatSend" LONGTEXT COLLATE NOCASE,
+  "CmdRec" LONGTEXT COLLATE NOCASE
 );
 CREATE INDEX "Script_Script_Add_Ty" ON "Script" ("Script", "Add", "Ty");
 

@@ -2,7 +2,7 @@
 BEGIN;
 CREATE TABLE "About" (
   "Resorse" TEXT(50) COLLATE NOCASE,
-  "About" MEMO COLLATE NOCASE,
+  "About" LONGTEXT COLLATE NOCASE,
   PRIMARY KEY ("Resorse")
 );
 
@@ -45,7 +45,7 @@ CREATE TABLE "Range" (
   "Mg" TEXT(8) COLLATE NOCASE,
   "Ord" INTEGER,
   "Acc" BOOLEAN,
-  "About" MEMO COLLATE NOCASE,
+  "About" LONGTEXT COLLATE NOCASE,
   PRIMARY KEY ("Type")
 );
 CREATE INDEX "Range_Ch_Mg" ON "Range" ("Ch", "Mg");
@@ -53,7 +53,7 @@ CREATE INDEX "Range_Ch_Mg" ON "Range" ("Ch", "Mg");
 CREATE TABLE "RangeDet" (
   "Type" TEXT(8) COLLATE NOCASE,
   "Key" TEXT(20) COLLATE NOCASE,
-  "Value" MEMO COLLATE NOCASE,
+  "Value" LONGTEXT COLLATE NOCASE,
   PRIMARY KEY ("Type", "Key")
 );
 
@@ -75,7 +75,7 @@ CREATE TABLE "Menu1" (
   "Mgrp" INTEGER,
   "Typ" INTEGER,
   "Description" TEXT(20) COLLATE NOCASE,
-  "Helper" MEMO COLLATE NOCASE,
+  "Helper" LONGTEXT COLLATE NOCASE,
   PRIMARY KEY ("Mgrp")
 );
 
@@ -84,7 +84,7 @@ CREATE TABLE "Menu2" (
   "Itm" INTEGER,
   "Std" TEXT(8) COLLATE NOCASE,
   "Description" TEXT(20) COLLATE NOCASE,
-  "Helper" MEMO COLLATE NOCASE,
+  "Helper" LONGTEXT COLLATE NOCASE,
   PRIMARY KEY ("Mgrp", "Itm")
 );
 
@@ -117,4 +117,20 @@ CREATE TABLE "StoredQuery" (
   PRIMARY KEY ("Name")
 );
 
+CREATE TABLE "AttachedTable" (
+  "Name" TEXT COLLATE NOCASE,
+  "Connect" TEXT COLLATE NOCASE,
+  PRIMARY KEY ("Name")
+);
+
+INSERT INTO "AttachedTable" ("Name", "Connect") VALUES ('LastNo', ';DATABASE=./VyrData.db');
+INSERT INTO "AttachedTable" ("Name", "Connect") VALUES ('ModuleHeader', ';DATABASE=./VyrData.db');
+INSERT INTO "AttachedTable" ("Name", "Connect") VALUES ('Module', ';DATABASE=./VyrData.db');
+INSERT INTO "AttachedTable" ("Name", "Connect") VALUES ('ScriptHeader', ';DATABASE=./VyrData.db');
+INSERT INTO "AttachedTable" ("Name", "Connect") VALUES ('Script', ';DATABASE=./VyrData.db');
+INSERT INTO "AttachedTable" ("Name", "Connect") VALUES ('ReadHeader', ';DATABASE=./VyrData.db');
+INSERT INTO "AttachedTable" ("Name", "Connect") VALUES ('Read', ';DATABASE=./VyrData.db');
+INSERT INTO "AttachedTable" ("Name", "Connect") VALUES ('LookHeader', ';DATABASE=./VyrData.db');
+INSERT INTO "AttachedTable" ("Name", "Connect") VALUES ('Look', ';DATABASE=./VyrData.db');
+INSERT INTO "AttachedTable" ("Name", "Connect") VALUES ('tmpImput', ';DATABASE=./VyrData.db');
 COMMIT;
