@@ -1,0 +1,67 @@
+// Settings in an INI file under a temporary XDG config folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/settings/Settings.h"
+#include "tests/platform/db/Fixture.h"
+
+using namespace platform::settings;
+
+namespace {
+
+// Qt reads the config folder once a process: one temporary folder for all
+// cases, each case with applications of its own.
+dbtest::TempDir& ConfigDir() {
+  static dbtest::TempDir dir;
+  return dir;
+}
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { setenv("XDG_CONFIG_HOME", ConfigDir().Path().c_str(), 1); }
+  dbtest::TempDir& dir = ConfigDir();
+};
+
+TEST_F(SettingsTest, SaveGetDeleteBySectionAndKey) {
+  EXPECT_EQ(GetSetting("VYR Debug", "Properties", "CommPort", "1"), "1");  // missing: the default
+  EXPECT_EQ(GetSetting("VYR Debug", "Properties", "CommPort"), "");
+  ASSERT_TRUE(SaveSetting("VYR Debug", "Properties", "CommPort", "3"));
+  EXPECT_EQ(GetSetting("VYR Debug", "Properties", "CommPort", "1"), "3");
+  EXPECT_EQ(GetSetting("VYR Debug", "properties", "COMMPORT"), "3");  // names ignore letter case
+  ASSERT_TRUE(SaveSetting("VYR Debug", "PROPERTIES", "commport", "4"));  // and keep one entry
+  EXPECT_EQ(GetAllSettings("VYR Debug", "Properties"),
+            (std::vector<std::pair<std::string, std::string>>{{"CommPort", "4"}}));
+  EXPECT_EQ(GetSetting("Merin Debug", "Properties", "CommPort", "1"), "1");  // each program its own
+  EXPECT_TRUE(std::filesystem::exists(SettingsFile("VYR Debug")));
+  EXPECT_EQ(SettingsFile("VYR Debug").rfind(dir.Path().string(), 0), 0u);
+
+  SaveSetting("VYR Debug", "Main", "MainLeft", "120");
+  SaveSetting("VYR Debug", "Main", "MainTop", "-15");
+  DeleteSetting("VYR Debug", "Main", "MainLeft");
+  EXPECT_EQ(GetSetting("VYR Debug", "Main", "MainLeft", "x"), "x");
+  EXPECT_EQ(GetSetting("VYR Debug", "Main", "MainTop"), "-15");
+  DeleteSetting("VYR Debug", "Main");
+  EXPECT_EQ(GetSetting("VYR Debug", "Main", "MainTop", "d"), "d");
+  DeleteSetting("VYR Debug", "Nowhere", "Nothing");  // missing names are no failure
+}
+
+TEST_F(SettingsTest, TextsAndOddNamesKeepTheirBytes) {
+  const std::string value = "Caf\xe9 = 1; [x] \"q\" / back\\slash";  // Windows-1252 e-acute
+  ASSERT_TRUE(SaveSetting("Texts", "Cfg Window", "Last File", value));
+  EXPECT_EQ(GetSetting("Texts", "Cfg Window", "Last File"), value);
+  ASSERT_TRUE(SaveSetting("Texts", "Cfg Window", "Empty", ""));
+  EXPECT_EQ(GetSetting("Texts", "Cfg Window", "Empty", "default"), "");
+}
+
+TEST_F(SettingsTest, AnUnwritableStoreIsIgnored) {
+  // A folder where the settings file should be: nothing can be written, nothing raises.
+  std::filesystem::create_directories(SettingsFile("Blocked"));
+  EXPECT_FALSE(SaveSetting("Blocked", "Properties", "CommPort", "3"));
+  EXPECT_EQ(GetSetting("Blocked", "Properties", "CommPort", "1"), "1");
+  DeleteSetting("Blocked", "Properties");
+}
+
+}  // namespace
