@@ -189,6 +189,10 @@ def layout(mm):
         mm.group(start, start + 404, f"Lookup table slot {n} points",
                  [I(f"Look{n}E{e:03d}", 4, f"Lookup table slot {n}: output at point {e}") for e in range(101)])
 
+    # The script window stops its downloads at 2BF0 below the protected area: a byte must be there.
+    mm.group(0x2BF0, 0x2C00, "Spare below the protected area",
+             [I("Spare", 14, "Spare device memory, edited raw")])
+
     # Protected area: identity and factory constants, read from the module, never downloaded.
     factory = [
         I("CoInTmpOf", 4, "Input temperature offset (factory)"),

@@ -338,6 +338,7 @@ TEST_P(ShippedMemoryMap, ByteMapAndRunTablesAreWhatTheRebuildMakes) {
         EXPECT_TRUE(expected.count(last)) << "read block end " << last;
     }
     EXPECT_TRUE(expected.count(m.toGoEnd));
+    EXPECT_TRUE(expected.count(11248)) << "the script window's download ends below the protected area";
 }
 
 TEST_P(ShippedMemoryMap, TheDebugProgramsMemoryMapQueryRuns) {
