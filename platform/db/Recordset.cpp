@@ -282,35 +282,51 @@ const Row& Recordset::Fresh(Row& row) const {
 }
 
 bool Recordset::Refetch(Row& row) const {
-  std::string mask;
-  for (int64_t r : row.rids) mask += r == kNoRid ? '0' : '1';
-  if (mask.find('1') == std::string::npos) return false;
-  auto& slot = shape_->refetch[mask];
-  if (!slot) {
-    std::string where;
-    for (size_t b = 0; b < row.rids.size(); ++b) {
-      if (row.rids[b] == kNoRid) continue;
-      if (!where.empty()) where += " AND ";
-      where += sqlite::QuoteName(shape_->bases[b].ridName) + " = ?" + std::to_string(b + 1);
+  // By every rowid the row has; when a written field moved the row to
+  // another partner in a join, by each table's rowid alone.
+  std::vector<std::string> masks;
+  std::string all;
+  for (int64_t r : row.rids) all += r == kNoRid ? '0' : '1';
+  if (all.find('1') == std::string::npos) return false;
+  masks.push_back(all);
+  if (std::count(all.begin(), all.end(), '1') > 1)
+    for (size_t b = 0; b < all.size(); ++b)
+      if (all[b] == '1') {
+        std::string one(all.size(), '0');
+        one[b] = '1';
+        masks.push_back(one);
+      }
+  for (const std::string& mask : masks) {
+    auto& slot = shape_->refetch[mask];
+    if (!slot) {
+      std::string where;
+      for (size_t b = 0; b < mask.size(); ++b) {
+        if (mask[b] != '1') continue;
+        if (!where.empty()) where += " AND ";
+        where += sqlite::QuoteName(shape_->bases[b].ridName) + " = ?" + std::to_string(b + 1);
+      }
+      slot = std::make_unique<sqlite::Statement>(core_->Conn(), "SELECT * FROM (" + sql_ + ") WHERE " + where);
     }
-    slot = std::make_unique<sqlite::Statement>(core_->Conn(), "SELECT * FROM (" + sql_ + ") WHERE " + where);
-  }
-  sqlite::Statement& st = *slot;
-  st.Reset();
-  for (size_t b = 0; b < row.rids.size(); ++b)
-    if (row.rids[b] != kNoRid) st.BindInt64(static_cast<int>(b + 1), row.rids[b]);
-  bool found = st.Step();
-  if (found) {
+    sqlite::Statement& st = *slot;
+    st.Reset();
+    for (size_t b = 0; b < mask.size(); ++b)
+      if (mask[b] == '1') st.BindInt64(static_cast<int>(b + 1), row.rids[b]);
+    if (!st.Step()) continue;
     for (size_t f = 0; f < fields_.size(); ++f) {
       int col = shape_->fieldColumn[f];
       row.values[f] = ReadColumn(st, col, shape_->columns[static_cast<size_t>(col)].type);
     }
+    std::vector<int64_t> rids(shape_->bases.size());
     for (size_t b = 0; b < shape_->bases.size(); ++b)
-      row.rids[b] = st.ColumnIsNull(shape_->bases[b].column) ? kNoRid : st.ColumnInt64(shape_->bases[b].column);
+      rids[b] = st.ColumnIsNull(shape_->bases[b].column) ? kNoRid : st.ColumnInt64(shape_->bases[b].column);
+    bool single = !st.Step();
+    st.Reset();
+    if (!single && mask != all) continue;  // that table's row has several partners: not this one
+    row.rids = rids;
     rows_->byRidsValid = false;
+    return true;
   }
-  st.Reset();
-  return found;
+  return false;
 }
 
 size_t Recordset::IndexOf(const Row* row) const {
