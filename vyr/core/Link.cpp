@@ -218,9 +218,11 @@ void Link::ReportMalformed(const std::string& text) {
   if (model_.edition == Edition::Debug) report_.ReportMessage(ReportError, text);
 }
 
-void Link::MSComm1_OnComm() {
+void Link::MSComm1_OnComm() { HandleCommEvent(port_.CommEvent()); }
+
+void Link::HandleCommEvent(int16_t code) {
   try {
-    switch (port_.CommEvent()) {
+    switch (code) {
       case comm::EvReceive:
         if (PortIsOpen()) HandleInput(port_.Input());
         break;
@@ -240,7 +242,7 @@ void Link::MSComm1_OnComm() {
         ReportMalformed("Parity Error " + report_.TimeText());
         break;
       default:
-        ReportMalformed("Other COM Error" + vb::Str(vb::Value(port_.CommEvent())));
+        ReportMalformed("Other COM Error" + vb::Str(vb::Value(code)));
         break;
     }
   } catch (const std::exception& e) {

@@ -89,6 +89,8 @@ class Link {
   // The receive handler after the port's input has been taken: assembles
   // frames from the bytes and handles what they complete. Never throws.
   void HandleInput(const std::string& bytes);
+  // The port's event handler for one event code (CommEvent). Never throws.
+  void HandleCommEvent(int16_t code);
 
  private:
   friend struct LinkFuzzAccess;  // the receive handler's fuzz target sets the request state

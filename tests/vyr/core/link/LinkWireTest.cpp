@@ -21,7 +21,8 @@ const char kPointerText[] = "VYR dump pointer is in the incorrect position";
 struct LinkWire : ::testing::Test {
   // The module sends a round of unsolicited traffic every intervalMs, so
   // that the mode arrives during the first second of the mode wait.
-  void Start(int32_t intervalMs = 200, char mode = sim::ModeConfigure) {
+  void Start(int32_t intervalMs = 200, char mode = sim::ModeConfigure,
+             Model profile = ModelProfile(DeviceModel::Taldo, Edition::Debug)) {
     program.reset();
     peer.reset();
     sim::Module module;
@@ -29,7 +30,7 @@ struct LinkWire : ::testing::Test {
     module.SetMode(mode);
     peer = std::make_unique<sim::PtyModule>(std::move(module));
     peer->Start();
-    program = std::make_unique<Program>(peer->DevicePath());
+    program = std::make_unique<Program>(peer->DevicePath(), std::move(profile));
   }
   // Opens the port, then stops the unsolicited traffic so that only replies follow.
   void OpenQuiet() {
@@ -205,6 +206,45 @@ TEST_F(LinkWire, APulledAdapterEndsTheWaitWithItsCause) {
   // The cause reaches the status line.
   EXPECT_EQ(program->bar.labStatus().rfind("Status: ", 0), 0u);
   EXPECT_GT(program->bar.labStatus().size(), 8u);
+}
+
+// A pseudo-terminal carries no line events, so their codes are handed to the
+// port's event handler directly.
+TEST_F(LinkWire, LineEventsAreReportedAndABreakClosesThePortOnlyWithInterlocks) {
+  struct Case {
+    int16_t code;
+    bool interlocks;
+    std::string traced;  // empty: nothing reported
+    bool closes;
+  } cases[] = {
+      {1001, true, "DAX to VYR disconnect 01:02:05", true},
+      {1001, false, "", false},
+      {1004, true, "Framing Error 01:02:05 01:02:05", false},
+      {1008, true, "Receive Buffercom Overflow 01:02:05 01:02:05", false},
+      {1009, false, "Parity Error 01:02:05 01:02:05", false},
+      {3, true, "Other COM Error 3 01:02:05", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    Start(0);
+    program->report.SetClock([] { return 3725.5; });
+    ASSERT_NO_THROW(program->port.SetPortOpen(true));
+    program->link->SetInterlocksOn(c.interlocks);
+    program->link->HandleCommEvent(c.code);
+    EXPECT_EQ(program->trace.lines, c.traced.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.traced});
+    EXPECT_EQ(program->port.PortOpen(), !c.closes);
+    EXPECT_EQ(program->bar.LabCom(), c.closes ? "Com Port Closed" : "No Com");
+  }
+}
+
+TEST_F(LinkWire, TheEndUserProgramsReportABreakButNoOtherLineEvent) {
+  for (int16_t code : {int16_t(1004), int16_t(1008), int16_t(1009), int16_t(3), int16_t(1001)}) {
+    Start(0, sim::ModeConfigure, ModelProfile(DeviceModel::Taldo, Edition::EndUser));
+    ASSERT_NO_THROW(program->port.SetPortOpen(true));
+    program->link->HandleCommEvent(code);
+    EXPECT_EQ(program->trace.Count("DAX to VYR disconnect"), code == 1001 ? 1u : 0u) << code;
+    EXPECT_EQ(program->trace.lines.size(), code == 1001 ? 1u : 0u) << code;
+  }
 }
 
 }  // namespace
