@@ -210,4 +210,6 @@ def data_sql(model):
     out = sqlout.inserts("LastNo", ["type", "LastNo"], [("Module", 0), ("Read", 0), ("Look", len(headers))])
     out += sqlout.inserts("LookHeader", ["Look", "Cde", "Description", "System", "InMin", "InMax"], headers)
     out += sqlout.inserts("Look", ["Look", "E", "In", "Out", "Mark"], points)
+    # the points a first new table starts from; the editor keeps what the user types last
+    out += sqlout.inserts("tmpImput", ["Input", "Output"], [(0.0, 0.0), (100.0, 100.0)])
     return out

@@ -33,12 +33,9 @@ class Table:
     def ddl(self, model):
         cols = self.columns(model)
         lines = []
-        for name, typ in cols:
-            if self.pk == name and typ.startswith("INTEGER PRIMARY KEY"):
-                lines.append(f'  "{name}" {typ}')
-            else:
-                lines.append(f'  "{name}" {typ}')
-        if self.pk and not any(t.startswith("INTEGER PRIMARY KEY") for _, t in cols):
+        for name, typ, *default in cols:
+            lines.append(f'  "{name}" {typ}' + (f" DEFAULT {default[0]}" if default else ""))
+        if self.pk and not any(c[1].startswith("INTEGER PRIMARY KEY") for c in cols):
             keys = self.pk if isinstance(self.pk, tuple) else (self.pk,)
             lines.append("  PRIMARY KEY (" + ", ".join(f'"{k}"' for k in keys) + ")")
         out = [f'CREATE TABLE "{self.name}" (\n' + ",\n".join(lines) + "\n);"]
@@ -66,7 +63,8 @@ TABLES = [
           indexes=[("Script", "Add", "Ty")]),
     Table("ReadHeader", "data",
           [("Read", "LONG"), ("Description", T(50)), ("Date", "DATETIME"), ("StopDate", "DATETIME"),
-           ("Speed", "LONG"), ("Max", "LONG"), ("AutoStop", "BOOLEAN"), ("SN", "LONG")]
+           # a new log records every 500 ms, keeps 1000 readings and stops when it is full
+           ("Speed", "LONG", 500), ("Max", "LONG", 1000), ("AutoStop", "BOOLEAN", -1), ("SN", "LONG")]
           + [(f"EU{i}", T(20)) for i in range(8)],
           pk="Read", merin_columns=HEADER_TIME),
     Table("Read", "data",

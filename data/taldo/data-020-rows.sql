@@ -717,4 +717,6 @@ INSERT INTO "Look" ("Look", "E", "In", "Out", "Mark") VALUES (7, 97, 242.679, 38
 INSERT INTO "Look" ("Look", "E", "In", "Out", "Mark") VALUES (7, 98, 244.15, 391.476, 0);
 INSERT INTO "Look" ("Look", "E", "In", "Out", "Mark") VALUES (7, 99, 245.621, 395.735, 0);
 INSERT INTO "Look" ("Look", "E", "In", "Out", "Mark") VALUES (7, 100, 247.092, 400.0, 0);
+INSERT INTO "tmpImput" ("Input", "Output") VALUES (0.0, 0.0);
+INSERT INTO "tmpImput" ("Input", "Output") VALUES (100.0, 100.0);
 COMMIT;

@@ -259,6 +259,20 @@ TEST_P(ShippedDefinitions, LookupTablesAndCounters) {
                            "(SELECT coalesce(max(Look), 0) FROM LookHeader)"), "1");
 }
 
+TEST_P(ShippedDefinitions, ANewReadingsLogGetsItsSpeedSizeAndStopFromTheTable) {
+    for (const char* col : {"Speed", "Max", "AutoStop"}) {
+        const auto dflt = edit.scalar(std::string("SELECT dflt_value FROM pragma_table_info('ReadHeader') WHERE name = '") +
+                                      col + "'");
+        ASSERT_TRUE(dflt) << col;
+        if (std::string(col) == "Max") {
+            EXPECT_TRUE(std::stoi(*dflt) >= 10 && std::stoi(*dflt) <= 32000);
+        }
+        if (std::string(col) == "Speed") {
+            EXPECT_GT(std::stoi(*dflt), 0) << "a speed of 0 counts as not set";
+        }
+    }
+}
+
 // Message keys the code asks for.
 const char* const kMessages[] = {
     "About", "ProgRead", "ProgConfig", "Reset", "Import", "VyrOld", "CfgMaj", "NoSource", "NoCurFlag",
