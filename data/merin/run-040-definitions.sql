@@ -1752,7 +1752,7 @@ INSERT INTO "About" ("Resorse", "About") VALUES ('EquH', 'HOLD: keep the value w
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquHelp', 'Move the mouse over a key or a line to see what it does.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquHelp0', 'Shows help on the item under the mouse.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquHelp1', 'Shows and edits the description of the equation.');
-INSERT INTO "About" ("Resorse", "About") VALUES ('EquJ', 'Add the internal temperature (cold junction).');
+INSERT INTO "About" ("Resorse", "About") VALUES ('EquJ', '-Ambient: add 20 to the top value.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquLineUsed', ' A branch goes to this label. Change that branch first.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquLines', 'The equation has too many lines (at most 239). Remove some lines.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquLog', 'log: logarithm to base 10.');
