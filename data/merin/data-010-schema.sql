@@ -18,9 +18,9 @@ CREATE TABLE "ModuleHeader" (
 CREATE TABLE "Module" (
   "Module" LONG,
   "Key" TEXT(20) COLLATE NOCASE,
-  "txtValue" LONGTEXT COLLATE NOCASE,
-  PRIMARY KEY ("Module", "Key")
+  "txtValue" LONGTEXT COLLATE NOCASE
 );
+CREATE INDEX "Module_Module_Key" ON "Module" ("Module", "Key");
 
 CREATE TABLE "ScriptHeader" (
   "Script" LONG,

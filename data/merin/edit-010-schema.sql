@@ -43,8 +43,8 @@ CREATE TABLE "Range" (
   "Description" TEXT(20) COLLATE NOCASE,
   "Ch" TEXT(2) COLLATE NOCASE,
   "Mg" TEXT(8) COLLATE NOCASE,
-  "Ord" INTEGER,
-  "Acc" BOOLEAN,
+  "Ord" INTEGER DEFAULT 0,
+  "Acc" BOOLEAN DEFAULT 0,
   "About" LONGTEXT COLLATE NOCASE,
   PRIMARY KEY ("Type")
 );
@@ -53,9 +53,10 @@ CREATE INDEX "Range_Ch_Mg" ON "Range" ("Ch", "Mg");
 CREATE TABLE "RangeDet" (
   "Type" TEXT(8) COLLATE NOCASE,
   "Key" TEXT(20) COLLATE NOCASE,
-  "Value" LONGTEXT COLLATE NOCASE,
-  PRIMARY KEY ("Type", "Key")
+  "Value" LONGTEXT COLLATE NOCASE
 );
+CREATE INDEX "RangeDet_Type_Key" ON "RangeDet" ("Type", "Key");
+CREATE INDEX "RangeDet_Key" ON "RangeDet" ("Key");
 
 CREATE TABLE "MuxKeys" (
   "MuxKey" TEXT(20) COLLATE NOCASE,
@@ -67,26 +68,28 @@ CREATE TABLE "MuxKeys" (
 CREATE TABLE "AccLab" (
   "Ty" INTEGER,
   "Fu" INTEGER,
-  "La" TEXT(20) COLLATE NOCASE,
-  PRIMARY KEY ("Ty", "Fu")
+  "La" TEXT(20) COLLATE NOCASE
 );
+CREATE INDEX "AccLab_Ty_Fu" ON "AccLab" ("Ty", "Fu");
 
 CREATE TABLE "Menu1" (
   "Mgrp" INTEGER,
   "Typ" INTEGER,
   "Description" TEXT(20) COLLATE NOCASE,
-  "Helper" LONGTEXT COLLATE NOCASE,
-  PRIMARY KEY ("Mgrp")
+  "Helper" LONGTEXT COLLATE NOCASE
 );
+CREATE INDEX "Menu1_Mgrp" ON "Menu1" ("Mgrp");
+CREATE INDEX "Menu1_Typ" ON "Menu1" ("Typ");
 
 CREATE TABLE "Menu2" (
   "Mgrp" INTEGER,
   "Itm" INTEGER,
   "Std" TEXT(8) COLLATE NOCASE,
   "Description" TEXT(20) COLLATE NOCASE,
-  "Helper" LONGTEXT COLLATE NOCASE,
-  PRIMARY KEY ("Mgrp", "Itm")
+  "Helper" LONGTEXT COLLATE NOCASE
 );
+CREATE INDEX "Menu2_Mgrp_Itm" ON "Menu2" ("Mgrp", "Itm");
+CREATE INDEX "Menu2_Std" ON "Menu2" ("Std");
 
 CREATE TABLE "StandSteps" (
   "Std" TEXT(8) COLLATE NOCASE,
@@ -94,9 +97,9 @@ CREATE TABLE "StandSteps" (
   "Ch" TEXT(2) COLLATE NOCASE,
   "Mg" TEXT(8) COLLATE NOCASE,
   "Key" TEXT(20) COLLATE NOCASE,
-  "Value" TEXT(50) COLLATE NOCASE,
-  PRIMARY KEY ("Std", "Step")
+  "Value" TEXT(50) COLLATE NOCASE
 );
+CREATE INDEX "StandSteps_Std_Step" ON "StandSteps" ("Std", "Step");
 
 CREATE TABLE "MemMapRun" (
   "MemKey" TEXT(9) COLLATE NOCASE,

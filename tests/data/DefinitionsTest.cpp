@@ -185,6 +185,16 @@ TEST_P(ShippedDefinitions, RangeTypesCoverTheGroupsAndOrdersTheReadBackLooksFor)
     EXPECT_NE(*edit.scalar("SELECT Ord FROM Range WHERE Type = 'R1OnOff'"), "1");
 }
 
+TEST_P(ShippedDefinitions, ShippedRowsAreUniqueWhereTheLookupsTakeTheFirst) {
+    // the tables allow a repeated key (the editors may append one); the shipped rows do not repeat
+    const std::pair<const char*, const char*> keys[] = {
+        {"RangeDet", "Type, Key"}, {"Menu1", "Mgrp"}, {"Menu2", "Mgrp, Itm"}, {"StandSteps", "Std, Step"},
+        {"AccLab", "Ty, Fu"}, {"DelWithKey", "IfKey, IfKeyVal, DelResWithKey"}};
+    for (const auto& [table, cols] : keys)
+        EXPECT_EQ(*edit.scalar(std::string("SELECT count(*) FROM (SELECT 1 FROM ") + table + " GROUP BY " + cols +
+                               " HAVING count(*) > 1)"), "0") << table;
+}
+
 TEST_P(ShippedDefinitions, StandardEquationsExistForEveryCandidate) {
     const std::pair<const char*, std::vector<const char*>> kinds[] = {
         {"Dc", {"Invert", "Expone", "Adder", "Ave", "Subtra", "Multip", "Devide", "MinSel", "MaxSel"}},
