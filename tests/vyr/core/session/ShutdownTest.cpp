@@ -1,0 +1,209 @@
+// Shut-down: both databases compacted through their temporary copies, the
+// models' failure handling, and a process killed anywhere in it.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "platform/db/Database.h"
+#include "tests/vyr/core/session/SessionFixture.h"
+
+namespace sessiontest {
+namespace {
+
+int64_t FreePages(const fs::path& db) { return std::stoll(RawScalar(db, "PRAGMA freelist_count")); }
+
+// A front database with free pages to give back.
+void AddFiller(const fs::path& shipped, const Model& m) {
+  RawExec(shipped / (m.frontDbBaseName + ".db"), R"(
+    CREATE TABLE Filler (Id INTEGER PRIMARY KEY, Txt TEXT);
+    WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)
+    INSERT INTO Filler SELECT i, printf('%.300c', 'f') FROM n;)");
+}
+
+class CoreShutdownTest : public CoreSessionTest, public ::testing::WithParamInterface<DeviceModel> {
+ protected:
+  Model Profile() const { return ModelProfile(GetParam(), Edition::Debug); }
+  // Opens a session, frees pages in both databases, and leaves it open.
+  void OpenWithFreePages(Session& s) {
+    RecordingUi ui;
+    ASSERT_TRUE(vyr::Main(s, ui)) << (ui.fatal.empty() ? "" : ui.fatal[0].Description());
+    s.MainDb().Execute("DELETE FROM Module WHERE Module >= 20", platform::db::dbFailOnError);
+    s.MainDb().Execute("DELETE FROM Filler", platform::db::dbFailOnError);
+  }
+};
+
+TEST_P(CoreShutdownTest, CompactsBothDatabasesAndKeepsTheirRows) {
+  Model m = Profile();
+  MakeShipped(Shipped(), m);
+  AddFiller(Shipped(), m);
+  Session s(m, Shipped());
+  OpenWithFreePages(s);
+  fs::path data = s.DataDbPath(), front = s.MainDbPath();
+  ASSERT_GT(FreePages(data), 0);
+  ASSERT_GT(FreePages(front), 0);
+  // A copy left by an earlier run, not even a database, goes first.
+  RawExec(s.DataFolder() / "scratch.db", "CREATE TABLE t(x)");
+  fs::rename(s.DataFolder() / "scratch.db", s.DataFolder() / "tmpVyrData.db");
+
+  RecordingUi ui;
+  vyr::CloseDown(s, ui);
+  EXPECT_TRUE(ui.fatal.empty()) << ui.fatal[0].Description();
+  EXPECT_FALSE(s.IsOpen());
+  EXPECT_EQ(ui.progress, std::vector<std::string>{"Cleanup.."});
+  EXPECT_EQ(ui.calls.front(), "UnloadOtherWindows");
+  EXPECT_EQ(ui.calls.back(), "HideSplash");
+  EXPECT_EQ(std::count(ui.calls.begin(), ui.calls.end(), "FocusSplash"), m.splashTakesFocusAtShutdown ? 1 : 0);
+  EXPECT_EQ(FreePages(data), 0);
+  EXPECT_EQ(FreePages(front), 0);
+  EXPECT_EQ(Count(data, "Module"), 1999);
+  EXPECT_EQ(Count(front, "About"), 3);
+  EXPECT_EQ(Count(front, "MemMapEdit"), 2);
+  EXPECT_FALSE(fs::exists(s.DataFolder() / "tmpVyrData.db"));
+  EXPECT_FALSE(fs::exists(s.DataFolder() / "tmpVyrRun.db"));
+  // And the next start finds everything in place.
+  Session again(m, Shipped());
+  RecordingUi ui2;
+  EXPECT_TRUE(vyr::Main(again, ui2));
+}
+
+// Taldo reports the failure and stops; Merin goes on without a word. In
+// both, a data database that does not compact leaves the main one as it is.
+TEST_P(CoreShutdownTest, MissingDataDatabaseStopsTheCompaction) {
+  Model m = Profile();
+  MakeShipped(Shipped(), m);
+  AddFiller(Shipped(), m);
+  Session s(m, Shipped());
+  OpenWithFreePages(s);
+  s.Close();
+  fs::remove(s.DataDbPath());
+  RecordingUi ui;
+  vyr::CloseDown(s, ui);
+  EXPECT_EQ(ui.fatal.size(), m.shutdownIgnoresFailures ? 0u : 1u);
+  if (!ui.fatal.empty()) EXPECT_EQ(ui.fatal[0].Number(), 3024);
+  EXPECT_GT(FreePages(s.MainDbPath()), 0);
+  EXPECT_EQ(ui.calls.back(), m.shutdownIgnoresFailures ? "HideSplash" : "FatalMessage");
+  EXPECT_FALSE(fs::exists(s.DataFolder() / "tmpVyrRun.db"));
+}
+
+TEST_P(CoreShutdownTest, MissingSplashPictureAtShutdown) {
+  Model m = Profile();
+  MakeShipped(Shipped(), m);
+  AddFiller(Shipped(), m);
+  Session s(m, Shipped());
+  OpenWithFreePages(s);
+  RecordingUi ui;
+  ui.pictureMissing = true;
+  vyr::CloseDown(s, ui);
+  // Merin ignores it and compacts; Taldo stops with the box before closing.
+  EXPECT_EQ(ui.fatal.size(), m.shutdownIgnoresFailures ? 0u : 1u);
+  EXPECT_EQ(FreePages(s.DataDbPath()) == 0, m.shutdownIgnoresFailures);
+  EXPECT_FALSE(s.IsOpen());
+  EXPECT_GT(Count(s.DataDbPath(), "Module"), 0);
+}
+
+// Runs a child that opens the session, adds one row, tells the parent, and
+// shuts down; killAt > 0 makes it kill itself at that window-message point
+// of the shut-down. Returns the child's pid; readyFd is read by the parent.
+pid_t SpawnShutdown(const Model& m, const fs::path& shipped, int row, int killAt, int& readyFd) {
+  int fds[2];
+  if (pipe(fds) != 0) throw std::runtime_error("pipe");
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork");
+  if (pid == 0) {
+    close(fds[0]);
+    Session s(m, shipped);
+    RecordingUi ui;
+    if (!vyr::Main(s, ui)) _exit(2);
+    try {
+      s.MainDb().Execute("INSERT INTO Module VALUES (999, 'Row" + std::to_string(row) + "', 'kept')",
+                         platform::db::dbFailOnError);
+    } catch (...) {
+      _exit(4);
+    }
+    int points = 0;
+    ui.onDoEvents = [&] {
+      if (++points == killAt) raise(SIGKILL);
+    };
+    char c = 'R';
+    if (write(fds[1], &c, 1) != 1) _exit(5);
+    vyr::CloseDown(s, ui);
+    _exit(ui.fatal.empty() ? 0 : 3);
+  }
+  close(fds[1]);
+  readyFd = fds[0];
+  return pid;
+}
+
+// Every database opens, passes its check, and holds every row written
+// before the shut-down began.
+void ExpectWhole(const Session& s, int rowsAdded) {
+  for (const fs::path& f : {s.DataDbPath(), fs::path(s.MainDbPath()), s.WorkgroupPath()}) {
+    EXPECT_EQ(RawScalar(f, "PRAGMA integrity_check"), "ok") << f;
+  }
+  EXPECT_EQ(Count(s.DataDbPath(), "Module"), kModuleRows + rowsAdded);
+  EXPECT_EQ(Count(s.DataDbPath(), "Module WHERE Module = 999"), rowsAdded);
+  EXPECT_EQ(Count(s.MainDbPath(), "About"), 3);
+  EXPECT_EQ(Count(s.MainDbPath(), "MemMapEdit"), 2);
+  platform::db::Workspace ws;
+  EXPECT_NO_THROW(ws.OpenDatabase(s.MainDbPath())->OpenRecordset("SELECT * FROM Module")) << s.MainDbPath();
+}
+
+TEST_P(CoreShutdownTest, KilledAnywhereLeavesEveryDatabaseWhole) {
+  Model m = Profile();
+  MakeShipped(Shipped(), m);
+  Session paths(m, Shipped());
+  int rows = 0;
+
+  // One whole run: how long a shut-down takes, and how many message points it has.
+  int fd = -1;
+  auto run = [&](int killAt, std::chrono::microseconds delay) {
+    pid_t pid = SpawnShutdown(m, Shipped(), ++rows, killAt, fd);
+    char c = 0;
+    bool ready = read(fd, &c, 1) == 1;
+    close(fd);
+    auto start = std::chrono::steady_clock::now();
+    if (ready && delay.count() >= 0) {
+      std::this_thread::sleep_for(delay);
+      kill(pid, SIGKILL);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(ready) << "child ended before its shut-down, status " << status;
+    if (!ready) --rows;
+    return std::make_pair(status, std::chrono::steady_clock::now() - start);
+  };
+  auto [status, took] = run(0, std::chrono::microseconds(-1));
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ExpectWhole(paths, rows);
+
+  // A kill at each point where the shut-down lets window messages run.
+  for (int point = 1; point <= 8; ++point) {
+    SCOPED_TRACE("message point " + std::to_string(point));
+    run(point, std::chrono::microseconds(-1));
+    ExpectWhole(paths, rows);
+  }
+
+  // Kills at random moments, most inside the compactions.
+  const unsigned seed = std::random_device{}();
+  std::mt19937 rng(seed);
+  auto span = std::chrono::duration_cast<std::chrono::microseconds>(took).count();
+  std::uniform_int_distribution<long> at(0, span + span / 10);
+  for (int i = 0; i < 30; ++i) {
+    long us = at(rng);
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", kill after " + std::to_string(us) + " us");
+    run(0, std::chrono::microseconds(us));
+    ExpectWhole(paths, rows);
+    if (HasFatalFailure()) return;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, CoreShutdownTest, ::testing::Values(DeviceModel::Taldo, DeviceModel::Merin),
+                         [](const auto& info) { return info.param == DeviceModel::Taldo ? "Taldo" : "Merin"; });
+
+}  // namespace
+}  // namespace sessiontest

@@ -1,0 +1,120 @@
+#include "vyr/core/Session.h"
+
+#include "codec/Codec.h"
+#include "platform/db/Errors.h"
+#include "platform/vb/RuntimeError.h"
+#include "vyr/core/COMON.h"
+#include "vyr/core/SessionConfig.h"
+#include "vyr/core/SessionFiles.h"
+#include "vyr/core/SessionPassword.h"
+#include "vyr/core/Workgroup.h"
+
+namespace vyr {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ModelFolderName(DeviceModel device) { return device == DeviceModel::Merin ? "merin" : "taldo"; }
+
+[[noreturn]] void NotOpen(const char* what) {
+  vb::Raise(vb::err::ObjectNotSet, std::string(what) + " is not open");
+}
+
+}  // namespace
+
+Session::Session(Model model, fs::path shippedFolder)
+    : model_(std::move(model)), shippedFolder_(std::move(shippedFolder)) {
+  if (shippedFolder_.empty()) shippedFolder_ = sessionfiles::ProgramFolder() / "data" / ModelFolderName(model_.device);
+  dataFolder_ = sessionfiles::DataHome() / model_.dataFolder;
+  mainDbPath_ = (dataFolder_ / (model_.frontDbBaseName + ".db")).string();
+}
+
+Session::~Session() { Close(); }
+
+fs::path Session::DataDbPath() const { return dataFolder_ / (model_.dataDbBaseName + ".db"); }
+fs::path Session::WorkgroupPath() const { return dataFolder_ / (model_.workgroupBaseName + ".db"); }
+
+platform::db::Workspace& Session::MainWorkspace() {
+  if (!workspace_) NotOpen("MainWorkspace");
+  return *workspace_;
+}
+
+platform::db::Database& Session::MainDb() {
+  if (!mainDb_) NotOpen("MainDb");
+  return *mainDb_;
+}
+
+platform::db::Recordset& Session::MemMapRs() {
+  if (!memMapRs_) NotOpen("MemMapRs");
+  return *memMapRs_;
+}
+
+void Session::PrepareDataFolder() {
+  std::error_code ec;
+  fs::create_directories(dataFolder_, ec);
+  if (ec) vb::Raise(vb::err::PathNotFound, "Cannot make the data folder " + dataFolder_.string() + ": " + ec.message());
+  for (const fs::path& db : {fs::path(mainDbPath_), DataDbPath()}) {
+    fs::path shipped = shippedFolder_ / db.filename();
+    if (!fs::exists(db) && fs::exists(shipped)) sessionfiles::CopyIfMissing(shipped, db);
+  }
+  if (!fs::exists(WorkgroupPath())) {
+    try {
+      CreateWorkgroup(WorkgroupPath(), sessionconfig::kUserName, sessionconfig::kDefaultWorkspacePassword);
+    } catch (const vb::RuntimeError& e) {
+      // Another start may have made it meanwhile; the login reads whichever stands.
+      if (e.Number() != vb::err::FileAlreadyExists) throw;
+    }
+  }
+}
+
+void Session::OpenMainDb() {
+  CheckLogin(WorkgroupPath(), sessionconfig::kUserName, WorkspacePassword(model_.programTitle));
+  workspace_ = std::make_unique<platform::db::Workspace>(sessionconfig::kWorkspaceName, sessionconfig::kUserName);
+  mainDb_ = workspace_->OpenDatabase(mainDbPath_);
+}
+
+void Session::RelinkAttachedTables(StartupUi& ui) {
+  platform::db::Database& db = MainDb();
+  for (const platform::db::TableDef& t : db.TableDefs()) {
+    if (t.connect.empty()) {
+      ui.Progress("No connect for " + t.name);
+      continue;
+    }
+    std::string fileName = COMON::TextAfterLast(t.connect, '/');
+    std::string connect = ";DATABASE=" + dataFolder_.string() + "/" + fileName;
+    // An attached file of the shipped set that the data folder lacks comes in first.
+    fs::path local = dataFolder_ / fileName, shipped = shippedFolder_ / fileName;
+    if (fileName.find('/') == std::string::npos && !fs::exists(local) && fs::is_regular_file(shipped)) {
+      sessionfiles::CopyIfMissing(shipped, local);
+    }
+    db.RefreshLink(t.name, connect);
+    ui.Progress(connect + " " + t.name);
+  }
+}
+
+void Session::OpenMemMap() {
+  try {
+    memMapRs_ = MainDb().OpenRecordset(model_.memMapSource, platform::db::RecordsetType::Dynaset);
+  } catch (const vb::RuntimeError& e) {
+    // Every reader relies on it: no program without its memory map.
+    vb::Raise(e.Number(), "Cannot open the memory map " + model_.memMapSource + " in " + mainDbPath_ + ": " +
+                              e.Description());
+  }
+}
+
+void Session::Close() {
+  if (memMapRs_) {
+    memMapRs_->Close();
+    memMapRs_.reset();
+  }
+  if (mainDb_) {
+    mainDb_->Close();
+    mainDb_.reset();
+  }
+  if (workspace_) {
+    workspace_->Close();
+    workspace_.reset();
+  }
+}
+
+}  // namespace vyr

@@ -1,0 +1,75 @@
+#pragma once
+// The program-wide state of one running program and its database session:
+// the data folder with its databases, the workgroup login, the workspace,
+// the main (front) database with its attached tables relinked into the data
+// folder, and the memory-map recordset. Opened by Main, released by
+// CloseDown; every window reads it through the one Session object.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "vyr/core/Model.h"
+#include "vyr/core/SessionUi.h"
+
+namespace vyr {
+
+class Session {
+ public:
+  // shippedFolder: where the shipped databases are; empty for the program's
+  // folder & "/data/<model>".
+  explicit Session(Model model, std::filesystem::path shippedFolder = {});
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  const Model& Profile() const { return model_; }
+  const std::string& ProgramTitle() const { return model_.programTitle; }
+  // $XDG_DATA_HOME (or ~/.local/share) & "/" & the profile's folder.
+  const std::filesystem::path& DataFolder() const { return dataFolder_; }
+  const std::string& MainDbPath() const { return mainDbPath_; }
+  std::filesystem::path DataDbPath() const;
+  std::filesystem::path WorkgroupPath() const;
+  const std::filesystem::path& ShippedFolder() const { return shippedFolder_; }
+
+  // Valid while the session is open (RuntimeError 91 otherwise).
+  platform::db::Workspace& MainWorkspace();
+  platform::db::Database& MainDb();
+  platform::db::Recordset& MemMapRs();
+  bool IsOpen() const { return mainDb_ != nullptr; }
+
+  // The data folder made, the shipped databases copied in where missing, a
+  // workgroup made for a folder that has none.
+  void PrepareDataFolder();
+  // The login against the workgroup file, the workspace and MainDb.
+  void OpenMainDb();
+  // Every attached table pointed at the data folder.
+  void RelinkAttachedTables(StartupUi& ui);
+  // MemMapRs on the profile's memory map; a failure stops start-up.
+  void OpenMemMap();
+  // Closes MemMapRs, MainDb and MainWorkspace, in that order.
+  void Close();
+
+ private:
+  Model model_;
+  std::filesystem::path shippedFolder_;
+  std::filesystem::path dataFolder_;
+  std::string mainDbPath_;
+  std::unique_ptr<platform::db::Workspace> workspace_;
+  std::unique_ptr<platform::db::Database> mainDb_;
+  std::unique_ptr<platform::db::Recordset> memMapRs_;
+};
+
+// Start-up: true when the main window is shown and the program runs on;
+// false when it must end (another instance runs, or a step failed and the
+// error box was shown).
+bool Main(Session& session, StartupUi& ui);
+
+// Shut-down: closes the session and compacts the data database and the main
+// database, each into its temporary copy that then takes the database's name
+// in one rename. Returns when the program may end. A database file is whole
+// at every moment, whenever the process dies.
+void CloseDown(Session& session, StartupUi& ui);
+
+}  // namespace vyr

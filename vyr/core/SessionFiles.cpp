@@ -1,0 +1,124 @@
+#include "vyr/core/SessionFiles.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/vb/RuntimeError.h"
+
+namespace vyr::sessionfiles {
+namespace {
+
+[[noreturn]] void RaiseSys(const std::string& what, const fs::path& p, int e) {
+  int32_t number = e == ENOENT ? vb::err::FileNotFound : e == EACCES || e == EPERM ? vb::err::PermissionDenied
+                                                                                   : vb::err::PathNotFound;
+  vb::Raise(number, what + " " + p.string() + ": " + std::strerror(e));
+}
+
+void SyncFile(int fd, const fs::path& p) {
+  if (::fsync(fd) != 0) RaiseSys("Cannot write", p, errno);
+}
+
+void SyncFolder(const fs::path& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;  // the rename stands; only its durability over a power cut is weaker
+  ::fsync(fd);
+  ::close(fd);
+}
+
+void CopyContents(int in, int out, const fs::path& from, const fs::path& tmp) {
+  char buf[1 << 16];
+  for (;;) {
+    ssize_t n = ::read(in, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      RaiseSys("Cannot read", from, errno);
+    }
+    if (n == 0) return;
+    for (ssize_t done = 0; done < n;) {
+      ssize_t w = ::write(out, buf + done, static_cast<size_t>(n - done));
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        RaiseSys("Cannot write", tmp, errno);
+      }
+      done += w;
+    }
+  }
+}
+
+}  // namespace
+
+fs::path DataHome() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg);
+  const char* home = std::getenv("HOME");
+  return fs::path(home && *home ? home : "/") / ".local" / "share";
+}
+
+fs::path ProgramFolder() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) vb::Raise(vb::err::PathNotFound, "Cannot find the program's folder: " + ec.message());
+  return exe.parent_path();
+}
+
+bool CopyIfMissing(const fs::path& from, const fs::path& to) {
+  if (fs::exists(to)) return false;
+  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) RaiseSys("Cannot open", from, errno);
+  std::string pattern = (to.parent_path() / ("." + to.filename().string() + ".XXXXXX")).string();
+  int out = ::mkstemp(pattern.data());
+  if (out < 0) {
+    int e = errno;
+    ::close(in);
+    RaiseSys("Cannot create a file in", to.parent_path(), e);
+  }
+  fs::path tmp = pattern;
+  bool copied = false;
+  try {
+    CopyContents(in, out, from, tmp);
+    SyncFile(out, tmp);
+    // link() takes the name only when it is free: never overwrites.
+    if (::link(tmp.c_str(), to.c_str()) == 0) {
+      copied = true;
+    } else if (errno != EEXIST) {
+      RaiseSys("Cannot create", to, errno);
+    }
+  } catch (...) {
+    ::close(in);
+    ::close(out);
+    ::unlink(tmp.c_str());
+    throw;
+  }
+  ::close(in);
+  ::close(out);
+  ::unlink(tmp.c_str());
+  if (copied) SyncFolder(to.parent_path());
+  return copied;
+}
+
+void RemoveDatabase(const fs::path& file) {
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+    fs::path p = file.string() + suffix;
+    if (::unlink(p.c_str()) != 0 && errno != ENOENT) RaiseSys("Cannot delete", p, errno);
+  }
+}
+
+void ReplaceWith(const fs::path& copy, const fs::path& target) {
+  int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) RaiseSys("Cannot open", copy, errno);
+  try {
+    SyncFile(fd, copy);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  ::close(fd);
+  if (::rename(copy.c_str(), target.c_str()) != 0) RaiseSys("Cannot rename " + copy.string() + " to", target, errno);
+  SyncFolder(target.parent_path());
+}
+
+}  // namespace vyr::sessionfiles

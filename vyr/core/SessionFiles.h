@@ -1,0 +1,31 @@
+#pragma once
+// File work of the database session: where the data folder is, copying the
+// shipped databases in, and putting a compacted copy in a database's place.
+// Each step leaves every database file whole if the process dies inside it.
+#include <filesystem>
+#include <string>
+
+namespace vyr::sessionfiles {
+
+namespace fs = std::filesystem;
+
+// $XDG_DATA_HOME when set to an absolute path, else $HOME/.local/share.
+fs::path DataHome();
+
+// The folder that holds the running program.
+fs::path ProgramFolder();
+
+// Copies from to to when to does not exist, through a temporary file in to's
+// folder, so that a half-made copy never takes to's name and an existing file
+// is never overwritten (not even one made meanwhile by another process).
+// Returns true when it copied.
+bool CopyIfMissing(const fs::path& from, const fs::path& to);
+
+// Removes a database file with its journal files; a missing file is no error.
+void RemoveDatabase(const fs::path& file);
+
+// Puts the finished copy in target's place with one rename, after the copy's
+// contents are on disk; target is whole, old or new, at every moment.
+void ReplaceWith(const fs::path& copy, const fs::path& target);
+
+}  // namespace vyr::sessionfiles

@@ -1,0 +1,13 @@
+#include "vyr/core/SessionPassword.h"
+
+#include "platform/settings/Settings.h"
+#include "vyr/core/SessionConfig.h"
+
+namespace vyr {
+
+std::string WorkspacePassword(const std::string& programTitle) {
+  return platform::settings::GetSetting(programTitle, sessionconfig::kPasswordSection, sessionconfig::kPasswordKey,
+                                        sessionconfig::kDefaultWorkspacePassword);
+}
+
+}  // namespace vyr

@@ -1,0 +1,44 @@
+#pragma once
+// What start-up and shut-down need of the windows: the splash window, the
+// hand-over to a running instance, the main window and the error box. The
+// program's forms implement it; tests script it.
+#include <string>
+
+#include "platform/vb/RuntimeError.h"
+
+namespace vyr {
+
+class StartupUi {
+ public:
+  virtual ~StartupUi() = default;
+
+  virtual void SetHourglass() = 0;
+  // When another instance of this program runs: activates it, hands it a
+  // quoted file argument, and returns true (this instance then ends).
+  virtual bool HandOverToRunningInstance() = 0;
+
+  virtual void ShowSplash() = 0;
+  virtual void FocusSplash() = 0;
+  // Loads and draws the splash picture; throws RuntimeError when it is missing.
+  virtual void LoadSplashPicture() = 0;
+  // The splash window's progress line.
+  virtual void Progress(const std::string& text) = 0;
+  // Lets pending window messages run once.
+  virtual void DoEvents() = 0;
+  virtual void HideSplash() = 0;
+
+  // Loads the main window (its load handler runs); throws on failure.
+  virtual void LoadMainWindow() = 0;
+  virtual void SetMainWindowCaption(const std::string& caption) = 0;
+  // Gives the main window the icon of the analog-input editor.
+  virtual void SetMainWindowIcon() = 0;
+  virtual void ShowMainWindow() = 0;
+  // Unloads every window but the main one, the last loaded first.
+  virtual void UnloadOtherWindows() = 0;
+
+  // The box that reports a failure that stops start-up or shut-down: the
+  // error's number and description.
+  virtual void FatalMessage(const vb::RuntimeError& error) = 0;
+};
+
+}  // namespace vyr
