@@ -64,18 +64,18 @@ inline void MakeShipped(const fs::path& folder, const vyr::Model& m,
   fs::remove(front);
   fs::remove(data);
   RawExec(front, R"(
-    CREATE TABLE About (Resorse TEXT(50) COLLATE NOCASE PRIMARY KEY, About MEMO COLLATE NOCASE);
+    CREATE TABLE About (Resorse TEXT(50) COLLATE NOCASE PRIMARY KEY, About LONGTEXT COLLATE NOCASE);
     INSERT INTO About VALUES ('About', 'Shipped about text');
     INSERT INTO About VALUES ('It''s', 'A key with a quote');
     INSERT INTO About VALUES ('Empty', NULL);
-    CREATE TABLE DtEdit (DT BYTE PRIMARY KEY, DtDescription TEXT(80) COLLATE NOCASE, About MEMO COLLATE NOCASE);
+    CREATE TABLE DtEdit (DT BYTE PRIMARY KEY, DtDescription TEXT(80) COLLATE NOCASE, About LONGTEXT COLLATE NOCASE);
     INSERT INTO DtEdit VALUES (2, 'Integer', 'Two bytes');
     CREATE TABLE MemMapEdit (MemKey TEXT(9) COLLATE NOCASE PRIMARY KEY, Description TEXT(50) COLLATE NOCASE,
-      AddHex TEXT(50) COLLATE NOCASE, AddDec DOUBLE, DT BYTE, MemAbout MEMO COLLATE NOCASE, Head BOOLEAN);
+      AddHex TEXT(50) COLLATE NOCASE, AddDec DOUBLE, DT BYTE, MemAbout LONGTEXT COLLATE NOCASE, Head BOOLEAN);
     INSERT INTO MemMapEdit VALUES ('A1Type', 'Input type', 'C00', 3072, 2, 'Type of input 1', 0);
     INSERT INTO MemMapEdit VALUES ('A2Type', 'Input type', 'C02', 3074, 2, 'Type of input 2', 0);
     CREATE TABLE MemMapRun (MemKey TEXT(9) COLLATE NOCASE PRIMARY KEY, Description TEXT(50) COLLATE NOCASE,
-      AddDec DOUBLE, DT BYTE, MemAbout MEMO COLLATE NOCASE);
+      AddDec DOUBLE, DT BYTE, MemAbout LONGTEXT COLLATE NOCASE);
     INSERT INTO MemMapRun VALUES ('A1Type', 'Input type', 3072, 2, 'Type of input 1');
     CREATE TABLE StoredQuery (Name TEXT COLLATE NOCASE PRIMARY KEY, SqlText TEXT);
     INSERT INTO StoredQuery VALUES ('MemMapEditQ', 'SELECT MemMapEdit.*, DtEdit.DtDescription FROM MemMapEdit

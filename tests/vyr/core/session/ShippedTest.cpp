@@ -19,6 +19,12 @@ TEST_F(CoreSessionTest, ShippedDatabasesOpenAndCloseInEveryProgram) {
                 vyr::sessionfiles::ProgramFolder() / "data" / (d == DeviceModel::Taldo ? "taldo" : "merin"));
       RecordingUi ui;
       ASSERT_TRUE(vyr::Main(s, ui)) << (ui.fatal.empty() ? "" : ui.fatal[0].Description());
+      // Every attached table now reads its file in the data folder.
+      for (const auto& t : s.MainDb().TableDefs()) {
+        if (t.connect.empty()) continue;
+        EXPECT_EQ(t.connect, ";DATABASE=" + s.DataFolder().string() + "/VyrData.db") << t.name;
+        EXPECT_NO_THROW(s.MainDb().OpenRecordset(t.name)) << t.name;
+      }
       EXPECT_GT(s.MemMapRs().RecordCount(), 0);
       s.MemMapRs().FindFirst("MemKey = 'CfgMaj'");
       EXPECT_FALSE(s.MemMapRs().NoMatch());
