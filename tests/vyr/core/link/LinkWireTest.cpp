@@ -149,10 +149,16 @@ TEST_F(LinkWire, TheModeWaitLasts5PassesWithInterlocksAnd9Without) {
     Start(0);  // a module that says nothing unasked
     Link& link = *program->link;
     link.SetInterlocksOn(interlocks);
-    EXPECT_EQ(link.CanReadComPort(), !interlocks);
+    if (interlocks) {
+      // The port label's click: the failed wait shows the dialog, and the
+      // click shows it once more (which adds its hint to the open dialog).
+      link.OpenCloseComPort();
+    } else {
+      EXPECT_TRUE(link.CanReadComPort());
+    }
     EXPECT_EQ(program->bar.pleaseWait, interlocks ? 5 : 9);
     EXPECT_EQ(program->bar.LabOffLine(), "Off Line");
-    EXPECT_EQ(program->ui.dialogShown, interlocks ? 1 : 0);
+    EXPECT_EQ(program->ui.dialogShown, interlocks ? 2 : 0);
     EXPECT_EQ(program->port.PortOpen(), !interlocks);
     EXPECT_EQ(program->bar.LabCom(), interlocks ? "Com Port Closed" : "COM 1 Open");
     EXPECT_EQ(link.PortWasClosed(), interlocks);
@@ -189,6 +195,11 @@ TEST_F(LinkWire, TheModeDecidesWhetherTheModuleMayBeProgrammed) {
     EXPECT_EQ(program->ui.dialogUnloaded, 1);
     const bool refused = !c.canProgram && c.interlocks;
     EXPECT_EQ(program->ui.shown, refused ? std::vector<std::string>{"text of ProgConfig"} : std::vector<std::string>{});
+    // The port label's click closes an open port.
+    program->link->OpenCloseComPort();
+    EXPECT_FALSE(program->port.PortOpen());
+    EXPECT_EQ(program->bar.LabCom(), "Com Port Closed");
+    EXPECT_EQ(program->bar.LabOffLine(), "Off Line");
   }
 }
 
