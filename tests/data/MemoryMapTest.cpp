@@ -124,7 +124,7 @@ const FixedCell kFixed[] = {
 };
 
 constexpr int kToGoStart = 3072;
-constexpr int kProtectedStart = 11264;
+constexpr int kProtectedStart = 11264;  // the protected area, as the profile has it (checked below)
 
 bool inReadBlock(const Model& m, int add) {
     return std::any_of(m.readBlocks.begin(), m.readBlocks.end(),
@@ -212,6 +212,7 @@ TEST_P(ShippedMemoryMap, EveryKeyTheCodeUsesHasACellThatServesIt) {
 
 TEST_P(ShippedMemoryMap, TheFixedDeviceAddressesAreCellsOfTheirOwn) {
     const auto cells = cellsOf(edit, m);
+    EXPECT_EQ(m.profile.ranges.serialNumberAddress, kFixed[0].add);
     for (const auto& f : kFixed) {
         SCOPED_TRACE(f.what);
         auto it = std::find_if(cells.begin(), cells.end(), [&](const Cell& c) { return c.add == f.add; });
@@ -338,7 +339,9 @@ TEST_P(ShippedMemoryMap, ByteMapAndRunTablesAreWhatTheRebuildMakes) {
         EXPECT_TRUE(expected.count(last)) << "read block end " << last;
     }
     EXPECT_TRUE(expected.count(m.toGoEnd));
-    EXPECT_TRUE(expected.count(11248)) << "the script window's download ends below the protected area";
+    EXPECT_TRUE(expected.count(m.profile.ranges.protectedStop)) << "the script window's downloads end there";
+    EXPECT_EQ(m.profile.ranges.protectedAreaFirst, kProtectedStart);
+    EXPECT_EQ(m.profile.ranges.toGo.first, kToGoStart);
 }
 
 TEST_P(ShippedMemoryMap, TheDebugProgramsMemoryMapQueryRuns) {

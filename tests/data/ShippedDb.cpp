@@ -9,31 +9,45 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "vyr/core/DataTypeSize.h"
+
 namespace fs = std::filesystem;
 
 namespace shipped {
 
+namespace {
+
+Model fromProfile(const std::string& name, vyr::DeviceModel device) {
+    Model m{name, vyr::ModelProfile(device, vyr::Edition::Debug), 0, {}};
+    m.toGoEnd = m.profile.ranges.toGo.last;
+    for (const auto& b : m.profile.ranges.deviceReadBlocks) m.readBlocks.push_back({b.first, b.last});
+    return m;
+}
+
+// An unknown code is a test failure of its own; its status text and beep go nowhere.
+class Silent : public vyr::VocabNotifier {
+public:
+    void ShowStatus(const std::string&) override {}
+    void Beep() override {}
+    void ReportMessage(uint8_t, const std::string&) override {}
+};
+
+}  // namespace
+
 const Model& taldo() {
-    static const Model m{"taldo", 10760, {{3072, 3408}, {4096, 4176}, {7280, 7287}, {8448, 8848}, {9728, 10760}}};
+    static const Model m = fromProfile("taldo", vyr::DeviceModel::Taldo);
     return m;
 }
 
 const Model& merin() {
-    static const Model m{"merin", 10588, {{3072, 3408}, {4096, 4176}, {7280, 7287}, {8448, 8848}, {9728, 10588}}};
+    static const Model m = fromProfile("merin", vyr::DeviceModel::Merin);
     return m;
 }
 
 int dataTypeSize(int dt, const Model& m) {
-    switch (dt) {
-    case 1: case 2: case 12: return 2;
-    case 3: case 4: case 14: return 4;
-    case 5: case 11: case 20: case 22: case 24: case 26: case 27: case 28: case 31: case 32: return 1;
-    default: break;
-    }
-    if (dt >= 51 && dt <= 58) return dt - 50;
-    if (dt >= 59 && dt <= (m.name == "merin" ? 73 : 98)) return 8 * (dt - 57);
-    if (dt == 99) return 328;
-    return 0;
+    if (dt < 0 || dt > 255) return 0;
+    Silent silent;
+    return vyr::modVyrScript::DataTypeSize(m.profile, silent, static_cast<vb::Byte>(dt));
 }
 
 Db::Db(const std::string& path, const std::string& attachData) {

@@ -10,17 +10,21 @@
 #include <string>
 #include <vector>
 
+#include "vyr/core/Model.h"
+
 namespace shipped {
 
+// A device model as the programs' own profile describes it.
 struct Model {
-    std::string name;          // "taldo" or "merin"
+    std::string name;          // "taldo" or "merin", the folder of its databases
+    vyr::Model profile;        // the debug program's profile
     int toGoEnd;               // last address that programming downloads
     std::vector<std::pair<int, int>> readBlocks;  // read back, first to last address
 };
 const Model& taldo();
 const Model& merin();
 
-// Size in bytes of a DataType code as the programs size memory cells (0: unknown).
+// Size in bytes of a DataType code, by the programs' own DataTypeSize (0: unknown).
 int dataTypeSize(int dt, const Model& m);
 
 using Row = std::vector<std::optional<std::string>>;
