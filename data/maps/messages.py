@@ -16,13 +16,14 @@ COMMON = {
     "Reset": "The module restarts with its new settings. Wait until the status line shows the reset is "
              "complete before you send anything.",
     "Import": "Close the wizard, the lookup-table editor and the equation editor before you import a file.",
-    "VyrOld": " needs module software V1.06.02 or later. Update the module's software, then program it again.",
+    "VyrOld": " Module software V1.06.02 or later is needed. Update the module's software, then program it "
+              "again.",
     "CfgMaj": " This module was programmed by a newer version of this program. Settings it does not know "
               "may be lost; use the newer version to read it back.",
-    "NoSource": " has no valid source. Choose an input (Ch1, Ch2, P1, P2) or a memory (M4 to M9).",
+    "NoSource": "No valid source. Choose an input (Ch1, Ch2, P1, P2) or a memory (M4 to M9).",
     "NoCurFlag": "CH2 current excitation is not set. Run the wizard for CH2 again before programming.",
     "FuncNotCh2": "3-wire and 4-wire resistance needs CH1. Use a 2-wire range on CH2.",
-    "RlyOperation": " has a relay type this module cannot run. Choose On/off or Pulse width for the relay.",
+    "RlyOperation": " This relay operation cannot run on this module. Choose On/off or Pulse width.",
     "Edit Message": "Type the new data for this row. Binary data is 2 characters a byte (0 to 9 and : to ?).",
     # lookup tables
     "Look": "A module holds 4 lookup tables. Use fewer tables on the inputs and in the equation.",
