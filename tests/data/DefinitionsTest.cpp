@@ -283,6 +283,20 @@ TEST_P(ShippedDefinitions, ANewReadingsLogGetsItsSpeedSizeAndStopFromTheTable) {
     }
 }
 
+TEST_P(ShippedDefinitions, TheEndUserDatabaseCarriesTheSameDefinitions) {
+    for (const char* t : {"About", "ModuleKeys", "DelWithKey", "AddToList", "Range", "RangeDet", "MuxKeys",
+                          "AccLab", "Menu1", "Menu2", "StandSteps", "MemMapRun", "MemMapLookRun", "AttachedTable"}) {
+        const std::string sql = std::string("SELECT * FROM main.\"") + t + "\" ORDER BY rowid";
+        const auto a = edit.rows(sql), b = run.rows(sql);
+        EXPECT_FALSE(a.empty()) << t;
+        EXPECT_TRUE(a == b) << t << " differs between VyrEdit.db and VyrRun.db";
+    }
+    // both reach the same tables of the data database
+    for (const auto& r : edit.rows("SELECT Name FROM main.AttachedTable"))
+        EXPECT_TRUE(edit.scalar("SELECT name FROM VyrData.sqlite_master WHERE type = 'table' AND name = " + q(*r[0])))
+            << *r[0] << " is not in VyrData.db";
+}
+
 // Message keys the code asks for.
 const char* const kMessages[] = {
     "About", "ProgRead", "ProgConfig", "Reset", "Import", "VyrOld", "CfgMaj", "NoSource", "NoCurFlag",
