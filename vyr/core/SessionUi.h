@@ -14,7 +14,8 @@ class StartupUi {
 
   virtual void SetHourglass() = 0;
   // When another instance of this program runs: activates it, hands it a
-  // quoted file argument, and returns true (this instance then ends).
+  // quoted file argument, and returns true (this instance then ends). Never
+  // throws: every failure of the hand-over is ignored.
   virtual bool HandOverToRunningInstance() = 0;
 
   virtual void ShowSplash() = 0;

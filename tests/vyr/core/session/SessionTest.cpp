@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "platform/settings/Settings.h"
 #include "platform/vb/RuntimeError.h"
@@ -135,6 +136,16 @@ TEST_F(CoreSessionTest, LoginIsCheckedAgainstTheWorkgroup) {
     EXPECT_FALSE(Has(ui.progress, "Initalise vyr_conv.dll"));
   }
   platform::settings::DeleteSetting(m.programTitle, kSection, kKey);
+
+  // A workgroup file that is no database is reported as such.
+  fs::remove(folder / "System.db");
+  { std::ofstream(folder / "System.db") << "not a database, not even close to one"; }
+  Session s(m, Shipped());
+  RecordingUi ui;
+  EXPECT_FALSE(vyr::Main(s, ui));
+  ASSERT_EQ(ui.fatal.size(), 1u);
+  EXPECT_NE(ui.fatal[0].Description().find("Cannot read the workgroup file"), std::string::npos)
+      << ui.fatal[0].Description();
 }
 
 TEST_F(CoreSessionTest, AWorkgroupHoldsNoPassword) {
