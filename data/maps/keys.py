@@ -83,10 +83,11 @@ def output():
         K("O1Graphi", "O1", "g", "z Graphic Output"),
         K("O1Source", "O1", "ls", "Output Source", lst=3),
         K("O1RanUnt", "O1", "e", "Output unit", 0, 8),
-        num("O1CalMin", "O1", "Output low", 1, "-S", "O1CalMax"),
-        num("O1CalMax", "O1", "Output high", 2, "O1CalMin", "+S"),
-        num("O1ValMin", "O1", "Source value at output low", 6, "CalWin", "CalWin"),
-        num("O1ValMax", "O1", "Source value at output high", 7, "CalWin", "CalWin"),
+        # fields 5 to 7 show the source's unit and span (the source check puts CalMin, CalMax there)
+        num("O1ValMin", "O1", "Output low", 1, "-S", "O1ValMax"),
+        num("O1ValMax", "O1", "Output high", 2, "O1ValMin", "+S"),
+        num("O1CalMin", "O1", "Source value at output low", 6, "CalWin", "CalWin"),
+        num("O1CalMax", "O1", "Source value at output high", 7, "CalWin", "CalWin"),
         num("O1LimMin", "O1", "Lower limit", 8, "-S", "O1LimMax"),
         num("O1LimMax", "O1", "Upper limit", 9, "O1LimMin", "+S"),
         num("O1PwmVal", "O1", "PWM value", 10, "-S", "+S"),
@@ -103,18 +104,19 @@ def relay(r, n):
         K(r + "PowEna", r, "ll", "Power-on delay", lst=4, less="YesNo"),
         num(r + "TriLow", r, "Lo Trip", 1, "Source??EngMin", r + "TriUpp"),
         num(r + "TriUpp", r, "Hi Trip", 2, r + "TriLow", "Source??EngMax"),
-        num(r + "OndVal", r, "On Delay s", 7, r + "DlyMin", r + "DlyMax"),
+        num(r + "OndVal", r, "On Delay s", 3, r + "DlyMin", r + "DlyMax"),
         num(r + "OffVal", r, "Off Delay s", 8, r + "DlyMin", r + "DlyMax"),
         num(r + "PowVal", r, "Power-on delay s", 9, r + "DlyMin", r + "DlyMax"),
         limit(r + "DlyMin", r, "Shortest delay", True),
         limit(r + "DlyMax", r, "Longest delay", False),
         num(r + "PwmVal", r, "Period s", 1, r + "PwmMin", r + "PwmMax"),
+        # fields 5 to 7 show the source's unit and span
         num(r + "CalMin", r, "Source low", 2, "-S", r + "CalMax"),
         num(r + "CalMax", r, "Source high", 3, r + "CalMin", "+S"),
-        num(r + "ValMin", r, "Duty % at source low", 6, "-S", "+S"),
-        num(r + "ValMax", r, "Duty % at source high", 7, "-S", "+S"),
-        num(r + "LimMin", r, "Shortest on-time %", 8, "-S", r + "LimMax"),
-        num(r + "LimMax", r, "Longest on-time %", 9, r + "LimMin", "+S"),
+        num(r + "ValMin", r, "Duty % at source low", 8, "-S", "+S"),
+        num(r + "ValMax", r, "Duty % at source high", 9, "-S", "+S"),
+        num(r + "LimMin", r, "Shortest on-time %", 10, "-S", r + "LimMax"),
+        num(r + "LimMax", r, "Longest on-time %", 11, r + "LimMin", "+S"),
         limit(r + "PwmMin", r, "Shortest period", True),
         limit(r + "PwmMax", r, "Longest period", False),
         K(r + "ContIn", r, "", f"{name} control input"),
@@ -170,7 +172,7 @@ def system():
         K("Eauto", "E", "ll", "Evaluate outputs automatically", lst=4, less="YesNo"),
         num("Etimer", "E", "Timer period s", 1, "EtmMin", "EtmMax"),
         limit("EtmMin", "E", "Shortest timer period", True), limit("EtmMax", "E", "Longest timer period", False),
-        K("E0TableL", "E", "lt", "Table", lst=3), K("E1TableL", "E", "lt", "Table", lst=5),
+        K("E0TableL", "E", "lt", "Table", lst=5), K("E1TableL", "E", "", "Table"),
         K("E2TableL", "E", "", "Table"), K("E3TableL", "E", "", "Table"),
         K("EquForm", "E", "", "Equation program", direct=True),
         K("EAbout", "E", "", "Equation description"),
@@ -182,8 +184,10 @@ def system():
         keys += [K("Econ" + c, "E", "", f"Value of Con_{c.lower()}", direct=True),
                  K("Elab" + c, "E", "", f"Label of Con_{c.lower()}", direct=True)]
     for m in range(4, 10):
-        keys += [K(f"E{m}EngUnt", "E", "", f"Unit of M{m}", direct=True),
-                 K(f"E{m}EngMin", "E", "", f"Minimum of M{m}"), K(f"E{m}EngMax", "E", "", f"Maximum of M{m}")]
+        # at the fields where an output or relay page shows its source
+        keys += [K(f"E{m}EngUnt", "E", "", f"Unit of M{m}", 5, 8, direct=True),
+                 K(f"E{m}EngMin", "E", "", f"Minimum of M{m}", 6, 12, valtype="S"),
+                 K(f"E{m}EngMax", "E", "", f"Maximum of M{m}", 7, 12, valtype="S")]
     keys += [K("TrType", "Tr", "r", "Trim menu type"), K("TrGraphi", "Tr", "g", "z Graphic Trim")]
     keys += [K(f"Tr{n}", "Tr", "", f"Trim menu items, group {n}") for n in range(7)]
     return keys

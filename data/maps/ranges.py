@@ -131,8 +131,9 @@ OUTPUT_TYPES = [  # type, description, order, unit, low, high
 def output(r):
     not_set(r, "O1", "The output")
     for typ, desc, ord_, unit, lo, hi in OUTPUT_TYPES:
+        # Val: the output's own span; Cal: the source values mapped onto its ends
         det = [("O1Type", None), ("O1Graphi", typ), ("O1Source", "Ch1"), ("O1RanUnt", unit),
-               ("O1CalMin", lo), ("O1CalMax", hi), ("O1ValMin", "0"), ("O1ValMax", "100"),
+               ("O1ValMin", lo), ("O1ValMax", hi), ("O1CalMin", "0"), ("O1CalMax", "100"),
                ("O1LimMin", lo), ("O1LimMax", hi)]
         if typ == "O1PWModu":
             det.append(("O1PwmVal", "1"))
@@ -180,7 +181,7 @@ def system(r):
           [("EType", None), ("EGraphi", "ENotSet")])
     r.add("EUser", "Equation", "E", "E", 1, True, "The module runs its equation.",
           [("EType", None), ("EGraphi", "EUser"), ("EOnMeas", "Y"), ("EtimerE", "N"), ("Eauto", "N"),
-           ("Etimer", "1"), ("EtmMin", "0.005"), ("EtmMax", "160"), ("E0TableL", "None"), ("E1TableL", "None")])
+           ("Etimer", "1"), ("EtmMin", "0.005"), ("EtmMax", "160"), ("E0TableL", "None")])
     r.add("TrNotSet", "No trim menu", "Tr", "Tr", 0, True, "The add-on display offers no trim menu.",
           [("TrType", None), ("TrGraphi", "TrNotSet")])
     r.add("TrMenu", "Trim menu", "Tr", "Tr", 1, True, "The add-on display offers the trim menu.",

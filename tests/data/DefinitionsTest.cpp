@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "tests/data/ShippedDb.h"
@@ -193,6 +194,43 @@ TEST_P(ShippedDefinitions, ShippedRowsAreUniqueWhereTheLookupsTakeTheFirst) {
     for (const auto& [table, cols] : keys)
         EXPECT_EQ(*edit.scalar(std::string("SELECT count(*) FROM (SELECT 1 FROM ") + table + " GROUP BY " + cols +
                                " HAVING count(*) > 1)"), "0") << table;
+}
+
+TEST_P(ShippedDefinitions, EveryWizardPageFitsItsControls) {
+    // a source's unit and span show at fields 5 to 7 of the page that picks it
+    for (const char* src : {"A1", "A2", "D1", "D2", "E4", "E5", "E6", "E7", "E8", "E9"}) {
+        const std::string p = src;
+        EXPECT_EQ(edit.scalar("SELECT txtField FROM ModuleKeys WHERE Key = " + q(p + "EngUnt")).value_or("-"), "5") << p;
+        EXPECT_EQ(edit.scalar("SELECT txtField FROM ModuleKeys WHERE Key = " + q(p + "EngMin")).value_or("-"), "6") << p;
+        EXPECT_EQ(edit.scalar("SELECT txtField FROM ModuleKeys WHERE Key = " + q(p + "EngMax")).value_or("-"), "7") << p;
+    }
+    // pages of range types; a standard's rows are defaults, not a page
+    for (const auto& t : edit.rows("SELECT Type FROM Range WHERE Ch NOT IN ('St', 'Eq')")) {
+        const auto rows = edit.rows("SELECT k.Key, k.Use, k.txtField, k.ListOpt FROM RangeDet d JOIN ModuleKeys k "
+                                    "ON k.Key = d.Key WHERE d.Type = " + q(*t[0]));
+        std::map<int, std::string> fields, lists;
+        std::string list3Use;
+        for (const auto& r : rows) {
+            const std::string use = r[1].value_or("");
+            if ((use == "t" || use == "e") && r[2]) {
+                EXPECT_TRUE(fields.emplace(std::stoi(*r[2]), *r[0]).second)
+                    << *t[0] << ": " << *r[0] << " and " << fields[std::stoi(*r[2])] << " share field " << *r[2];
+            }
+            if (use.size() == 2 && use[0] == 'l' && r[3]) {
+                EXPECT_TRUE(lists.emplace(std::stoi(*r[3]), *r[0]).second) << *t[0] << ": list " << *r[3] << " twice";
+                if (*r[3] == "3") list3Use = use;
+            }
+        }
+        if (list3Use == "ls") {  // the source check fills fields 5 to 7
+            for (int f = 5; f <= 7; ++f) EXPECT_FALSE(fields.count(f) && fields[f].find("Cal") == std::string::npos)
+                << *t[0] << ": field " << f << " holds " << fields[f];
+        }
+        if (list3Use == "lt") {  // the table choice enables fields 1, 2, 6 and 7 for the spans
+            const std::string ch = t[0]->substr(0, 2);
+            EXPECT_EQ(fields[1], ch + "ValMin") << *t[0];
+            EXPECT_EQ(fields[6], ch + "EngMin") << *t[0];
+        }
+    }
 }
 
 TEST_P(ShippedDefinitions, StandardEquationsExistForEveryCandidate) {
