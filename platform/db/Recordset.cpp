@@ -69,12 +69,6 @@ vb::Value ReadColumn(const sqlite::Statement& st, int i, FieldType type) {
   }
 }
 
-std::string RidKey(const std::vector<int64_t>& rids) {
-  std::string k;
-  for (int64_t r : rids) k += std::to_string(r) + ",";
-  return k;
-}
-
 }  // namespace
 
 Recordset::Recordset(std::shared_ptr<DatabaseCore> core, std::string source, std::string sql, RecordsetType type)
@@ -322,8 +316,10 @@ bool Recordset::Refetch(Row& row) const {
     bool single = !st.Step();
     st.Reset();
     if (!single && mask != all) continue;  // that table's row has several partners: not this one
-    row.rids = rids;
-    rows_->byRidsValid = false;
+    if (rids != row.rids) {
+      row.rids = rids;
+      rows_->byRidsValid = false;
+    }
     return true;
   }
   return false;

@@ -100,7 +100,7 @@ void Recordset::Update() {
     row->indexHint = rows_->order.size();
     rows_->byId[row->id] = row;
     rows_->order.push_back(row);
-    rows_->byRidsValid = false;
+    if (rows_->byRidsValid) rows_->byRids[RidKey(row->rids)] = row.get();
     lastModified_ = row->id;
     DropEdit();
     return;

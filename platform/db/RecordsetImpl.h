@@ -14,6 +14,13 @@ namespace platform::db {
 
 inline constexpr int64_t kNoRid = std::numeric_limits<int64_t>::min();
 
+// The key of a row among the rows of its recordset: its base rowids.
+inline std::string RidKey(const std::vector<int64_t>& rids) {
+  std::string k;
+  for (int64_t r : rids) k += std::to_string(r) + ",";
+  return k;
+}
+
 struct Row {
   int64_t id = 0;
   std::vector<vb::Value> values;  // one per field
