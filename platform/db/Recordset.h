@@ -78,6 +78,7 @@ class Recordset {
   void SetAbsolutePosition(int32_t position);
   float PercentPosition() const;
   void SetPercentPosition(float percent);
+  bool Bookmarkable() const { return true; }  // every kind here keeps bookmarks
   Bookmark GetBookmark() const;
   void SetBookmark(Bookmark b);
   Bookmark LastModified() const;  // 3021 when nothing was added or changed yet
