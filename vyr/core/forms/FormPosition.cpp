@@ -1,0 +1,89 @@
+#include "vyr/core/forms/FormPosition.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <vector>
+
+#include "platform/ui/Twips.h"
+#include "vyr/core/Placement.h"
+
+namespace vyr {
+
+namespace {
+
+using platform::ui::PixelsToTwipsX;
+using platform::ui::PixelsToTwipsY;
+using platform::ui::TwipsToPixelsX;
+using platform::ui::TwipsToPixelsY;
+
+TwipsPlace ToTwips(const QRect& r, const QWidget* on) {
+  return {static_cast<vb::Single>(PixelsToTwipsX(r.left(), on)), static_cast<vb::Single>(PixelsToTwipsY(r.top(), on)),
+          static_cast<vb::Single>(PixelsToTwipsX(r.width(), on)),
+          static_cast<vb::Single>(PixelsToTwipsY(r.height(), on))};
+}
+
+// Where the window can be seen: the screens for a top-level window (the
+// window's own screen first), its parent for a child window.
+std::vector<TwipsPlace> Areas(const QWidget* window) {
+  std::vector<TwipsPlace> areas;
+  if (!window->isWindow()) {
+    if (const QWidget* parent = window->parentWidget()) areas.push_back(ToTwips(parent->rect(), window));
+    return areas;
+  }
+  const QScreen* own = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+  if (own != nullptr) areas.push_back(ToTwips(own->availableGeometry(), window));
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen != own) areas.push_back(ToTwips(screen->availableGeometry(), window));
+  }
+  return areas;
+}
+
+// The whole screen, as the old Screen object measured it.
+TwipsPlace ScreenSize(const QWidget* window) {
+  const QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+  return screen != nullptr ? ToTwips(screen->geometry(), window) : TwipsPlace{0, 0, 12000, 9000};
+}
+
+// The window's place as its own left, top, width and height (the frame's
+// position, the inner size).
+TwipsPlace CurrentPlace(const QWidget* window) {
+  return ToTwips(QRect(window->pos(), window->size()), window);
+}
+
+}  // namespace
+
+void RestoreFormPosition(QWidget* window, const Model& model, const std::string& section, bool onlyIfSaved) {
+  const TwipsPlace screen = ScreenSize(window);
+  const TwipsPlace defaults = DefaultPlacement(model.placement, screen.width, screen.height);
+  const RestoredPlacement saved = ReadFormPosition(model.programTitle, section, onlyIfSaved, defaults);
+  if (saved.keepDesign) return;
+  if (saved.maximized) {
+    window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    return;
+  }
+  window->setWindowState(window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+  TwipsPlace place = CurrentPlace(window);
+  if (saved.left) place.left = *saved.left;
+  if (saved.top) place.top = *saved.top;
+  if (saved.width) place.width = *saved.width;
+  if (saved.height) place.height = *saved.height;
+  // Mended: a place no screen shows any more (a screen removed, a smaller
+  // resolution) would leave the window out of reach.
+  place = BringOnScreen(place, Areas(window));
+  window->move(TwipsToPixelsX(place.left, window), TwipsToPixelsY(place.top, window));
+  window->resize(TwipsToPixelsX(place.width, window), TwipsToPixelsY(place.height, window));
+}
+
+void SaveFormPosition(QWidget* window, const Model& model, const std::string& section) {
+  const Qt::WindowStates states = window->windowState();
+  WindowState state = WindowState::Normal;
+  if (states & Qt::WindowMinimized) {
+    state = WindowState::Minimized;
+  } else if (states & Qt::WindowMaximized) {
+    state = WindowState::Maximized;
+  }
+  WriteFormPosition(model.programTitle, section, state, CurrentPlace(window));
+}
+
+}  // namespace vyr
