@@ -117,9 +117,9 @@ Database::Database(Workspace* ws, const std::string& path)
   sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   RegisterFunctions(h);
-  // A write-ahead log makes each Update one append instead of two syncs; a
-  // crash of the program loses nothing that was committed.
-  core_->conn->Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
+  // Fewer syncs per Update; a crash of the program still loses nothing
+  // committed (the rollback journal stays, so no files beside the database).
+  core_->conn->Exec("PRAGMA synchronous=NORMAL");
   AttachFiles();
   CreateViews();
 }
@@ -146,7 +146,7 @@ std::string Database::AliasFor(const std::string& file) {
   sqlite::Statement st(core_->Conn(), "ATTACH DATABASE ?1 AS " + alias);
   st.Bind(1, vb::Value(file));
   st.Step();
-  sqlite3_exec(core_->Conn().Handle(), ("PRAGMA " + alias + ".journal_mode=WAL").c_str(), nullptr, nullptr, nullptr);
+  core_->Conn().Exec("PRAGMA " + alias + ".synchronous=NORMAL");
   core_->aliases[file] = alias;
   return alias;
 }
@@ -350,9 +350,8 @@ void CompactDatabase(const std::string& source, const std::string& target) {
 
 void ReplaceFile(const std::string& from, const std::string& to) {
   std::error_code ec;
-  // A log left beside the old file would be replayed into the new one.
-  fs::remove(to + "-wal", ec);
-  fs::remove(to + "-shm", ec);
+  // A journal left beside the old file would be replayed into the new one.
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) fs::remove(to + suffix, ec);
   fs::rename(from, to, ec);
   if (ec) vb::Raise(vb::err::PermissionDenied, "cannot rename '" + from + "' to '" + to + "': " + ec.message());
 }

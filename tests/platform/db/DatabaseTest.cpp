@@ -282,7 +282,7 @@ TEST_F(DbTest, CompactIntoANewFileAndReplace) {
   EXPECT_EQ(ErrorOf([&] { CompactDatabase(front, tmp); }), 3204);  // never over an existing file
   ReplaceFile(tmp, front);
   EXPECT_FALSE(std::filesystem::exists(tmp));
-  EXPECT_FALSE(std::filesystem::exists(front + "-wal"));
+  EXPECT_FALSE(std::filesystem::exists(front + "-journal"));
   auto again = ws.OpenDatabase(front);
   EXPECT_EQ(again->OpenRecordset("ModuleKeys")->RecordCount(), 3);
   EXPECT_EQ(ErrorOf([&] { CompactDatabase(dir.File("VyrData.db"), dir.File("tmpVyrData.db")); }), err::FileNotFound);
