@@ -8,13 +8,14 @@ import sqlout
 
 COMMON = {
     # core and programming
-    "About": "Vyr module tools. Configure, program and debug Vyr signal-conditioning modules over the "
-             "serial link.",
+    "About": "Configures, programs and debugs Vyr signal-conditioning modules over the serial link. "
+             "Connect the module, choose its port in the port settings, and put it in Configure Mode "
+             "before you program it.",
     "ProgRead": "The module does not answer. Check the cable and the port number, switch the module on, "
                 "then try again.",
     "ProgConfig": "The module is not in Configure Mode. Put it in Configure Mode, then press Program again.",
-    "Reset": "The module restarts with its new settings. Wait until the status line shows the reset is "
-             "complete before you send anything.",
+    "Reset": "The module stores a new checksum of its settings and restarts; this takes up to two "
+             "minutes. Choose Reset now to do it, or Reset later to leave the module as it is.",
     "Import": "Close the wizard, the lookup-table editor and the equation editor before you import a file.",
     "VyrOld": " Module software V1.06.02 or later is needed. Update the module's software, then program it "
               "again.",

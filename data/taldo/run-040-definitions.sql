@@ -1750,7 +1750,7 @@ INSERT INTO "StandSteps" ("Std", "Step", "Ch", "Mg", "Key", "Value") VALUES ('Mo
 INSERT INTO "StandSteps" ("Std", "Step", "Ch", "Mg", "Key", "Value") VALUES ('Modify', 10, 'Fi', '*', 'FiType', NULL);
 INSERT INTO "StandSteps" ("Std", "Step", "Ch", "Mg", "Key", "Value") VALUES ('Modify', 11, 'E', '*', 'EType', NULL);
 INSERT INTO "StandSteps" ("Std", "Step", "Ch", "Mg", "Key", "Value") VALUES ('Modify', 12, 'Tr', '*', 'TrType', NULL);
-INSERT INTO "About" ("Resorse", "About") VALUES ('About', 'Vyr module tools. Configure, program and debug Vyr signal-conditioning modules over the serial link.');
+INSERT INTO "About" ("Resorse", "About") VALUES ('About', 'Configures, programs and debugs Vyr signal-conditioning modules over the serial link. Connect the module, choose its port in the port settings, and put it in Configure Mode before you program it.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('AddAlready', 'This function already has an input. Choose it again only to move it to another input.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('AddChanPar', 'Choose the pulse input that performs this function. It must not be used for measuring.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('CalEng03', 'Range and engineering values as the module is set up now.');
@@ -1905,7 +1905,7 @@ INSERT INTO "About" ("Resorse", "About") VALUES ('NoCurFlag', 'CH2 current excit
 INSERT INTO "About" ("Resorse", "About") VALUES ('NoSource', 'No valid source. Choose an input (Ch1, Ch2, P1, P2) or a memory (M4 to M9).');
 INSERT INTO "About" ("Resorse", "About") VALUES ('ProgConfig', 'The module is not in Configure Mode. Put it in Configure Mode, then press Program again.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('ProgRead', 'The module does not answer. Check the cable and the port number, switch the module on, then try again.');
-INSERT INTO "About" ("Resorse", "About") VALUES ('Reset', 'The module restarts with its new settings. Wait until the status line shows the reset is complete before you send anything.');
+INSERT INTO "About" ("Resorse", "About") VALUES ('Reset', 'The module stores a new checksum of its settings and restarts; this takes up to two minutes. Choose Reset now to do it, or Reset later to leave the module as it is.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('RlyOperation', ' This relay operation cannot run on this module. Choose On/off or Pulse width.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('SelRgeList', 'No ranges could be listed for this channel. Check the Range table in the range editor.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('StoreRead0', 'Name of this readings log.');
