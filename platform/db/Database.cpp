@@ -276,6 +276,10 @@ void Database::RefreshLink(std::string_view name, std::string_view connect) {
   up.Bind(1, vb::Value(std::string(connect)));
   up.Bind(2, vb::Value(table));
   up.Step();
+  // Views made while the table was missing carry no rowids: make them again.
+  for (const auto& [view, rids] : core_->views) c.Exec("DROP VIEW IF EXISTS temp." + sqlite::QuoteName(view));
+  core_->views.clear();
+  CreateViews();
   // Files that no attached table names any more are let go.
   std::set<std::string> used;
   sqlite::Statement st(c, "SELECT Connect FROM main.AttachedTable");

@@ -91,8 +91,10 @@ TEST_F(StoredQueryTest, AMissingDataFileIsFoundAgainByRelinking) {
   EXPECT_EQ(ErrorOf([&] { front->OpenRecordset("Module"); }), err::InputTableNotFound);
   front->RefreshLink("Module", ";DATABASE=" + dir.File("Elsewhere.db"));
   EXPECT_EQ(front->OpenRecordset("Module")->RecordCount(), 3);
-  // A stored query over the relinked table works too.
-  EXPECT_EQ(front->OpenRecordset("ModuleKeyValues")->RecordCount(), 3);
+  // A stored query over the relinked table works too, and writes it.
+  auto q = front->OpenRecordset("ModuleKeyValues");
+  EXPECT_EQ(q->RecordCount(), 3);
+  EXPECT_TRUE(q->Updatable());
 }
 
 TEST_F(StoredQueryTest, TheMemoryMapQueryIsUpdatable) {
