@@ -13,9 +13,12 @@ void EnsureCoreApplication() {
   static QCoreApplication app(argc, argv);
 }
 
-PortTalk::PortTalk(const std::string& device) {
-  port_.SetDeviceOverride([device](int16_t) -> std::optional<std::string> { return device; });
-  port_.SetCommPort(1);
+PortTalk::PortTalk(const std::string& device)
+    : PortTalk([device](int16_t) -> std::optional<std::string> { return device; }, 1) {}
+
+PortTalk::PortTalk(platform::serial::DeviceOverride override, int16_t port) {
+  port_.SetDeviceOverride(std::move(override));
+  port_.SetCommPort(port);
   port_.SetSettings("9600,n,8,1");
   port_.SetInputMode(platform::serial::InputMode::Binary);
   port_.SetOnComm([this] {

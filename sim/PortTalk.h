@@ -19,6 +19,8 @@ class PortTalk {
  public:
   // Opens port 1 standing for device (the override), "9600,n,8,1".
   explicit PortTalk(const std::string& device);
+  // Opens port number `port` with the given device overrides.
+  PortTalk(platform::serial::DeviceOverride override, int16_t port);
 
   platform::serial::Port& GetPort() { return port_; }
 

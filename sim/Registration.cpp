@@ -2,7 +2,21 @@
 
 #include <stdexcept>
 
+#include "platform/serial/PortsSetting.h"
+#include "platform/settings/Settings.h"
+
 namespace sim {
+namespace {
+
+using platform::serial::kPortsSection;
+
+std::optional<std::string> Present(const std::string& app, const std::string& key) {
+  for (const auto& [name, value] : platform::settings::GetAllSettings(app, kPortsSection))
+    if (name == key) return value;
+  return std::nullopt;
+}
+
+}  // namespace
 
 std::vector<std::string> ProgramTitles(Model model) {
   if (model == Model::Merin) return {"VYR Debug Merin", "VYR Config Merin"};
@@ -11,10 +25,27 @@ std::vector<std::string> ProgramTitles(Model model) {
 
 Registration::Registration(std::vector<std::string> titles, int port, const std::string& device)
     : titles_(std::move(titles)), key_(std::to_string(port)) {
-  (void)device;
-  throw std::runtime_error("--register: this build has no per-user settings layer");
+  for (const std::string& app : titles_) {
+    previous_.push_back(Present(app, key_));
+    if (!platform::settings::SaveSetting(app, kPortsSection, key_, device)) {
+      titles_.resize(previous_.size() - 1);  // this one was not written
+      previous_.pop_back();
+      std::string file = platform::settings::SettingsFile(app);
+      Restore();
+      throw std::runtime_error("cannot write the setting " + std::string(kPortsSection) + "/" +
+                               key_ + " in " + file);
+    }
+  }
 }
 
-Registration::~Registration() = default;
+Registration::~Registration() { Restore(); }
+
+void Registration::Restore() {
+  for (size_t i = 0; i < titles_.size() && i < previous_.size(); ++i) {
+    if (previous_[i]) platform::settings::SaveSetting(titles_[i], kPortsSection, key_, *previous_[i]);
+    else platform::settings::DeleteSetting(titles_[i], kPortsSection, key_);
+  }
+  titles_.clear();
+}
 
 }  // namespace sim

@@ -24,6 +24,8 @@ class Registration {
   Registration& operator=(const Registration&) = delete;
 
  private:
+  void Restore();
+
   std::vector<std::string> titles_;
   std::string key_;
   std::vector<std::optional<std::string>> previous_;

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <sys/wait.h>
 
+#include "platform/serial/PortsSetting.h"
+#include "platform/settings/Settings.h"
 #include "sim/PeerProcess.h"
 #include "sim/PortTalk.h"
 #include "sim/PtyModule.h"
@@ -178,6 +180,36 @@ TEST(Vyrsim, PeerProcessServesAModule) {
   }
   // The peer has ended with its input: its terminal is gone.
   EXPECT_NE(::access(device.c_str(), F_OK), 0);
+}
+
+TEST(Vyrsim, RegistersItsPortAndRestoresThePreviousSetting) {
+  EnsureCoreApplication();
+  // The settings folder is fixed at the first use in a process: set it first.
+  char folder[] = "/tmp/vyr-sim-config-XXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  ::setenv("XDG_CONFIG_HOME", folder, 1);
+  std::string customPeer = std::getenv("VYR_TEST_PEER") ? std::getenv("VYR_TEST_PEER") : "";
+  ::unsetenv("VYR_TEST_PEER");  // this is about vyrsim itself
+  using platform::settings::GetSetting;
+  ASSERT_TRUE(platform::settings::SaveSetting("TALDO", "Ports", "3", "/dev/ttyUSB9"));
+  {
+    PeerProcess peer({"--model", "taldo", "--register", "3", "--interval", "0"});
+    EXPECT_EQ(GetSetting("VYR Debug", "Ports", "3"), peer.DevicePath());
+    EXPECT_EQ(GetSetting("TALDO", "Ports", "3"), peer.DevicePath());
+    EXPECT_EQ(GetSetting("VYR Debug Merin", "Ports", "3"), "");
+    // A program that takes its devices from the setting reaches the module.
+    PortTalk talk(platform::serial::PortsSetting("VYR Debug"), 3);
+    EXPECT_EQ(talk.Ask("1RB2<30"), "7RB" + Nibbles(10001, 4));
+  }
+  EXPECT_EQ(GetSetting("TALDO", "Ports", "3", "gone"), "/dev/ttyUSB9");
+  EXPECT_EQ(GetSetting("VYR Debug", "Ports", "3", "gone"), "gone");
+  {
+    PeerProcess peer({"--model", "merin", "--register", "16", "--title", "Own Title"});
+    EXPECT_EQ(GetSetting("Own Title", "Ports", "16"), peer.DevicePath());
+    EXPECT_EQ(GetSetting("VYR Debug Merin", "Ports", "16"), "");
+  }
+  EXPECT_EQ(GetSetting("Own Title", "Ports", "16", "gone"), "gone");
+  if (!customPeer.empty()) ::setenv("VYR_TEST_PEER", customPeer.c_str(), 1);
 }
 
 // Runs vyrsim with args; its exit status and standard output.
