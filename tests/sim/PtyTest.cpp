@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include <csignal>
 #include <cstdio>
 #include <sys/wait.h>
 
@@ -209,6 +210,13 @@ TEST(Vyrsim, RegistersItsPortAndRestoresThePreviousSetting) {
     EXPECT_EQ(GetSetting("VYR Debug Merin", "Ports", "16"), "");
   }
   EXPECT_EQ(GetSetting("Own Title", "Ports", "16", "gone"), "gone");
+  {
+    // Ended by a signal, it tidies up just the same.
+    PeerProcess peer({"--register", "2"});
+    EXPECT_EQ(GetSetting("VYR Debug", "Ports", "2"), peer.DevicePath());
+    ::kill(peer.Pid(), SIGTERM);
+  }
+  EXPECT_EQ(GetSetting("VYR Debug", "Ports", "2", "gone"), "gone");
   if (!customPeer.empty()) ::setenv("VYR_TEST_PEER", customPeer.c_str(), 1);
 }
 
