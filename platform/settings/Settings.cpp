@@ -13,6 +13,19 @@ namespace {
 QString Q(const std::string& win1252) { return QString::fromStdString(vb::Win1252ToUtf8(win1252)); }
 std::string S(const QString& q) { return vb::Utf8ToWin1252(q.toStdString()); }
 
+// Section and key names may hold "/" or "\" ("New/Open"), which QSettings
+// would take as group separators; they are stored percent-escaped.
+QString N(const std::string& name) {
+  QString q = Q(name);
+  q.replace('%', "%25").replace('/', "%2F").replace('\\', "%5C");
+  return q;
+}
+std::string NameOf(const QString& stored) {
+  QString q = stored;
+  q.replace("%2F", "/", Qt::CaseInsensitive).replace("%5C", "\\", Qt::CaseInsensitive).replace("%25", "%");
+  return S(q);
+}
+
 QSettings Store(const std::string& app) {
   return QSettings(QSettings::IniFormat, QSettings::UserScope, "vyr", Q(app));
 }
@@ -27,7 +40,7 @@ QString Stored(const QStringList& names, const QString& name) {
 
 // Opens the section's group; false when the section does not exist.
 bool EnterSection(QSettings& s, const std::string& section) {
-  QString g = Stored(s.childGroups(), Q(section));
+  QString g = Stored(s.childGroups(), N(section));
   if (g.isEmpty()) return false;
   s.beginGroup(g);
   return true;
@@ -41,7 +54,7 @@ std::string GetSetting(const std::string& app, const std::string& section, const
                        const std::string& defaultValue) {
   QSettings s = Store(app);
   if (s.status() != QSettings::NoError || !EnterSection(s, section)) return defaultValue;
-  QString k = Stored(s.childKeys(), Q(key));
+  QString k = Stored(s.childKeys(), N(key));
   if (k.isEmpty()) return defaultValue;
   return S(s.value(k).toString());
 }
@@ -50,10 +63,10 @@ bool SaveSetting(const std::string& app, const std::string& section, const std::
                  const std::string& value) {
   if (section.empty() || key.empty()) return false;
   QSettings s = Store(app);
-  QString g = Stored(s.childGroups(), Q(section));
-  s.beginGroup(g.isEmpty() ? Q(section) : g);
-  QString k = Stored(s.childKeys(), Q(key));
-  s.setValue(k.isEmpty() ? Q(key) : k, Q(value));
+  QString g = Stored(s.childGroups(), N(section));
+  s.beginGroup(g.isEmpty() ? N(section) : g);
+  QString k = Stored(s.childKeys(), N(key));
+  s.setValue(k.isEmpty() ? N(key) : k, Q(value));
   s.endGroup();
   s.sync();
   return s.status() == QSettings::NoError;
@@ -65,7 +78,7 @@ void DeleteSetting(const std::string& app, const std::string& section, const std
   if (key.empty()) {
     s.remove("");
   } else {
-    QString k = Stored(s.childKeys(), Q(key));
+    QString k = Stored(s.childKeys(), N(key));
     if (!k.isEmpty()) s.remove(k);
   }
   s.endGroup();
@@ -76,7 +89,7 @@ std::vector<std::pair<std::string, std::string>> GetAllSettings(const std::strin
   std::vector<std::pair<std::string, std::string>> out;
   QSettings s = Store(app);
   if (!EnterSection(s, section)) return out;
-  for (const QString& k : s.childKeys()) out.emplace_back(S(k), S(s.value(k).toString()));
+  for (const QString& k : s.childKeys()) out.emplace_back(NameOf(k), S(s.value(k).toString()));
   return out;
 }
 

@@ -54,6 +54,13 @@ TEST_F(SettingsTest, TextsAndOddNamesKeepTheirBytes) {
   EXPECT_EQ(GetSetting("Texts", "Cfg Window", "Last File"), value);
   ASSERT_TRUE(SaveSetting("Texts", "Cfg Window", "Empty", ""));
   EXPECT_EQ(GetSetting("Texts", "Cfg Window", "Empty", "default"), "");
+  // Separators of the INI store stand in window captions and keys too.
+  ASSERT_TRUE(SaveSetting("Texts", "New/Open", "MainLeft", "240"));
+  ASSERT_TRUE(SaveSetting("Texts", "New/Open", "a\\b/c%2F", "k"));
+  EXPECT_EQ(GetSetting("Texts", "New/Open", "MainLeft"), "240");
+  EXPECT_EQ(GetSetting("Texts", "New", "Open/MainLeft", "none"), "none");
+  EXPECT_EQ(GetAllSettings("Texts", "new/open"),
+            (std::vector<std::pair<std::string, std::string>>{{"MainLeft", "240"}, {"a\\b/c%2F", "k"}}));
 }
 
 TEST_F(SettingsTest, AnUnwritableStoreIsIgnored) {
