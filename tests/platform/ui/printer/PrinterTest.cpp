@@ -1,0 +1,137 @@
+// The printer layer: page state and measures of the recording surface, and
+// a real document through Qt into a PDF file.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "platform/ui/PrinterQt.h"
+#include "platform/ui/PrinterRecorder.h"
+#include "platform/vb/RuntimeError.h"
+#include "tests/platform/ui/printer/PdfText.h"
+
+namespace {
+
+using platform::ui::QtPrinter;
+using platform::ui::QtPrinterOptions;
+using platform::ui::RecordingPrinter;
+
+TEST(PrinterPosition, PrintMovesAsTheOldPrintDid) {
+  RecordingPrinter p;
+  p.lineHeight = 5;
+  p.charWidth = 2;
+  p.SetCurrentX(15);
+  p.SetCurrentY(10);
+  p.Print("abc", false);
+  EXPECT_DOUBLE_EQ(p.CurrentX(), 21);
+  EXPECT_DOUBLE_EQ(p.CurrentY(), 10);
+  p.Print("de");
+  EXPECT_DOUBLE_EQ(p.CurrentX(), 0);
+  EXPECT_DOUBLE_EQ(p.CurrentY(), 15);
+  p.Print("");  // an empty line draws nothing but still moves down
+  EXPECT_DOUBLE_EQ(p.CurrentY(), 20);
+  const auto prints = p.CallsOf("Print");
+  ASSERT_EQ(prints.size(), 2u);
+  EXPECT_EQ(prints[0].text, "abc");
+  EXPECT_DOUBLE_EQ(prints[0].x, 15);
+  EXPECT_EQ(prints[1].text, "de");
+  EXPECT_DOUBLE_EQ(prints[1].x, 21);
+  EXPECT_DOUBLE_EQ(p.TextHeight("one\r\ntwo\nthree"), 15);
+  EXPECT_DOUBLE_EQ(p.TextWidth("one\r\nthree"), 10);
+  p.NewPage();
+  EXPECT_DOUBLE_EQ(p.CurrentY(), 0);
+  EXPECT_EQ(p.Pages(), 1);
+  p.Print("on page 2");
+  EXPECT_EQ(p.Pages(), 2);
+  EXPECT_EQ(p.TextOnPage(2), std::vector<std::string>{"on page 2"});
+}
+
+TEST(PrinterPosition, RecordedMeasuresFollowTheFontAndScale) {
+  RecordingPrinter p;
+  p.SetFontSize(12);
+  const double a4 = p.TextHeight("x");
+  p.SetFontSize(24);
+  EXPECT_DOUBLE_EQ(p.TextHeight("x"), 2 * a4);
+  p.Scale(420, 594);
+  EXPECT_DOUBLE_EQ(p.TextHeight("x"), 4 * a4);
+}
+
+TEST(PrinterDevices, CurrentPrinterByIndexAndBackToTheDefault) {
+  RecordingPrinter p({"Office", "Lab", "Office"}, 1);
+  EXPECT_EQ(p.DeviceName(), "Lab");
+  p.SetCurrent(2);
+  EXPECT_EQ(p.DeviceName(), "Office");
+  p.UseDefault();
+  EXPECT_EQ(p.DeviceName(), "Lab");
+  EXPECT_THROW(p.SetCurrent(3), vb::RuntimeError);
+}
+
+class PdfPrinter : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+  QString path = dir.filePath(QStringLiteral("out.pdf"));
+  QtPrinterOptions options{
+      .pdfDeviceName = "PDF file",
+      .choosePdfFile = [this]() -> std::optional<std::string> { return path.toStdString(); },
+      .systemPrinters = QStringList{},
+  };
+};
+
+TEST_F(PdfPrinter, ThreePagesWithTheirHeaders) {
+  QtPrinter p(options);
+  EXPECT_EQ(p.DeviceNames(), std::vector<std::string>{"PDF file"});
+  EXPECT_EQ(p.DeviceName(), "PDF file");
+  p.SetPrintQuality(300);
+  p.Scale(210, 297);
+  p.SetFontName("DejaVu Sans");
+  p.SetFontSize(12);
+  const double line = p.TextHeight("Aby");
+  // 12 points are 4.23 mm; a line is a little more.
+  EXPECT_GT(line, 4.0);
+  EXPECT_LT(line, 7.0);
+  for (int page = 1; page <= 3; ++page) {
+    if (page > 1) p.NewPage();
+    p.SetCurrentX(15);
+    p.SetCurrentY(10);
+    p.Print("Pump" + std::to_string(page) + "Header");
+    EXPECT_NEAR(p.CurrentY(), 10 + line, 1e-9);
+  }
+  EXPECT_TRUE(p.Printing());
+  p.EndDoc();
+  EXPECT_FALSE(p.Printing());
+
+  const testing_pdf::Pdf pdf = testing_pdf::Pdf::Load(path);
+  ASSERT_FALSE(pdf.raw.isEmpty());
+  EXPECT_TRUE(pdf.raw.startsWith("%PDF"));
+  EXPECT_EQ(pdf.PageCount(), 3);
+  const QString text = pdf.Text();
+  for (const char* header : {"Pump1Header", "Pump2Header", "Pump3Header"}) {
+    EXPECT_TRUE(text.contains(QLatin1String(header))) << header << " in " << text.toStdString();
+  }
+  EXPECT_FALSE(text.contains(QLatin1String("Pump4Header")));
+}
+
+TEST_F(PdfPrinter, ACancelledFileChoiceIsTheCancelErrorAndWritesNothing) {
+  options.choosePdfFile = [] { return std::optional<std::string>(); };
+  QtPrinter p(options);
+  try {
+    p.Print("x");
+    FAIL() << "printing went on";
+  } catch (const vb::RuntimeError& e) {
+    EXPECT_EQ(e.Number(), vb::err::CancelSelected);
+  }
+  EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(QtPrinterDevices, WithoutAnyPrinterOutputIsThePrinterError) {
+  QtPrinter p(QtPrinterOptions{.systemPrinters = QStringList{}});
+  EXPECT_TRUE(p.DeviceNames().empty());
+  EXPECT_EQ(p.DeviceName(), "");
+  try {
+    p.Print("x");
+    FAIL() << "printed without a printer";
+  } catch (const vb::RuntimeError& e) {
+    EXPECT_EQ(e.Number(), platform::ui::kPrinterError);
+  }
+}
+
+}  // namespace
