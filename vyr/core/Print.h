@@ -1,0 +1,51 @@
+#pragma once
+// The layout of printouts: text and diagram pictures flow down three columns
+// of A4 portrait pages in millimetres (the print command sets the printer's
+// scale to 210 by 297 first). Each procedure takes the layout state by
+// reference, moves y down, and on a full column moves on to the next one;
+// after the third it starts a new page with the page header and repeats the
+// current heading with " continued..". Every procedure leaves the printer's
+// position at (x, y). Printer failures reach the print command.
+#include <string>
+
+#include "platform/ui/ImageList.h"
+#include "platform/ui/Printer.h"
+#include "platform/vb/Value.h"
+
+namespace vyr::modVyr {
+
+// Left edges of the three columns, and the position past which a column is full.
+inline constexpr vb::Integer kPrintColumns[3] = {15, 80, 145};
+inline constexpr vb::Integer kPrintBottom = 280;
+inline constexpr vb::Integer kPictureRowHeight = 18;
+
+// Title in Arial bold 12 at (15, 10), "Page n" at x 180; leaves x 15 and
+// Times New Roman 11, the line below the header.
+void PrintPageHeader(platform::ui::Printer& printer, const std::string& title, vb::Integer pageNo);
+
+// A section heading in Arial bold after one empty line; the body font after it.
+void PrintHeading(platform::ui::Printer& printer, const std::string& text, vb::Integer& y, vb::Integer& x,
+                  vb::Integer& top, const std::string& header, vb::Integer& pageNo);
+
+// One diagram picture of diags as a row 18 high.
+void PrintPictureRow(platform::ui::Printer& printer, platform::ui::ImageList& diags, const std::string& key,
+                     vb::Integer& y, vb::Integer& x, vb::Integer& top, const std::string& heading,
+                     const std::string& header, vb::Integer& pageNo);
+
+// A line of two parts, the part after the first TAB at x + 30.
+void PrintTabbedLine(platform::ui::Printer& printer, const std::string& text, vb::Integer& y, vb::Integer& x,
+                     vb::Integer& top, const std::string& heading, const std::string& header, vb::Integer& pageNo);
+
+// A paragraph wrapped once the printed text reaches x + 60 (inside words
+// too); CR breaks the line, LF is ignored, and the paragraph ends the line.
+void PrintWrappedText(platform::ui::Printer& printer, const std::string& text, vb::Integer& y, vb::Integer& x,
+                      vb::Integer& top, const std::string& heading, const std::string& header,
+                      vb::Integer& pageNo);
+
+// Paints key1's picture at (x, y) and, when key2 is not empty, key2's over
+// it, white being transparent (the mask colour of diags becomes white). A
+// key diags lacks paints nothing; no failure leaves here.
+void PrintDiagPictures(platform::ui::Printer& printer, platform::ui::ImageList& diags, const std::string& key1,
+                       const std::string& key2, double x, double y);
+
+}  // namespace vyr::modVyr
