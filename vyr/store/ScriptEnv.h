@@ -1,0 +1,44 @@
+#pragma once
+// What the memory image engine (module modVyrScript) reaches: the main
+// database, the memory map, the link to the module, the status bar and flags,
+// the trace, message boxes and the model's profile. The program builds one
+// from its session and main window; tests from a database file in a
+// temporary folder and a simulated module on a pseudo-terminal.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/Prompter.h"
+#include "vyr/core/Link.h"
+#include "vyr/core/Model.h"
+#include "vyr/core/Report.h"
+#include "vyr/core/Status.h"
+#include "vyr/core/VocabNotifier.h"
+
+namespace vyr {
+
+// The SelectOption window's Run: index in and out, True on OK.
+using SelectOptionRun = std::function<bool(int16_t& index, const std::vector<std::string>& options,
+                                           const std::string& caption, const std::string& message)>;
+
+struct ScriptEnv {
+  const Model& model;
+  platform::db::Database& mainDb;
+  platform::db::Recordset& memMapRs;
+  Link& link;
+  Status& status;
+  Report& report;
+  platform::ui::Prompter& prompter;
+  VocabNotifier& notifier;  // DataTypeSize's and the single text's own reports, beeps
+  SelectOptionRun selectOption;
+  // LastToGoData: the data of the last write row made (the Merin to-go
+  // builder completes short runs from it).
+  std::string LastToGoData;
+  // Lets pending window events run once (DoEvents).
+  std::function<void()> doEvents;
+};
+
+}  // namespace vyr
