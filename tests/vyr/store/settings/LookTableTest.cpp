@@ -1,7 +1,7 @@
 // The lookup-table loader: exactly 101 points, by code.
 #include <gtest/gtest.h>
 
-#include "tests/vyr/store/StoreFixture.h"
+#include "tests/vyr/store/settings/StoreFixture.h"
 #include "vyr/core/modVyrSql.h"
 #include "vyr/store/LookTable.h"
 

@@ -1,4 +1,4 @@
-#include "tests/vyr/store/StoreFixture.h"
+#include "tests/vyr/store/settings/StoreFixture.h"
 
 #include <stdlib.h>
 #include <unistd.h>

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/vb/RuntimeError.h"
-#include "tests/vyr/store/StoreFixture.h"
+#include "tests/vyr/store/settings/StoreFixture.h"
 #include "vyr/store/Results.h"
 
 namespace storetest {

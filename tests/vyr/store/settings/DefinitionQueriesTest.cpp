@@ -7,7 +7,7 @@
 
 #include "platform/ui/Prompter.h"
 #include "platform/vb/RuntimeError.h"
-#include "tests/vyr/store/StoreFixture.h"
+#include "tests/vyr/store/settings/StoreFixture.h"
 #include "vyr/core/modVyrSql.h"
 #include "vyr/store/DefinitionQueries.h"
 #include "vyr/store/LookTable.h"

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "platform/vb/RuntimeError.h"
-#include "tests/vyr/store/StoreFixture.h"
+#include "tests/vyr/store/settings/StoreFixture.h"
 #include "vyr/core/modVyrSql.h"
 #include "vyr/store/Results.h"
 

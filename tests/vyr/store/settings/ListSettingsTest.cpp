@@ -2,7 +2,7 @@
 // "not found", and the shipped lists.
 #include <gtest/gtest.h>
 
-#include "tests/vyr/store/StoreFixture.h"
+#include "tests/vyr/store/settings/StoreFixture.h"
 #include "vyr/core/modVyrSql.h"
 #include "vyr/store/ListSettings.h"
 #include "vyr/store/Results.h"
