@@ -1,0 +1,6 @@
+// TaldoDebug: the Taldo model's configuration and debug program.
+#include "vyr/core/forms/StartupWindows.h"
+
+int main(int argc, char** argv) {
+  return vyr::RunDebugProgram(argc, argv, vyr::DeviceModel::Taldo, vyr::ProgramVersion{19, 2, 6});
+}

@@ -1,0 +1,193 @@
+// The debug programs' window frame: start-up on a fresh data folder up to the
+// main window, the hand-over from a second instance (the real program run as
+// a second process), a peer of another user refused, the port connected to
+// the simulator by a click on the port label, the mode label's toggle, and
+// the main window's placement over a restart.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <unistd.h>
+
+#include "sim/PeerProcess.h"
+#include "vyr/core/Session.h"
+#include "vyr/core/forms/StartupWindows.h"
+
+namespace {
+
+using vyr::DeviceModel;
+using vyr::Edition;
+
+// A fresh per-user data folder for each test (the config folder is the
+// process's own: the settings store reads its place once).
+class Frame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(home_.isValid());
+    qputenv("XDG_DATA_HOME", (home_.path() + "/data").toLocal8Bit());
+  }
+  QTemporaryDir home_;
+};
+
+// One running program in this process: its session and its windows.
+struct Program {
+  explicit Program(DeviceModel device, std::string commandLine = "",
+                   vyr::ProgramVersion version = {19, 2, 6})
+      : session(vyr::ModelProfile(device, Edition::Debug)), ui(session, version, std::move(commandLine)) {}
+  bool Start() {
+    if (!vyr::Main(session, ui)) return false;
+    return QTest::qWaitForWindowExposed(ui.MainWindow());
+  }
+  vyr::VyrTerm& Main() { return *ui.MainWindow(); }
+  QLabel* Label(const char* name) { return Main().findChild<QLabel*>(QString::fromLatin1(name)); }
+  std::string Text(const char* name) { return Label(name)->text().toStdString(); }
+  vyr::Session session;
+  vyr::StartupWindows ui;
+};
+
+// Runs the real program as a second instance and waits for it to end.
+// Returns its exit code; -1 when it did not end.
+int RunSecondInstance(const char* program, const QString& argument) {
+  QProcess second;
+  second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  QSignalSpy ended(&second, &QProcess::finished);
+  second.start(QCoreApplication::applicationDirPath() + "/" + program, {argument});
+  if (!ended.wait(30000)) {
+    second.kill();
+    second.waitForFinished();
+    return -1;
+  }
+  return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+}
+
+TEST_F(Frame, StartUpOnAFreshDataFolderReachesTheMainWindow) {
+  struct Case {
+    DeviceModel device;
+    vyr::ProgramVersion version;
+    const char* caption;
+  };
+  for (const Case& c : {Case{DeviceModel::Taldo, {19, 2, 6}, "TALDO Debug 1902 r6"},
+                        Case{DeviceModel::Merin, {1, 5, 95}, "VYR Debug Merin"}}) {
+    SCOPED_TRACE(c.caption);
+    Program p(c.device, "", c.version);
+    ASSERT_TRUE(p.Start());
+    EXPECT_EQ(p.Main().windowTitle().toStdString(), c.caption);
+    EXPECT_EQ(p.Text("LabOffLine"), "R/W to VYR");
+    EXPECT_EQ(p.Text("LabCom"), "No Com");
+    EXPECT_EQ(p.Text("labAssMod"), "No Value");
+    EXPECT_EQ(p.Text("labStatus"), "Status:");
+    EXPECT_EQ(p.Label("LabOffLine")->toolTip().toStdString(), "VYR Mode");
+    EXPECT_EQ(p.Main().Diags().Count(), 64);
+    EXPECT_TRUE(p.session.IsOpen());
+    EXPECT_EQ(p.ui.SplashWindow(), nullptr) << "the splash window goes once the main window is up";
+    EXPECT_TRUE(std::filesystem::exists(p.session.MainDbPath()));
+    // The progress bar runs to the status bar's right edge.
+    auto* bar = p.Main().findChild<QProgressBar*>("prgBar");
+    QWidget* panel = bar->parentWidget();
+    EXPECT_GE(bar->geometry().right(), panel->width() - 1);
+    EXPECT_TRUE(p.ui.Link().Listening());
+  }
+}
+
+TEST_F(Frame, ModeLabelClickTogglesDummyData) {
+  Program p(DeviceModel::Taldo);
+  ASSERT_TRUE(p.Start());
+  QTest::mouseClick(p.Label("LabOffLine"), Qt::LeftButton);
+  EXPECT_EQ(p.Text("LabOffLine"), "Dummy data");
+  EXPECT_FALSE(p.Main().TheStatus().OnLine());
+  QTest::mouseClick(p.Label("LabOffLine"), Qt::LeftButton);
+  EXPECT_EQ(p.Text("LabOffLine"), "R/W to VYR");
+  EXPECT_TRUE(p.Main().TheStatus().OnLine());
+}
+
+TEST_F(Frame, FirstActivationShowsOnlyAQuotedFile) {
+  struct Case {
+    std::string commandLine;
+    std::string status;
+  };
+  for (const Case& c : {Case{"\"C:\\a.vyr\"", "Import:C:\\a.vyr"}, Case{"C:\\a.vyr", "Status:"},
+                        Case{"\"ab\"", "Status:"}, Case{"\"/tmp/a b.vyr\"", "Import:/tmp/a b.vyr"}}) {
+    SCOPED_TRACE(c.commandLine);
+    Program p(DeviceModel::Taldo, c.commandLine);
+    ASSERT_TRUE(p.Start());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p.Main()));
+    EXPECT_FALSE(p.Main().FirstActivation());
+    EXPECT_EQ(p.Text("labStatus"), c.status);
+  }
+}
+
+TEST_F(Frame, SecondInstanceHandsOverAQuotedPathAndEnds) {
+  Program first(DeviceModel::Taldo);
+  ASSERT_TRUE(first.Start());
+  ASSERT_EQ(RunSecondInstance("TaldoDebug", "\"/tmp/x.vyr\""), 0);
+  EXPECT_EQ(first.Text("labStatus"), "Import:/tmp/x.vyr");
+
+  // Unquoted, or too short: the running instance is only activated.
+  first.Main().SetlabStatus("Status:");
+  for (const char* argument : {"/tmp/y.vyr", "\"ab\""}) {
+    SCOPED_TRACE(argument);
+    ASSERT_EQ(RunSecondInstance("TaldoDebug", argument), 0);
+    EXPECT_EQ(first.Text("labStatus"), "Status:");
+  }
+  // The first instance still answers and still owns its data folder.
+  EXPECT_TRUE(first.ui.Link().Listening());
+  EXPECT_TRUE(first.session.IsOpen());
+}
+
+TEST_F(Frame, HandOverFromAPeerOfAnotherUserIsRefused) {
+  Program first(DeviceModel::Merin);
+  ASSERT_TRUE(first.Start());
+  // Tests cannot switch users: the seam reports another user for the peer.
+  first.ui.Link().peerUid = [](int) { return static_cast<long>(::getuid()) + 1; };
+  ASSERT_EQ(RunSecondInstance("MerinDebug", "\"/tmp/evil.vyr\""), 0);
+  const std::string status = first.Text("labStatus");
+  EXPECT_EQ(status.find("Import:"), std::string::npos) << status;
+  EXPECT_EQ(status.rfind("Status: Hand-over refused", 0), 0u) << status;
+}
+
+TEST_F(Frame, PortLabelClickConnectsToTheSimulator) {
+  // vyrsim registers its terminal as port 1 of this config folder.
+  sim::PeerProcess module({"--model", "taldo", "--register", "1"});
+  Program p(DeviceModel::Taldo);
+  ASSERT_TRUE(p.Start());
+  QTest::mouseClick(p.Label("LabCom"), Qt::LeftButton);
+  EXPECT_EQ(p.Text("LabOffLine"), "Configure Mode") << p.Main().MSComm1().Device();
+  EXPECT_EQ(p.Text("LabCom"), "COM 1 Open");
+  EXPECT_TRUE(p.Main().CanProgramVyr());
+  // Under a real display (xvfb-run) the connected window can be kept as a picture.
+  if (const QString shot = qEnvironmentVariable("VYR_SCREENSHOT"); !shot.isEmpty()) {
+    QTest::qWait(1500);  // a display update from the module reaches labAssMod
+    EXPECT_TRUE(p.Main().grab().save(shot));
+  }
+  QTest::mouseClick(p.Label("LabCom"), Qt::LeftButton);
+  EXPECT_EQ(p.Text("LabCom"), "Com Port Closed");
+  EXPECT_EQ(p.Text("LabOffLine"), "Off Line");
+}
+
+TEST_F(Frame, PlacementIsRestoredAfterARestart) {
+  QPoint place;
+  QSize size;
+  {
+    Program p(DeviceModel::Taldo);
+    ASSERT_TRUE(p.Start());
+    p.Main().move(37, 52);
+    p.Main().resize(640, 410);
+    place = p.Main().pos();
+    size = p.Main().size();
+    // Closing runs the unload: placement saved, then the shut-down.
+    p.Main().close();
+    EXPECT_FALSE(p.session.IsOpen());
+  }
+  Program again(DeviceModel::Taldo);
+  ASSERT_TRUE(again.Start());
+  EXPECT_EQ(again.Main().pos(), place);
+  EXPECT_EQ(again.Main().size(), size);
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#pragma once
+// The hand-over between two instances of one program: the first instance
+// listens on a local socket named after the program's title and "VyrTerm";
+// a second instance finds it there, asks it to come to the front and pokes
+// a text into one of its items (the main window's labStatus). The socket
+// lives in the per-user runtime folder ($XDG_RUNTIME_DIR, a folder only the
+// user can enter), and the listener accepts only peers of its own user.
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <string>
+#include <sys/types.h>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace vyr {
+
+class InstanceLink : public QObject {
+  Q_OBJECT
+ public:
+  // title: the program's title (the application of the hand-over).
+  explicit InstanceLink(const std::string& title, QObject* parent = nullptr);
+  ~InstanceLink() override;
+
+  // The socket's full path: <runtime folder>/<title>|VyrTerm.
+  QString ServerPath() const { return path_; }
+
+  // The second instance's side: true when a running instance answered (it
+  // was asked to come to the front and, with a text, had it poked into
+  // item). Never throws; every failure only makes the answer false.
+  bool HandOver(const std::string& item, const std::string& text, bool poke);
+
+  // The first instance's side: listens (a socket left by a dead instance is
+  // removed first). False when another instance answers there, or the
+  // socket cannot be made.
+  bool Listen();
+  bool Listening() const;
+
+  // What the running instance does with an accepted request.
+  std::function<void()> onActivate;
+  std::function<void(const std::string& item, const std::string& text)> onPoke;
+  // A request refused (a peer of another user, a malformed request): why.
+  std::function<void(const std::string& why)> onRefused;
+
+  // The user id of the peer on an accepted socket's descriptor (SO_PEERCRED);
+  // tests replace it to play a peer of another user. -1: not known.
+  std::function<long(int descriptor)> peerUid;
+
+ private:
+  void Accept();
+  void Read(QLocalSocket* socket);
+
+  QString path_;
+  QLocalServer* server_ = nullptr;
+};
+
+// The user id of the process at the other end of a Unix socket, -1 when the
+// system cannot tell.
+long PeerUidOf(int descriptor);
+
+}  // namespace vyr

@@ -1,0 +1,45 @@
+#pragma once
+// The splash window of start-up and shut-down: the program's picture, its
+// title and version, and the step in progress.
+#include <QDialog>
+#include <QImage>
+#include <string>
+
+#include "vyr/core/Model.h"
+
+class QLabel;
+
+namespace vyr {
+
+// A program's version: major.minor.revision.
+struct ProgramVersion {
+  int major = 0;
+  int minor = 0;
+  int revision = 0;
+};
+
+class Splash : public QDialog {
+  Q_OBJECT
+ public:
+  Splash(const Model& model, ProgramVersion version, QWidget* parent = nullptr);
+
+  // Loads "VyrStart.jpg" from the program's folder and draws it; run-time
+  // error 53 when the file is missing, 481 when it is no picture.
+  void LoadPicture();
+  // The progress line, repainted at once.
+  void SetProgress(const std::string& text);
+
+  QLabel* lblProductName = nullptr;
+  QLabel* lblVersion = nullptr;
+  QLabel* lblProgress = nullptr;
+  const QImage& Picture() const { return picture_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  QImage picture_;
+};
+
+}  // namespace vyr

@@ -1,0 +1,166 @@
+#include "vyr/core/forms/StartupWindows.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <cstdio>
+
+#include "platform/ui/QtPrompter.h"
+#include "vyr/core/Session.h"
+#include "vyr/core/forms/DiagKeys.h"
+
+namespace vyr {
+
+namespace {
+
+// The item of the main window that a hand-over writes.
+constexpr char kHandOverItem[] = "labStatus";
+
+bool IsQuotedPath(const std::string& line) {
+  return line.size() > 4 && line.front() == '"' && line.back() == '"';
+}
+
+}  // namespace
+
+std::string CommandLineOf(int argc, char** argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    line += argv[i];
+  }
+  return line;
+}
+
+StartupWindows::StartupWindows(Session& session, ProgramVersion version, std::string commandLine)
+    : session_(session), version_(version), commandLine_(std::move(commandLine)),
+      link_(session.ProgramTitle()) {
+  link_.onActivate = [this] {
+    if (!main_) return;
+    if (main_->isMinimized()) main_->showNormal();
+    main_->raise();
+    main_->activateWindow();
+  };
+  link_.onPoke = [this](const std::string& item, const std::string& text) {
+    if (main_ && item == kHandOverItem) main_->SetlabStatus(text);
+  };
+  link_.onRefused = [this](const std::string& why) {
+    if (main_) main_->TheReport().ReportMessage(ReportError, why);
+    else std::fprintf(stderr, "%s\n", why.c_str());
+  };
+}
+
+StartupWindows::~StartupWindows() {
+  if (hourglass_) QGuiApplication::restoreOverrideCursor();
+}
+
+void StartupWindows::SetHourglass() {
+  if (hourglass_) return;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  hourglass_ = true;
+}
+
+bool StartupWindows::HandOverToRunningInstance() {
+  try {
+    if (link_.Listen()) return false;
+    // Another instance answers on the program's socket: it comes to the
+    // front, and takes the file when one was named in quotes.
+    const std::string& line = commandLine_;
+    const bool poke = IsQuotedPath(line);
+    const std::string text = poke ? "Import:" + line.substr(1, line.size() - 2) : std::string();
+    // Nobody answering after all: this instance runs on as the first one.
+    return link_.HandOver(kHandOverItem, text, poke);
+  } catch (...) {
+    return false;
+  }
+}
+
+Splash& StartupWindows::TheSplash() {
+  if (!splash_) splash_ = std::make_unique<Splash>(session_.Profile(), version_);
+  return *splash_;
+}
+
+void StartupWindows::ShowSplash() {
+  TheSplash().show();
+  TheSplash().raise();
+}
+
+void StartupWindows::FocusSplash() {
+  TheSplash().activateWindow();
+  TheSplash().setFocus();
+}
+
+void StartupWindows::LoadSplashPicture() { TheSplash().LoadPicture(); }
+
+void StartupWindows::Progress(const std::string& text) { TheSplash().SetProgress(text); }
+
+void StartupWindows::DoEvents() { QCoreApplication::processEvents(); }
+
+void StartupWindows::HideSplash() { splash_.reset(); }
+
+void StartupWindows::LoadMainWindow() {
+  main_ = std::make_unique<VyrTerm>(session_, version_, commandLine_);
+  if (hourglass_) {
+    // The main window keeps the pointer from here on.
+    QGuiApplication::restoreOverrideCursor();
+    hourglass_ = false;
+    main_->SetMousePointer(vbHourglass);
+  }
+  main_->closeDown = [this] {
+    CloseDown(session_, *this);
+    QCoreApplication::exit(failed_ ? 1 : 0);
+  };
+}
+
+void StartupWindows::SetMainWindowCaption(const std::string& caption) {
+  main_->setWindowTitle(QString::fromStdString(caption));
+}
+
+void StartupWindows::SetMainWindowIcon() {
+  // The analog-input editor's picture: the analog input's wiring diagram.
+  const std::string key = kDiagKeys[0];
+  if (main_->Diags().Contains(key)) main_->setWindowIcon(QIcon(QPixmap::fromImage(main_->Diags().Picture(key))));
+}
+
+void StartupWindows::ShowMainWindow() {
+  main_->show();
+  main_->raise();
+  main_->activateWindow();
+}
+
+void StartupWindows::UnloadOtherWindows() {
+  if (main_) {
+    QList<QMdiSubWindow*> children = main_->Mdi()->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->close();
+  }
+  // Top-level windows: the last made first.
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    QWidget* w = *it;
+    if (w == main_.get() || w == splash_.get() || !w->isVisible()) continue;
+    w->close();
+  }
+}
+
+void StartupWindows::FatalMessage(const vb::RuntimeError& error) {
+  failed_ = true;
+  splash_.reset();
+  if (hourglass_) {
+    QGuiApplication::restoreOverrideCursor();
+    hourglass_ = false;
+  }
+  std::fprintf(stderr, "%s: %s\n", session_.ProgramTitle().c_str(), vb::UntrappedText(error).c_str());
+  platform::ui::QtPrompter(main_.get(), session_.ProgramTitle())
+      .MsgBox(vb::UntrappedText(error), platform::ui::vbCritical);
+}
+
+int RunDebugProgram(int argc, char** argv, DeviceModel device, ProgramVersion version) {
+  QApplication app(argc, argv);
+  // Closing the main window runs the shut-down, which ends the loop.
+  QApplication::setQuitOnLastWindowClosed(false);
+  Session session(ModelProfile(device, Edition::Debug));
+  StartupWindows ui(session, version, CommandLineOf(argc, argv));
+  if (!Main(session, ui)) return ui.Failed() ? 1 : 0;
+  return QApplication::exec();
+}
+
+}  // namespace vyr

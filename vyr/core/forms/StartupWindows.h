@@ -1,0 +1,65 @@
+#pragma once
+// The windows of start-up and shut-down: the splash window, the hand-over to
+// a running instance, the main window and the error box, for Main and
+// CloseDown; and RunDebugProgram, the whole life of a debug program.
+#include <QPointer>
+#include <memory>
+#include <string>
+
+#include "vyr/core/SessionUi.h"
+#include "vyr/core/forms/InstanceLink.h"
+#include "vyr/core/forms/Splash.h"
+#include "vyr/core/forms/VyrTerm.h"
+
+namespace vyr {
+
+class Session;
+
+class StartupWindows : public StartupUi {
+ public:
+  // commandLine: the program's arguments as one text.
+  StartupWindows(Session& session, ProgramVersion version, std::string commandLine);
+  ~StartupWindows() override;
+
+  void SetHourglass() override;
+  bool HandOverToRunningInstance() override;
+  void ShowSplash() override;
+  void FocusSplash() override;
+  void LoadSplashPicture() override;
+  void Progress(const std::string& text) override;
+  void DoEvents() override;
+  void HideSplash() override;
+  void LoadMainWindow() override;
+  void SetMainWindowCaption(const std::string& caption) override;
+  void SetMainWindowIcon() override;
+  void ShowMainWindow() override;
+  void UnloadOtherWindows() override;
+  void FatalMessage(const vb::RuntimeError& error) override;
+
+  VyrTerm* MainWindow() const { return main_.get(); }
+  Splash* SplashWindow() const { return splash_.get(); }
+  InstanceLink& Link() { return link_; }
+  // Whether a failure box was shown (the program then ends with a failure).
+  bool Failed() const { return failed_; }
+
+ private:
+  Splash& TheSplash();
+
+  Session& session_;
+  ProgramVersion version_;
+  std::string commandLine_;
+  InstanceLink link_;
+  std::unique_ptr<Splash> splash_;
+  std::unique_ptr<VyrTerm> main_;
+  bool hourglass_ = false;
+  bool failed_ = false;
+};
+
+// The program's arguments as the old command-line text: joined by blanks.
+std::string CommandLineOf(int argc, char** argv);
+
+// A debug program's life: Main with the real windows, the event loop, and
+// CloseDown when the main window closes. Returns the process's exit code.
+int RunDebugProgram(int argc, char** argv, DeviceModel device, ProgramVersion version);
+
+}  // namespace vyr

@@ -1,0 +1,249 @@
+#include "vyr/core/forms/VyrTerm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QVBoxLayout>
+#include <cstdio>
+
+#include "platform/serial/PortsSetting.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/Frame.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Twips.h"
+#include "platform/vb/Runtime.h"
+#include "platform/vb/RuntimeError.h"
+#include "vyr/core/Session.h"
+#include "vyr/core/forms/DiagPictures.h"
+#include "vyr/core/forms/FormPosition.h"
+#include "vyr/core/forms/frmMsg.h"
+#include "vyr/core/modVyrDb.h"
+
+namespace vyr {
+
+using platform::ui::FromQt;
+using platform::ui::PlaceTwips;
+using platform::ui::ToQt;
+
+namespace {
+
+constexpr double kStatusBarHeight = 615;
+
+QLabel* BorderedLabel(QWidget* parent, const char* name, const char* caption, const char* tip, double left,
+                      double top, double width, double height) {
+  auto* label = new QLabel(QString::fromLatin1(caption), parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setToolTip(QString::fromLatin1(tip));
+  label->setFrameStyle(QFrame::Box | QFrame::Plain);
+  label->setAlignment(Qt::AlignCenter);
+  PlaceTwips(label, left, top, width, height);
+  return label;
+}
+
+}  // namespace
+
+std::string MainCaption(const Model& model, ProgramVersion version) {
+  char digits[32];
+  std::snprintf(digits, sizeof digits, "%02d%02d r%d", version.major, version.minor, version.revision);
+  return model.mainCaptionPrefix + digits;
+}
+
+VyrTerm::VyrTerm(Session& session, ProgramVersion version, std::string commandLine, QWidget* parent)
+    : QMainWindow(parent),
+      session_(session),
+      model_(session.Profile()),
+      version_(version),
+      commandLine_(std::move(commandLine)),
+      status_(*this),
+      report_(status_),
+      link_(port_, status_, report_, *this, session.Profile()),
+      prompter_(this, session.ProgramTitle()) {
+  setObjectName(QStringLiteral("VyrTerm"));
+  platform::ui::SetTag(this, "VyrTerm");
+
+  auto* frame = new QWidget(this);
+  auto* layout = new QVBoxLayout(frame);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  mdi_ = new QMdiArea(frame);
+  mdi_->setObjectName(QStringLiteral("MDIForm"));
+  mdi_->setBackground(palette().brush(QPalette::Dark));
+  layout->addWidget(mdi_, 1);
+  statusPanel_ = new QWidget(frame);
+  statusPanel_->setObjectName(QStringLiteral("picStatus"));
+  statusPanel_->setFixedHeight(platform::ui::TwipsToPixelsY(kStatusBarHeight, this));
+  layout->addWidget(statusPanel_);
+  setCentralWidget(frame);
+  BuildStatusBar(statusPanel_);
+  comPort_ = std::make_unique<vyr::ComPortDialog>(link_, model_, *this, this);
+  trace_ = std::make_unique<vyr::TraceMenu>(report_, model_, mdi_, prompter_);
+  BuildMenus();
+  LoadDiags(diags_);
+  Load();
+}
+
+VyrTerm::~VyrTerm() = default;
+
+void VyrTerm::BuildStatusBar(QWidget* panel) {
+  LabOffLine_ = BorderedLabel(panel, "LabOffLine", "Off Line", "VYR Mode", 0, 45, 3015, 255);
+  LabCom_ = BorderedLabel(panel, "LabCom", "No Com", "Com port status", 0, 360, 1440, 255);
+  labAssMod_ = BorderedLabel(panel, "labAssMod", "No Value", "Access Module Display", 1470, 360, 1545, 255);
+  prgBar_ = new QProgressBar(panel);
+  prgBar_->setObjectName(QStringLiteral("prgBar"));
+  prgBar_->setToolTip(QStringLiteral("Progress Indicator"));
+  prgBar_->setRange(0, 100);
+  prgBar_->setValue(0);
+  prgBar_->setTextVisible(false);
+  PlaceTwips(prgBar_, 3150, 360, 2475, 225);
+  labStatus_ = new QLabel(QStringLiteral("Status:"), panel);
+  labStatus_->setObjectName(QStringLiteral("labStatus"));
+  labStatus_->setAttribute(Qt::WA_TranslucentBackground);
+  labStatus_->setFont(platform::ui::OldFont("MS Sans Serif", 9.75));
+  labStatus_->move(platform::ui::TwipsToPixelsX(3150, this), 0);
+  labStatus_->adjustSize();
+  panel->installEventFilter(this);
+  LabOffLine_->installEventFilter(this);
+  LabCom_->installEventFilter(this);
+}
+
+void VyrTerm::BuildMenus() {
+  mnuStoreRead_ = menuBar()->addMenu(QStringLiteral("&File"));
+  mnuStoreRead_->setObjectName(QStringLiteral("mnuStoreRead"));
+  QAction* exit = mnuStoreRead_->addAction(QStringLiteral("E&xit"));
+  exit->setObjectName(QStringLiteral("mnuExit"));
+  connect(exit, &QAction::triggered, this, &QWidget::close);
+  menEdit_ = menuBar()->addMenu(QStringLiteral("&Edit"));
+  menEdit_->setObjectName(QStringLiteral("menEdit"));
+  menTools_ = menuBar()->addMenu(QStringLiteral("&Tools"));
+  menTools_->setObjectName(QStringLiteral("menTools"));
+  menTools_->addActions(trace_->Actions());
+  menWindow_ = menuBar()->addMenu(QStringLiteral("&Window"));
+  menWindow_->setObjectName(QStringLiteral("menWindow"));
+  menHelp_ = menuBar()->addMenu(QStringLiteral("Help"));
+  menHelp_->setObjectName(QStringLiteral("menHelp"));
+}
+
+void VyrTerm::Load() {
+  firstActivation_ = true;
+  link_.SetInterlocksOn(true);
+  // Centred at its design size, then where the user left it.
+  resize(platform::ui::TwipsToPixelsX(13170, this), platform::ui::TwipsToPixelsY(6150, this));
+  platform::ui::CentreOnScreen(this);
+  RestoreFormPosition(this, model_, "Main", false);
+
+  // From here on a failing step is skipped.
+  vb::StepByStep steps;
+  steps.Try([&] { setWindowTitle(ToQt(MainCaption(model_, version_))); });
+  steps.Try([&] {
+    const std::string port = platform::settings::GetSetting(model_.programTitle, "Properties", "CommPort", "");
+    if (!port.empty()) port_.SetCommPort(vb::CInt(vb::Value(port)));
+  });
+  steps.Try([&] { port_.SetDeviceOverride(platform::serial::PortsSetting(model_.programTitle)); });
+  steps.Try([&] { port_.SetSettings("9600,n,8,1"); });
+  steps.Try([&] { status_.ToggleOffLine(); });
+}
+
+// --- StatusBar --------------------------------------------------------------
+
+std::string VyrTerm::LabOffLine() const { return FromQt(LabOffLine_->text()); }
+void VyrTerm::SetLabOffLine(const std::string& c) { LabOffLine_->setText(ToQt(c)); }
+std::string VyrTerm::LabCom() const { return FromQt(LabCom_->text()); }
+void VyrTerm::SetLabCom(const std::string& c) { LabCom_->setText(ToQt(c)); }
+std::string VyrTerm::labAssMod() const { return FromQt(labAssMod_->text()); }
+void VyrTerm::SetlabAssMod(const std::string& c) { labAssMod_->setText(ToQt(c)); }
+std::string VyrTerm::labStatus() const { return FromQt(labStatus_->text()); }
+void VyrTerm::SetlabStatus(const std::string& c) {
+  labStatus_->setText(ToQt(c));
+  labStatus_->adjustSize();
+}
+int16_t VyrTerm::prgBar() const { return static_cast<int16_t>(prgBar_->value()); }
+void VyrTerm::SetprgBar(int16_t value) {
+  if (value < 0 || value > 100) vb::Raise(380, "Invalid property value");
+  prgBar_->setValue(value);
+}
+
+void VyrTerm::SetMousePointer(int16_t pointer) {
+  if (pointer == mousePointer_) return;
+  if (mousePointer_ == vbHourglass) QGuiApplication::restoreOverrideCursor();
+  if (pointer == vbHourglass) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  mousePointer_ = pointer;
+}
+
+// --- LinkUi -----------------------------------------------------------------
+
+void VyrTerm::ShowMsg(const std::string& text) { vyr::ShowMsg(this, text); }
+
+void VyrTerm::ShowComPortDialog() { comPort_->ShowComPortDialog(); }
+bool VyrTerm::ComDialogOpen() const { return comPort_->ComDialogOpen(); }
+void VyrTerm::UnloadComDialog() { comPort_->UnloadComDialog(); }
+
+std::string VyrTerm::GetMessage(const std::string& key) { return modVyr::GetMessage(session_, key); }
+
+// --- Events -----------------------------------------------------------------
+
+bool VyrTerm::event(QEvent* e) {
+  const bool handled = QMainWindow::event(e);
+  if (e->type() == QEvent::WindowActivate && firstActivation_) HandleFirstActivation();
+  return handled;
+}
+
+void VyrTerm::HandleFirstActivation() {
+  firstActivation_ = false;
+  const std::string& line = commandLine_;
+  if (line.size() < 5) {
+    if (fileOpen) fileOpen();
+  } else if (line.front() == '"' && line.back() == '"') {
+    // The debug programs only show the file.
+    SetlabStatus("Import:" + line.substr(1, line.size() - 2));
+  }
+  // Start-up's hourglass ends once the program waits for the user.
+  SetMousePointer(vbDefault);
+}
+
+bool VyrTerm::eventFilter(QObject* watched, QEvent* e) {
+  // The status bar's width follows the window's once the layout has run.
+  if (watched == statusPanel_ && e->type() == QEvent::Resize) FitProgressBar();
+  if (e->type() == QEvent::MouseButtonRelease) {
+    auto* mouse = static_cast<QMouseEvent*>(e);
+    auto* label = static_cast<QWidget*>(watched);
+    if (mouse->button() == Qt::LeftButton && label->rect().contains(mouse->position().toPoint())) {
+      if (watched == LabCom_) {
+        link_.OpenCloseComPort();
+        return true;
+      }
+      if (watched == LabOffLine_) {
+        status_.ToggleOffLine();
+        return true;
+      }
+    }
+  }
+  return QMainWindow::eventFilter(watched, e);
+}
+
+void VyrTerm::FitProgressBar() {
+  if (statusPanel_ == nullptr || prgBar_ == nullptr) return;
+  const int inner = statusPanel_->width();
+  const int left = prgBar_->x();
+  if (left < inner) prgBar_->resize(inner - left + platform::ui::TwipsToPixelsX(10, this), prgBar_->height());
+}
+
+void VyrTerm::closeEvent(QCloseEvent* e) {
+  if (unloading_) {
+    e->accept();
+    return;
+  }
+  unloading_ = true;
+  vb::StepByStep steps;
+  steps.Try([&] {
+    if (port_.PortOpen()) port_.SetPortOpen(false);
+  });
+  SaveFormPosition(this, model_, "Main");
+  e->accept();
+  if (closeDown) closeDown();
+}
+
+}  // namespace vyr

@@ -1,0 +1,151 @@
+#pragma once
+// The program's main window: the multiple-document frame of the record
+// windows and editors, the status bar the rest of the program writes to, the
+// serial port with its link, and the menu bar. Its first activation opens the
+// New/Open dialog or shows a handed-over file; closing it closes the port,
+// saves its placement and runs the shut-down.
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/serial/Port.h"
+#include "platform/ui/ImageList.h"
+#include "platform/ui/QtPrompter.h"
+#include "vyr/core/Link.h"
+#include "vyr/core/LinkUi.h"
+#include "vyr/core/Model.h"
+#include "vyr/core/Report.h"
+#include "vyr/core/Status.h"
+#include "vyr/core/StatusBar.h"
+#include "vyr/core/forms/ComProperties.h"
+#include "vyr/core/forms/DebugText.h"
+#include "vyr/core/forms/Splash.h"
+
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QProgressBar;
+
+namespace vyr {
+
+class Session;
+
+class VyrTerm : public QMainWindow, public StatusBar, public LinkUi {
+  Q_OBJECT
+ public:
+  // commandLine: the program's arguments as one text. The window's load
+  // runs here.
+  VyrTerm(Session& session, ProgramVersion version, std::string commandLine, QWidget* parent = nullptr);
+  ~VyrTerm() override;
+
+  // The link's operations, under their names.
+  void OpenCloseComPort() { link_.OpenCloseComPort(); }
+  bool SendReceiveData(std::string& data, const int16_t& expectedAddress) {
+    return link_.SendReceiveData(data, expectedAddress);
+  }
+  std::string MakeLRC(const std::string& text) const { return link_.MakeLRC(text); }
+  bool CanProgramVyr() { return link_.CanProgramVyr(); }
+  bool CanReadComPort() { return link_.CanReadComPort(); }
+  void CloseComPort() { link_.CloseComPort(); }
+  void SetLabOffLineMessage() { link_.SetLabOffLineMessage(); }
+  void ShowAccessReading(const std::string& payload) { link_.ShowAccessReading(payload); }
+
+  Link& TheLink() { return link_; }
+  platform::serial::Port& MSComm1() { return port_; }
+  vyr::Status& TheStatus() { return status_; }
+  vyr::Report& TheReport() { return report_; }
+  platform::ui::ImageList& Diags() { return diags_; }
+  QMdiArea* Mdi() const { return mdi_; }
+
+  bool FirstActivation() const { return firstActivation_; }
+  bool FileDialogOpen() const { return fileDialogOpen_; }
+  void SetFileDialogOpen(bool on) { fileDialogOpen_ = on; }
+  bool InterlocksOn() const { return link_.InterlocksOn(); }
+  void SetInterlocksOn(bool on) { link_.SetInterlocksOn(on); }
+
+  // The menus; the items of other parts of the program go into them.
+  QMenu* FileMenu() const { return mnuStoreRead_; }
+  QMenu* EditMenu() const { return menEdit_; }
+  QMenu* ToolsMenu() const { return menTools_; }
+  QMenu* WindowMenu() const { return menWindow_; }
+  QMenu* HelpMenu() const { return menHelp_; }
+
+  // The New/Open dialog (FileOpen), which the first activation shows.
+  std::function<void()> fileOpen;
+  // The port settings dialog and the trace with its Tools menu items.
+  vyr::ComPortDialog& ComPort() { return *comPort_; }
+  vyr::TraceMenu& Trace() { return *trace_; }
+  // The shut-down that the window's unload runs last.
+  std::function<void()> closeDown;
+
+  // StatusBar
+  std::string LabOffLine() const override;
+  void SetLabOffLine(const std::string& caption) override;
+  std::string LabCom() const override;
+  void SetLabCom(const std::string& caption) override;
+  std::string labAssMod() const override;
+  void SetlabAssMod(const std::string& caption) override;
+  std::string labStatus() const override;
+  void SetlabStatus(const std::string& caption) override;
+  int16_t prgBar() const override;
+  void SetprgBar(int16_t value) override;
+  int16_t MousePointer() const override { return mousePointer_; }
+  void SetMousePointer(int16_t pointer) override;
+
+  // LinkUi
+  void ShowMsg(const std::string& text) override;
+  void ShowComPortDialog() override;
+  bool ComDialogOpen() const override;
+  void UnloadComDialog() override;
+  std::string GetMessage(const std::string& key) override;
+
+ protected:
+  bool event(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void Load();
+  void BuildStatusBar(QWidget* panel);
+  void BuildMenus();
+  void HandleFirstActivation();
+  void FitProgressBar();
+
+  Session& session_;
+  const Model& model_;
+  ProgramVersion version_;
+  std::string commandLine_;
+
+  platform::serial::Port port_;
+  vyr::Status status_;
+  vyr::Report report_;
+  Link link_;
+  platform::ui::ImageList diags_;
+  platform::ui::QtPrompter prompter_;
+  std::unique_ptr<vyr::ComPortDialog> comPort_;
+  std::unique_ptr<vyr::TraceMenu> trace_;
+
+  QMdiArea* mdi_ = nullptr;
+  QWidget* statusPanel_ = nullptr;
+  QLabel* LabOffLine_ = nullptr;
+  QLabel* LabCom_ = nullptr;
+  QLabel* labAssMod_ = nullptr;
+  QLabel* labStatus_ = nullptr;
+  QProgressBar* prgBar_ = nullptr;
+  QMenu* mnuStoreRead_ = nullptr;
+  QMenu* menEdit_ = nullptr;
+  QMenu* menTools_ = nullptr;
+  QMenu* menWindow_ = nullptr;
+  QMenu* menHelp_ = nullptr;
+
+  bool firstActivation_ = true;
+  bool fileDialogOpen_ = false;
+  bool unloading_ = false;
+  int16_t mousePointer_ = vbDefault;
+};
+
+// "TALDO Debug 1902 r6": the caption the window's load sets.
+std::string MainCaption(const Model& model, ProgramVersion version);
+
+}  // namespace vyr
