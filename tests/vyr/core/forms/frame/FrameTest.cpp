@@ -191,3 +191,35 @@ TEST_F(Frame, PlacementIsRestoredAfterARestart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Splash, ShowsTitleVersionPictureAndGoesOnAKey) {
+  struct Case {
+    DeviceModel device;
+    vyr::ProgramVersion version;
+    const char* title;
+    const char* versionText;
+    QColor background;  // invalid: the system's tooltip colour
+  };
+  for (const Case& c : {Case{DeviceModel::Taldo, {19, 2, 6}, "VYR Debug", "Version 19.2.6", QColor()},
+                        Case{DeviceModel::Merin, {1, 5, 95}, "VYR Debug Merin", "Version 1.5.95",
+                             QColor(255, 224, 192)}}) {
+    SCOPED_TRACE(c.title);
+    vyr::Splash splash(vyr::ModelProfile(c.device, Edition::Debug), c.version);
+    EXPECT_EQ(splash.lblProductName->text().toStdString(), c.title);
+    EXPECT_EQ(splash.lblVersion->text().toStdString(), c.versionText);
+    const QColor expected = c.background.isValid() ? c.background : splash.palette().color(QPalette::ToolTipBase);
+    EXPECT_EQ(splash.palette().color(QPalette::Window), expected);
+    splash.LoadPicture();
+    EXPECT_FALSE(splash.Picture().isNull());
+    splash.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+    splash.SetProgress("Selecting Memory Map");
+    EXPECT_EQ(splash.lblProgress->text().toStdString(), "Selecting Memory Map");
+    QTest::keyClick(&splash, Qt::Key_A);
+    EXPECT_FALSE(splash.isVisible());
+  }
+}
+
+}  // namespace
