@@ -33,6 +33,7 @@ class Database {
   Database& operator=(const Database&) = delete;
 
   const std::string& Name() const;  // the file's path
+  Workspace* ParentWorkspace() const { return workspace_; }
 
   // Runs an action statement in the old dialect. Without dbFailOnError,
   // rows that break a constraint are skipped, as the old engine did; with

@@ -180,6 +180,16 @@ bool UpdateToGo(ScriptEnv& env, const std::string& script, platform::db::Records
     env.prompter.MsgBox("Cannot find end address", platform::ui::vbOKOnly);
     return false;
   }
+  // One transaction for the whole build: otherwise every row written is a
+  // journal commit of its own. What was written stays, as without it.
+  struct Batch {
+    platform::db::Workspace* ws;
+    explicit Batch(platform::db::Workspace* w) : ws(w) { if (ws) ws->BeginTrans(); }
+    ~Batch() {
+      if (!ws) return;
+      try { ws->CommitTrans(); } catch (...) {}
+    }
+  } batch(env.mainDb.ParentWorkspace());
   if (!DeleteScriptAdd(env, script, start, static_cast<vb::Integer>(w.map.CellEnd(env, *endRow)), "z")) return false;
   for (; !snapshot->Eof(); snapshot->MoveNext()) {
     DataRow r;
