@@ -5,6 +5,7 @@
 
 #include "codec/Codec.h"
 #include "platform/vb/Runtime.h"
+#include "platform/vb/RuntimeError.h"
 #include "vyr/core/StatusBar.h"
 #include "vyr/core/modVyrDb.h"
 #include "vyr/store/ScriptRows.h"
@@ -13,11 +14,23 @@ namespace vyr::modVyrScript {
 
 namespace {
 
+// The serial-number read; true when the module answered it, data then
+// holding the reply.
+bool AskSerial(ScriptEnv& env, std::string& data) {
+  const auto address = static_cast<vb::Integer>(env.model.ranges.serialNumberAddress);
+  data = MakeAddressCommand(address, "1RB");
+  return env.link.SendReceiveData(data, address);
+}
+
 // The module's serial number; -1 when it does not answer.
 vb::Long ReadSerial(ScriptEnv& env) {
-  std::string data = MakeAddressCommand(static_cast<vb::Integer>(env.model.ranges.serialNumberAddress), "1RB");
-  if (!env.link.SendReceiveData(data, 0) || data.size() < 11) return -1;
-  return codec::GetLong(vb::Right(data, 8));
+  try {
+    std::string data;
+    if (!AskSerial(env, data) || data.size() < 11) return -1;
+    return codec::GetLong(vb::Right(data, 8));
+  } catch (const vb::RuntimeError&) {
+    return -1;
+  }
 }
 
 }  // namespace
@@ -74,7 +87,11 @@ bool ResetModule(ScriptEnv& env) {
   std::string data = "1Wd";
   env.link.SendReceiveData(data, 0);
   env.status.WaitWithProgress("Reset in progress", 5);
-  if (env.link.CanReadComPort()) {
+  // The port stays open through the reset, so CanReadComPort alone cannot
+  // tell a restarted module from a mute one: it must answer a read. Any
+  // answer counts, an unset serial number too.
+  std::string reply;
+  if (env.link.CanReadComPort() && AskSerial(env, reply)) {
     env.report.ReportMessage(ReportError, "Reset complete !");
     return true;
   }
