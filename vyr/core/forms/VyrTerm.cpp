@@ -20,6 +20,7 @@
 #include "vyr/core/Session.h"
 #include "vyr/core/forms/DiagPictures.h"
 #include "vyr/core/forms/FormPosition.h"
+#include "vyr/core/forms/VyrTermMenus.h"
 #include "vyr/core/forms/frmMsg.h"
 #include "vyr/core/modVyrDb.h"
 
@@ -113,18 +114,19 @@ void VyrTerm::BuildStatusBar(QWidget* panel) {
 void VyrTerm::BuildMenus() {
   mnuStoreRead_ = menuBar()->addMenu(QStringLiteral("&File"));
   mnuStoreRead_->setObjectName(QStringLiteral("mnuStoreRead"));
-  QAction* exit = mnuStoreRead_->addAction(QStringLiteral("E&xit"));
-  exit->setObjectName(QStringLiteral("mnuExit"));
-  connect(exit, &QAction::triggered, this, &QWidget::close);
   menEdit_ = menuBar()->addMenu(QStringLiteral("&Edit"));
   menEdit_->setObjectName(QStringLiteral("menEdit"));
   menTools_ = menuBar()->addMenu(QStringLiteral("&Tools"));
   menTools_->setObjectName(QStringLiteral("menTools"));
-  menTools_->addActions(trace_->Actions());
   menWindow_ = menuBar()->addMenu(QStringLiteral("&Window"));
   menWindow_->setObjectName(QStringLiteral("menWindow"));
   menHelp_ = menuBar()->addMenu(QStringLiteral("Help"));
   menHelp_->setObjectName(QStringLiteral("menHelp"));
+  menus_ = new VyrTermMenus(*this);
+}
+
+void VyrTerm::UpdateClientMenu(const std::string& description, bool isActivate) {
+  menus_->UpdateClientMenu(description, isActivate);
 }
 
 void VyrTerm::Load() {

@@ -30,6 +30,7 @@ class QProgressBar;
 namespace vyr {
 
 class Session;
+class VyrTermMenus;
 
 class VyrTerm : public QMainWindow, public StatusBar, public LinkUi {
   Q_OBJECT
@@ -70,6 +71,11 @@ class VyrTerm : public QMainWindow, public StatusBar, public LinkUi {
   QMenu* ToolsMenu() const { return menTools_; }
   QMenu* WindowMenu() const { return menWindow_; }
   QMenu* HelpMenu() const { return menHelp_; }
+  // The items of the menus, and the switch of the record-dependent ones.
+  VyrTermMenus& Menus() { return *menus_; }
+  void UpdateClientMenu(const std::string& description, bool isActivate);
+  const Model& Profile() const { return model_; }
+  platform::ui::Prompter& ThePrompter() { return prompter_; }
 
   // The New/Open dialog (FileOpen), which the first activation shows.
   std::function<void()> fileOpen;
@@ -125,6 +131,7 @@ class VyrTerm : public QMainWindow, public StatusBar, public LinkUi {
   platform::ui::QtPrompter prompter_;
   std::unique_ptr<vyr::ComPortDialog> comPort_;
   std::unique_ptr<vyr::TraceMenu> trace_;
+  VyrTermMenus* menus_ = nullptr;
 
   QMdiArea* mdi_ = nullptr;
   QWidget* statusPanel_ = nullptr;
