@@ -177,6 +177,12 @@ void VyrTermMenus::BuildTools() {
   menu->addSeparator();
   MenToolsComPort = Named(menu, "MenToolsComPort", "Com Port");
   connect(MenToolsComPort, &QAction::triggered, this, [this] {
+    // The dialog's load closes the port and probes the others: never in the
+    // middle of an exchange with the module.
+    if (ModuleBusy()) {
+      main_.TheStatus().ShowStatus("Com Port: busy with the module, try again when it ends");
+      return;
+    }
     main_.ShowComPortDialog();
     main_.activateWindow();
     main_.setFocus();

@@ -154,6 +154,21 @@ TEST_F(Menus, DisableProtocolInterlocksSwitchesTheLink) {
   EXPECT_TRUE(p.Main().InterlocksOn());
 }
 
+TEST_F(Menus, ComPortOpensThePortDialogExceptDuringAnExchange) {
+  Program p;
+  ASSERT_TRUE(p.Start());
+  QAction* item = p.Items().MenToolsComPort;
+  p.Main().TheStatus().SetProgrammingBusy(true);
+  p.Choose(p.Main().ToolsMenu(), item);
+  EXPECT_FALSE(p.Main().ComDialogOpen()) << "the dialog's load would close the port mid-exchange";
+  EXPECT_EQ(p.Status(), "Com Port: busy with the module, try again when it ends");
+  p.Main().TheStatus().SetProgrammingBusy(false);
+  p.Choose(p.Main().ToolsMenu(), item);
+  EXPECT_TRUE(p.Main().ComDialogOpen());
+  p.Main().UnloadComDialog();
+  EXPECT_FALSE(p.Main().ComDialogOpen());
+}
+
 TEST_F(Menus, HelpOpensTheUserGuideBesideTheProgram) {
   const QString guide = QCoreApplication::applicationDirPath() + "/taldo-qz41822-manual-6.pdf";
   ASSERT_TRUE(QFileInfo::exists(guide)) << "the build prints the guide beside the programs";
