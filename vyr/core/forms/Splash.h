@@ -6,17 +6,11 @@
 #include <string>
 
 #include "vyr/core/Model.h"
+#include "vyr/core/ProgramVersion.h"
 
 class QLabel;
 
 namespace vyr {
-
-// A program's version: major.minor.revision.
-struct ProgramVersion {
-  int major = 0;
-  int minor = 0;
-  int revision = 0;
-};
 
 class Splash : public QDialog {
   Q_OBJECT

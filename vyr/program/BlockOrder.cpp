@@ -1,0 +1,34 @@
+#include "vyr/program/Blocks.h"
+
+// Each block's header is included here once its block is built.
+
+namespace vyr::program {
+
+const std::vector<NamedProgrammer>& ProgramBlockOrder() {
+  static const std::vector<NamedProgrammer> order{
+      // {"ProgramSystem", &ProgramSystem},
+      // {"ProgramFieldBus", &ProgramFieldBus},
+      // {"ProgramAnalogInputs", &ProgramAnalogInputs},
+      // {"ProgramPulseInputs", &ProgramPulseInputs},
+      // {"ProgramRelays", &ProgramRelays},
+      // {"ProgramOutput", &ProgramOutput},
+      // {"ProgramEquation", &ProgramEquation},
+      // {"ProgramAccessModuleArea", &ProgramAccessModuleArea},
+  };
+  return order;
+}
+
+const std::vector<NamedReader>& ReadBlockOrder() {
+  static const std::vector<NamedReader> order{
+      // {"ReadAnalogInputs", &ReadAnalogInputs},
+      // {"ReadPulseInputs", &ReadPulseInputs},
+      // {"ReadOutput", &ReadOutput},      (no pcSpecial: wrap it)
+      // {"ReadRelays", &ReadRelays},      (no pcSpecial: wrap it)
+      // {"ReadSystem", &ReadSystem},
+      // {"ReadEquation", &ReadEquation},
+      // {"ReadFieldBus", &ReadFieldBus},  (no pcSpecial: wrap it)
+  };
+  return order;
+}
+
+}  // namespace vyr::program

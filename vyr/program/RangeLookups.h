@@ -1,0 +1,25 @@
+#pragma once
+// Lookups between a channel's range type (table Range, RangeDet) and the
+// device's view of it: the mux range code, the order within a group, and
+// whether the add-on display can show it.
+#include <string>
+
+#include "platform/db/Recordset.h"
+#include "platform/vb/Value.h"
+#include "vyr/program/ProgramEnv.h"
+
+namespace vyr::program {
+
+// Sets <ch>Type to the add-on-showable type of group mg whose mux range is
+// the channel's <ch>MuxRan; reports and changes nothing when none is found.
+void GetRangeType(ProgramEnv& env, const std::string& mg, const std::string& ch, const std::string& moduleId,
+                  platform::db::Recordset& settings);
+// Range.Ord of the type; 0 when there is none.
+vb::Integer GetRangeOrder(ProgramEnv& env, const std::string& type);
+// The type of order ord in group mg for channel ch (an add-on-showable one
+// first); ch followed by "NotSet" when there is none.
+std::string GetRangeTypeByOrder(ProgramEnv& env, vb::Integer ord, const std::string& mg, const std::string& ch);
+// Range.Acc of the type; False when there is none.
+bool GetRangeAcc(ProgramEnv& env, const std::string& type);
+
+}  // namespace vyr::program
