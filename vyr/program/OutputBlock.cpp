@@ -1,0 +1,255 @@
+#include "vyr/program/OutputBlock.h"
+
+#include <optional>
+
+#include "platform/vb/Runtime.h"
+#include "vyr/core/modVyr.h"
+#include "vyr/core/modVyrDb.h"
+#include "vyr/program/BlockTrap.h"
+#include "vyr/store/ListSettings.h"
+#include "vyr/store/Names.h"
+#include "vyr/store/Results.h"
+#include "vyr/store/ScriptAccess.h"
+
+namespace vyr::program {
+
+namespace {
+
+using platform::db::Recordset;
+namespace wiz = vyr::modVyrWiz;
+namespace scr = vyr::modVyrScript;
+
+// What the models do differently in this block.
+struct OutputRules {
+  // Merin keeps the module's image across programming, so the configuration
+  // text starts from the image's own "O1Config" instead of two blanks.
+  bool configStartsFromImage;
+};
+
+OutputRules RulesFor(DeviceModel device) { return OutputRules{device == DeviceModel::Merin}; }
+
+struct OutputType {
+  const char* name;  // the type setting is "O1" and this
+  char code;         // second character of "O1Config"
+};
+constexpr OutputType kTypes[] = {
+    {"Curren", '0'}, {"VolTag", '1'}, {"FreqHi", '2'}, {"PWModu", '3'}, {"FreqLo", '5'},
+};
+constexpr char kPulseCode = '4';  // known to the module, not to this tool
+constexpr vb::Integer kNoSource = 255;
+
+// Counts of the module's output timer: 921.6 per unit of PWM value, a
+// 921600 Hz clock for the frequency outputs.
+constexpr double kPwmCounts = 921.6;
+constexpr double kPwmFactor = 9.216;
+constexpr vb::Integer kPwmCalFac = 9216;
+constexpr double kFrequencyClock = 921600.0;
+constexpr double kScaleFDivisor = 2000.0;
+
+const OutputType* TypeBySetting(const std::string& setting) {
+  for (const auto& t : kTypes)
+    if (setting == std::string("O1") + t.name) return &t;
+  return nullptr;
+}
+
+const OutputType* TypeByCode(char code) {
+  for (const auto& t : kTypes)
+    if (code == t.code) return &t;
+  return nullptr;
+}
+
+// The configuration value as text, padded to two characters.
+std::string ConfigText(const vb::Value& value) { return vb::Left(vb::CStr(value) + "  ", 2); }
+
+class OutputProgrammer {
+ public:
+  OutputProgrammer(ProgramEnv& env, Recordset& settings, Recordset& image, const std::string& moduleId)
+      : env_(env), settings_(settings), image_(image), moduleId_(moduleId), trap_(env, "Program O1 error;") {}
+
+  bool Run() {
+    if (RulesFor(env_.model().device).configStartsFromImage)
+      trap_.Step([&] { config_ = ConfigText(scr::ScriptReadValue(env_.script, moduleId_, image_, "O1Config", false)); });
+    std::string type;
+    trap_.Step([&] { type = wiz::ResultsReadValue(settings_, "O1Type", "O1NotSet"); });
+    if (type == "O1NotSet") {
+      config_ = "?" + config_.substr(0, 1);
+      trap_.Step([&] { Put(vb::Value(config_), "O1Config"); });
+      return true;
+    }
+    trap_.Step([&] {
+      const std::string unit = wiz::ResultsReadValue(settings_, "O1RanUnt", "N");
+      Put(vb::Value(scr::GetPlaceInList(env_.Store(), "RanUnt", unit)), "O1RanUnt");
+    });
+    trap_.Step([&] { CodeSource(); });
+    trap_.Step([&] { type = CodeType(); });
+    ReadSpans();
+    Calibrate(type);
+    WriteScale();
+    WriteLimits();
+    trap_.Step([&] { Put(vb::Value(config_), "O1Config"); });
+    return result_;
+  }
+
+ private:
+  void Put(const vb::Value& value, const std::string& key) {
+    env_.state.LastWriteResult = scr::ScriptWriteValueTo(env_.script, moduleId_, image_, value, key);
+  }
+  void PutSingle(double value, const std::string& key) { Put(vb::Value(vb::CSng(vb::Value(value))), key); }
+
+  // The setting's leading number in single precision.
+  vb::Single Number(const std::string& key, const std::string& def) {
+    return vb::CSng(vb::Value(vb::Val(wiz::ResultsReadValue(settings_, key, def))));
+  }
+  void ReadNumber(vb::Single& target, const std::string& key, const std::string& def) {
+    trap_.Step([&] { target = Number(key, def); });
+  }
+
+  void CodeSource() {
+    const vb::Integer source = wiz::SourceCode(env_.model(), wiz::ResultsReadValue(settings_, "O1Source", "N"));
+    if (source == kNoSource) {
+      env_.Report(4, "O1 " + modVyr::GetMessage(env_.model(), env_.script.mainDb, "NoSource"));
+      result_ = false;
+      return;
+    }
+    config_[0] = static_cast<char>('0' + source);
+  }
+
+  std::string CodeType() {
+    const std::string type = wiz::ResultsReadValue(settings_, "O1Type", "N");
+    if (const OutputType* t = TypeBySetting(type)) config_[1] = t->code;
+    else env_.Report(4, "Unknown O1:" + type);
+    return type;
+  }
+
+  // The linear map of the Cal domain onto the Val domain.
+  void ReadSpans() {
+    ReadNumber(calMin_, "O1CalMin", "0");
+    ReadNumber(calMax_, "O1CalMax", "0");
+    ReadNumber(valMin_, "O1ValMin", "");
+    ReadNumber(valMax_, "O1ValMax", "");
+    trap_.Step([&] { slope_ = vb::Divide(double(valMax_) - valMin_, double(calMax_) - calMin_); });
+    if (slope_) trap_.Step([&] { intercept_ = valMin_ - *slope_ * calMin_; });
+  }
+
+  // Scale and offset as factor x the map; neither when the map or the
+  // factor failed, so no value of an earlier step is written for them.
+  void ScaleBy(const std::optional<double>& slopeFactor, const std::optional<double>& interceptFactor) {
+    scale_.reset();
+    offset_.reset();
+    if (slope_ && slopeFactor) trap_.Step([&] { scale_ = *slope_ * *slopeFactor; });
+    if (intercept_ && interceptFactor) trap_.Step([&] { offset_ = *intercept_ * *interceptFactor; });
+  }
+
+  void Calibrate(const std::string& type) {
+    if (type == "O1PWModu") {
+      vb::Single pwm = 0;
+      ReadNumber(pwm, "O1PwmVal", "");
+      trap_.Step([&] { Put(vb::Value(vb::CLng(vb::Value(double(pwm) * kPwmCounts))), "O1PwmK1"); });
+      std::optional<double> f;
+      trap_.Step([&] { f = vb::CSng(vb::Value(double(pwm) * kPwmFactor)); });
+      ScaleBy(f, f);
+      trap_.Step([&] { Put(vb::Value(kPwmCalFac), "O1CalFac"); });
+      trap_.Step([&] { Put(vb::Value(vb::Integer{1}), "O1MulFac"); });
+    } else if (type == "O1FreqLo" || type == "O1FreqHi") {
+      ScaleBy(1 / kFrequencyClock, 1 / kFrequencyClock);
+      trap_.Step([&] { Put(vb::Value(1 / kFrequencyClock), "O1CalFac"); });
+      trap_.Step([&] { Put(vb::Value(vb::Integer{1}), "O1MulFac"); });
+    } else if (type == "O1VolTag" || type == "O1Curren") {
+      CalibrateFromConstants(type == "O1VolTag" ? "O1Vol" : "O1Cur");
+    }
+  }
+
+  // The voltage and current outputs are calibrated at the factory: K6 and K7
+  // live in the module and come from it when the image lacks them.
+  void CalibrateFromConstants(const std::string& prefix) {
+    std::optional<vb::Single> slope, intercept, k6, k7;
+    if (slope_) trap_.Step([&] { slope = vb::CSng(vb::Value(*slope_)); });
+    if (intercept_) trap_.Step([&] { intercept = vb::CSng(vb::Value(*intercept_)); });
+    auto constant = [&](std::optional<vb::Single>& k, const std::string& key) {
+      trap_.Step([&] { k = vb::CSng(scr::ScriptReadValue(env_.script, moduleId_, image_, key, false)); });
+    };
+    constant(k6, prefix + "K6");
+    constant(k7, prefix + "K7");
+    scale_.reset();
+    offset_.reset();
+    if (k6 && slope) trap_.Step([&] { scale_ = double(*k6) * *slope; });
+    if (k6 && k7 && intercept) trap_.Step([&] { offset_ = double(*intercept) * *k6 + *k7; });
+    if (k6) trap_.Step([&] { Put(vb::Value(*k6), "O1CalFac"); });
+    if (k7) trap_.Step([&] { Put(vb::Value(*k7), "O1MulFac"); });
+  }
+
+  void WriteScale() {
+    if (scale_) trap_.Step([&] { PutSingle(*scale_, "O1Scale"); });
+    if (offset_) trap_.Step([&] { PutSingle(*offset_, "O1Offset"); });
+    bool scaleF = false;
+    if (scale_) scaleF = trap_.Step([&] { PutSingle(*scale_ / kScaleFDivisor, "O1ScaleF"); });
+    // OffsetF is taken from ScaleF as the image holds it after coding.
+    if (!scaleF) return;
+    trap_.Step([&] {
+      const vb::Single coded = vb::CSng(scr::ScriptReadValue(env_.script, moduleId_, image_, "O1ScaleF", true));
+      const double span = double(modVyr::MaxSingle(calMin_, calMax_)) - modVyr::MinSingle(calMin_, calMax_);
+      PutSingle(coded * span, "O1OffsetF");
+    });
+  }
+
+  // The limits mapped back onto the Cal range taken low to high (the Val
+  // range keeps its order).
+  void WriteLimits() {
+    vb::Single limMin = 0, limMax = 0;
+    ReadNumber(limMin, "O1LimMin", "0");
+    ReadNumber(limMax, "O1LimMax", "0");
+    const double lo = modVyr::MinSingle(calMin_, calMax_);
+    const double hi = modVyr::MaxSingle(calMin_, calMax_);
+    auto limit = [&](vb::Single lim, const std::string& key) {
+      trap_.Step([&] { PutSingle(vb::Divide((lim - double(valMin_)) * (hi - lo), double(valMax_) - valMin_) + lo, key); });
+    };
+    limit(limMin, "O1LiMink");
+    limit(limMax, "O1LiMaxk");
+  }
+
+  ProgramEnv& env_;
+  Recordset& settings_;
+  Recordset& image_;
+  const std::string& moduleId_;
+  BlockTrap trap_;
+  bool result_ = true;
+  std::string config_ = "  ";
+  vb::Single calMin_ = 0, calMax_ = 0, valMin_ = 0, valMax_ = 0;
+  std::optional<double> slope_, intercept_;
+  // Any other type: no factors, zero scale and offset.
+  std::optional<double> scale_ = 0.0, offset_ = 0.0;
+};
+
+}  // namespace
+
+bool ProgramOutput(ProgramEnv& env, Recordset& settings, Recordset& image, std::string& moduleId) {
+  return OutputProgrammer(env, settings, image, moduleId).Run();
+}
+
+bool ReadOutput(ProgramEnv& env, Recordset& settings, Recordset& image, std::string& moduleId) {
+  bool result = true;
+  BlockTrap trap(env, "Read O1 error;");
+  const bool ran = trap.Step([&] {
+    const std::string config = ConfigText(scr::ScriptReadValue(env.script, moduleId, image, "O1Config", false));
+    auto replace = [&](const std::string& key, const std::string& value) {
+      wiz::ResultsReplaceRec(env.script.report, settings, key, value, moduleId);
+    };
+    if (config[0] == '?') {
+      replace("O1Type", "O1NotSet");
+      return;
+    }
+    std::string name;
+    if (config[1] == kPulseCode) {
+      env.Report(4, "O1 Pulse output not supported");
+      result = false;
+    } else {
+      const OutputType* t = TypeByCode(config[1]);
+      name = t ? t->name : "NotSet";
+    }
+    replace("O1Type", "O1" + name);
+    replace("O1Source", wiz::SourceName(env.model(), vb::CInt(vb::Value(vb::Val(config.substr(0, 1))))));
+  });
+  return ran && result;
+}
+
+}  // namespace vyr::program
