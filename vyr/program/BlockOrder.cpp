@@ -1,6 +1,7 @@
 #include "vyr/program/Blocks.h"
 
 // Each block's header is included here once its block is built.
+#include "vyr/program/RelayBlock.h"
 
 namespace vyr::program {
 
@@ -10,7 +11,7 @@ const std::vector<NamedProgrammer>& ProgramBlockOrder() {
       // {"ProgramFieldBus", &ProgramFieldBus},
       // {"ProgramAnalogInputs", &ProgramAnalogInputs},
       // {"ProgramPulseInputs", &ProgramPulseInputs},
-      // {"ProgramRelays", &ProgramRelays},
+      {"ProgramRelays", &ProgramRelays},
       // {"ProgramOutput", &ProgramOutput},
       // {"ProgramEquation", &ProgramEquation},
       // {"ProgramAccessModuleArea", &ProgramAccessModuleArea},
@@ -23,7 +24,10 @@ const std::vector<NamedReader>& ReadBlockOrder() {
       // {"ReadAnalogInputs", &ReadAnalogInputs},
       // {"ReadPulseInputs", &ReadPulseInputs},
       // {"ReadOutput", &ReadOutput},      (no pcSpecial: wrap it)
-      // {"ReadRelays", &ReadRelays},      (no pcSpecial: wrap it)
+      {"ReadRelays",
+       [](ProgramEnv& env, const bool&, Recordset& settings, Recordset& image, std::string& moduleId) {
+         return ReadRelays(env, settings, image, moduleId);
+       }},
       // {"ReadSystem", &ReadSystem},
       // {"ReadEquation", &ReadEquation},
       // {"ReadFieldBus", &ReadFieldBus},  (no pcSpecial: wrap it)
