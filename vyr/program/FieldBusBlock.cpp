@@ -1,0 +1,169 @@
+#include "vyr/program/FieldBusBlock.h"
+
+#include "platform/vb/Runtime.h"
+#include "vyr/core/NumberText.h"
+#include "vyr/program/BlockTrap.h"
+#include "vyr/store/ListSettings.h"
+#include "vyr/store/Names.h"
+#include "vyr/store/Results.h"
+#include "vyr/store/ScriptAccess.h"
+
+namespace vyr::program {
+
+namespace {
+
+using modVyrScript::ScriptReadValue;
+using modVyrScript::ScriptWriteValueTo;
+using modVyrWiz::ResultsReadValue;
+using modVyrWiz::ResultsReplaceRec;
+using platform::db::Recordset;
+
+// One tick of the bus times, in seconds.
+constexpr double kTick = 0.0327675;
+
+// What each protocol programs besides its number, in the order written.
+struct Protocol {
+  const char* type;    // "FiType"
+  vb::Integer number;  // "FiProt"
+  bool repVal;         // "FiRepVal"
+  bool sendMask;       // "FiSend"
+  const char* timeSetting;  // the setting that goes into the one time cell "FiTouVal"
+};
+constexpr Protocol kProtocols[] = {
+    {"FiMrtu", 1, true, false, "FiTouVal"},
+    {"FiMasc", 2, false, false, "FiTouVal"},
+    {"FiMtal", 3, false, true, "FiSndVal"},
+};
+
+const Protocol* ProtocolOfType(const std::string& type) {
+  for (const auto& p : kProtocols)
+    if (type == p.type) return &p;
+  return nullptr;
+}
+const Protocol* ProtocolOfNumber(vb::Long number) {
+  for (const auto& p : kProtocols)
+    if (number == p.number) return &p;
+  return nullptr;
+}
+
+// How the bus address text becomes a byte: Taldo takes its leading number,
+// Merin converts the whole text (so "N" or "7x" is a conversion error).
+struct FieldBusRules {
+  vb::Byte (*address)(const std::string& text);
+};
+const FieldBusRules& RulesOf(DeviceModel device) {
+  static const FieldBusRules taldo{[](const std::string& t) { return vb::CByte(vb::Value(vb::Val(t))); }};
+  static const FieldBusRules merin{[](const std::string& t) { return vb::CByte(vb::Value(t)); }};
+  return device == DeviceModel::Merin ? merin : taldo;
+}
+
+vb::Integer SecondsToTicks(const std::string& text) {
+  const auto seconds = static_cast<vb::Single>(vb::Val(text));
+  return vb::CInt(vb::Value(static_cast<double>(seconds) / kTick));
+}
+
+std::string TicksToText(ProgramEnv& env, const vb::Value& ticks) {
+  const auto seconds = static_cast<vb::Single>(static_cast<double>(vb::CLng(ticks)) * kTick);
+  return ConvertSingleToAUStext(env.model(), env.script.notifier, seconds, vb::Integer{0});
+}
+
+// Bit i set when SourceName(i) occurs in the text.
+vb::Byte SendMask(const Model& model, const std::string& text) {
+  vb::Byte mask = 0;
+  for (vb::Integer i = 0; i < 8; ++i)
+    if (vb::InStr(text, modVyrWiz::SourceName(model, i)) > 0) mask = static_cast<vb::Byte>(mask | (1u << i));
+  return mask;
+}
+
+constexpr vb::Byte kEightDataBits = 0x03;
+constexpr vb::Byte kTwoStopBits = 0x04;
+constexpr vb::Byte kParityOn = 0x08;
+constexpr vb::Byte kEvenParity = 0x10;
+
+}  // namespace
+
+bool ProgramFieldBus(ProgramEnv& env, Recordset& settings, Recordset& image, std::string& moduleId) {
+  BlockTrap trap(env, "Program Field Buss error;");
+  const StoreEnv store = env.Store();
+  auto write = [&](const vb::Value& value, const char* key) {
+    env.state.LastWriteResult = ScriptWriteValueTo(env.script, moduleId, image, value, key);
+  };
+  auto setting = [&](const char* key, const char* def) { return ResultsReadValue(settings, key, def); };
+
+  bool ok = true;
+  std::string type;
+  trap.Step([&] { type = setting("FiType", "FiNotSet"); });
+  if (type == "FiNotSet") {
+    trap.Step([&] { write(vb::Integer{0}, "FiProt"); });
+    return ok;
+  }
+  if (const Protocol* p = ProtocolOfType(type)) {
+    trap.Step([&] { write(p->number, "FiProt"); });
+    if (p->repVal) trap.Step([&] { write(vb::CByte(vb::Value(vb::Val(setting("FiRepVal", "N")))), "FiRepVal"); });
+    if (p->sendMask) trap.Step([&] { write(SendMask(env.model(), setting("FiSend", "N")), "FiSend"); });
+    trap.Step([&] { write(SecondsToTicks(setting(p->timeSetting, "N")), "FiTouVal"); });
+  } else {
+    env.Report(4, "Unknown proticol " + type);
+    ok = false;
+  }
+
+  trap.Step([&] { write(RulesOf(env.model().device).address(setting("FiAddVal", "1")), "FiAddVal"); });
+  trap.Step([&] {
+    write(vb::CByte(vb::Value(modVyrScript::ReadAndGetPlaceInList(store, "FiBau", settings, moduleId))), "FiBau");
+  });
+  trap.Step([&] {
+    vb::Byte format = kEightDataBits;
+    const std::string stop = setting("FiStop", "N");
+    if (stop == "2") format |= kTwoStopBits;
+    else if (stop != "1") env.Report(4, "Unknown stop bits");
+    switch (modVyrScript::ReadAndGetPlaceInList(store, "FiPari", settings, moduleId)) {
+      case 1: break;
+      case 2: format |= kParityOn | kEvenParity; break;
+      case 3: format |= kParityOn; break;
+      default: env.Report(4, "Unknown parity"); break;
+    }
+    write(format, "FiStpPar");
+  });
+  return ok;
+}
+
+bool ReadFieldBus(ProgramEnv& env, Recordset& settings, Recordset& image, std::string& moduleId) {
+  BlockTrap trap(env, "Read Field Buss error;");
+  const StoreEnv store = env.Store();
+  auto read = [&](const char* key) { return ScriptReadValue(env.script, moduleId, image, key, false); };
+  auto put = [&](const char* key, const std::string& value) {
+    ResultsReplaceRec(env.script.report, settings, key, value, moduleId);
+  };
+
+  const Protocol* p = nullptr;
+  trap.Step([&] { p = ProtocolOfNumber(vb::CLng(read("FiProt"))); });
+  if (!p) {
+    trap.Step([&] { put("FiType", "FiNotSet"); });
+    return true;
+  }
+  trap.Step([&] { put("FiType", p->type); });
+  if (p->repVal) trap.Step([&] { put("FiRepVal", std::to_string(vb::CLng(read("FiRepVal")))); });
+  if (p->sendMask)
+    trap.Step([&] {
+      const vb::Long mask = vb::CLng(read("FiSend"));
+      std::string names;
+      for (vb::Integer i = 0; i < 8; ++i)
+        if (mask & (1 << i)) names += modVyrWiz::SourceName(env.model(), i);
+      put("FiSend", names);
+    });
+  trap.Step([&] { put(p->timeSetting, TicksToText(env, read("FiTouVal"))); });
+
+  trap.Step([&] { put("FiAddVal", std::to_string(vb::CLng(read("FiAddVal")))); });
+  trap.Step([&] { modVyrScript::MakeSettingFromPlaceInList(store, "FiBau", settings, moduleId, vb::CInt(read("FiBau"))); });
+  trap.Step([&] {
+    const vb::Long format = vb::CLng(read("FiStpPar"));
+    put("FiStop", (format & kTwoStopBits) ? "2" : "1");
+    const vb::Integer parity = (format & (kParityOn | kEvenParity)) == (kParityOn | kEvenParity) ? 2
+                               : (format & kParityOn)                                           ? 3
+                                                                                                : 1;
+    modVyrScript::MakeSettingFromPlaceInList(store, "FiPari", settings, moduleId, parity);
+  });
+  return true;
+}
+
+}  // namespace vyr::program
