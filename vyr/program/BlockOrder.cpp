@@ -1,6 +1,7 @@
 #include "vyr/program/Blocks.h"
 
 // Each block's header is included here once its block is built.
+#include "vyr/program/AccessMenus.h"
 #include "vyr/program/RelayBlock.h"
 
 namespace vyr::program {
@@ -14,7 +15,7 @@ const std::vector<NamedProgrammer>& ProgramBlockOrder() {
       {"ProgramRelays", &ProgramRelays},
       // {"ProgramOutput", &ProgramOutput},
       // {"ProgramEquation", &ProgramEquation},
-      // {"ProgramAccessModuleArea", &ProgramAccessModuleArea},
+      {"ProgramAccessModuleArea", &ProgramAccessModuleArea},
   };
   return order;
 }
