@@ -25,6 +25,9 @@ COMMON = {
     "NoCurFlag": "CH2 current excitation is not set. Run the wizard for CH2 again before programming.",
     "FuncNotCh2": "3-wire and 4-wire resistance needs CH1. Use a 2-wire range on CH2.",
     "RlyOperation": " This relay operation cannot run on this module. Choose On/off or Pulse width.",
+    "Tr": "Tick what the QF550 front panel offers: the trim menu, the config mode and which of the two comes "
+          "first, the sections of the menu and the items of each section. Greyed items are not used by this "
+          "module's settings.",
     "Edit Message": "Type the new data for this row. Binary data is 2 characters a byte (0 to 9 and : to ?).",
     # lookup tables
     "Look": "A module holds 4 lookup tables. Use fewer tables on the inputs and in the equation.",

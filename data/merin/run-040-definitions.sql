@@ -1808,6 +1808,7 @@ INSERT INTO "About" ("Resorse", "About") VALUES ('SelRgeList', 'No ranges could 
 INSERT INTO "About" ("Resorse", "About") VALUES ('StoreRead0', 'Name of this readings log.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('StoreRead2', 'Time between two stored readings.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('StoreRead3', 'How many readings the log keeps, 10 to 32000.');
+INSERT INTO "About" ("Resorse", "About") VALUES ('Tr', 'Tick what the QF550 front panel offers: the trim menu, the config mode and which of the two comes first, the sections of the menu and the items of each section. Greyed items are not used by this module''s settings.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('VyrOld', ' Module software V1.06.02 or later is needed. Update the module''s software, then program it again.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('WizAddIn', 'The function is added. Press Close, then program the module.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('WizClickRed', 'Items in red need a choice. Click each one and choose a value.');

@@ -1,0 +1,53 @@
+// The older model's status note: one window, the latest text.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+
+#include "platform/ui/Text.h"
+#include "platform/ui/Twips.h"
+#include "vyr/program/forms/frmLabel.h"
+
+namespace {
+
+int LabelWindows() {
+  int count = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QStringLiteral("frmLabel")) ++count;
+  return count;
+}
+
+TEST(StatusLabel, ASecondCallReplacesTheTextInTheSameWindow) {
+  vyr::StatusLabel status;
+  EXPECT_EQ(status.Window(), nullptr);
+  status.ShowStatusLabel("Programing..");
+  vyr::frmLabel* first = status.Window();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_EQ(first->Label1->text().toStdString(), "Programing..");
+  status.ShowStatusLabel("Modify Wizard");
+  EXPECT_EQ(status.Window(), first);
+  EXPECT_EQ(first->Label1->text().toStdString(), "Modify Wizard");
+  EXPECT_EQ(LabelWindows(), 1);
+  status.Unload();
+  EXPECT_EQ(LabelWindows(), 0);
+  // Shown again after an unload: a fresh window.
+  status.ShowStatusLabel("Again");
+  EXPECT_EQ(LabelWindows(), 1);
+  EXPECT_EQ(status.Window()->Label1->text().toStdString(), "Again");
+}
+
+TEST(StatusLabel, WindowAsDesigned) {
+  vyr::frmLabel w;
+  EXPECT_EQ(platform::ui::Tag(&w), "Label");
+  EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(w.windowFlags() & Qt::Tool);  // no task-bar entry
+  EXPECT_EQ(w.size(), platform::ui::TwipsRect(0, 0, 3255, 285).size());
+  EXPECT_EQ(w.Label1->geometry(), platform::ui::TwipsRect(120, 0, 2895, 255));
+  EXPECT_EQ(w.Label1->alignment(), Qt::AlignCenter);
+  EXPECT_TRUE(w.Label1->font().bold());
+  EXPECT_TRUE(w.Label1->font().italic());
+  EXPECT_EQ(w.palette().color(QPalette::Window), QApplication::palette().color(QPalette::ToolTipBase));
+}
+
+}  // namespace

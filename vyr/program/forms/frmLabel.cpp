@@ -1,0 +1,57 @@
+#include "vyr/program/forms/frmLabel.h"
+
+#include <QLabel>
+#include <exception>
+
+#include "platform/ui/Frame.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Twips.h"
+
+namespace vyr {
+
+frmLabel::frmLabel() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
+  setObjectName(QStringLiteral("frmLabel"));
+  platform::ui::SetTag(this, "Label");
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, colours.color(QPalette::ToolTipBase));
+  colours.setColor(QPalette::WindowText, colours.color(QPalette::ToolTipText));
+  setPalette(colours);
+  setAutoFillBackground(true);
+  platform::ui::FixSizeTwips(this, 3255, 285);
+  platform::ui::MoveOnScreenTwips(this, 465, 75);
+
+  Label1 = new QLabel(this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setAlignment(Qt::AlignCenter);
+  Label1->setAttribute(Qt::WA_TranslucentBackground);
+  QFont font = platform::ui::OldFont("MS Sans Serif", 8.25, true);
+  font.setItalic(true);
+  Label1->setFont(font);
+  platform::ui::PlaceTwips(Label1, 120, 0, 2895, 255);
+}
+
+void StatusLabel::ShowStatusLabel(const std::string& text) {
+  // A status note never stops the operation it describes: each step that
+  // fails is skipped.
+  auto step = [](auto&& action) {
+    try {
+      action();
+    } catch (const std::exception&) {
+    }
+  };
+  step([&] {
+    if (!window_) window_ = std::make_unique<frmLabel>();
+  });
+  if (!window_) return;
+  step([&] { window_->Label1->setText(platform::ui::ToQt(text)); });
+  step([&] { window_->Label1->repaint(); });
+  step([&] { window_->show(); });
+  step([&] {
+    window_->activateWindow();
+    window_->setFocus();
+  });
+}
+
+void StatusLabel::Unload() { window_.reset(); }
+
+}  // namespace vyr
