@@ -2,6 +2,8 @@
 
 // Each block's header is included here once its block is built.
 #include "vyr/program/AccessMenus.h"
+#include "vyr/program/OutputBlock.h"
+#include "vyr/program/PulseInputs.h"
 #include "vyr/program/RelayBlock.h"
 
 namespace vyr::program {
@@ -11,9 +13,9 @@ const std::vector<NamedProgrammer>& ProgramBlockOrder() {
       // {"ProgramSystem", &ProgramSystem},
       // {"ProgramFieldBus", &ProgramFieldBus},
       // {"ProgramAnalogInputs", &ProgramAnalogInputs},
-      // {"ProgramPulseInputs", &ProgramPulseInputs},
+      {"ProgramPulseInputs", &ProgramPulseInputs},
       {"ProgramRelays", &ProgramRelays},
-      // {"ProgramOutput", &ProgramOutput},
+      {"ProgramOutput", &ProgramOutput},
       // {"ProgramEquation", &ProgramEquation},
       {"ProgramAccessModuleArea", &ProgramAccessModuleArea},
   };
@@ -23,8 +25,11 @@ const std::vector<NamedProgrammer>& ProgramBlockOrder() {
 const std::vector<NamedReader>& ReadBlockOrder() {
   static const std::vector<NamedReader> order{
       // {"ReadAnalogInputs", &ReadAnalogInputs},
-      // {"ReadPulseInputs", &ReadPulseInputs},
-      // {"ReadOutput", &ReadOutput},      (no pcSpecial: wrap it)
+      {"ReadPulseInputs", &ReadPulseInputs},
+      {"ReadOutput",
+       [](ProgramEnv& env, const bool&, Recordset& settings, Recordset& image, std::string& moduleId) {
+         return ReadOutput(env, settings, image, moduleId);
+       }},
       {"ReadRelays",
        [](ProgramEnv& env, const bool&, Recordset& settings, Recordset& image, std::string& moduleId) {
          return ReadRelays(env, settings, image, moduleId);
