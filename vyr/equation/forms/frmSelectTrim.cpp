@@ -55,7 +55,7 @@ frmSelectTrim::frmSelectTrim(QWidget* owner, DeviceModel model)
   top->setSizeConstraint(QLayout::SetFixedSize);
 
   txtMsg = platform::ui::NewTextBox(this, "txtMsg", true, 0, 0, 9000, 1200);
-  txtMsg->setMinimumHeight(platform::ui::TwipsToPixelsY(1200, this));
+  txtMsg->setFixedHeight(platform::ui::TwipsToPixelsY(1200, this));
   top->addWidget(txtMsg, 0, 0, 1, 7);
 
   frmT0 = new QGroupBox(QStringLiteral("Mode"), this);
