@@ -2,6 +2,7 @@
 
 // Each block's header is included here once its block is built.
 #include "vyr/program/AccessMenus.h"
+#include "vyr/program/AnalogInputs.h"
 #include "vyr/program/OutputBlock.h"
 #include "vyr/program/PulseInputs.h"
 #include "vyr/program/RelayBlock.h"
@@ -12,7 +13,7 @@ const std::vector<NamedProgrammer>& ProgramBlockOrder() {
   static const std::vector<NamedProgrammer> order{
       // {"ProgramSystem", &ProgramSystem},
       // {"ProgramFieldBus", &ProgramFieldBus},
-      // {"ProgramAnalogInputs", &ProgramAnalogInputs},
+      {"ProgramAnalogInputs", &ProgramAnalogInputs},
       {"ProgramPulseInputs", &ProgramPulseInputs},
       {"ProgramRelays", &ProgramRelays},
       {"ProgramOutput", &ProgramOutput},
@@ -24,7 +25,7 @@ const std::vector<NamedProgrammer>& ProgramBlockOrder() {
 
 const std::vector<NamedReader>& ReadBlockOrder() {
   static const std::vector<NamedReader> order{
-      // {"ReadAnalogInputs", &ReadAnalogInputs},
+      {"ReadAnalogInputs", &ReadAnalogInputs},
       {"ReadPulseInputs", &ReadPulseInputs},
       {"ReadOutput",
        [](ProgramEnv& env, const bool&, Recordset& settings, Recordset& image, std::string& moduleId) {

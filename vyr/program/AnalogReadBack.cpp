@@ -1,0 +1,227 @@
+// The analog inputs A1 and A2 read back from a module's image: sampling and
+// use from the channel cells, the type from the add-on display's menu
+// selections and the range tables, or, for a PC-special module, the hold
+// type, linearisation and lookup table the channel cells hold.
+#include <limits>
+
+#include "platform/vb/Runtime.h"
+#include "platform/vb/RuntimeError.h"
+#include "vyr/program/AnalogChannel.h"
+#include "vyr/program/AnalogInputs.h"
+#include "vyr/program/LookupTables.h"
+#include "vyr/program/RangeLookups.h"
+#include "vyr/store/ListSettings.h"
+#include "vyr/store/Names.h"
+#include "vyr/store/Results.h"
+#include "vyr/store/ScriptAccess.h"
+
+namespace vyr::program {
+
+namespace {
+
+using platform::db::Recordset;
+
+constexpr double kRates[4] = {50, 60, 900, 3972};  // by rate code, samples per second
+
+// A 16-bit list place or order; a value beyond 16 bits is no place at all
+// (read as Long, so that it cannot overflow).
+vb::Integer Place16(vb::Long value) {
+  return value >= std::numeric_limits<vb::Integer>::min() && value <= std::numeric_limits<vb::Integer>::max()
+             ? static_cast<vb::Integer>(value)
+             : modVyrScript::kNotInList;
+}
+
+bool Within(double v, double lo, double hi) { return v >= lo && v <= hi; }
+
+class ChannelReader : public AnalogChannel {
+ public:
+  using AnalogChannel::AnalogChannel;
+
+  // False only when the channel's lookup table could not be read back.
+  bool Read(bool pcSpecial) {
+    UseAndSampling();
+    if (pcSpecial) return PcSpecial();
+    Ordinary();
+    return true;
+  }
+
+ private:
+  void UseAndSampling() {
+    const uint8_t flags = env.state.SetupFlagByte;
+    if (flags & 0x40) {
+      trap.Step([&] { Replace(ch + "Type", ch + "NotSet"); });
+    } else if ((flags & 0x01) && index == 1) {
+      trap.Step([&] { Replace("A2Type", "A2NotSet"); });
+    } else {
+      trap.Step([&] {
+        const int rateCode = (vb::CByte(Cell(ch + "Config")) & 0xC0) / 64;
+        if (rateCode == 2) Place(ch + "SamRat", 2);
+        // The averaging time in milliseconds, rounded half to even; a long
+        // time at a slow rate needs more than 16 bits.
+        const double ms = vb::CDbl(Cell(ch + "SampAv")) / (kRates[rateCode] * 0.001);
+        Replace(ch + "Tsamp", std::to_string(vb::CLng(vb::Value(ms))) + "mS");
+      });
+    }
+  }
+
+  bool PcSpecial() {
+    trap.Step([&] { Place(ch + "HoldTy", Place16(vb::CLng(Cell(ch + "HoldTy")))); });
+    trap.Step([&] { Place(ch + "LookUp", Place16(vb::CLng(Cell(ch + "LookUp")))); });
+    bool ok = true;
+    trap.Step([&] {
+      const vb::Long slot = vb::CLng(Cell(ch + "TableL"));
+      if (slot <= 0) return;
+      std::string code;
+      if (!ReadTable(env, Place16(slot), code, image, moduleId)) {
+        ok = false;
+        return;
+      }
+      Replace(ch + "TableL", code);
+    });
+    return ok;
+  }
+
+  void Ordinary() {
+    trap.Step([&] { Place(ch + "HoldTy", Place16(vb::CLng(Cell("HoldTy")))); });
+    vb::Long m1 = 0;
+    trap.Step([&] { m1 = vb::CLng(Cell("M1Sel")); });
+    if (m1 == 3) trap.Step([&] { Place(ch + "LookUp", Place16(vb::CLng(Cell("PtLookUp")))); });
+    switch (m1) {
+      case 1: DcAc("Dc"); break;
+      case 2: DcAc("Ac"); break;
+      case 3: Temperature(); break;
+      case 4: Resistor(); break;
+      case 5: LowLevel(); break;
+      case 6: break;  // frequency input on D1: nothing more here
+      default: env.Report(4, "!! Menu 1 unknown."); break;
+    }
+  }
+
+  void DcAc(const std::string& prefix) {
+    double m2 = 0, s = 0;
+    trap.Step([&] { m2 = vb::CDbl(Cell("M2Sel")); });
+    trap.Step([&] { s = vb::CDbl(Cell(ch + "ImpSel")); });
+    const auto byInput = [&] {
+      if (Within(s, 1, 3)) ByMux(prefix + "V");
+      else if (s == 4) ByMux(prefix + "I");
+    };
+    trap.Step([&] {
+      if (m2 == 1 || m2 == 10 || m2 == 11) {
+        if (index == 0) byInput();
+      } else if (m2 == 5) {
+        if (index == 0) ByMux("Di" + prefix);
+      } else if (Within(m2, 2, 4) || Within(m2, 6, 9)) {
+        byInput();
+      } else {
+        env.Report(4, "!! CH1 CH2 QF550 dc/ac menu 2 unknown.");
+      }
+    });
+    trap.Step([&] {
+      const vb::Integer o = TypeOrder();
+      s = vb::CDbl(Cell(ch + "ImpSel"));
+      if (s == 1 && o > 13) DivideLimits();
+      else if ((s == 2 || s == 3) && o < 14) MultiplyLimits();
+    });
+  }
+
+  void Temperature() {
+    trap.Step([&] { Replace(ch + "EngMin", Setting(ch + "RanMin", "0")); });
+    trap.Step([&] { Replace(ch + "EngMax", Setting(ch + "RanMax", "1000")); });
+    double m2 = 0;
+    trap.Step([&] { m2 = vb::CDbl(Cell("M2Sel")); });
+    trap.Step([&] {
+      if (m2 == 1 || m2 == 3 || m2 == 5) {
+        if (m2 == 1 && index == 1) NotSet();
+        else ByOrder(vb::CInt(Cell("TCType")), "TC");
+      } else if (m2 == 2) {
+        if (index == 1) NotSet();
+        else ByOrder(vb::CInt(Cell("PtType")), "Pt" + Wires() + "w");
+      } else if (m2 == 4 || m2 == 6) {
+        ByOrder(vb::CInt(Cell("PtType")), "Pt2w");
+      } else {
+        env.Report(4, "!! CH1 CH2 QF550 Temperature menu 2 unknown.");
+      }
+    });
+  }
+
+  void Resistor() {
+    double m2 = 0;
+    trap.Step([&] { m2 = vb::CDbl(Cell("M2Sel")); });
+    trap.Step([&] {
+      if (m2 == 1) {
+        if (index == 0) ByMux("Re" + Wires() + "w");
+        else NotSet();
+      } else if (Within(m2, 2, 7)) {
+        ByMux("Re2w");
+      } else {
+        env.Report(4, "!! CH1 CH2 QF550 Resistor menu 2 unknown.");
+      }
+    });
+    trap.Step([&] {
+      const vb::Integer o = TypeOrder();
+      const double r = vb::CDbl(Cell("ReConfig"));
+      if (r == 1 && o > 1) DivideLimits();
+      else if (r != 1 && o < 2) MultiplyLimits();
+    });
+  }
+
+  void LowLevel() {
+    trap.Step([&] {
+      if (index == 1) {
+        NotSet();
+        return;
+      }
+      ByMux("Lo");
+      if (TypeOrder() > 3) DivideLimits();
+    });
+  }
+
+  // The digit of the wiring groups ("Pt3w", "Re3w"): 1 + PtConfig.
+  std::string Wires() { return vb::CStr(vb::Value(1 + vb::CDbl(Cell("PtConfig")))); }
+
+  void ByMux(const std::string& group) { GetRangeType(env, group, ch, moduleId, settings); }
+  void ByOrder(vb::Integer order, const std::string& group) {
+    Replace(ch + "Type", GetRangeTypeByOrder(env, order, group, ch));
+  }
+  void NotSet() { Replace(ch + "Type", ch + "NotSet"); }
+  vb::Integer TypeOrder() { return GetRangeOrder(env, Setting(ch + "Type", "1")); }
+
+  // Value limits the add-on keeps in the other unit: a limit of 0 stays as
+  // it is when divided.
+  void DivideLimits() {
+    for (const char* end : {"ValMin", "ValMax"})
+      trap.Step([&] {
+        const vb::Single v = vb::CSng(Cell(ch + end));
+        if (v != 0) Replace(ch + end, SingleText(static_cast<double>(v) / 1000));
+      });
+  }
+  void MultiplyLimits() {
+    for (const char* end : {"ValMin", "ValMax"})
+      trap.Step([&] { Replace(ch + end, SingleText(static_cast<double>(vb::CSng(Cell(ch + end))) * 1000)); });
+  }
+  static std::string SingleText(double value) {
+    return vb::CStr(vb::Value(ToSingle(value)));
+  }
+
+  std::string Setting(const std::string& key, const std::string& def) {
+    return modVyrWiz::ResultsReadValue(settings, key, def);
+  }
+  void Replace(const std::string& key, const std::string& value) {
+    modVyrWiz::ResultsReplaceRec(env.script.report, settings, key, value, moduleId);
+  }
+  void Place(const std::string& key, vb::Integer place) {
+    modVyrScript::MakeSettingFromPlaceInList(env.Store(), key, settings, moduleId, place);
+  }
+};
+
+}  // namespace
+
+bool ReadAnalogInputs(ProgramEnv& env, const bool& pcSpecial, Recordset& settings, Recordset& image,
+                      std::string& moduleId) {
+  BlockTrap trap(env, "Program A1 A2 error;");
+  for (vb::Integer index = 0; index < 2; ++index)
+    if (!ChannelReader(env, trap, settings, image, moduleId, index).Read(pcSpecial)) return false;
+  return true;
+}
+
+}  // namespace vyr::program
