@@ -1,6 +1,8 @@
 // TaldoDebug: the Taldo model's configuration and debug program.
 #include "vyr/core/forms/StartupWindows.h"
+#include "vyr/program/forms/MainWindowProgrammer.h"
 
 int main(int argc, char** argv) {
-  return vyr::RunDebugProgram(argc, argv, vyr::DeviceModel::Taldo, vyr::ProgramVersion{19, 2, 6});
+  return vyr::RunDebugProgram(argc, argv, vyr::DeviceModel::Taldo, vyr::ProgramVersion{19, 2, 6},
+                              vyr::program::AttachProgrammer);
 }

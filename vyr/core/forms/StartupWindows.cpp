@@ -109,6 +109,7 @@ void StartupWindows::LoadMainWindow() {
     CloseDown(session_, *this);
     QCoreApplication::exit(failed_ ? 1 : 0);
   };
+  if (addOn) addOn(*main_, session_, version_);
 }
 
 void StartupWindows::SetMainWindowCaption(const std::string& caption) {
@@ -153,12 +154,13 @@ void StartupWindows::FatalMessage(const vb::RuntimeError& error) {
       .MsgBox(vb::UntrappedText(error), platform::ui::vbCritical);
 }
 
-int RunDebugProgram(int argc, char** argv, DeviceModel device, ProgramVersion version) {
+int RunDebugProgram(int argc, char** argv, DeviceModel device, ProgramVersion version, MainWindowAddOn addOn) {
   QApplication app(argc, argv);
   // Closing the main window runs the shut-down, which ends the loop.
   QApplication::setQuitOnLastWindowClosed(false);
   Session session(ModelProfile(device, Edition::Debug));
   StartupWindows ui(session, version, CommandLineOf(argc, argv));
+  ui.addOn = std::move(addOn);
   if (!Main(session, ui)) return ui.Failed() ? 1 : 0;
   return QApplication::exec();
 }

@@ -3,6 +3,7 @@
 // a running instance, the main window and the error box, for Main and
 // CloseDown; and RunDebugProgram, the whole life of a debug program.
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,10 @@
 namespace vyr {
 
 class Session;
+
+// What a program adds to its main window once it is loaded (the module
+// programmer, which the core's windows do not know).
+using MainWindowAddOn = std::function<void(VyrTerm& main, Session& session, ProgramVersion version)>;
 
 class StartupWindows : public StartupUi {
  public:
@@ -42,6 +47,9 @@ class StartupWindows : public StartupUi {
   // Whether a failure box was shown (the program then ends with a failure).
   bool Failed() const { return failed_; }
 
+  // Runs on the main window right after its load.
+  MainWindowAddOn addOn;
+
  private:
   Splash& TheSplash();
 
@@ -60,6 +68,6 @@ std::string CommandLineOf(int argc, char** argv);
 
 // A debug program's life: Main with the real windows, the event loop, and
 // CloseDown when the main window closes. Returns the process's exit code.
-int RunDebugProgram(int argc, char** argv, DeviceModel device, ProgramVersion version);
+int RunDebugProgram(int argc, char** argv, DeviceModel device, ProgramVersion version, MainWindowAddOn addOn = {});
 
 }  // namespace vyr

@@ -75,6 +75,8 @@ class VyrTerm : public QMainWindow, public StatusBar, public LinkUi {
   VyrTermMenus& Menus() { return *menus_; }
   void UpdateClientMenu(const std::string& description, bool isActivate);
   const Model& Profile() const { return model_; }
+  Session& TheSession() { return session_; }
+  ProgramVersion Version() const { return version_; }
   platform::ui::Prompter& ThePrompter() { return prompter_; }
 
   // The New/Open dialog (FileOpen), which the first activation shows.

@@ -79,10 +79,29 @@ void VyrTermMenus::BuildFile() {
   // UpdateClientMenu.
   mnuStoreRead[2]->setEnabled(false);
   mnuStoreRead[5]->setEnabled(false);
-  // Reading the module's program belongs to the module programmer, which
-  // enables and connects this item.
+  // Reading the module's program belongs to the module programmer: the
+  // item is enabled once SetProgrammer gives it the read-back.
   mnuStoreRead[3]->setEnabled(false);
+  connect(mnuStoreRead[3], &QAction::triggered, this, [this] { ReadProgram(); });
   connect(mnuStoreRead[7], &QAction::triggered, &main_, &QWidget::close);
+}
+
+void VyrTermMenus::SetProgrammer(std::function<void()> readVyrProgram,
+                                 std::function<ModuleIdentity()> readIdentity) {
+  readVyrProgram_ = std::move(readVyrProgram);
+  readIdentity_ = std::move(readIdentity);
+  mnuStoreRead[3]->setEnabled(static_cast<bool>(readVyrProgram_));
+}
+
+void VyrTermMenus::ReadProgram() {
+  if (!readVyrProgram_) return;
+  // A read-back in the middle of another exchange would share the link
+  // and the programming state with it.
+  if (ModuleBusy()) {
+    main_.TheStatus().ShowStatus("Read Program From VYR: busy with the module, try again when it ends");
+    return;
+  }
+  readVyrProgram_();
 }
 
 void VyrTermMenus::Import() {
@@ -165,8 +184,32 @@ void VyrTermMenus::BuildEdit() {
       deleteRecord(window);
     });
   });
+  const auto about = std::find(model.editMenu.begin(), model.editMenu.end(), "About");
+  if (about != model.editMenu.end()) {
+    QAction* item = menEdit[static_cast<size_t>(about - model.editMenu.begin())];
+    item->setEnabled(true);
+    connect(item, &QAction::triggered, this, [this] { EditItem([this] { main_.ShowMsg(AboutText()); }); });
+  }
   for (int16_t index : model.editItemsHiddenAtLoad)
     if (index >= 0 && static_cast<size_t>(index) < menEdit.size()) menEdit[index]->setVisible(false);
+}
+
+std::string VyrTermMenus::AboutText() {
+  const char* crlf = "\r\n";
+  const ProgramVersion v = main_.Version();
+  std::string text = main_.Profile().programTitle + " Version " + std::to_string(v.major) + "." +
+                     std::to_string(v.minor) + "." + std::to_string(v.revision) + crlf + crlf;
+  if (readIdentity_) {
+    if (ModuleBusy()) {
+      // The identity reads would be a second exchange beside the running one.
+      main_.TheStatus().ShowStatus("About: busy with the module, its identity is not read");
+    } else if (main_.CanProgramVyr()) {
+      const ModuleIdentity id = readIdentity_();
+      text += std::string("CONNECTED VYR") + crlf + " Serial No:   \t" + vb::Str(vb::Value(id.serialNumber)) + crlf +
+              id.software + crlf + "Access function No:\t" + vb::Str(vb::Value(id.accessFunction)) + crlf + crlf;
+    }
+  }
+  return text + main_.GetMessage("About");
 }
 
 // --- Tools ------------------------------------------------------------------

@@ -8,6 +8,7 @@
 // the item that needs it stays disabled.
 #include <QObject>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,6 +33,21 @@ class VyrTermMenus : public QObject {
   // True while a module exchange runs: a request awaits its reply or the
   // programmer is busy. Items that talk to the module start nothing then.
   bool ModuleBusy() const;
+
+  // Who the connected module is, for the About text.
+  struct ModuleIdentity {
+    int32_t serialNumber = -1;
+    std::string software;  // "Internal S/W:", a tab and the version text
+    int16_t accessFunction = -1;
+  };
+  // The module programmer's read-back and identity reads. Setting them
+  // enables "Read Program From VYR" and gives the About text its block on
+  // the connected module.
+  void SetProgrammer(std::function<void()> readVyrProgram, std::function<ModuleIdentity()> readIdentity);
+  // The About text: title and version, the connected module (when the
+  // module may be programmed and nothing else talks to it), the "About"
+  // message.
+  std::string AboutText();
 
   // File items 0..7, Edit items by the model's list, the Tools items after
   // the trace's, the four Window arrangements, the Help item.
@@ -61,6 +77,7 @@ class VyrTermMenus : public QObject {
   void BuildWindow();
   void BuildHelp();
   void Import();
+  void ReadProgram();
   void EditItem(const std::function<void()>& body);
   void ListChildWindows();
   void Tile(bool rows);
@@ -68,6 +85,8 @@ class VyrTermMenus : public QObject {
 
   VyrTerm& main_;
   std::vector<QAction*> windowList_;
+  std::function<void()> readVyrProgram_;
+  std::function<ModuleIdentity()> readIdentity_;
 };
 
 }  // namespace vyr

@@ -1,0 +1,289 @@
+// ProgramAll against the simulated module: the firmware gate, the A-D
+// switch-off, the image it builds (direct keys, description, blocks, setup
+// flag), the download and the reset, the busy flag, failing blocks, and the
+// Merin driver's reuse of the module's image.
+#include "platform/vb/Runtime.h"
+#include "sim/Faults.h"
+#include "tests/vyr/program/driver/DriverFixture.h"
+#include "vyr/core/modVyrDb.h"
+#include "vyr/program/ProgramDriver.h"
+#include "vyr/store/ScriptAccess.h"
+
+namespace programtest {
+namespace {
+
+using vyr::DeviceModel;
+using vyr::program::MousePointer;
+using vyr::program::NamedProgrammer;
+
+const char kAdRead[] = "1RB0<85";
+const char kAdWrite[] = "1W@41";
+const char kVersionRead[] = "1RC?\?<0";
+const char kCoAboutRead[] = "1RC2600";  // the first text read of a memory read
+
+std::string Text(const vb::Value& v) { return vb::RTrim(vb::CStr(v)); }
+
+const char* ModelName(DeviceModel m) { return m == DeviceModel::Taldo ? "Taldo" : "Merin"; }
+
+class ProgramAllTest : public DriverTest {
+ protected:
+  bool Program(const std::vector<NamedProgrammer>& blocks, std::string description = "Pump station 4") {
+    Mark();
+    return vyr::program::ProgramAllWith(blocks, Env(), Settings(), Image(), moduleId_, description);
+  }
+  std::vector<NamedProgrammer> Marking() const { return {{"mark", &TestBlocks::WritesItsMark}}; }
+  std::string Message(const std::string& key) { return vyr::modVyr::GetMessage(model_, *db_, key); }
+  // The run ended as every run must: pointer back, flag down.
+  void ExpectTidy() {
+    ASSERT_FALSE(pointers_.empty());
+    EXPECT_EQ(pointers_.front(), MousePointer::ArrowHourglass);
+    EXPECT_EQ(pointers_.back(), MousePointer::Default);
+    EXPECT_FALSE(program_->status.ProgrammingBusy());
+  }
+};
+
+class ProgramBothModels : public ProgramAllTest, public ::testing::WithParamInterface<DeviceModel> {};
+
+TEST_P(ProgramBothModels, WritesTheDefinitionIntoTheImageDownloadsItAndResets) {
+  Start(GetParam());
+  Set({{"A1EngUnt", "mV"}, {"EconA", "1.5"}, {"ElabA", "Flow"}});
+  // A protected-area row from an earlier use of the record.
+  Exec("INSERT INTO Script (Script, [Add], Ty, DatSend) VALUES (" + moduleId_ + ", 11300, 'd', '00000000')");
+  State().TableSlotsUsed = 3;
+
+  EXPECT_TRUE(Program(Marking()));
+  const auto sent = Sent();
+  ASSERT_GE(sent.size(), 4u);
+  // The version, then the A-D converter off: one read, one write.
+  EXPECT_EQ(sent[0], kVersionRead);
+  EXPECT_EQ(sent[1], kAdRead);
+  EXPECT_EQ(sent[2], kAdWrite);
+  EXPECT_NE(sent[3], kAdRead);
+  EXPECT_EQ(CountOf(sent, kAdWrite), 1u);
+  EXPECT_EQ(CountOf(sent, "1Wd"), 1u);
+  EXPECT_EQ(Resets(), 1);
+  EXPECT_EQ(State().TableSlotsUsed, 0);
+  EXPECT_EQ(TestBlocks::ran, std::vector<std::string>{"mark"});
+  ExpectTidy();
+
+  Reopen();
+  EXPECT_EQ(Text(Cell("CoAbout")), "Pump station 4");
+  EXPECT_EQ(vb::CDbl(Cell("EconA")), 1.5);
+  EXPECT_EQ(Text(Cell("ElabA")), "Flow");
+  EXPECT_EQ(Text(Cell("A1EngUnt")), "mV");
+  EXPECT_EQ(vb::CLng(Cell("CfgMin")), 42);
+  EXPECT_EQ(vb::CLng(Cell("SetupFlag")), 0x02);
+  EXPECT_EQ(RowsFrom(model_.ranges.protectedAreaFirst), 0);
+  // What the image holds, the module holds.
+  for (const char* key : {"CoAbout", "EconA", "ElabA", "A1EngUnt", "CfgMin", "SetupFlag"})
+    EXPECT_EQ(Text(ModuleValue(key)), Text(Cell(key))) << key;
+
+  if (GetParam() == DeviceModel::Taldo) {
+    // The unit settings a definition lacks are added; set ones stay.
+    EXPECT_EQ(Setting("D2EngUnt"), "NotSet");
+    EXPECT_EQ(Setting("E9EngUnt"), "NotSet");
+    EXPECT_EQ(Setting("A1EngUnt"), "mV");
+    EXPECT_EQ(Text(ModuleValue("D2EngUnt")), "NotSet");
+  } else {
+    EXPECT_EQ(Setting("D2EngUnt"), "<missing>");
+    // The image was read from the module first.
+    EXPECT_EQ(CountOf(sent, kCoAboutRead), 1u);
+  }
+}
+
+TEST_P(ProgramBothModels, AFailingBlockGivesFalseButTheRestStillRunsAndIsDownloaded) {
+  Start(GetParam());
+  const std::vector<NamedProgrammer> blocks{
+      {"fails", &TestBlocks::Fails}, {"mark", &TestBlocks::WritesItsMark}, {"raises", &TestBlocks::Raises}};
+  EXPECT_FALSE(Program(blocks));
+  EXPECT_EQ(TestBlocks::ran, (std::vector<std::string>{"fails", "mark", "raises"}));
+  EXPECT_EQ(Traced("Program All error;Division by zero"), 1u);
+  EXPECT_EQ(Resets(), 1);
+  EXPECT_EQ(vb::CLng(ModuleValue("CfgMin")), 42);
+  ExpectTidy();
+
+  // A block whose error the driver caught is a failed block too.
+  TestBlocks::ran.clear();
+  EXPECT_FALSE(Program({{"raises", &TestBlocks::Raises}}));
+  EXPECT_EQ(Resets(), 2);
+}
+
+TEST_P(ProgramBothModels, AModuleThatNeverAnswersTheAdReadIsProgrammedAfter51Reads) {
+  Start(GetParam());
+  // Each A-D read fails as soon as it is out, as an unanswered read does
+  // after its wait (a Stop for that one request).
+  std::vector<int16_t> bars;
+  Watch([&](const std::string& line) {
+    if (IsSent(line, kAdRead)) {
+      bars.push_back(program_->bar.prgBar());
+      program_->status.SetStopRequested(true);
+    } else if (line.find("Stoped By User") != std::string::npos) {
+      program_->status.SetStopRequested(false);
+    }
+  });
+  EXPECT_TRUE(Program(Marking()));
+  Watch({});
+  const auto sent = Sent();
+  ASSERT_GE(sent.size(), 53u);
+  EXPECT_EQ(std::vector<std::string>(sent.begin() + 1, sent.begin() + 52), std::vector<std::string>(51, kAdRead));
+  EXPECT_EQ(CountOf(sent, kAdWrite), 0u);
+  std::vector<int16_t> want;
+  for (int16_t i = 0; i <= 100; i += 2) want.push_back(i);
+  EXPECT_EQ(bars, want);
+  EXPECT_EQ(Resets(), 1);
+  EXPECT_EQ(vb::CLng(ModuleValue("CfgMin")), 42);
+}
+
+TEST_P(ProgramBothModels, ARefusedAdWriteQuitsBeforeTheImage) {
+  Start(GetParam());
+  Watch([&](const std::string& line) {
+    if (IsSent(line, kAdWrite)) WithSim([](sim::Module& m) { m.InjectNext(sim::Fault::WrongPointer); });
+  });
+  EXPECT_FALSE(Program(Marking()));
+  Watch({});
+  EXPECT_EQ(Sent(), (std::vector<std::string>{kVersionRead, kAdRead, kAdWrite}));
+  EXPECT_EQ(Traced("Could not disable A-D"), 1u);
+  EXPECT_EQ(Traced("Program All Quit Early"), 1u);
+  EXPECT_TRUE(TestBlocks::ran.empty());
+  EXPECT_EQ(Resets(), 0);
+  ExpectTidy();
+}
+
+TEST_P(ProgramBothModels, WhileBusyItReturnsFalseAndTouchesNothing) {
+  Start(GetParam());
+  program_->status.SetProgrammingBusy(true);
+  State().TableSlotsUsed = 3;
+  State().SetupFlagByte = 0x81;
+  EXPECT_FALSE(Program(Marking()));
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_TRUE(pointers_.empty());
+  EXPECT_TRUE(shownMessages_.empty());
+  EXPECT_TRUE(TestBlocks::ran.empty());
+  EXPECT_EQ(State().TableSlotsUsed, 3);
+  EXPECT_EQ(State().SetupFlagByte, 0x81);
+  EXPECT_TRUE(program_->status.ProgrammingBusy());
+  EXPECT_EQ(Traced("Program All Quit Early"), 0u);
+  EXPECT_EQ(RowsFrom(0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ProgramBothModels, ::testing::Values(DeviceModel::Taldo, DeviceModel::Merin),
+                         [](const auto& info) { return ModelName(info.param); });
+
+TEST_F(ProgramAllTest, TheFirmwareGateRefusesTaldoModulesUpTo10601) {
+  struct Case {
+    DeviceModel model;
+    vyr::Edition edition;
+    std::string version;
+    bool programmed;
+  };
+  const Case cases[] = {
+      {DeviceModel::Taldo, vyr::Edition::Debug, "V1.06.01", false},
+      {DeviceModel::Taldo, vyr::Edition::EndUser, "V1.06.01", false},
+      {DeviceModel::Taldo, vyr::Edition::Debug, "V1.06.02", true},
+      {DeviceModel::Merin, vyr::Edition::Debug, "V1.06.01", true},  // no gate
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(ModelName(c.model)) + " " + c.version);
+    TearDown();
+    Start(c.model, c.edition);
+    WithSim([&](sim::Module& m) { m.SetSoftwareVersion(c.version); });
+    // A definition without settings: no direct keys, the description still.
+    EXPECT_EQ(Program({}), c.programmed);
+    EXPECT_EQ(Resets(), c.programmed ? 1 : 0);
+    ExpectTidy();
+    if (c.programmed) {
+      EXPECT_TRUE(shownMessages_.empty());
+      Reopen();
+      EXPECT_EQ(Text(Cell("CoAbout")), "Pump station 4");
+      continue;
+    }
+    EXPECT_EQ(shownMessages_, std::vector<std::string>{Message("VyrOld")});
+    EXPECT_EQ(Sent(), std::vector<std::string>{kVersionRead});
+    EXPECT_EQ(StatusLine(), "VYR S/W" + std::string("Internal S/W:\t") + c.version);
+    // The quit line is a diagnostic: debug programs only.
+    EXPECT_EQ(Traced("Program All Quit Early"), c.edition == vyr::Edition::Debug ? 1u : 0u);
+  }
+}
+
+TEST_F(ProgramAllTest, AFailedVersionReadIsRefused) {
+  Start(DeviceModel::Taldo);
+  WithSim([](sim::Module& m) { m.InjectNext(sim::Fault::Drop); });
+  EXPECT_FALSE(Program(Marking()));
+  EXPECT_EQ(State().FirmwareNumber, -1);
+  EXPECT_EQ(StatusLine(), "VYR S/WInternal S/W:\t?");
+  EXPECT_EQ(shownMessages_, std::vector<std::string>{Message("VyrOld")});
+  EXPECT_EQ(Sent(), std::vector<std::string>{kVersionRead});
+}
+
+// Merin: the module's image is reused when it holds the add-on menus.
+class MerinImage : public ProgramAllTest {
+ protected:
+  void SetUp() override { Start(DeviceModel::Merin); }
+  void Write(const std::string& key, const vb::Value& v) {
+    ASSERT_TRUE(vyr::modVyrScript::ScriptWriteValueTo(*script_, moduleId_, Image(), v, key)) << key;
+  }
+  int RowsAt(int32_t address, const std::string& kind) {
+    auto rs = db_->OpenRecordset("SELECT Count(*) AS n FROM Script WHERE Script = " + moduleId_ +
+                                     " AND [Add] = " + std::to_string(address) + " AND Ty = '" + kind + "'",
+                                 platform::db::RecordsetType::Snapshot);
+    return vb::CInt(rs->Get("n"));
+  }
+};
+
+TEST_F(MerinImage, AnImageWithItsMenusIsReusedWithoutItsProtectedAndOldWriteRows) {
+  Write("M1Sel", vb::Value(static_cast<vb::Byte>(3)));
+  Write("SetupFlag", vb::Value(static_cast<vb::Byte>(0x10)));
+  Exec("INSERT INTO Script (Script, [Add], Ty, DatSend) VALUES (" + moduleId_ + ", 11300, 'd', '00000000')");
+  Exec("INSERT INTO Script (Script, [Add], Ty, DatSend) VALUES (" + moduleId_ + ", 4000, 'z2', '1W@00000000')");
+  // A data row beyond the download's end.
+  Exec("INSERT INTO Script (Script, [Add], Ty, DatSend) VALUES (" + moduleId_ + ", 10600, 'd', '55555555')");
+  const std::string before = SimMemory(10600, 4);
+  Reopen();
+
+  EXPECT_TRUE(Program(Marking()));
+  const auto sent = Sent();
+  EXPECT_EQ(CountOf(sent, kCoAboutRead), 0u);  // no memory read
+  EXPECT_EQ(Resets(), 1);
+  Reopen();
+  EXPECT_EQ(RowsFrom(model_.ranges.protectedAreaFirst), 0);
+  EXPECT_EQ(RowsAt(4000, "z2"), 0);
+  EXPECT_EQ(RowsAt(10600, "d"), 1);
+  EXPECT_EQ(SimMemory(10600, 4), before);
+  // The module's setup flags start from the image: the block's bit is added.
+  EXPECT_EQ(vb::CLng(Cell("SetupFlag")), 0x12);
+  EXPECT_EQ(vb::CLng(ModuleValue("SetupFlag")), 0x12);
+  EXPECT_EQ(vb::CLng(ModuleValue("M1Sel")), 3);
+}
+
+TEST_F(MerinImage, AnImageWithoutMenusIsReadFromTheModuleFirst) {
+  const int32_t at = AddressOf("CfgMaj");
+  ASSERT_GT(at, 0);
+  WithSim([&](sim::Module& m) { m.Poke(static_cast<uint16_t>(at), 7); });
+  Write("M1Sel", vb::Value(static_cast<vb::Byte>(0)));
+  Reopen();
+  EXPECT_TRUE(Program(Marking()));
+  EXPECT_EQ(CountOf(Sent(), kCoAboutRead), 1u);
+  Reopen();
+  EXPECT_EQ(vb::CLng(Cell("CfgMaj")), 7);
+  EXPECT_EQ(vb::CLng(ModuleValue("CfgMaj")), 7);
+  EXPECT_EQ(vb::CLng(ModuleValue("CfgMin")), 42);
+}
+
+TEST_F(MerinImage, AModuleThatStopsAnsweringTheMemoryReadIsNotProgrammed) {
+  bool adDone = false;
+  Watch([&](const std::string& line) {
+    if (IsSent(line, kAdWrite)) adDone = true;
+    else if (adDone && line.find("(sent)") != std::string::npos) program_->status.SetStopRequested(true);
+  });
+  EXPECT_FALSE(Program(Marking()));
+  Watch({});
+  program_->status.SetStopRequested(false);
+  EXPECT_TRUE(TestBlocks::ran.empty());
+  EXPECT_EQ(Resets(), 0);
+  EXPECT_EQ(CountOf(Sent(), "1Wd"), 0u);
+  EXPECT_EQ(Traced("Program All Quit Early"), 1u);
+  ExpectTidy();
+}
+
+}  // namespace
+}  // namespace programtest

@@ -1,0 +1,175 @@
+// The main window's programmer items, clicked on the real window
+// offscreen with vyrsim on port 1: the About text with the connected
+// module's identity, and "Read Program From VYR" making a new record.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+
+#include "platform/vb/Runtime.h"
+#include "sim/PeerProcess.h"
+#include "vyr/core/Session.h"
+#include "vyr/core/modVyrDb.h"
+#include "vyr/core/forms/StartupWindows.h"
+#include "vyr/core/forms/VyrTermMenus.h"
+#include "vyr/core/forms/frmMsg.h"
+#include "vyr/program/forms/MainWindowProgrammer.h"
+
+namespace {
+
+using vyr::DeviceModel;
+
+class ProgrammerMenus : public ::testing::TestWithParam<DeviceModel> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(home_.isValid());
+    qputenv("XDG_DATA_HOME", (home_.path() + "/data").toLocal8Bit());
+  }
+  QTemporaryDir home_;
+};
+
+vyr::ProgramVersion VersionOf(DeviceModel device) {
+  return device == DeviceModel::Taldo ? vyr::ProgramVersion{19, 2, 6} : vyr::ProgramVersion{1, 5, 95};
+}
+
+// One debug program in this process, with its programmer, connected to a
+// vyrsim registered as port 1.
+struct Program {
+  explicit Program(DeviceModel device)
+      : module({"--model", device == DeviceModel::Taldo ? "taldo" : "merin", "--register", "1", "--serial", "49400",
+                "--access", "75"}),
+        session(vyr::ModelProfile(device, vyr::Edition::Debug)),
+        ui(session, VersionOf(device), "") {
+    ui.addOn = vyr::program::AttachProgrammer;
+  }
+  bool Start() {
+    if (!vyr::Main(session, ui)) return false;
+    Main().activateWindow();
+    if (!QTest::qWaitForWindowExposed(ui.MainWindow())) return false;
+    QTest::mouseClick(Main().findChild<QLabel*>(QStringLiteral("LabCom")), Qt::LeftButton);
+    return Main().LabOffLine() == "Configure Mode";
+  }
+  vyr::VyrTerm& Main() { return *ui.MainWindow(); }
+  QAction* EditItem(const char* caption) {
+    for (QAction* a : Main().Menus().menEdit)
+      if (a->text() == QLatin1String(caption)) return a;
+    return nullptr;
+  }
+  // The menu opened from the bar, then a click on the item in it.
+  void Choose(QMenu* menu, QAction* item) {
+    Main().menuBar()->setActiveAction(menu->menuAction());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu)) << menu->title().toStdString();
+    ASSERT_TRUE(item->isVisible() && !menu->actionGeometry(item).isEmpty()) << item->text().toStdString();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+  }
+  int32_t Records() {
+    auto rs = session.MainDb().OpenRecordset("SELECT Count(*) AS n FROM ModuleHeader",
+                                             platform::db::RecordsetType::Snapshot);
+    return vb::CLng(rs->Get("n"));
+  }
+  std::string Header(const std::string& field) {
+    auto rs = session.MainDb().OpenRecordset("SELECT " + field + " FROM ModuleHeader ORDER BY Module DESC",
+                                             platform::db::RecordsetType::Snapshot);
+    return vb::CStr(rs->Get(field));
+  }
+  sim::PeerProcess module;
+  vyr::Session session;
+  vyr::StartupWindows ui;
+};
+
+// Closes every modal window that comes up, keeping its text: frmMsg by its
+// Ok button, message boxes by their default button.
+class ModalCatcher {
+ public:
+  ModalCatcher() {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w || !w->isVisible()) return;
+      if (auto* msg = qobject_cast<vyr::frmMsg*>(w)) {
+        shown.push_back(msg->MsgTxt->toPlainText().toStdString());
+        msg->Command1->click();
+      } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
+        shown.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
+        box->defaultButton() ? box->defaultButton()->click() : box->reject();
+      }
+    });
+    timer_.start();
+  }
+  std::vector<std::string> shown;
+
+ private:
+  QTimer timer_;
+};
+
+std::string WithoutCr(std::string s) {
+  s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());
+  return s;
+}
+
+TEST_P(ProgrammerMenus, AboutShowsTheConnectedModulesIdentity) {
+  Program p(GetParam());
+  ASSERT_TRUE(p.Start());
+  QAction* about = p.EditItem("About");
+  ASSERT_NE(about, nullptr);
+  ASSERT_TRUE(about->isEnabled());
+  const vyr::ProgramVersion v = VersionOf(GetParam());
+  const std::string head = p.session.ProgramTitle() + " Version " + std::to_string(v.major) + "." +
+                           std::to_string(v.minor) + "." + std::to_string(v.revision) + "\n\n";
+  const std::string tail = WithoutCr(vyr::modVyr::GetMessage(p.session, "About"));
+
+  ModalCatcher modal;
+  p.Choose(p.Main().EditMenu(), about);
+  ASSERT_EQ(modal.shown.size(), 1u);
+  EXPECT_EQ(WithoutCr(modal.shown[0]), head +
+                                           "CONNECTED VYR\n Serial No:   \t 49400\nInternal S/W:\tV1.06.02\n"
+                                           "Access function No:\t 75\n\n" +
+                                           tail);
+
+  // In the middle of another exchange the module is left alone.
+  p.Main().TheStatus().SetProgrammingBusy(true);
+  p.Choose(p.Main().EditMenu(), about);
+  p.Main().TheStatus().SetProgrammingBusy(false);
+  ASSERT_EQ(modal.shown.size(), 2u);
+  EXPECT_EQ(WithoutCr(modal.shown[1]), head + tail);
+  EXPECT_NE(p.Main().labStatus().find("busy with the module"), std::string::npos) << p.Main().labStatus();
+}
+
+TEST_P(ProgrammerMenus, ReadProgramFromVyrMakesANewRecordOfTheModule) {
+  Program p(GetParam());
+  ASSERT_TRUE(p.Start());
+  QAction* read = p.Main().Menus().mnuStoreRead[3];
+  ASSERT_EQ(read->text(), QStringLiteral("Read Program From VYR"));
+  ASSERT_TRUE(read->isEnabled());
+  const int32_t before = p.Records();
+
+  ModalCatcher modal;
+  p.Main().TheStatus().SetProgrammingBusy(true);
+  p.Choose(p.Main().FileMenu(), read);
+  p.Main().TheStatus().SetProgrammingBusy(false);
+  EXPECT_EQ(p.Records(), before);
+  EXPECT_NE(p.Main().labStatus().find("busy with the module"), std::string::npos) << p.Main().labStatus();
+
+  p.Choose(p.Main().FileMenu(), read);
+  EXPECT_TRUE(modal.shown.empty()) << modal.shown.front();
+  ASSERT_EQ(p.Records(), before + 1);
+  EXPECT_NE(p.Header("Description").find("(Read VYR)"), std::string::npos) << p.Header("Description");
+  EXPECT_EQ(p.Header("SN"), "49400");
+  EXPECT_FALSE(p.Main().TheStatus().ProgrammingBusy());
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ProgrammerMenus, ::testing::Values(DeviceModel::Taldo, DeviceModel::Merin),
+                         [](const auto& info) { return info.param == DeviceModel::Taldo ? "Taldo" : "Merin"; });
+
+}  // namespace
