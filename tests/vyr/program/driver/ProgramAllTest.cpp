@@ -205,6 +205,19 @@ TEST_F(ProgramAllTest, TheFirmwareGateRefusesTaldoModulesUpTo10601) {
   }
 }
 
+TEST_F(ProgramAllTest, AModuleNotInConfigureModeIsLeftAlone) {
+  Use(DeviceModel::Taldo);
+  WithSim([](sim::Module& m) { m.SetMode(sim::ModeReadOnly); });
+  Connect();
+  NewModule();
+  EXPECT_FALSE(Program(Marking()));
+  EXPECT_EQ(program_->ui.shown, std::vector<std::string>{"text of ProgConfig"});
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_TRUE(TestBlocks::ran.empty());
+  EXPECT_EQ(Traced("Program All Quit Early"), 1u);
+  ExpectTidy();
+}
+
 TEST_F(ProgramAllTest, AFailedVersionReadIsRefused) {
   Start(DeviceModel::Taldo);
   WithSim([](sim::Module& m) { m.InjectNext(sim::Fault::Drop); });
