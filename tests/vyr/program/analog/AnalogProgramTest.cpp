@@ -262,3 +262,58 @@ TEST_F(AnalogProgramTest, HoldTypeFromTheSettingAndCurrentExcitationCheck) {
 
 }  // namespace
 }  // namespace programtest
+
+namespace programtest {
+namespace {
+
+// Every analog range the model ships, set up as its range rows set a channel.
+TEST_F(AnalogProgramTest, EveryShippedAnalogRangeProgramsItsKind) {
+  for (auto model : kModels) {
+    SCOPED_TRACE(model == vyr::DeviceModel::Taldo ? "Taldo" : "Merin");
+    Start(model);
+    for (const char* mux : {"1B", "1E", "24", "27", "33", "3C", "64", "7C", "A4", "A7", "BC", "E4", "E7", "FC"})
+      for (int r = 0; r < 4; ++r) PutFactory(std::string(mux) + "S" + std::to_string(r), 0.5f);
+    for (const char* mux : {"1B", "1E", "24", "27", "2A", "33", "3C", "3F", "64", "67", "7C"})
+      PutFactory(std::string(mux) + "res", 100.0f);
+    PutFactory("Cs0con", 0.001f);
+    PutFactory("Cs1con", 0.001f);
+    auto types = db_->OpenRecordset(
+        "SELECT Type, Ch, Mg FROM Range WHERE Ch IN ('A1', 'A2') AND Mg NOT IN ('NotSet', 'OvrWrt') ORDER BY Type",
+        platform::db::RecordsetType::Snapshot);
+    int programmed = 0;
+    for (; !types->Eof(); types->MoveNext(), ++programmed) {
+      const std::string type = types->Get("Type").ToString(), ch = types->Get("Ch").ToString();
+      const std::string kind = types->Get("Mg").ToString().substr(0, 2);
+      SCOPED_TRACE(type);
+      NewModule();
+      State() = {};
+      auto det = db_->OpenRecordset("SELECT [Key], Value FROM RangeDet WHERE Type = '" + type + "'",
+                                    platform::db::RecordsetType::Snapshot);
+      for (; !det->Eof(); det->MoveNext()) Set({{det->Get("Key").ToString(), det->Get("Value").ToString()}});
+      Set({{"MainsFre", "50Hz"}});
+      const size_t errors = Traced("Program A1 A2 error;"), unknown = Traced("Unknown MgType;");
+      ASSERT_TRUE(Program());
+      EXPECT_EQ(Traced("Program A1 A2 error;"), errors);
+      EXPECT_EQ(Traced("Unknown MgType;"), unknown);
+      const std::string i = ch == "A1" ? "0" : "1";
+      const std::string formula = Text(ch + "Formul");
+      if (kind == "Re" || kind == "Pt") {
+        EXPECT_EQ(formula.rfind("zp" + i + "s" + i, 0), 0u) << formula;
+        EXPECT_TRUE(HasCell(ch + "InReKt"));
+      } else if (kind == "TC") {
+        EXPECT_EQ(formula, "aa-J@1zs" + i + "+@0M" + i);
+      } else {
+        EXPECT_EQ(formula, "zs" + i + "M" + i);
+      }
+      EXPECT_EQ(State().TableSlotsUsed, kind == "TC" ? 2 : kind == "Pt" ? 1 : 0);
+      EXPECT_EQ((Int(ch + "Config") & 0x08) != 0, kind == "Ac") << Int(ch + "Config");
+      EXPECT_TRUE(HasCell(ch + "ScaFac"));
+      EXPECT_TRUE(HasCell(ch + "OffFac"));
+      EXPECT_EQ(State().SetupFlagByte, ch == "A1" ? 0x01 : 0x40);
+    }
+    EXPECT_GE(programmed, 30);
+  }
+}
+
+}  // namespace
+}  // namespace programtest
