@@ -221,6 +221,12 @@ bool ReadDeviceMemory(ProgramEnv& env, Recordset& image, const std::string& modu
 void ReadVyrProgram(ProgramEnv& env) { ReadVyrProgramWith(ReadBlockOrder(), env); }
 
 void ReadVyrProgramWith(const std::vector<NamedReader>& readers, ProgramEnv& env) {
+  // Inside another run (a link wait lets events in) a read-back would share
+  // the link and the state with it, and clear its busy flag at its end.
+  if (env.script.status.ProgrammingBusy()) {
+    env.script.status.ShowStatus("Read VYR Program: the module is being programmed or read, try again when it ends");
+    return;
+  }
   Reader reader(readers, env);
   BusyRead busy(env);
   std::string text;

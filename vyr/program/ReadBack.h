@@ -18,7 +18,8 @@ namespace vyr::program {
 bool ReadDeviceMemory(ProgramEnv& env, platform::db::Recordset& image, const std::string& moduleId);
 
 // The File menu's "Read Program From VYR". Its failures end in a message
-// box titled "Read VYR Program"; the rows written so far stay.
+// box titled "Read VYR Program"; the rows written so far stay. While
+// programming or another read-back runs it does nothing (status line).
 void ReadVyrProgram(ProgramEnv& env);
 // The same read-back with the readers given instead of ReadBlockOrder.
 void ReadVyrProgramWith(const std::vector<NamedReader>& readers, ProgramEnv& env);

@@ -202,6 +202,20 @@ TEST_P(ReadBothModels, ProgrammingIsRefusedWhileAReadBackRuns) {
   EXPECT_NE(moduleId_, readId);
 }
 
+TEST_P(ReadBothModels, AReadBackWhileProgrammingRunsDoesNothing) {
+  const int32_t before = LastModule();
+  program_->status.SetProgrammingBusy(true);
+  Mark();
+  vyr::program::ReadVyrProgramWith(readers_, Env());
+  EXPECT_TRUE(program_->status.ProgrammingBusy());  // the running one keeps its flag
+  program_->status.SetProgrammingBusy(false);
+  EXPECT_EQ(LastModule(), before);
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_TRUE(prompter_.Calls().empty());
+  EXPECT_TRUE(windows_.opened.empty());
+  EXPECT_NE(StatusLine().find("try again when it ends"), std::string::npos) << StatusLine();
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, ReadBothModels, ::testing::Values(DeviceModel::Taldo, DeviceModel::Merin),
                          [](const auto& info) { return info.param == DeviceModel::Taldo ? "Taldo" : "Merin"; });
 

@@ -46,19 +46,19 @@ vyr::ProgramVersion VersionOf(DeviceModel device) {
 // One debug program in this process, with its programmer, connected to a
 // vyrsim registered as port 1.
 struct Program {
-  explicit Program(DeviceModel device)
+  explicit Program(DeviceModel device, const char* mode = "7")
       : module({"--model", device == DeviceModel::Taldo ? "taldo" : "merin", "--register", "1", "--serial", "49400",
-                "--access", "75"}),
+                "--access", "75", "--mode", mode}),
         session(vyr::ModelProfile(device, vyr::Edition::Debug)),
         ui(session, VersionOf(device), "") {
     ui.addOn = vyr::program::AttachProgrammer;
   }
-  bool Start() {
+  bool Start(const std::string& modeLabel = "Configure Mode") {
     if (!vyr::Main(session, ui)) return false;
     Main().activateWindow();
     if (!QTest::qWaitForWindowExposed(ui.MainWindow())) return false;
     QTest::mouseClick(Main().findChild<QLabel*>(QStringLiteral("LabCom")), Qt::LeftButton);
-    return Main().LabOffLine() == "Configure Mode";
+    return Main().LabOffLine() == modeLabel;
   }
   vyr::VyrTerm& Main() { return *ui.MainWindow(); }
   QAction* EditItem(const char* caption) {
@@ -144,6 +144,17 @@ TEST_P(ProgrammerMenus, AboutShowsTheConnectedModulesIdentity) {
   ASSERT_EQ(modal.shown.size(), 2u);
   EXPECT_EQ(WithoutCr(modal.shown[1]), head + tail);
   EXPECT_NE(p.Main().labStatus().find("busy with the module"), std::string::npos) << p.Main().labStatus();
+}
+
+TEST_P(ProgrammerMenus, AboutLeavesOutAModuleNotInConfigureMode) {
+  Program p(GetParam(), "5");
+  ASSERT_TRUE(p.Start("Read Only Mode"));
+  ModalCatcher modal;
+  p.Choose(p.Main().EditMenu(), p.EditItem("About"));
+  ASSERT_EQ(modal.shown.size(), 2u);
+  EXPECT_EQ(WithoutCr(modal.shown[0]), WithoutCr(vyr::modVyr::GetMessage(p.session, "ProgConfig")));
+  EXPECT_EQ(modal.shown[1].find("CONNECTED VYR"), std::string::npos);
+  EXPECT_NE(WithoutCr(modal.shown[1]).find(WithoutCr(vyr::modVyr::GetMessage(p.session, "About"))), std::string::npos);
 }
 
 TEST_P(ProgrammerMenus, ReadProgramFromVyrMakesANewRecordOfTheModule) {
