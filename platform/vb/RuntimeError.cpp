@@ -28,6 +28,7 @@ std::string ErrorText(int32_t number) {
     case err::PermissionDenied: return "Permission denied";
     case err::PathNotFound: return "Path not found";
     case err::ObjectNotSet: return "Object variable or With block variable not set";
+    case err::ObjectDoesntSupport: return "Object doesn't support this property or method";
     case err::InvalidUseOfNull: return "Invalid use of Null";
     case err::EntryPointNotFound: return "Specified DLL function not found";
     case err::NoCurrentRecord: return "No current record.";

@@ -31,6 +31,7 @@ constexpr int32_t FileAlreadyExists = 58;
 constexpr int32_t PermissionDenied = 70;
 constexpr int32_t PathNotFound = 76;
 constexpr int32_t ObjectNotSet = 91;
+constexpr int32_t ObjectDoesntSupport = 438;
 constexpr int32_t InvalidUseOfNull = 94;
 constexpr int32_t FileNotFoundDll = 48;
 constexpr int32_t EntryPointNotFound = 453;

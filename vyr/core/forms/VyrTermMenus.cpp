@@ -14,6 +14,7 @@
 #include "vyr/core/FileDialogs.h"
 #include "vyr/core/MenuLogic.h"
 #include "vyr/core/forms/FileDialogsQt.h"
+#include "vyr/core/forms/RecordMenuItems.h"
 #include "vyr/core/forms/VyrTerm.h"
 
 namespace vyr {
@@ -40,6 +41,8 @@ QAction* Named(QMenu* menu, const char* name, const char* caption) {
 VyrTermMenus::VyrTermMenus(VyrTerm& main) : QObject(&main), main_(main) {
   BuildFile();
   BuildEdit();
+  records = new RecordMenuItems(main_, mnuStoreRead[2], mnuStoreRead[5], menEdit[main_.Profile().editCopyItem],
+                                menEdit[main_.Profile().editDeleteItem]);
   BuildTools();
   BuildWindow();
   BuildHelp();
@@ -74,9 +77,8 @@ void VyrTermMenus::BuildFile() {
     Import();
     main_.SetFileDialogOpen(false);
   });
-  // Export and Print act on the active record window: the record windows
-  // connect them (their export files and PrintWiz) and switch them through
-  // UpdateClientMenu.
+  // Export and Print act on the active record window (RecordMenuItems);
+  // the record windows switch them through UpdateClientMenu.
   mnuStoreRead[2]->setEnabled(false);
   mnuStoreRead[5]->setEnabled(false);
   // Reading the module's program belongs to the module programmer: the
@@ -161,29 +163,9 @@ void VyrTermMenus::BuildEdit() {
     if (caption != "-") action->setEnabled(false);
     menEdit.push_back(action);
   }
-  auto active = [this] {
-    QMdiSubWindow* window = main_.Mdi()->activeSubWindow();
-    if (window == nullptr) vb::Raise(91);
-    return window;
-  };
-  QAction* copy = menEdit[model.editCopyItem];
-  copy->setEnabled(true);
-  connect(copy, &QAction::triggered, this, [this, active] {
-    EditItem([&] {
-      QMdiSubWindow* window = active();
-      if (!duplicate) vb::Raise(438);
-      duplicate(window);
-    });
-  });
-  QAction* del = menEdit[model.editDeleteItem];
-  del->setEnabled(true);
-  connect(del, &QAction::triggered, this, [this, active] {
-    EditItem([&] {
-      QMdiSubWindow* window = active();
-      if (!deleteRecord) vb::Raise(438);
-      deleteRecord(window);
-    });
-  });
+  // Copy and Delete act on the active record window (RecordMenuItems).
+  menEdit[model.editCopyItem]->setEnabled(true);
+  menEdit[model.editDeleteItem]->setEnabled(true);
   const auto about = std::find(model.editMenu.begin(), model.editMenu.end(), "About");
   if (about != model.editMenu.end()) {
     QAction* item = menEdit[static_cast<size_t>(about - model.editMenu.begin())];

@@ -19,6 +19,7 @@ class QMdiSubWindow;
 namespace vyr {
 
 class VyrTerm;
+class RecordMenuItems;
 
 class VyrTermMenus : public QObject {
   Q_OBJECT
@@ -65,10 +66,9 @@ class VyrTermMenus : public QObject {
   std::function<void(const std::string& path)> importModuleDefinition;
   std::function<bool(const std::string& path, std::string& cde)> importTable;
   std::function<void(const std::string& cde)> viewUser;
-  // The active record window's Duplicate and deletion; a window that does
-  // not answer raises the run-time error the Edit item shows.
-  std::function<void(QMdiSubWindow* active)> duplicate;
-  std::function<void(QMdiSubWindow* active)> deleteRecord;
+  // Export, Print, Copy and Delete on the active record window; the
+  // records give it their export files and deletion (records->operations).
+  RecordMenuItems* records = nullptr;
 
  private:
   void BuildFile();
