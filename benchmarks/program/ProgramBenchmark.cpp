@@ -1,0 +1,189 @@
+// Programming and read-back of the largest round-trip reference definition
+// on a copy of each model's shipped databases, the module answering at 9600
+// baud (the simulator paces what it sends):
+//  - wall time of ProgramAll and of ReadVyrProgram against the wire time of
+//    the replies they took (a pseudo-terminal carries the requests at once,
+//    so the replies' time is the bound that applies) plus the fixed wait of
+//    the reset; target within 10%;
+//  - the program thread's CPU time over the same span (target under 3% of
+//    the wall time).
+// Run: build/bin/vyr_program_benchmark [taldo|merin]
+#include <time.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/db/Database.h"
+#include "platform/ui/ScriptedPrompter.h"
+#include "sim/PtyModule.h"
+#include "tests/vyr/core/link/LinkFixture.h"
+#include "tests/vyr/program/roundtrip/Definitions.h"
+#include "vyr/equation/forms/frmSelectTrim.h"
+#include "vyr/program/ProgramDriver.h"
+#include "vyr/program/ReadBack.h"
+#include "vyr/program/Records.h"
+#include "vyr/store/Results.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Notifier : vyr::VocabNotifier {
+  void ShowStatus(const std::string&) override {}
+  void Beep() override {}
+  void ReportMessage(uint8_t, const std::string&) override {}
+};
+
+struct Windows : vyr::program::RecordWindows {
+  int opened = 0;
+  void OpenRecordWindow(const std::string&, int32_t) override { ++opened; }
+};
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Bytes of the exchanges since request from: each request and reply framed
+// (STX, ETX, two LRC characters); a read's reply carries 8 characters
+// after the mode and command, a write's or a reset's 4.
+struct Wire {
+  long requestBytes = 0, replyBytes = 0;
+  size_t exchanges = 0;
+};
+Wire WireSince(sim::PtyModule& peer, size_t from) {
+  return peer.With([from](sim::Module& m) {
+    Wire w;
+    const auto& all = m.Requests();
+    for (size_t i = from; i < all.size(); ++i, ++w.exchanges) {
+      w.requestBytes += static_cast<long>(all[i].size()) + 4;
+      w.replyBytes += (all[i].rfind("1R", 0) == 0 ? 11 : 7) + 4;
+    }
+    return w;
+  });
+}
+double WireMs(long bytes) { return bytes * 10.0 * 1000.0 / 9600.0; }
+
+struct Span {
+  double wallMs = 0, cpuMs = 0;
+  Wire wire;
+};
+
+template <class F>
+Span Measure(sim::PtyModule& peer, F&& f) {
+  const size_t from = peer.With([](sim::Module& m) { return m.Requests().size(); });
+  const double cpu0 = ThreadCpuMs();
+  const auto t0 = std::chrono::steady_clock::now();
+  f();
+  Span s;
+  s.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  s.cpuMs = ThreadCpuMs() - cpu0;
+  s.wire = WireSince(peer, from);
+  return s;
+}
+
+// The programming run's reset waits this long for the module's restart
+// (ResetModule), whatever the line does.
+constexpr double kResetWaitMs = 5000;
+
+void Print(const char* what, bool ok, const Span& s, double fixedWaitMs) {
+  const double bound = WireMs(s.wire.replyBytes) + fixedWaitMs;
+  std::printf("%s: %s; %zu exchanges, %ld request and %ld reply bytes\n", what, ok ? "ok" : "FAILED",
+              s.wire.exchanges, s.wire.requestBytes, s.wire.replyBytes);
+  std::printf("  wall %.0f ms against the replies' wire time%s %.0f ms: %+.1f%% (target within 10%%; both ways on a "
+              "real line %.0f ms); %.2f ms a exchange over the bound\n",
+              s.wallMs, fixedWaitMs > 0 ? " and the reset wait" : "", bound, 100.0 * (s.wallMs - bound) / bound,
+              WireMs(s.wire.requestBytes + s.wire.replyBytes) + fixedWaitMs,
+              (s.wallMs - bound) / static_cast<double>(s.wire.exchanges));
+  std::printf("  CPU %.0f ms = %.2f%% of the wall time (target under 3%%)\n", s.cpuMs, 100.0 * s.cpuMs / s.wallMs);
+}
+
+int Bench(vyr::DeviceModel device) {
+  const bool taldo = device == vyr::DeviceModel::Taldo;
+  const vyr::Model model = vyr::ModelProfile(device, vyr::Edition::EndUser);
+  std::string tmpl = (fs::temp_directory_path() / "vyr-program-bench-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) return 1;
+  const fs::path dir = tmpl;
+  const fs::path shipped = fs::read_symlink("/proc/self/exe").parent_path() / "data" / (taldo ? "taldo" : "merin");
+  for (const char* name : {"VyrEdit.db", "VyrData.db"}) fs::copy_file(shipped / name, dir / name);
+  int rc = 0;
+  {
+    platform::db::Workspace ws;
+    auto db = ws.OpenDatabase((dir / "VyrEdit.db").string());
+    auto memMap = db->OpenRecordset(model.memMapSource, platform::db::RecordsetType::Dynaset);
+    sim::Module module(taldo ? sim::Model::Taldo : sim::Model::Merin);
+    module.SetUnsolicitedInterval(200);  // the link learns the module's mode from it
+    sim::PtyModule peer(std::move(module), /*pace=*/true);
+    peer.Start();
+    vyr::test::Program program(peer.DevicePath(), model);
+    program.report.Switches().debug = false;
+    program.report.SetTraceSink(nullptr);
+    platform::ui::ScriptedPrompter prompter;
+    Notifier notifier;
+    vyr::ScriptEnv script{model, *db, *memMap, *program.link, program.status, program.report, prompter, notifier,
+                          {}, {}, {}};
+    vyr::program::ProgramState state;
+    Windows windows;
+    vyr::program::ProgramEnv env{script,
+                                 state,
+                                 taldo ? vyr::ProgramVersion{19, 2, 6} : vyr::ProgramVersion{1, 5, 95},
+                                 /*diagnostics=*/false,
+                                 &windows,
+                                 vyr::TrimDialogLoaderFor(nullptr, device),
+                                 {},
+                                 {},
+                                 {}};
+    if (!program.link->CanReadComPort()) return 2;
+    peer.With([](sim::Module& m) { m.SetUnsolicitedInterval(0); });
+
+    const roundtrip::Definition definition = roundtrip::Largest(device, *db);
+    int32_t number = 0;
+    if (!vyr::records::AddHeader(model, *db, prompter, "Module", number, definition.description)) return 3;
+    std::string moduleId = std::to_string(number);
+    const auto settingsSql = "SELECT * FROM Module WHERE Module = " + moduleId + " ORDER BY [Key]";
+    auto settings = db->OpenRecordset(settingsSql, platform::db::RecordsetType::Dynaset);
+    const auto values = definition.Settings(device, *db);
+    for (const auto& [key, value] : values)
+      vyr::modVyrWiz::ResultsReplaceRec(program.report, *settings, key, value, moduleId);
+    settings = db->OpenRecordset(settingsSql, platform::db::RecordsetType::Dynaset);
+    auto image = db->OpenRecordset("SELECT * FROM Script WHERE Script = " + moduleId,
+                                   platform::db::RecordsetType::Dynaset);
+
+    std::printf("%s, definition %s (%zu settings), 9600 baud\n", taldo ? "Taldo" : "Merin", definition.name.c_str(),
+                values.size());
+    bool programmed = false;
+    std::string description = definition.description;
+    const Span p = Measure(peer, [&] { programmed = vyr::program::ProgramAll(env, *settings, *image, moduleId, description); });
+    Print("ProgramAll", programmed, p, kResetWaitMs);
+    settings.reset();
+    image.reset();
+    const Span r = Measure(peer, [&] { vyr::program::ReadVyrProgram(env); });
+    Print("ReadVyrProgram", windows.opened == 1, r, 0);
+    Span both = p;
+    both.wallMs += r.wallMs;
+    both.cpuMs += r.cpuMs;
+    both.wire.exchanges += r.wire.exchanges;
+    both.wire.requestBytes += r.wire.requestBytes;
+    both.wire.replyBytes += r.wire.replyBytes;
+    Print("Program and read-back", programmed && windows.opened == 1, both, kResetWaitMs);
+    rc = programmed && windows.opened == 1 ? 0 : 4;
+  }
+  fs::remove_all(dir);
+  return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const std::string only = argc > 1 ? argv[1] : "";
+  int rc = 0;
+  if (only.empty() || only == "taldo") rc |= Bench(vyr::DeviceModel::Taldo);
+  if (only.empty() || only == "merin") rc |= Bench(vyr::DeviceModel::Merin);
+  return rc;
+}

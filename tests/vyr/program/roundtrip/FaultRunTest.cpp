@@ -1,0 +1,100 @@
+// ProgramAll under faults the simulated module puts on its replies (seeded,
+// so each run is reproducible): no run that returns True may leave the
+// module's memory over the to-go range other than the image's cells (and,
+// where the image has none, as it was before the run).
+#include <cstdio>
+#include <sstream>
+
+#include "sim/Faults.h"
+#include "tests/vyr/program/roundtrip/RoundTripFixture.h"
+#include "vyr/program/ProgramDriver.h"
+
+namespace roundtrip {
+namespace {
+
+// Mixes of every fault the module knows, some light enough that a run may
+// meet none of its faults, or only those the link rides out (split replies,
+// noise before a reply); the delays outlast the link's reply wait, so that
+// a late reply meets the next request.
+constexpr const char* kMixes[] = {
+    "split=0.2:4,garbage=0.05:3",
+    "drop=0.0005,lrc=0.0005,split=0.05",
+    "pointer=0.0005,garbage=0.02,break=0.0005",
+    "delay=0.0005:2300,silence=0.0005:2300,split=0.02",
+    "drop=0.01,lrc=0.01",
+    "pointer=0.01,garbage=0.05,split=0.1:4",
+    "delay=0.005:2300,break=0.01",
+    "silence=0.003:2300,split=0.05,garbage=0.02:3",
+    "drop=0.003,lrc=0.003,pointer=0.003,delay=0.002:2100,garbage=0.01,split=0.02,break=0.003,silence=0.002:2100",
+};
+constexpr uint32_t kSeeds[] = {1, 2, 3};
+
+std::string Addresses(const std::vector<int32_t>& diff) {
+  std::ostringstream out;
+  for (size_t i = 0; i < diff.size() && i < 12; ++i) out << (i ? ", " : "") << diff[i];
+  if (diff.size() > 12) out << " ... (" << diff.size() << " bytes)";
+  return out.str();
+}
+
+class FaultRuns : public RoundTripTest, public ::testing::WithParamInterface<vyr::DeviceModel> {
+ protected:
+  // The byte the driver writes outside the image (the A-D converter off).
+  std::vector<int32_t> Differences(const std::string& before) {
+    auto diff = ModuleDiffersFromImage(before);
+    std::erase(diff, vyr::program::AdControlAddress);
+    return diff;
+  }
+};
+
+TEST_P(FaultRuns, NoRunReportsSuccessWhileTheModuleDiffersFromTheImage) {
+  Start(GetParam());
+  const Definition definition = Largest(GetParam(), *db_);
+
+  // Without faults the run succeeds and the comparison finds nothing.
+  Write(definition);
+  std::string before = ToGoMemory();
+  ASSERT_TRUE(Program(definition));
+  ASSERT_EQ(Differences(before), std::vector<int32_t>{}) << Addresses(Differences(before));
+
+  int succeeded = 0, failed = 0;
+  for (const char* mix : kMixes) {
+    for (uint32_t seed : kSeeds) {
+      SCOPED_TRACE(std::string(mix) + " seed " + std::to_string(seed));
+      Write(definition);
+      before = ToGoMemory();
+      WithSim([&](sim::Module& m) {
+        m.SetSeed(seed);
+        m.SetFaults(sim::ParseFaults(mix));
+      });
+      const size_t struckBefore = WithSim([](sim::Module& m) { return m.AppliedFaults().size(); });
+      const bool programmed = Program(definition);
+      const size_t struck = WithSim([](sim::Module& m) {
+        m.SetFaults({});
+        return m.AppliedFaults().size();
+      }) - struckBefore;
+      std::printf("%-40s seed %u: %s after %zu faults\n", mix, seed, programmed ? "Programed" : "failed", struck);
+      if (!programmed) {
+        ++failed;
+        continue;
+      }
+      ++succeeded;
+      const auto diff = Differences(before);
+      EXPECT_EQ(diff, std::vector<int32_t>{}) << "\"Programed\" with the module differing at " << Addresses(diff)
+                                              << " after " << struck << " faults";
+    }
+  }
+  // Faults made runs fail, and runs that met faults still succeeded, so
+  // that the memory was compared after them.
+  EXPECT_GT(failed, 0);
+  EXPECT_GT(succeeded, 0);
+  RecordProperty("succeeded", succeeded);
+  RecordProperty("failed", failed);
+}
+
+INSTANTIATE_TEST_SUITE_P(RoundTrip, FaultRuns, ::testing::Values(vyr::DeviceModel::Taldo, vyr::DeviceModel::Merin),
+                         [](const auto& info) {
+                           return info.param == vyr::DeviceModel::Taldo ? std::string("Taldo") : std::string("Merin");
+                         });
+
+}  // namespace
+}  // namespace roundtrip
