@@ -174,6 +174,7 @@ std::string RoundTripTest::TableDifference(const std::string& code, const std::s
     return out;
   };
   const auto a = points(code), b = points(readCode);
+  if (a.empty()) return "the definition's table " + code + " has no points";
   if (a.size() != b.size()) return std::to_string(b.size()) + " points, not " + std::to_string(a.size());
   auto close = [](double x, double y) { return std::fabs(x - y) <= 1e-5 * std::max({std::fabs(x), std::fabs(y), 1.0}); };
   for (size_t e = 0; e < a.size(); ++e)
