@@ -131,6 +131,14 @@ const std::string& Database::Name() const { return path_; }
 void Database::Close() {
   if (!core_->open) return;
   core_->open = false;
+  // Closed inside a transaction (the program shut down during a batch of
+  // writes): what was written stays, as it would without the transaction.
+  if (!sqlite3_get_autocommit(core_->conn->Handle())) {
+    try {
+      core_->conn->Exec("COMMIT");
+    } catch (...) {
+    }
+  }
   core_->conn.reset();
   if (workspace_) {
     auto& v = workspace_->open_;
@@ -339,6 +347,29 @@ void Workspace::Rollback() {
     d->core_->Conn().Exec(depth_ == 1 ? "ROLLBACK" : "ROLLBACK TO " + sp + "; RELEASE " + sp);
   }
   --depth_;
+}
+
+// ------------------------------------------------------------- WriteBatch
+
+WriteBatch::WriteBatch(Workspace* ws) : ws_(ws) {
+  if (!ws_) return;
+  outer_ = ws_->TransactionDepth();
+  ws_->BeginTrans();
+}
+
+void WriteBatch::Commit() {
+  if (!ws_) return;
+  // Not ours to commit when code inside closed our level itself.
+  while (ws_->TransactionDepth() > outer_) ws_->CommitTrans();
+  ws_ = nullptr;
+}
+
+WriteBatch::~WriteBatch() {
+  try {
+    Commit();
+  } catch (...) {
+    ws_ = nullptr;
+  }
 }
 
 // -------------------------------------------------------------- Compaction

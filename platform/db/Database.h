@@ -92,6 +92,25 @@ class Workspace {
   int depth_ = 0;
 };
 
+// A batch of writes in one transaction of `ws` (none when ws is null), so
+// that each row written is no journal commit of its own. It only ever
+// commits: what was written stays, whatever ends the batch. Commit() ends it
+// early and raises what the commit raised; the destructor commits what is
+// still open and swallows a failure. Batches nest (savepoints); a batch
+// also commits what code inside it left open above its own level.
+class WriteBatch {
+ public:
+  explicit WriteBatch(Workspace* ws);
+  ~WriteBatch();
+  WriteBatch(const WriteBatch&) = delete;
+  WriteBatch& operator=(const WriteBatch&) = delete;
+  void Commit();
+
+ private:
+  Workspace* ws_;
+  int outer_ = 0;  // the depth around the batch
+};
+
 // Compacts `source` into the new file `target` (3204 when it exists).
 void CompactDatabase(const std::string& source, const std::string& target);
 // Puts `from` in the place of `to` in one step (rename).

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/db/Database.h"
 #include "platform/vb/Runtime.h"
 #include "vyr/core/modVyrDb.h"
 #include "vyr/core/modVyrSql.h"
@@ -211,7 +212,12 @@ bool ProgramAllWith(const std::vector<NamedProgrammer>& blocks, ProgramEnv& env,
   BusyRun busy(env);
   BlockTrap trap(env, "Program All error;");
   bool ok = false;
-  if (!Run(blocks, env, trap, settings, image, moduleId, description, ok)) {
+  // The run's rows in one transaction, committed however the run ends:
+  // a failed run's rows stay.
+  platform::db::WriteBatch batch(env.script.mainDb.ParentWorkspace());
+  const bool ran = Run(blocks, env, trap, settings, image, moduleId, description, ok);
+  trap.Step([&] { batch.Commit(); });
+  if (!ran) {
     env.Diagnostic("Program All Quit Early");
     return false;
   }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/db/Database.h"
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
 #include "vyr/core/COMON.h"
@@ -231,7 +232,14 @@ void ReadVyrProgramWith(const std::vector<NamedReader>& readers, ProgramEnv& env
   BusyRead busy(env);
   std::string text;
   try {
-    const std::string failure = reader.Read();
+    std::string failure;
+    {
+      // The new record in one transaction, committed however the read
+      // ends (an incomplete record stays) and before any window or box.
+      platform::db::WriteBatch batch(env.script.mainDb.ParentWorkspace());
+      failure = reader.Read();
+      batch.Commit();
+    }
     if (failure.empty()) {
       env.script.status.SetProgress(0);
       env.Pointer(MousePointer::Default);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "codec/Codec.h"
+#include "platform/db/Database.h"
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
 #include "vyr/core/StatusBar.h"
@@ -48,6 +49,9 @@ bool RunToGoBlock(ScriptEnv& env, const std::string& script, platform::db::Recor
   }
   env.status.SetStopRequested(false);
   env.status.SetScriptLoopDone(false);
+  // The replies stored in one transaction; those stored stay when the
+  // download stops.
+  platform::db::WriteBatch batch(env.mainDb.ParentWorkspace());
   bool result = true;
   std::string place = MakeAddressCommand(vb::CInt(rows->Get("Add")), "1RB");
   if (!env.link.SendReceiveData(place, 0)) {

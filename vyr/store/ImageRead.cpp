@@ -3,6 +3,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/db/Database.h"
 #include "platform/vb/Runtime.h"
 #include "vyr/store/ImageBuild.h"
 #include "vyr/store/ImageByteMap.h"
@@ -145,6 +146,9 @@ bool MakeMemBlockRead(ScriptEnv& env, platform::db::Recordset& image, const std:
   w.Progress();
   w.cur = start;
   const auto deleteEnd = static_cast<vb::Integer>(effectiveEnd);
+  // The range's rows in one transaction (a commit each would cost a journal
+  // sync a reply); what was read stays, however the walk ends.
+  platform::db::WriteBatch batch(env.mainDb.ParentWorkspace());
   if (!DeleteScriptAdd(env, script, start, deleteEnd, "a")) return false;
   if (!DeleteScriptAdd(env, script, start, deleteEnd, "b")) return false;
   do {
