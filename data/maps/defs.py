@@ -17,7 +17,10 @@ PWM_ACTIONS = ["Direct PWM", "Reverse PWM"]
 
 def plain_lists(model):
     lists = {
-        "RanUnt": ["mVdc", "Vdc", "mAdc", "Vac", "Aac", "Ohm", "kOhm", "Deg C", "Hz", "PA deg", "mA", "V", "%"],
+        # The place is the add-on's input selection of the dc and ac classes: 1 to 3 voltage,
+        # 4 current (dc and ac current share it); place 5 stays free so that the later units keep
+        # their places.
+        "RanUnt": ["mVdc", "Vdc", "Vac", ("mAdc", "Aac"), None, "Ohm", "kOhm", "Deg C", "Hz", "PA deg", "mA", "V", "%"],
         "Tsamp": ["50mS", "100mS", "200mS", "300mS", "500mS", "1000mS", "2000mS", "5000mS"],
         "SamRat": ["Mains", "Fast"],                      # 1: locked to the mains, 2: 900 per second
         "MainsFre": ["50Hz", "60Hz"],
@@ -40,7 +43,8 @@ def plain_lists(model):
 def add_to_list(model):
     rows = []
     for name, entries in plain_lists(model).items():
-        rows += [(name, None, e, i) for i, e in enumerate(entries, start=1)]
+        for i, e in enumerate(entries, start=1):
+            rows += [(name, None, shared, i) for shared in (e if isinstance(e, tuple) else (e,) if e else ())]
     if model == "taldo":
         for r in ("R1", "R2"):
             rows += [(r + "Type", r + "OnOff", e, i) for i, e in enumerate(ACTIONS_TALDO, start=1)]

@@ -5,17 +5,20 @@ A range type's RangeDet rows are the page the wizard shows for it: each row name
 """
 
 # Analog ranges: suffix, description, group (Mg), mux code, order, unit, input span, A1 only, table.
+# The read-back changes the unit of the value limits when the add-on's input selection (the unit's
+# place in list RanUnt: 1 mV, 2 and 3 V) and the order disagree: orders up to 13 are millivolt
+# ranges, from 14 volt ranges. Ranges in V therefore take orders from 14.
 ANALOG = [
-    ("Dc10V", "+/-10 V dc", "DcV", "27", 1, "Vdc", "-10", "10", False, None),
-    ("Dc1V", "+/-1 V dc", "DcV", "1E", 2, "Vdc", "-1", "1", False, None),
-    ("Dc100m", "+/-100 mV dc", "DcV", "A7", 3, "mVdc", "-100", "100", False, None),
-    ("Dc10mV", "+/-10 mV dc", "DcV", "E7", 4, "mVdc", "-10", "10", False, None),
+    ("Dc10V", "+/-10 V dc", "DcV", "27", 14, "Vdc", "-10", "10", False, None),
+    ("Dc1V", "+/-1 V dc", "DcV", "1E", 15, "Vdc", "-1", "1", False, None),
+    ("Dc100m", "+/-100 mV dc", "DcV", "A7", 1, "mVdc", "-100", "100", False, None),
+    ("Dc10mV", "+/-10 mV dc", "DcV", "E7", 2, "mVdc", "-10", "10", False, None),
     ("Dc20mA", "0 to 20 mA dc", "DcI", "33", 1, "mAdc", "0", "20", False, None),
     ("Dc4_20", "4 to 20 mA dc", "DcI", "7C", 2, "mAdc", "4", "20", False, None),
-    ("Ac10V", "0 to 10 V ac", "AcV", "3C", 1, "Vac", "0", "10", False, None),
-    ("Ac1V", "0 to 1 V ac", "AcV", "BC", 2, "Vac", "0", "1", False, None),
+    ("Ac10V", "0 to 10 V ac", "AcV", "3C", 14, "Vac", "0", "10", False, None),
+    ("Ac1V", "0 to 1 V ac", "AcV", "BC", 15, "Vac", "0", "1", False, None),
     ("Ac1A", "0 to 1 A ac", "AcI", "FC", 1, "Aac", "0", "1", False, None),
-    ("DiDc", "Divider 0-300 V dc", "DiDc", "24", 1, "Vdc", "0", "300", True, None),
+    ("DiDc", "Divider 0-300 V dc", "DiDc", "24", 14, "Vdc", "0", "300", True, None),
     ("DiAc", "Divider 0-300 V ac", "DiAc", "A4", 1, "Vac", "0", "300", True, None),
     ("Re2w1k", "0-1 kOhm 2-wire", "Re2w", "1B", 1, "Ohm", "0", "1000", False, None),
     ("Re2w10", "0-10 kOhm 2-wire", "Re2w", "64", 2, "kOhm", "0", "10", False, None),
@@ -65,6 +68,11 @@ class Ranges:
             self.details.append((typ, key, value))
 
 
+# The add-on's divider menu codes the dc class only (menu 1 = 1, menu 2 = 5): it cannot show an ac
+# divider, which makes the module a PC special.
+NOT_ON_DISPLAY = {"DiAc"}
+
+
 def not_set(r, ch, name):
     r.add(ch + "NotSet", "Not used", ch, "NotSet", 0, True, f"{name} is not used.",
           [(ch + "Type", None), (ch + "Graphi", ch + "NotSet")])
@@ -93,7 +101,7 @@ def analog(r, ch, name):
             det.append((ch + "LookUp", "Deg C"))
         if ch == "A2":
             det.append(("A2CurSOn", "Y" if mg[:2] in ("Re", "Pt") else "N"))
-        r.add(ch + suffix, desc, ch, mg, ord_, True,
+        r.add(ch + suffix, desc, ch, mg, ord_, suffix not in NOT_ON_DISPLAY,
               f"{name}, {desc}: input {lo} to {hi} {unit}.", det)
 
 

@@ -117,10 +117,18 @@ TEST_P(ShippedDefinitions, ListsHoldThePlacesTheCodeRelieson) {
     for (const auto& e : listOf(edit, "A1RanUnt")) units.insert(e.second);
     for (const auto& r : edit.rows("SELECT ListEntry FROM AddToList WHERE KeyName = 'RanUnt'")) units.insert(*r[0]);
     for (const char* u : {"mVdc", "Vdc", "Hz", "PA deg"}) EXPECT_TRUE(units.count(u)) << u;
-    // 99 means "not in the list"; a place is never used twice in one list
+    // a range unit's place is the add-on's input selection of the dc and ac
+    // classes: 1 to 3 voltage, 4 current (dc and ac current share it)
+    for (const auto& [unit, place] : std::vector<std::pair<std::string, std::string>>{
+             {"mVdc", "1"}, {"Vdc", "2"}, {"Vac", "3"}, {"mAdc", "4"}, {"Aac", "4"}})
+        EXPECT_EQ(edit.scalar("SELECT Odr FROM AddToList WHERE KeyName = 'RanUnt' AND ListEntry = " + q(unit)),
+                  place) << unit;
+    // 99 means "not in the list"; a place is never used twice in one list,
+    // but for that shared current selection
     EXPECT_EQ(*edit.scalar("SELECT count(*) FROM AddToList WHERE Odr = 99"), "0");
-    EXPECT_EQ(*edit.scalar("SELECT count(*) FROM (SELECT 1 FROM AddToList GROUP BY KeyName, KeyValue, Odr "
-                           "HAVING count(*) > 1)"), "0");
+    EXPECT_EQ(*edit.scalar("SELECT count(*) FROM (SELECT 1 FROM AddToList "
+                           "WHERE NOT (KeyName = 'RanUnt' AND ListEntry IN ('mAdc', 'Aac')) "
+                           "GROUP BY KeyName, KeyValue, Odr HAVING count(*) > 1)"), "0");
     // every list key has entries
     for (const auto& r : edit.rows("SELECT Key, Less FROM ModuleKeys WHERE Use IN ('ll', 'lk')"))
         EXPECT_NE(*edit.scalar("SELECT count(*) FROM AddToList WHERE KeyName = " + q(r[1].value_or(""))), "0")
@@ -160,8 +168,11 @@ TEST_P(ShippedDefinitions, RangeTypesCoverTheGroupsAndOrdersTheReadBackLooksFor)
         const char* ch;
         const char* mg;
     };
+    // The add-on's divider menu is in the dc class only: an ac divider is
+    // no range it shows (a PC special), so group DiAc has none to find.
+    EXPECT_EQ(*edit.scalar("SELECT count(*) FROM Range WHERE Mg = 'DiAc' AND Acc = -1"), "0");
     const G byMux[] = {{"A1", "DcV"}, {"A1", "AcV"}, {"A1", "DcI"}, {"A1", "AcI"}, {"A1", "DiDc"},
-                       {"A1", "DiAc"}, {"A1", "Re2w"}, {"A1", "Re3w"}, {"A1", "Re4w"}, {"A1", "Lo"},
+                       {"A1", "Re2w"}, {"A1", "Re3w"}, {"A1", "Re4w"}, {"A1", "Lo"},
                        {"A2", "DcV"}, {"A2", "AcV"}, {"A2", "Re2w"}};
     for (const auto& g : byMux)
         EXPECT_NE(*edit.scalar(std::string("SELECT count(*) FROM Range r JOIN RangeDet d ON d.Type = r.Type "

@@ -177,6 +177,11 @@ class Channel : public AnalogChannel {
     trap.Step([&] { valMin_ = Number("ValMin"); });
     trap.Step([&] { valMax_ = Number("ValMax"); });
     trap.Step([&] { tableCode_ = Setting("TableL", "None"); });
+    // The input span goes into the channel's span cells: the add-on menus
+    // change their unit where the display needs it, and the read-back
+    // turns them back into the limits.
+    if (valMin_) Write("ValMin", vb::Value(*valMin_));
+    if (valMax_) Write("ValMax", vb::Value(*valMax_));
     if (engMin_ && engMax_ && valMin_ && valMax_)
       trap.Step([&] {
         const vb::Single eng = ToSingle(static_cast<double>(*engMax_) - *engMin_);

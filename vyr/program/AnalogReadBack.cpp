@@ -10,6 +10,7 @@
 #include "vyr/program/AnalogInputs.h"
 #include "vyr/program/LookupTables.h"
 #include "vyr/program/RangeLookups.h"
+#include "vyr/store/DefinitionQueries.h"
 #include "vyr/store/ListSettings.h"
 #include "vyr/store/Names.h"
 #include "vyr/store/Results.h"
@@ -40,8 +41,9 @@ class ChannelReader : public AnalogChannel {
   // False only when the channel's lookup table could not be read back.
   bool Read(bool pcSpecial) {
     UseAndSampling();
-    if (pcSpecial) return PcSpecial();
-    Ordinary();
+    if (pcSpecial && !PcSpecial()) return false;
+    if (!pcSpecial) Ordinary();
+    MuxRangeAsHex();
     return true;
   }
 
@@ -124,9 +126,17 @@ class ChannelReader : public AnalogChannel {
     });
   }
 
+  // The cell holds the code as a byte, which the read-back copies in
+  // decimal (the range lookups want it so); the setting is the
+  // hexadecimal text that programming takes.
+  void MuxRangeAsHex() {
+    trap.Step([&] {
+      const std::string code = Setting(ch + "MuxRan", "");
+      if (!code.empty()) Replace(ch + "MuxRan", vb::Hex(vb::Value(code)));
+    });
+  }
+
   void Temperature() {
-    trap.Step([&] { Replace(ch + "EngMin", Setting(ch + "RanMin", "0")); });
-    trap.Step([&] { Replace(ch + "EngMax", Setting(ch + "RanMax", "1000")); });
     double m2 = 0;
     trap.Step([&] { m2 = vb::CDbl(Cell("M2Sel")); });
     trap.Step([&] {
@@ -142,6 +152,16 @@ class ChannelReader : public AnalogChannel {
         env.Report(4, "!! CH1 CH2 QF550 Temperature menu 2 unknown.");
       }
     });
+    // The module holds no engineering span for a temperature: it is the
+    // range's, which a new record only knows through the type found above.
+    trap.Step([&] { Replace(ch + "EngMin", RangeLimit("RanMin", "0")); });
+    trap.Step([&] { Replace(ch + "EngMax", RangeLimit("RanMax", "1000")); });
+  }
+
+  std::string RangeLimit(const std::string& end, const std::string& def) {
+    std::string limit = Setting(ch + end, "");
+    if (limit.empty()) limit = modVyrScript::GetRangeValue(env.Store(), ch + end, Setting(ch + "Type", ""));
+    return limit.empty() ? def : limit;
   }
 
   void Resistor() {

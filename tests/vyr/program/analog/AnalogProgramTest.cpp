@@ -155,6 +155,25 @@ TEST_F(AnalogProgramTest, DcWithoutTableScalesTheCalibrationBySpan) {
   }
 }
 
+// The span cells are what the add-on menus rescale and the read-back turns
+// back into the limits: they hold the input span as programmed.
+TEST_F(AnalogProgramTest, InputSpanGoesIntoTheSpanCells) {
+  for (auto model : kModels) {
+    SCOPED_TRACE(model == vyr::DeviceModel::Taldo ? "Taldo" : "Merin");
+    Start(model);
+    PutCalibration();
+    Keys a2 = DcChannel("A2");
+    a2["A2ValMin"] = "-0.0125";
+    a2["A2ValMax"] = "2.5";
+    Configure(DcChannel("A1"), a2);
+    ASSERT_TRUE(Program());
+    EXPECT_EQ(Float("A1ValMin"), 4.0f);
+    EXPECT_EQ(Float("A1ValMax"), 20.0f);
+    EXPECT_EQ(Float("A2ValMin"), -0.0125f);
+    EXPECT_EQ(Float("A2ValMax"), 2.5f);
+  }
+}
+
 TEST_F(AnalogProgramTest, AFailedCalculationWritesNoStaleValue) {
   for (auto model : kModels) {
     Start(model);

@@ -5,6 +5,8 @@
 #include <map>
 
 #include "tests/vyr/program/analog/AnalogFixture.h"
+#include "vyr/store/DefinitionQueries.h"
+#include "vyr/store/ListSettings.h"
 
 namespace programtest {
 namespace {
@@ -137,11 +139,72 @@ TEST_F(AnalogReadBackTest, DcAndAcMenusFindTheRangeByMuxAndScaleTheLimits) {
     // Divider ranges on CH1 only.
     Start(model);
     BothInUse();
-    Menus(2, 5);
-    Set({{"A1MuxRan", "164"}, {"A2MuxRan", "60"}, {"A2Type", "A2Old"}});
+    Menus(1, 5);
+    Set({{"A1MuxRan", "36"}, {"A2MuxRan", "60"}, {"A2Type", "A2Old"}});
     ASSERT_TRUE(ReadBack(false));
-    EXPECT_EQ(Setting("A1Type"), "A1DiAc");  // "A4"
+    EXPECT_EQ(Setting("A1Type"), "A1DiDc");  // "24"
     EXPECT_EQ(Setting("A2Type"), "A2Old");
+
+    // The ac divider is no range the add-on shows: not found among DiAc.
+    Start(model);
+    BothInUse();
+    Menus(2, 5);
+    Set({{"A1MuxRan", "164"}, {"A1Type", "A1Old"}});
+    ASSERT_TRUE(ReadBack(false));
+    EXPECT_EQ(Setting("A1Type"), "A1Old");
+    EXPECT_EQ(Traced("!! Get Range Mg:DiAc A1 not found"), 1u);
+  }
+}
+
+// Each shipped dc and ac range, from the input selection its unit gives
+// (its place in list RanUnt) and its mux range: the type comes back, and
+// the limits, already in the range's unit, are left alone.
+TEST_F(AnalogReadBackTest, EveryDcAndAcRangeComesBackFromItsInputSelection) {
+  struct Case {
+    const char* type;
+    vb::Long m1;
+    vb::Integer selection;
+    const char* mux;  // decimal, as the read-back copies the cell
+  } cases[] = {{"A1Dc10V", 1, 2, "39"},  {"A1Dc1V", 1, 2, "30"},  {"A1Dc100m", 1, 1, "167"},
+               {"A1Dc10mV", 1, 1, "231"}, {"A1Dc20mA", 1, 4, "51"}, {"A1Dc4_20", 1, 4, "124"},
+               {"A1Ac10V", 2, 3, "60"},  {"A1Ac1V", 2, 3, "188"},  {"A1Ac1A", 2, 4, "252"}};
+  for (auto model : kModels) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.type);
+      Start(model);
+      State().SetupFlagByte = 0x01;
+      Sampling("A1", 0x80, 180);
+      Menus(c.m1, 1);
+      PutCell("A1ImpSel", vb::Value(c.selection));
+      PutCell("A1ValMin", vb::Value(-10.0f));
+      PutCell("A1ValMax", vb::Value(10.0f));
+      EXPECT_EQ(vyr::modVyrScript::GetPlaceInList(Env().Store(), "RanUnt",
+                                                  vyr::modVyrScript::GetRangeValue(Env().Store(), "A1RanUnt", c.type)),
+                c.selection);
+      Set({{"A1MuxRan", c.mux}});
+      ASSERT_TRUE(ReadBack(false));
+      EXPECT_EQ(Setting("A1Type"), c.type);
+      EXPECT_EQ(Setting("A1ValMin"), "<missing>");
+      EXPECT_EQ(Setting("A1ValMax"), "<missing>");
+    }
+  }
+}
+
+// The mux range cell is copied as the byte in decimal; the record keeps
+// the hexadecimal text that programming takes, on every module.
+TEST_F(AnalogReadBackTest, MuxRangeComesBackAsTheHexadecimalCode) {
+  for (auto model : kModels) {
+    for (bool pcSpecial : {false, true}) {
+      Start(model);
+      BothInUse();
+      Menus(1, 1);
+      PutCell("A1ImpSel", vb::Value(vb::Integer{2}));
+      Set({{"A1MuxRan", "39"}, {"A2MuxRan", "167"}});
+      ASSERT_TRUE(ReadBack(pcSpecial));
+      if (!pcSpecial) EXPECT_EQ(Setting("A1Type"), "A1Dc10V");
+      EXPECT_EQ(Setting("A1MuxRan"), "27");
+      EXPECT_EQ(Setting("A2MuxRan"), "A7");
+    }
   }
 }
 
@@ -212,6 +275,16 @@ TEST_F(AnalogReadBackTest, TemperatureMenusFindTheTypeByOrder) {
     EXPECT_EQ(Setting("A2EngMax"), "1000");
     EXPECT_EQ(Setting("A1LookUp"), "Deg F");
     EXPECT_EQ(Setting("A2LookUp"), "Deg F");
+
+    // A new record has no range limits: the type found gives them.
+    NewModule();
+    State().SetupFlagByte = 0x41;
+    Menus(3, 1);
+    PutCell("TCType", vb::Value(vb::Integer{1}));
+    ASSERT_TRUE(ReadBack(false));
+    EXPECT_EQ(Setting("A1Type"), "A1TCK");
+    EXPECT_EQ(Setting("A1EngMin"), "0");
+    EXPECT_EQ(Setting("A1EngMax"), "1200");
 
     // No range of that order: NotSet without a message.
     NewModule();

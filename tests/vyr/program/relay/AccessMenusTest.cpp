@@ -113,7 +113,7 @@ TEST_F(AccessMenusTest, OneAnalogInputByClass) {
       {"Dc", A1("A1Dc10V", "DcV", {{"A1RanUnt", "Vdc"}}),
        {{"M1Sel", 1}, {"M2Sel", 1}, {"A1ImpSel", 2}, {"Tsamp", 3}, {"SamRat", 0}, {"HoldTy", 3}}, {"PtLookUp"}},
       {"Ac", A1("A1Ac1V", "AcV", {{"A1RanUnt", "Vac"}, {"A1SamRat", "Fast"}}),
-       {{"M1Sel", 2}, {"M2Sel", 1}, {"A1ImpSel", 4}, {"SamRat", 1}}, {}},
+       {{"M1Sel", 2}, {"M2Sel", 1}, {"A1ImpSel", 3}, {"SamRat", 1}}, {}},
       {"TC", A1("A1TCJ", "TC", {{"A1LookUp", "Deg K"}, {"A1TableL", "TCJF"}}),
        {{"M1Sel", 3}, {"M2Sel", 1}, {"PtLookUp", 3}, {"TCType", 2}}, {"PtType", "PtConfig"}},
       {"Pt", A1("A1Pt3w", "Pt3w", {{"A1LookUp", "Deg F"}, {"A1TableL", "Pt100"}}),
@@ -140,10 +140,44 @@ TEST_F(AccessMenusTest, OneAnalogInputByClass) {
   }
 }
 
+// The input selection of the dc and ac classes is the unit's place in list
+// RanUnt, which the read-back decodes as 1 to 3 voltage, 4 current.
+TEST_F(AccessMenusTest, InputSelectionOfEachDcAndAcRangeIsItsVoltageOrCurrentGroup) {
+  const std::vector<std::pair<std::string, double>> cases = {
+      {"Dc10V", 2}, {"Dc1V", 2}, {"Dc100m", 1}, {"Dc10mV", 1}, {"Dc20mA", 4},
+      {"Dc4_20", 4}, {"Ac10V", 3}, {"Ac1V", 3},   {"Ac1A", 4}};
+  for (auto model : kModels) {
+    for (const auto& [range, selection] : cases) {
+      SCOPED_TRACE(Name(model) + " " + range);
+      Start(model);
+      const std::string type = "A1" + range;
+      auto rs = db_->OpenRecordset("SELECT [Value] FROM RangeDet WHERE [Type] = '" + type + "' AND [Key] = 'A1RanUnt'",
+                                   platform::db::RecordsetType::Snapshot);
+      ASSERT_FALSE(rs->Eof());
+      Set(A1(type, range.substr(0, 2) + "V", {{"A1RanUnt", rs->Get("Value").ToString()}}));
+      EXPECT_TRUE(Program());
+      ExpectAccepted();
+      ExpectCells({{"A1ImpSel", selection}});
+    }
+  }
+}
+
+// The divider menu is the dc class's (menu 1 = 1): an ac divider cannot be
+// shown.
+TEST_F(AccessMenusTest, AcDividerIsAPcSpecial) {
+  for (auto model : kModels) {
+    SCOPED_TRACE(Name(model));
+    Start(model);
+    Set(A1("A1DiAc", "DiAc", {{"A1RanUnt", "Vac"}}));
+    EXPECT_TRUE(Program());
+    ExpectPcSpecial("Range:A1DiAc is not supported.");
+  }
+}
+
 TEST_F(AccessMenusTest, DividerWithAnUnknownUnitIsReportedInEveryProgramAndStillShown) {
   for (auto edition : {vyr::Edition::Debug, vyr::Edition::EndUser}) {
     Start(DeviceModel::Taldo, edition);
-    Set(A1("A1DiAc", "DiAc", {{"A1RanUnt", "Vac"}}));
+    Set(A1("A1DiDc", "DiDc", {{"A1RanUnt", "Vac"}}));
     EXPECT_TRUE(Program());
     EXPECT_EQ(Traced("Unknown A1RanUnt"), 1u);
     EXPECT_FALSE(Written("A1ImpSel"));
@@ -154,7 +188,7 @@ TEST_F(AccessMenusTest, DividerWithAnUnknownUnitIsReportedInEveryProgramAndStill
 
 TEST_F(AccessMenusTest, LowLevelOfAHighOrderRangeScalesItsSpanByAThousand) {
   Start(DeviceModel::Taldo);
-  Set(A1("A1Dc10mV", "Lo"));  // order 4
+  Set(A1("A1Dc10V", "Lo"));  // order 14
   Put("A1ValMin", vb::Value(0.01f));
   Put("A1ValMax", vb::Value(-2.5f));
   EXPECT_TRUE(Program());

@@ -60,13 +60,6 @@ bool Matches(const std::string& pattern, const std::string& key) {
 
 bool SameValue(const std::string& key, const std::string& a, const std::string& b) {
   if (a == b) return true;
-  // The multiplexer code goes as two hexadecimal digits into a byte cell
-  // and comes back as the byte's decimal text (the range lookups turn it
-  // back into hexadecimal).
-  if (key.ends_with("MuxRan")) {
-    const auto y = NumberIn(b);
-    return y && vb::Val("&H" + a) == *y;
-  }
   // A number comes back in the read-back's own number text ("1" as "1.0").
   const auto x = NumberIn(a), y = NumberIn(b);
   if (!x || !y) return false;

@@ -4,7 +4,6 @@
 // setting the module's memory carries must come back equal; the settings
 // that do not travel are listed below with the reason. The largest
 // definition also makes the trip against the vyrsim program.
-#include <cstdio>
 #include <sstream>
 
 #include "platform/vb/Runtime.h"
@@ -145,26 +144,11 @@ std::string NotTravelling(const std::string& key, const std::map<std::string, st
   return "";
 }
 
-// Settings that do not come back because of a fault in a block (reported
-// to the block's owner): the mismatch is listed, not failed. Empty when the
-// mismatch is not one of them.
-std::string ReportedFault(const std::string& key, const std::map<std::string, std::string>& programmed,
-                          const std::string& readBack, bool pcSpecial) {
-  if (pcSpecial) return "";
-  const std::string ch = key.substr(0, 2);
-  const std::string mg = Setting(programmed, ch + "Mg");
-  if (Matches("A?ValMin", key) || Matches("A?ValMax", key)) {
-    if (readBack == "<missing>") return "written back only where a unit change applies";
-    return "the unit change multiplies image cells " + key + " that no programming block writes";
-  }
-  if ((Matches("A?EngMin", key) || Matches("A?EngMax", key)))
-    return "the reader copies " + ch + "RanMin and " + ch + "RanMax of the new record, which holds neither: 0 and 1000";
-  if (Matches("A?Type", key) && (mg == "DcI" || mg == "AcV" || mg == "AcI"))
-    return "ImpSel is the place in list RanUnt (mAdc 3, Vac 4, Aac 5) but the reader takes 1 to 3 as voltage, "
-           "4 as current";
-  if (Matches("A?Type", key) && mg == "DiAc")
-    return "the divider menu is in the dc class (M1Sel 1, M2Sel 5): an ac divider is looked up among DiDc";
-  return "";
+// The analog reader writes the value limits back only where a unit change
+// applies (the add-on's input selection or ReConfig against the range's
+// order); elsewhere the new record has none.
+bool NotWrittenBack(const std::string& key, const std::string& readBack, bool pcSpecial) {
+  return !pcSpecial && (Matches("A?ValMin", key) || Matches("A?ValMax", key)) && readBack == "<missing>";
 }
 
 namespace {
@@ -223,21 +207,10 @@ class RoundTrip : public RoundTripTest {
     ASSERT_NE(moduleId_, programmedId);
     const bool pcSpecial = vb::CLng(Cell("M1Sel")) == 255;
     const auto readBack = AllSettings();
-    std::vector<Mismatch> mismatches, reported;
-    for (Mismatch& m : Compare(programmed, readBack, pcSpecial)) {
-      const std::string why = ReportedFault(m.key, programmed, m.readBack, pcSpecial);
-      if (why.empty()) {
-        mismatches.push_back(std::move(m));
-      } else {
-        m.why = why;
-        reported.push_back(std::move(m));
-      }
-    }
+    std::vector<Mismatch> mismatches;
+    for (Mismatch& m : Compare(programmed, readBack, pcSpecial))
+      if (!NotWrittenBack(m.key, m.readBack, pcSpecial)) mismatches.push_back(std::move(m));
     EXPECT_TRUE(mismatches.empty()) << definition.name << (pcSpecial ? " (PC special)" : "") << Listed(mismatches);
-    if (!reported.empty()) {
-      std::printf("Reported, not failed (%s):%s\n", definition.name.c_str(), Listed(reported).c_str());
-      RecordProperty("reported", Listed(reported));
-    }
     EXPECT_EQ(readBack.count("Verify"), 1u);
   }
 };

@@ -122,17 +122,17 @@ TEST_F(RangeLookupsTest, MuxSettingThatIsNoNumberRaisesToTheCaller) {
 TEST_F(RangeLookupsTest, OrderAndAccOfATypeAndTheTypeOfAnOrder) {
   for (auto model : kBothModels) {
     UseModel(model);
-    EXPECT_EQ(GetRangeOrder(Env(), "A1Dc100m"), 3);
+    EXPECT_EQ(GetRangeOrder(Env(), "A1Dc100m"), 1);
     EXPECT_EQ(GetRangeOrder(Env(), "A2Re2w10"), 2);
     EXPECT_EQ(GetRangeOrder(Env(), "1"), 0);  // the default of a missing type setting
     EXPECT_TRUE(GetRangeAcc(Env(), "A1Dc1V"));
     EXPECT_FALSE(GetRangeAcc(Env(), "O1PWModu"));
     EXPECT_FALSE(GetRangeAcc(Env(), "1"));
 
-    EXPECT_EQ(GetRangeTypeByOrder(Env(), 2, "DcV", "A1"), "A1Dc1V");
+    EXPECT_EQ(GetRangeTypeByOrder(Env(), 2, "DcV", "A1"), "A1Dc10mV");
     EXPECT_EQ(GetRangeTypeByOrder(Env(), 3, "TC", "A2"), "A2TCT");
     EXPECT_EQ(GetRangeTypeByOrder(Env(), 9, "DcV", "A1"), "A1NotSet");
-    EXPECT_EQ(GetRangeTypeByOrder(Env(), 1, "DiDc", "A2"), "A2NotSet");  // a range of A1 only
+    EXPECT_EQ(GetRangeTypeByOrder(Env(), 14, "DiDc", "A2"), "A2NotSet");  // a range of A1 only
     EXPECT_EQ(GetRangeTypeByOrder(Env(), 1, "Fr", "D2"), "D2Fr10k");
   }
   EXPECT_EQ(Traced("!! Get Range Mg:"), 0u);
