@@ -1,8 +1,12 @@
 #pragma once
 // The program side of the link tests: a Link on the real port layer with a
 // status bar, dialogs and a trace that keep what they were shown.
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <map>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +17,7 @@
 #include "vyr/core/Model.h"
 #include "vyr/core/Report.h"
 #include "vyr/core/Status.h"
+#include "vyr/core/VocabNotifier.h"
 
 namespace vyr::test {
 
@@ -61,6 +66,27 @@ struct Readings : ReadingSink {
     got.push_back({address, cmd, reading});
   }
 };
+
+// The vocabulary's reports go to the program's status line and trace; beeps
+// are counted.
+struct Notifier : VocabNotifier {
+  Status* status = nullptr;
+  Report* report = nullptr;
+  int beeps = 0;
+  void ShowStatus(const std::string& text) override { status->ShowStatus(text); }
+  void Beep() override { ++beeps; }
+  void ReportMessage(uint8_t kind, const std::string& text) override { report->ReportMessage(kind, text); }
+};
+
+// The test program's own folder, where the build puts the shipped databases.
+inline std::filesystem::path ExeFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
+
+// A new empty folder under the temporary folder, named prefix-XXXXXX.
+inline std::filesystem::path MakeTempDir(const std::string& prefix) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+  if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
+  return tmpl;
+}
 
 // One program: its status bar, dialogs, trace, port and link. The port
 // number 1 stands for the device given.

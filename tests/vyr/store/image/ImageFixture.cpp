@@ -39,14 +39,6 @@ void RawExec(const fs::path& file, const std::string& sql) {
   if (rc != SQLITE_OK) throw std::runtime_error(text + " in: " + sql);
 }
 
-fs::path ExeFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
-
-fs::path MakeTempDir() {
-  std::string tmpl = (fs::temp_directory_path() / "vyr-image-XXXXXX").string();
-  if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
-  return tmpl;
-}
-
 }  // namespace
 
 void ImageTest::TearDown() {
@@ -62,7 +54,7 @@ void ImageTest::TearDown() {
 
 void ImageTest::UseFixture(const std::vector<Cell>& cells, vyr::DeviceModel model) {
   model_ = vyr::ModelProfile(model, vyr::Edition::Debug);
-  dir_ = MakeTempDir();
+  dir_ = vyr::test::MakeTempDir("vyr-image");
   const fs::path file = dir_ / "VyrEdit.db";
   std::string sql = kSchema;
   struct Quiet : vyr::VocabNotifier {
@@ -85,8 +77,8 @@ void ImageTest::UseFixture(const std::vector<Cell>& cells, vyr::DeviceModel mode
 
 void ImageTest::UseShipped(vyr::DeviceModel model) {
   model_ = vyr::ModelProfile(model, vyr::Edition::Debug);
-  dir_ = MakeTempDir();
-  const fs::path shipped = ExeFolder() / "data" / (model == vyr::DeviceModel::Taldo ? "taldo" : "merin");
+  dir_ = vyr::test::MakeTempDir("vyr-image");
+  const fs::path shipped = vyr::test::ExeFolder() / "data" / (model == vyr::DeviceModel::Taldo ? "taldo" : "merin");
   for (const char* name : {"VyrEdit.db", "VyrData.db"}) fs::copy_file(shipped / name, dir_ / name);
   Open(dir_ / "VyrEdit.db");
 }

@@ -34,14 +34,7 @@ struct Cell {
 // One image row as the tests compare them.
 using Row = std::tuple<int32_t, std::string, std::string>;  // Add, Ty, DatSend
 
-struct Notifier : vyr::VocabNotifier {
-  vyr::Status* status = nullptr;
-  vyr::Report* report = nullptr;
-  int beeps = 0;
-  void ShowStatus(const std::string& text) override { status->ShowStatus(text); }
-  void Beep() override { ++beeps; }
-  void ReportMessage(uint8_t kind, const std::string& text) override { report->ReportMessage(kind, text); }
-};
+using Notifier = vyr::test::Notifier;
 
 class ImageTest : public ::testing::Test {
  protected:
