@@ -113,6 +113,11 @@ void PtyModule::Serve(int watchFd) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       module_.Advance(nowMs);
+      if (out.empty()) {
+        // The line is idle: a byte is whole (and readable) one character
+        // after it starts, and it cannot start before the last one ended.
+        if (nextByteNs < nowUs * 1000 + kByteNs) nextByteNs = nowUs * 1000 + kByteNs;
+      }
       for (Emission& e : module_.TakeDue(nowMs)) {
         if (e.kind == Emission::Kind::Bytes) {
           out += e.bytes;
@@ -131,7 +136,6 @@ void PtyModule::Serve(int watchFd) {
       size_t allowed = out.size();
       const int64_t nowNs = nowUs * 1000;
       if (pace_) {
-        if (nextByteNs < nowNs - kByteNs) nextByteNs = nowNs;  // the line was idle
         allowed = nextByteNs <= nowNs ? static_cast<size_t>((nowNs - nextByteNs) / kByteNs + 1) : 0;
         if (allowed > out.size()) allowed = out.size();
       }

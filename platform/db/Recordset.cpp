@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -45,6 +47,85 @@ FieldType TypeOfDeclared(const char* decl) {
   if (w == "DATETIME" || w == "DATE" || w == "TIME" || w == "TIMESTAMP") return FieldType::Date;
   if (w == "BLOB" || w == "BINARY" || w == "LONGBINARY" || w == "VARBINARY") return FieldType::Binary;
   return FieldType::Other;
+}
+
+// A criterion whose literal texts and numbers are named parameters, so that
+// finds differing only in the values they look for share one prepared
+// statement. Left as written where a literal might not be a plain value (a
+// blob's X'..', a subquery, a number that is not plain decimal).
+struct Literal {
+  std::string name;
+  bool text = false;
+  std::string value;  // text: the text itself; number: as written
+};
+struct Criterion {
+  std::string sql;
+  std::vector<Literal> literals;
+};
+
+bool PlainDecimal(const std::string& n) {
+  size_t i = 0, digits = 0, dots = 0;
+  for (; i < n.size() && (std::isdigit(static_cast<unsigned char>(n[i])) || n[i] == '.'); ++i) {
+    if (n[i] == '.') ++dots;
+    else ++digits;
+  }
+  if (digits == 0 || dots > 1) return false;
+  if (i < n.size() && (n[i] == 'e' || n[i] == 'E')) {
+    ++i;
+    if (i < n.size() && (n[i] == '+' || n[i] == '-')) ++i;
+    size_t exp = i;
+    while (i < n.size() && std::isdigit(static_cast<unsigned char>(n[i]))) ++i;
+    if (i == exp) return false;
+  }
+  return i == n.size();
+}
+
+Criterion WithParameters(std::vector<dialect::Token> tokens) {
+  Criterion c;
+  for (const auto& t : tokens)
+    if (t.Is("SELECT")) {
+      c.sql = dialect::Join(tokens);
+      return c;
+    }
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    auto& t = tokens[i];
+    const bool afterWord = i > 0 && tokens[i - 1].kind == dialect::Tok::Word;
+    Literal lit;
+    if (t.kind == dialect::Tok::String && !afterWord && t.text.size() >= 2) {
+      lit.text = true;
+      const std::string inner = t.text.substr(1, t.text.size() - 2);
+      for (size_t k = 0; k < inner.size(); ++k) {
+        lit.value += inner[k];
+        if (inner[k] == '\'' && k + 1 < inner.size() && inner[k + 1] == '\'') ++k;
+      }
+    } else if (t.kind == dialect::Tok::Number && !afterWord && PlainDecimal(t.text)) {
+      lit.value = t.text;
+    } else {
+      continue;
+    }
+    lit.name = ":c" + std::to_string(c.literals.size() + 1) + "_";
+    t = {dialect::Tok::Word, " " + lit.name + " "};  // apart from a word written against the literal
+    c.literals.push_back(std::move(lit));
+  }
+  c.sql = dialect::Join(tokens);
+  return c;
+}
+
+void BindLiterals(sqlite::Statement& st, const std::vector<Literal>& literals) {
+  for (const Literal& lit : literals) {
+    const int index = sqlite3_bind_parameter_index(st.Handle(), lit.name.c_str());
+    if (index == 0) continue;
+    if (lit.text) {
+      st.Bind(index, vb::Value(lit.value));
+      continue;
+    }
+    // As SQLite reads the literal: an integer when it is one and fits.
+    errno = 0;
+    char* end = nullptr;
+    const long long whole = std::strtoll(lit.value.c_str(), &end, 10);
+    if (errno == 0 && end && *end == '\0') st.BindInt64(index, whole);
+    else st.Bind(index, vb::Value(std::strtod(lit.value.c_str(), nullptr)));
+  }
 }
 
 // The value that a column holds, read as its declared type says.
@@ -495,7 +576,8 @@ std::unique_ptr<Recordset> Recordset::Clone() const {
 // ------------------------------------------------------------------- find
 
 std::vector<size_t> Recordset::MatchingRows(std::string_view criterion) const {
-  std::string cond = dialect::Translate(criterion);
+  std::vector<dialect::Token> translated = dialect::TranslateTokens(criterion);
+  std::string cond = dialect::Join(translated);
   auto& c = core_->Conn();
   std::vector<size_t> out;
   auto& order = rows_->order;
@@ -509,7 +591,11 @@ std::vector<size_t> Recordset::MatchingRows(std::string_view criterion) const {
     std::unique_ptr<sqlite::Statement> st;
     try {
       std::string alias = shape_->singleTable.empty() ? "" : " AS " + sqlite::QuoteName(shape_->singleTable);
-      st = std::make_unique<sqlite::Statement>(c, "SELECT " + cols + " FROM (" + sql_ + ")" + alias + " WHERE (" + cond + ")");
+      const Criterion where = WithParameters(std::move(translated));
+      st = std::make_unique<sqlite::Statement>(
+          c, "SELECT " + cols + " FROM (" + sql_ + ")" + alias + " WHERE (" + where.sql + ")",
+          sqlite::Statement::Use::Reuse);
+      BindLiterals(*st, where.literals);
     } catch (const vb::RuntimeError& e) {
       fail(e);
     }

@@ -17,16 +17,25 @@ std::string Target(const std::string& schema, const std::string& table) {
   return sqlite::QuoteName(schema) + "." + sqlite::QuoteName(table);
 }
 
-// Runs `write` in a savepoint: several base tables change together or not at all.
-template <class F> void Atomically(sqlite::Connection& c, F write) {
-  c.Exec("SAVEPOINT rs_update");
+// Runs `write` in a savepoint when it changes several base tables: they
+// change together or not at all (one statement is atomic by itself).
+template <class F> void Atomically(sqlite::Connection& c, size_t tables, F write) {
+  if (tables <= 1) {
+    write();
+    return;
+  }
+  auto run = [&c](const char* sql) {
+    sqlite::Statement st(c, sql, sqlite::Statement::Use::Reuse);
+    st.Step();
+  };
+  run("SAVEPOINT rs_update");
   try {
     write();
   } catch (...) {
     c.Exec("ROLLBACK TO rs_update; RELEASE rs_update");
     throw;
   }
-  c.Exec("RELEASE rs_update");
+  run("RELEASE rs_update");
 }
 
 }  // namespace
@@ -70,7 +79,7 @@ void Recordset::Update() {
   if (editMode_ == EditMode::Adding) {
     auto row = std::make_shared<Row>();
     row->rids.assign(shape_->bases.size(), kNoRid);
-    Atomically(c, [&] {
+    Atomically(c, byBase.size(), [&] {
       if (byBase.empty()) {
         // Nothing set: one row of defaults in the first table.
         const auto& b = shape_->bases.front();
@@ -86,7 +95,8 @@ void Recordset::Update() {
           cols += (k ? ", " : "") + columnOf(fields[k]);
           params += (k ? ", ?" : "?") + std::to_string(k + 1);
         }
-        sqlite::Statement st(c, "INSERT INTO " + Target(b.schema, b.table) + " (" + cols + ") VALUES (" + params + ")");
+        sqlite::Statement st(c, "INSERT INTO " + Target(b.schema, b.table) + " (" + cols + ") VALUES (" + params + ")",
+                             sqlite::Statement::Use::Reuse);
         for (size_t k = 0; k < fields.size(); ++k) st.Bind(static_cast<int>(k + 1), buffer_[fields[k]]);
         st.Step();
         row->rids[static_cast<size_t>(base)] = c.LastInsertRowid();
@@ -107,15 +117,17 @@ void Recordset::Update() {
   }
 
   Row* row = CurrentRow();
-  Atomically(c, [&] {
+  Atomically(c, byBase.size(), [&] {
     for (const auto& [base, fields] : byBase) {
       const auto& b = shape_->bases[static_cast<size_t>(base)];
       int64_t rid = row->rids[static_cast<size_t>(base)];
       if (rid == kNoRid) err::Raise(err::ReadOnly, "no row of " + b.table + " behind this one");
       std::string set;
       for (size_t k = 0; k < fields.size(); ++k) set += (k ? ", " : "") + columnOf(fields[k]) + " = ?" + std::to_string(k + 1);
-      sqlite::Statement st(c, "UPDATE " + Target(b.schema, b.table) + " SET " + set + " WHERE rowid = ?" +
-                                  std::to_string(fields.size() + 1));
+      sqlite::Statement st(c,
+                           "UPDATE " + Target(b.schema, b.table) + " SET " + set + " WHERE rowid = ?" +
+                               std::to_string(fields.size() + 1),
+                           sqlite::Statement::Use::Reuse);
       for (size_t k = 0; k < fields.size(); ++k) st.Bind(static_cast<int>(k + 1), buffer_[fields[k]]);
       st.BindInt64(static_cast<int>(fields.size() + 1), rid);
       st.Step();
@@ -149,7 +161,7 @@ void Recordset::Delete() {
   if (chosen < 0) err::Raise(err::ReadOnly, "no table of which this row is alone");
   auto& c = core_->Conn();
   const auto& b = shape_->bases[static_cast<size_t>(chosen)];
-  sqlite::Statement st(c, "DELETE FROM " + Target(b.schema, b.table) + " WHERE rowid = ?1");
+  sqlite::Statement st(c, "DELETE FROM " + Target(b.schema, b.table) + " WHERE rowid = ?1", sqlite::Statement::Use::Reuse);
   st.BindInt64(1, row->rids[static_cast<size_t>(chosen)]);
   st.Step();
   size_t index = IndexOf(row);

@@ -45,8 +45,41 @@ std::string QuoteName(std::string_view name) {
   return out + "\"";
 }
 
-Connection::Connection(const std::string& path, bool create) : path_(path) {
-  int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_URI;
+sqlite3_stmt* StatementCache::Take(const std::string& sql) {
+  auto it = byText_.find(sql);
+  if (it == byText_.end()) return nullptr;
+  sqlite3_stmt* st = it->second->second;
+  kept_.erase(it->second);
+  byText_.erase(it);
+  return st;
+}
+
+void StatementCache::Give(const std::string& sql, sqlite3_stmt* st) {
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
+  if (capacity_ == 0 || byText_.count(sql)) {  // one kept a text is enough
+    sqlite3_finalize(st);
+    return;
+  }
+  kept_.emplace_front(sql, st);
+  byText_[sql] = kept_.begin();
+  if (kept_.size() > capacity_) {
+    sqlite3_finalize(kept_.back().second);
+    byText_.erase(kept_.back().first);
+    kept_.pop_back();
+  }
+}
+
+void StatementCache::Clear() {
+  for (auto& [sql, st] : kept_) sqlite3_finalize(st);
+  kept_.clear();
+  byText_.clear();
+}
+
+Connection::Connection(const std::string& path, bool create)
+    : path_(path), cache_(std::make_shared<StatementCache>(256)) {
+  // A connection serves the thread that opened it, so it needs no lock of its own.
+  int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
   int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
@@ -70,6 +103,8 @@ Connection::Connection(const std::string& path, bool create) : path_(path) {
 }
 
 Connection::~Connection() {
+  cache_->Clear();
+  cache_.reset();  // statements still out are finalized by their owners
   if (db_) sqlite3_close_v2(db_);
 }
 
@@ -80,13 +115,23 @@ void Connection::Exec(const std::string& sql) {
   if (rc != SQLITE_OK) Fail(db_, sqlite3_extended_errcode(db_));
 }
 
-Statement::Statement(const Connection& c, const std::string& sql) : db_(c.Handle()) {
-  int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st_, nullptr);
+Statement::Statement(const Connection& c, const std::string& sql, Use use) : db_(c.Handle()) {
+  if (use == Use::Reuse) {
+    sql_ = sql;
+    cache_ = c.Cache();
+    st_ = c.Cache()->Take(sql);
+    if (st_) return;
+  }
+  int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
+                              use == Use::Reuse ? SQLITE_PREPARE_PERSISTENT : 0, &st_, nullptr);
   if (rc != SQLITE_OK) Fail(db_, sqlite3_extended_errcode(db_));
   if (!st_) err::Raise(err::SyntaxError, "empty statement");
 }
 
-Statement::~Statement() { sqlite3_finalize(st_); }
+Statement::~Statement() {
+  if (auto cache = cache_.lock()) cache->Give(sql_, st_);
+  else sqlite3_finalize(st_);
+}
 
 void Statement::BindInt64(int index, int64_t v) { sqlite3_bind_int64(st_, index, v); }
 void Statement::BindNull(int index) { sqlite3_bind_null(st_, index); }

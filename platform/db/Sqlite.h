@@ -4,13 +4,39 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <list>
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 
 #include "platform/vb/Value.h"
 
 namespace platform::db::sqlite {
+
+// Prepared statements kept, by their text, for the next statement of the
+// same text: a row written or found again costs no new parse. The least
+// recently used go when the cache is full.
+class StatementCache {
+ public:
+  explicit StatementCache(size_t capacity) : capacity_(capacity) {}
+  ~StatementCache() { Clear(); }
+  StatementCache(const StatementCache&) = delete;
+  StatementCache& operator=(const StatementCache&) = delete;
+
+  // A kept statement of this text (its owner now), or null.
+  sqlite3_stmt* Take(const std::string& sql);
+  // Keeps a statement that is done with (reset, bindings cleared).
+  void Give(const std::string& sql, sqlite3_stmt* st);
+  void Clear();
+  size_t Size() const { return kept_.size(); }
+
+ private:
+  using Entry = std::pair<std::string, sqlite3_stmt*>;
+  size_t capacity_;
+  std::list<Entry> kept_;  // most recently given first
+  std::unordered_map<std::string, std::list<Entry>::iterator> byText_;
+};
 
 class Connection {
  public:
@@ -29,15 +55,24 @@ class Connection {
   int64_t LastInsertRowid() const { return sqlite3_last_insert_rowid(db_); }
   int Changes() const { return sqlite3_changes(db_); }
   std::string ErrorMessage() const { return sqlite3_errmsg(db_); }
+  // Statements of this connection kept for reuse; they go before the
+  // connection closes.
+  const std::shared_ptr<StatementCache>& Cache() const { return cache_; }
 
  private:
   sqlite3* db_ = nullptr;
   std::string path_;
+  std::shared_ptr<StatementCache> cache_;
 };
 
+// A statement of one connection. A reused one comes from the connection's
+// cache and goes back to it; it is only for statements whose columns are not
+// read before the first step (a kept statement learns of a schema change
+// when it steps). A statement may outlive its connection.
 class Statement {
  public:
-  Statement(const Connection& c, const std::string& sql);
+  enum class Use { Once, Reuse };
+  Statement(const Connection& c, const std::string& sql, Use use = Use::Once);
   ~Statement();
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
@@ -60,6 +95,8 @@ class Statement {
  private:
   sqlite3* db_;
   sqlite3_stmt* st_ = nullptr;
+  std::string sql_;
+  std::weak_ptr<StatementCache> cache_;
 };
 
 // Raises the engine failure of `code` as a vb::RuntimeError with the

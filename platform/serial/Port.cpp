@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/timerfd.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
@@ -87,13 +89,29 @@ struct Port::Impl {
   std::function<void()> onComm;
   std::function<void(const std::string&)> onLost;
 
+  int32_t threshold = 1;
+  // Armed while the notifier is off because the rest is on its way; a timer
+  // descriptor, as the wait is a fraction of a millisecond over whole characters.
+  int gatherFd = -1;
+  QSocketNotifier* gatherNotifier = nullptr;
+  bool gathering = false;
+  bool paced = false;     // awaited input was seen to come at the line's rate
+  bool probing = false;   // the next wake-up tells whether it does
+  int64_t awaitFromNs = 0;
+  uint32_t awaits = 0;
+  static constexpr uint32_t kProbeEvery = 16;
+
   struct Waiter {
     QEventLoop* loop;
     bool handled;
   };
   std::vector<Waiter*> waiters;
 
-  ~Impl() { Close(); }
+  ~Impl() {
+    Close();
+    delete gatherNotifier;
+    if (gatherFd >= 0) ::close(gatherFd);
+  }
 
   [[noreturn]] void Fail(int32_t number, const std::string& what) {
     throw vb::RuntimeError(number, what);
@@ -149,6 +167,7 @@ struct Port::Impl {
   // Closes the descriptor and drops the notifier (later, when it is the
   // notifier's own signal that got us here).
   void Release() {
+    StopGather();
     if (notifier) {
       notifier->setEnabled(false);
       if (inNotifier > 0) notifier->deleteLater();
@@ -257,8 +276,113 @@ struct Port::Impl {
 
   void Readable() {
     ++inNotifier;
-    if (Drain()) Dispatch();
+    if (Drain() && !StartGather()) Dispatch();
     --inNotifier;
+  }
+
+  // The time one character takes on the line: start, data, parity and stop bits.
+  int64_t CharNs() const {
+    const int bits = 1 + settings.dataBits + (settings.parity != 'N' ? 1 : 0) + settings.stopBits;
+    return bits * 1000000000LL / settings.baud;
+  }
+
+  bool ArmGather(int64_t ns) {
+    if (gatherFd < 0) {
+      gatherFd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+      if (gatherFd < 0) return false;  // then every byte wakes the handler, as without a threshold
+      gatherNotifier = new QSocketNotifier(gatherFd, QSocketNotifier::Read);
+      QObject::connect(gatherNotifier, &QSocketNotifier::activated, &context, [this] { Gathered(); });
+    }
+    itimerspec when{};
+    when.it_value.tv_sec = static_cast<time_t>(ns / 1000000000);
+    when.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
+    if (::timerfd_settime(gatherFd, 0, &when, nullptr) != 0) return false;
+    gatherNotifier->setEnabled(true);
+    gathering = true;
+    return true;
+  }
+
+  void StopGather() {
+    if (!gathering) return;
+    gathering = false;
+    itimerspec off{};
+    ::timerfd_settime(gatherFd, 0, &off, nullptr);
+    uint64_t expirations = 0;
+    (void)!::read(gatherFd, &expirations, sizeof expirations);
+    gatherNotifier->setEnabled(false);
+  }
+
+  int64_t NowNs() const {
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000000000LL + t.tv_nsec;
+  }
+
+  // With fewer bytes waiting than the handler wants, and nothing but data
+  // seen, stops watching until the rest can have arrived. True when it did.
+  bool StartGather() {
+    const auto waiting = static_cast<int32_t>(input.size());
+    if (probing && threshold > 1 && waiting > 0) {
+      // A byte needs a character's time to cross the line: one that is here
+      // sooner came over something faster (a pseudo-terminal). No more than
+      // the line could have carried since the request means it runs at its
+      // rate, and the next replies can be awaited without this wake-up.
+      probing = false;
+      const int64_t carried = std::max<int64_t>(0, NowNs() - awaitFromNs) / CharNs();
+      paced = carried >= 1 && waiting <= carried + 1;
+    }
+    // On a faster line the rest is as good as here: nothing to wait for.
+    if (!paced || threshold <= 1 || waiting == 0 || waiting >= threshold || !notifier) return false;
+    for (int16_t code : pending)
+      if (code != comm::EvReceive) return false;  // line events go out at once
+    // A quarter character more, for a sender that runs a little late.
+    const int64_t ns = (threshold - waiting) * CharNs() + CharNs() / 4;
+    if (!ArmGather(ns)) return false;
+    notifier->setEnabled(false);
+    return true;
+  }
+
+  void Gathered() {
+    StopGather();
+    if (fd < 0) return;
+    if (notifier) notifier->setEnabled(true);
+    if (Drain()) Dispatch();
+  }
+
+  // Hands over at once what has come when it is all the handler waits for.
+  void HandOverIfDone() {
+    if (!gathering || (threshold > 1 && static_cast<int32_t>(input.size()) < threshold)) return;
+    StopGather();
+    QMetaObject::invokeMethod(&context, [this] { Gathered(); }, Qt::QueuedConnection);
+  }
+
+  void SetThreshold(int32_t bytes) {
+    threshold = bytes < 1 ? 1 : bytes;
+    probing = false;
+    if (fd >= 0) HandOverIfDone();
+  }
+
+  void Await(int32_t bytes) {
+    SetThreshold(bytes);
+    if (fd < 0 || !notifier || threshold == 1) return;
+    int queued = 0;
+    if (::ioctl(fd, TIOCOUTQ, &queued) != 0) queued = 0;
+    // Now and then the first byte wakes us again, in case the line has
+    // become faster than its rate.
+    if (!paced || ++awaits % kProbeEvery == 0) {
+      if (gathering) StopGather();
+      notifier->setEnabled(true);
+      probing = true;
+      awaitFromNs = NowNs() + queued * CharNs();
+      return;
+    }
+    // The awaited bytes cannot all be here before our own output still
+    // queued, then they, have crossed the line.
+    int unread = 0;
+    if (::ioctl(fd, FIONREAD, &unread) != 0) unread = 0;
+    const auto waiting = static_cast<int32_t>(input.size()) + unread;
+    if (waiting >= threshold) return;  // the notifier hands it over
+    if (ArmGather((queued + threshold - waiting) * CharNs() + CharNs() / 4)) notifier->setEnabled(false);
   }
 
   void Dispatch() {
@@ -382,6 +506,10 @@ int32_t Port::InBufferCount() {
 }
 
 void Port::Output(const std::string& data) { impl_->Output(data); }
+
+void Port::SetReceiveThreshold(int32_t bytes) { impl_->SetThreshold(bytes); }
+void Port::AwaitInput(int32_t bytes) { impl_->Await(bytes); }
+int32_t Port::ReceiveThreshold() const { return impl_->threshold; }
 
 int16_t Port::CommEvent() const { return impl_->commEvent; }
 

@@ -34,6 +34,16 @@ template <class F> void Step(F&& f) {
   }
 }
 
+// The framed size of the reply to a request: the mode and the command, then
+// 8 characters for a read and the module's 4-digit pointer for a write, in
+// STX, ETX and two LRC characters. 1 for anything else (no waiting).
+int32_t ReplyFrameBytes(const std::string& request) {
+  if (request.size() < 2) return 1;
+  if (request[1] == 'R') return 3 + 8 + 4;
+  if (request[1] == 'W') return 3 + 4 + 4;
+  return 1;
+}
+
 }  // namespace
 
 Link::Link(platform::serial::Port& port, Status& status, Report& report, LinkUi& ui, const Model& model)
@@ -72,6 +82,8 @@ bool Link::SendReceiveData(std::string& data, const int16_t& expectedAddress) {
     Link& link;
     std::function<void()> previousStop;
     ~Idle() {
+      link.replyBytesDue_ = 0;
+      link.port_.SetReceiveThreshold(1);
       link.pendingRequest_.clear();
       link.replyWait_ = nullptr;
       link.status_.OnStopRequested(std::move(previousStop));
@@ -96,6 +108,8 @@ bool Link::SendReceiveData(std::string& data, const int16_t& expectedAddress) {
     (void)port_.Input();  // whatever arrived before the request is stale
     lostReason_.clear();
     port_.Output(frame);
+    replyBytesDue_ = ReplyFrameBytes(data);
+    port_.AwaitInput(replyBytesDue_);
     // ReplyTimeout on the monotonic clock, from the moment the frame is out.
     timer.start(ReplyTimeoutMs);
     if (!status_.StopRequested() && !replyReady_ && lostReason_.empty()) wait.exec();
@@ -263,6 +277,10 @@ void Link::PortLost(const std::string& reason) {
 }
 
 void Link::HandleInput(const std::string& bytes) {
+  if (replyBytesDue_ > 0) {
+    replyBytesDue_ = std::max<int32_t>(0, replyBytesDue_ - static_cast<int32_t>(bytes.size()));
+    if (PortIsOpen()) port_.SetReceiveThreshold(replyBytesDue_);
+  }
   for (char c : bytes) {
     std::string text;
     try {

@@ -120,6 +120,9 @@ class Link {
   // The running reply wait; null when no request awaits its reply.
   QEventLoop* replyWait_ = nullptr;
   std::string lostReason_;
+  // Bytes of the awaited reply's frame not yet seen; the port waits for
+  // them before waking the link (0 when no reply is awaited).
+  int32_t replyBytesDue_ = 0;
   std::vector<ReadingSink*> readingSinks_;
 };
 

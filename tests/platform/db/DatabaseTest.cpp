@@ -296,4 +296,67 @@ TEST_F(DbTest, ClosedObjectsRefuseWork) {
   EXPECT_EQ(ErrorOf([&] { db->Execute("DELETE * FROM Module"); }), err::ObjectClosed);
 }
 
+
+// Finds that differ only in their values share a prepared statement: each
+// must still find its own row, whatever form its literals take.
+TEST_F(DbTest, RepeatedFindsWithOtherValuesFindTheirOwnRows) {
+  RawExec(front, "INSERT INTO Module VALUES (7, 'it''s', 'q'), (7, 'Big', '9000000000'), (7, 'Neg', '-2.5');"
+                 "INSERT INTO Kinds VALUES (3, 12, 7, 0.5, 9000000000.0, 0, 36527.0, X'41');");
+  auto rs = db->OpenRecordset("SELECT * FROM Module ORDER BY Module, Key");
+  struct Case {
+    const char* criterion;
+    int64_t position;  // -1: no match
+  };
+  const Case cases[] = {
+      {"Key = 'A1Range'", 0},          {"Key = 'A1Type'", 1},
+      {"Key = \"D1Type\"", 2},          {"Key = 'it''s'", 5},
+      {"Module = 6", 3},               {"Module = 7 AND Key = 'Neg'", 6},
+      {"Module = 7.0 AND Key='Big'", 4}, {"txtValue = '9000000000'", 4},
+      {"Key = 'nothing'", -1},         {"Module = 5 AND Key LIKE 'D*'", 2},
+      {"Module > 6 AND txtValue='q'", 5}, {"Key='A1Type'AND Module=6", 3},
+  };
+  for (int pass = 0; pass < 2; ++pass)  // the second time from kept statements
+    for (const Case& c : cases) {
+      rs->FindFirst(c.criterion);
+      EXPECT_EQ(rs->NoMatch(), c.position < 0) << c.criterion;
+      if (c.position >= 0) EXPECT_EQ(rs->AbsolutePosition(), c.position) << c.criterion;
+    }
+  auto kinds = db->OpenRecordset("SELECT * FROM Kinds");
+  kinds->FindFirst("D = 9000000000");  // beyond 32 bits
+  EXPECT_EQ(kinds->Get("ID"), Value(static_cast<vb::Long>(3)));
+  kinds->FindFirst("When_ = #1/2/00#");  // a date literal
+  EXPECT_EQ(kinds->Get("ID"), Value(static_cast<vb::Long>(3)));
+  kinds->FindFirst("Small = -2 AND S = 1.5");
+  EXPECT_EQ(kinds->Get("ID"), Value(static_cast<vb::Long>(1)));
+  kinds->FindFirst("Note = X'41'");  // a blob literal stays as written
+  EXPECT_EQ(kinds->Get("ID"), Value(static_cast<vb::Long>(3)));
+  kinds->FindFirst("ID IN (SELECT ID FROM Kinds WHERE Small = 12)");
+  EXPECT_EQ(kinds->Get("ID"), Value(static_cast<vb::Long>(3)));
+}
+
+// Kept statements follow a change of the schema, and a recordset may
+// outlive its database.
+TEST_F(DbTest, KeptStatementsFollowSchemaChangesAndOutliveTheDatabase) {
+  auto rs = db->OpenRecordset("SELECT * FROM Module ORDER BY Module, Key");
+  rs->FindFirst("Key = 'A1Range'");
+  rs->Edit();
+  rs->Set("txtValue", Value("11"));
+  rs->Update();
+  // Another program changes the schema.
+  RawExec(front, "ALTER TABLE Module ADD COLUMN Extra TEXT; UPDATE Module SET Extra = 'x';");
+  auto again = db->OpenRecordset("SELECT * FROM Module ORDER BY Module, Key");
+  again->FindFirst("Key = 'A1Range'");
+  ASSERT_FALSE(again->NoMatch());
+  EXPECT_EQ(again->Get("txtValue"), Value("11"));
+  again->Edit();
+  again->Set("txtValue", Value("12"));
+  again->Update();
+  EXPECT_EQ(db->OpenRecordset("SELECT txtValue, Extra FROM Module WHERE Key = 'A1Range'")->Get("txtValue"), Value("12"));
+  db->Close();
+  db.reset();
+  EXPECT_NE(ErrorOf([&] { again->FindFirst("Key = 'A1Type'"); }), 0);
+  again.reset();  // its statements go after the connection's
+  rs.reset();
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -279,6 +280,106 @@ TEST_F(PortTest, PropertiesFollowTheOldControl) {
   EXPECT_THROW(port.Input(), vb::RuntimeError);
   EXPECT_THROW(port.Output("x"), vb::RuntimeError);
   EXPECT_FALSE(port.WaitForEvent(10));
+}
+
+
+// A paced reply (the simulator sends a character every 1/960 s, as a line
+// at 9600 baud does) handed over in a few receive events rather than one a
+// character, whole; a reply shorter than awaited is still handed over.
+TEST(PortThreshold, AwaitedRepliesComeInFewEvents) {
+  sim::EnsureCoreApplication();
+  sim::PtyModule paced(sim::Module(), /*pace=*/true);
+  paced.Start();
+  sim::PortTalk talk(paced.DevicePath());
+  Port& port = talk.GetPort();
+  EXPECT_EQ(port.ReceiveThreshold(), 1);
+  const std::string reply = "7RB" + sim::Nibbles(10001, 4);
+  const size_t frameBytes = sim::Frame(reply).size();
+  constexpr int kReplies = 8;
+  for (int i = 0; i < kReplies; ++i) {
+    talk.Send("1RB2<30");
+    port.AwaitInput(static_cast<int32_t>(frameBytes));
+    EXPECT_EQ(talk.Await('B'), reply);
+    port.SetReceiveThreshold(1);
+  }
+  size_t bytes = 0;
+  for (size_t n : talk.ReceiveSizes()) bytes += n;
+  EXPECT_EQ(bytes, frameBytes * kReplies);
+  // One a character would be 15 a reply.
+  EXPECT_LE(talk.ReceiveSizes().size() * 3, bytes) << "the port woke for single characters";
+
+  // Awaiting more than comes: the reply still arrives, once the line could
+  // have carried what was awaited.
+  talk.Send("1RB2<30");
+  port.AwaitInput(static_cast<int32_t>(frameBytes) * 3);
+  EXPECT_EQ(talk.Await('B'), reply);
+  port.SetReceiveThreshold(0);
+  EXPECT_EQ(port.ReceiveThreshold(), 1);
+}
+
+// Lowering the threshold while the port waits hands over what has come at
+// once, and a line faster than its rate is never waited for.
+TEST(PortThreshold, LoweredThresholdHandsOverAtOnce) {
+  sim::EnsureCoreApplication();
+  sim::PtyModule paced(sim::Module(), /*pace=*/true);
+  paced.Start();
+  Port port;
+  port.SetDeviceOverride(Only(paced.DevicePath()));
+  port.SetPortOpen(true);
+  std::string received;
+  port.SetOnComm([&] { received += port.Input(); });
+  const std::string frame = sim::Frame("7RB" + sim::Nibbles(10001, 4));
+  auto ask = [&](int32_t awaited) {
+    port.Output(sim::Frame("1RB2<30"));
+    port.AwaitInput(awaited);
+  };
+  // The first reply shows the port that the line runs at its rate.
+  ask(static_cast<int32_t>(frame.size()));
+  while (received.size() < frame.size()) ASSERT_TRUE(port.WaitForEvent(3000)) << "no reply";
+  EXPECT_EQ(received, frame);
+  received.clear();
+  port.SetReceiveThreshold(1);
+
+  // Awaiting what the line needs about ten seconds to carry.
+  ask(10000);
+  int unread = 0;
+  while (unread < static_cast<int>(frame.size())) {
+    pollfd p{port.Descriptor(), POLLIN, 0};
+    ASSERT_GT(::poll(&p, 1, 5000), 0) << "no reply";
+    ASSERT_EQ(::ioctl(port.Descriptor(), FIONREAD, &unread), 0);
+    if (unread < static_cast<int>(frame.size())) ::usleep(2000);
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(received, "") << "handed over before the threshold or its time";
+  port.SetReceiveThreshold(1);
+  EXPECT_TRUE(port.WaitForEvent(3000));
+  EXPECT_EQ(received, frame);
+
+  // Closing while the port waits leaves nothing behind.
+  ask(10000);
+  port.SetPortOpen(false);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(received, frame);
+}
+
+TEST(PortThreshold, AFasterLineIsNotWaitedFor) {
+  sim::EnsureCoreApplication();
+  sim::PtyModule fast;  // a pseudo-terminal carries the reply at once
+  fast.Start();
+  Port port;
+  port.SetDeviceOverride(Only(fast.DevicePath()));
+  port.SetPortOpen(true);
+  std::string received;
+  port.SetOnComm([&] { received += port.Input(); });
+  const std::string frame = sim::Frame("7RB" + sim::Nibbles(10001, 4));
+  for (int i = 0; i < 3; ++i) {
+    received.clear();
+    port.Output(sim::Frame("1RB2<30"));
+    // Far more than comes, and far longer to carry than the wait below allows.
+    port.AwaitInput(100000);
+    while (received.size() < frame.size()) ASSERT_TRUE(port.WaitForEvent(5000)) << "the reply was held back";
+    EXPECT_EQ(received, frame);
+  }
 }
 
 }  // namespace
