@@ -577,7 +577,6 @@ std::unique_ptr<Recordset> Recordset::Clone() const {
 
 std::vector<size_t> Recordset::MatchingRows(std::string_view criterion) const {
   std::vector<dialect::Token> translated = dialect::TranslateTokens(criterion);
-  std::string cond = dialect::Join(translated);
   auto& c = core_->Conn();
   std::vector<size_t> out;
   auto& order = rows_->order;
@@ -622,6 +621,7 @@ std::vector<size_t> Recordset::MatchingRows(std::string_view criterion) const {
     if (fields_[f].type == FieldType::Text || fields_[f].type == FieldType::Memo) select += " COLLATE NOCASE";
     select += " AS " + sqlite::QuoteName(fields_[f].name);
   }
+  const std::string cond = dialect::Join(translated);
   std::unique_ptr<sqlite::Statement> st;
   try {
     st = std::make_unique<sqlite::Statement>(c, "SELECT (" + cond + ") FROM (SELECT " + select + ")");

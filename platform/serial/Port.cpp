@@ -335,9 +335,13 @@ struct Port::Impl {
     if (!paced || threshold <= 1 || waiting == 0 || waiting >= threshold || !notifier) return false;
     for (int16_t code : pending)
       if (code != comm::EvReceive) return false;  // line events go out at once
-    // A quarter character more, for a sender that runs a little late.
-    const int64_t ns = (threshold - waiting) * CharNs() + CharNs() / 4;
-    if (!ArmGather(ns)) return false;
+    return WaitForChars(threshold - waiting);
+  }
+
+  // Stops watching the line for the time `chars` characters take to cross
+  // it, and a quarter character more for a sender that runs a little late.
+  bool WaitForChars(int64_t chars) {
+    if (!ArmGather(chars * CharNs() + CharNs() / 4)) return false;
     notifier->setEnabled(false);
     return true;
   }
@@ -382,7 +386,7 @@ struct Port::Impl {
     if (::ioctl(fd, FIONREAD, &unread) != 0) unread = 0;
     const auto waiting = static_cast<int32_t>(input.size()) + unread;
     if (waiting >= threshold) return;  // the notifier hands it over
-    if (ArmGather((queued + threshold - waiting) * CharNs() + CharNs() / 4)) notifier->setEnabled(false);
+    WaitForChars(queued + threshold - waiting);
   }
 
   void Dispatch() {
