@@ -1,0 +1,144 @@
+#include "vyr/equation/Evaluate.h"
+
+#include <cfloat>
+#include <vector>
+
+#include "platform/vb/Runtime.h"
+#include "platform/vb/RuntimeError.h"
+#include "vyr/core/modVyr.h"
+#include "vyr/equation/EquSettings.h"
+#include "vyr/store/Names.h"
+
+namespace vyr::EvalEquat {
+
+namespace {
+
+constexpr int kInputs = 4;
+constexpr int kSources = 10;
+
+// Clears Evaluating however the call ends.
+struct EvaluatingFlag {
+  explicit EvaluatingFlag(EquSimulator& sim) : sim_(sim) { sim_.Evaluating = true; }
+  ~EvaluatingFlag() { sim_.Evaluating = false; }
+  EquSimulator& sim_;
+};
+
+std::string Name(const EquSimulator& sim, int source) {
+  return modVyrWiz::SourceName(sim.ModelProfile(), static_cast<vb::Integer>(source));
+}
+
+}  // namespace
+
+std::string GeneralNumber(vb::Single value) { return vb::Format(vb::Value(value)); }
+
+bool AutoEvaluate(EquSimulator& sim, platform::ui::Prompter& prompter, const std::array<std::string, 10>& constantTexts,
+                  std::array<std::string, 10>& maxTexts, std::array<std::string, 10>& minTexts,
+                  const ProgramList& list, std::string& resultText, const SimOptions& conditions) {
+  if (sim.Evaluating) prompter.MsgBox("The equation is already evaluating", platform::ui::vbOKOnly);
+  EvaluatingFlag flag(sim);
+  auto failed = [&] {
+    resultText = "!!User Evaluate!! WARNINGS " + sim.state.ErrorText;
+    return false;
+  };
+
+  std::vector<int> read;
+  for (int i = 0; i < kInputs; ++i)
+    if (modEquShared::ListHasText(list, sim.Language().EquCodeToText("m" + std::to_string(i)))) read.push_back(i);
+  for (size_t i = 0; i < constantTexts.size(); ++i)
+    sim.state.Constant[i].Value = static_cast<vb::Single>(vb::Val(constantTexts[i]));
+  sim.state.ErrorText.clear();
+
+  std::array<vb::Single, kSources> low{}, high{}, givenLow{}, givenHigh{};
+  try {
+    for (size_t i = 0; i < kInputs; ++i) {
+      givenLow[i] = low[i] = vb::CSng(vb::Value(minTexts[i]));
+      givenHigh[i] = high[i] = vb::CSng(vb::Value(maxTexts[i]));
+    }
+  } catch (...) {
+    sim.state.ErrorText = vb::CurrentError().Description();
+    return failed();
+  }
+  for (size_t s = kInputs; s < kSources; ++s) {
+    high[s] = -FLT_MAX;
+    low[s] = FLT_MAX;
+  }
+
+  const unsigned combinations = read.empty() ? 1u : 1u << read.size();
+  for (unsigned j = 0; j < combinations; ++j) {
+    for (size_t k = 0; k < read.size(); ++k) {
+      const auto i = static_cast<size_t>(read[k]);
+      sim.state.Memory[i].Value = static_cast<vb::Single>(vb::Val((j >> k) & 1u ? maxTexts[i] : minTexts[i]));
+    }
+    sim.RunEquation(list, conditions);
+    if (!sim.state.ErrorText.empty()) return failed();
+    for (size_t s = 0; s < kSources; ++s) {
+      high[s] = modVyr::MaxSingle(high[s], sim.state.Memory[s].Value);
+      low[s] = modVyr::MinSingle(low[s], sim.state.Memory[s].Value);
+    }
+  }
+
+  std::string text = "!!Auto Evaluate!! ";
+  for (size_t s = 0; s < kSources; ++s) {
+    minTexts[s] = GeneralNumber(low[s]);
+    maxTexts[s] = GeneralNumber(high[s]);
+    const bool changed = s < kInputs ? (low[s] != givenLow[s] || high[s] != givenHigh[s]) : (low[s] != 0 || high[s] != 0);
+    if (changed) text += Name(sim, static_cast<int>(s)) + "=" + minTexts[s] + " to " + maxTexts[s] + ", ";
+  }
+  resultText = text;
+  return true;
+}
+
+bool EvaluateWithInitialValues(EquSimulator& sim, const std::array<vb::Single, 10>& constValues,
+                               const std::array<bool, 10>& constIsInteger, const std::array<vb::Single, 32>& memValues,
+                               const std::array<bool, 32>& memIsInteger, const ProgramList& list,
+                               std::string& resultText, const std::vector<bool>& stepAnswers, vb::Integer& lastStep,
+                               const std::array<std::string, 4>& tableCodes) {
+  EquSimState& st = sim.state;
+  for (size_t i = 0; i < constValues.size(); ++i) st.Constant[i] = {constValues[i], constIsInteger[i]};
+  st.ErrorText.clear();
+  for (size_t i = 0; i < memValues.size(); ++i) st.Memory[i] = {memValues[i], memIsInteger[i]};
+  st.StackDepth = 0;
+  st.ReturnStep = -1;
+  st.StepIndex = 0;
+  st.StopFlag = false;
+  SimOptions conditions;
+  conditions.TableKey = tableCodes;
+
+  const int last = static_cast<int>(list.size()) - 1;  // the end line
+  for (int ordinal = 0; last > 0;) {
+    try {
+      const bool answer = stepAnswers.at(static_cast<size_t>(ordinal));
+      for (bool* field : {&conditions.AssumeZero, &conditions.AssumeLess, &conditions.AssumeGreater,
+                          &conditions.CtlReset, &conditions.CtlTare, &conditions.CtlHold, &conditions.CtlP1,
+                          &conditions.CtlP2, &conditions.CtlRelay1, &conditions.CtlRelay2, &conditions.CtlHotKey})
+        *field = answer;
+      conditions.SimHotKeyCode = answer ? "Yes  " : "No   ";
+    } catch (...) {
+      st.ErrorText = vb::CurrentError().Description();
+    }
+    sim.ExecuteStep(list, conditions);
+    ++st.StepIndex;
+    if (st.StepIndex >= last) break;
+    if (++ordinal == kRunLineLimit) sim.AddError("Equation too long");
+    if (!st.ErrorText.empty() || st.StopFlag || ordinal > lastStep) break;
+  }
+
+  const bool ok = st.ErrorText.empty();
+  std::string text = ok ? "Evaluate to " + std::to_string(st.StepIndex) + "\r\n"
+                        : "FAILED at " + std::to_string(st.StepIndex) + " " + st.ErrorText + "\r\n";
+  auto kind = [](const SimValue& v) { return std::string(v.IsInteger ? "Integer " : "Float "); };
+  for (size_t i = 0; i < st.Memory.size(); ++i) {
+    if (st.Memory[i].Value == memValues[i]) continue;
+    text += (i < kSources ? Name(sim, static_cast<int>(i)) : "v" + std::to_string(i - kSources)) + "=" +
+            kind(st.Memory[i]) + GeneralNumber(st.Memory[i].Value) + ", ";
+  }
+  for (size_t i = 0; i < st.Constant.size(); ++i) {
+    if (st.Constant[i].Value == constValues[i]) continue;
+    text += std::string("Con_") + static_cast<char>('a' + i) + "=" + kind(st.Constant[i]) +
+            GeneralNumber(st.Constant[i].Value) + ", ";
+  }
+  resultText = text;
+  return ok;
+}
+
+}  // namespace vyr::EvalEquat
