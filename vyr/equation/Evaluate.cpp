@@ -107,7 +107,8 @@ bool EvaluateWithInitialValues(EquSimulator& sim, const std::array<vb::Single, 1
   const int last = static_cast<int>(list.size()) - 1;  // the end line
   for (int ordinal = 0; last > 0;) {
     try {
-      const bool answer = stepAnswers.at(static_cast<size_t>(ordinal));
+      if (static_cast<size_t>(ordinal) >= stepAnswers.size()) vb::Raise(vb::err::SubscriptOutOfRange);
+      const bool answer = stepAnswers[static_cast<size_t>(ordinal)];
       for (bool* field : {&conditions.AssumeZero, &conditions.AssumeLess, &conditions.AssumeGreater,
                           &conditions.CtlReset, &conditions.CtlTare, &conditions.CtlHold, &conditions.CtlP1,
                           &conditions.CtlP2, &conditions.CtlRelay1, &conditions.CtlRelay2, &conditions.CtlHotKey})

@@ -1,0 +1,140 @@
+// AutoEvaluate and the replay from initial values.
+#include <gtest/gtest.h>
+
+#include "platform/vb/RuntimeError.h"
+#include "tests/vyr/equation/fixture/EquFixture.h"
+#include "tests/vyr/equation/sim/SimLines.h"
+#include "vyr/equation/Evaluate.h"
+
+namespace equtest {
+namespace {
+
+using vyr::EvalEquat::AutoEvaluate;
+using vyr::EvalEquat::EvaluateWithInitialValues;
+using Texts = std::array<std::string, 10>;
+
+class AutoTest : public EquTest {
+ protected:
+  bool Evaluate(const std::vector<std::string>& codes) {
+    return AutoEvaluate(*sim_, prompter_, constants_, max_, min_, Lines(model_, codes), result_, {});
+  }
+  Texts constants_{"2", "0", "0", "0", "0", "0", "0", "0", "0", "0"};
+  Texts min_{"4", "0", "0", "0"};
+  Texts max_{"20", "0", "0", "0"};
+  std::string result_;
+};
+
+TEST_F(AutoTest, OutputRangesOverTheInputsExtremes) {
+  // M4 = Ch1 * 2 with Ch1 from 4 to 20; M6 is 50 in every run; M5 is never written.
+  constants_[4] = "50";
+  ASSERT_TRUE(Evaluate({"m0", "a", "*", "M4", "e", "M6"})) << result_;
+  EXPECT_EQ(result_, "!!Auto Evaluate!! M4 =8 to 40, M6 =50 to 50, ");
+  EXPECT_EQ(min_[4], "8");
+  EXPECT_EQ(max_[4], "40");
+  EXPECT_EQ(min_[5], "0");
+  EXPECT_EQ(max_[5], "0");
+  EXPECT_EQ(min_[0], "4");  // the input's own range, unchanged and without an entry
+  EXPECT_FALSE(sim_->Evaluating);
+}
+
+TEST_F(AutoTest, EveryCombinationRunsLowestFirst) {
+  // Con_b and Con_e record the runs' inputs as decimal digits (constants
+  // keep their values from run to run): Ch1 1 or 2, P2 0 or 5.
+  min_ = {"1", "0", "0", "0"};
+  max_ = {"2", "0", "0", "5"};
+  constants_[2] = "10";
+  ASSERT_TRUE(Evaluate({"b", "c", "*", "m0", "+", "Mb", "e", "c", "*", "m3", "+", "Me"})) << result_;
+  EXPECT_EQ(sim_->state.Constant[1].Value, 1212);
+  EXPECT_EQ(sim_->state.Constant[4].Value, 55);
+  EXPECT_EQ(sim_->state.Memory[0].Value, 2);  // the last combination: both high
+  EXPECT_EQ(sim_->state.Memory[3].Value, 5);
+}
+
+TEST_F(AutoTest, SavingIntoAnInputChangesItsRange) {
+  ASSERT_TRUE(Evaluate({"m0", "a", "*", "M0"})) << result_;
+  // The running range starts at the given one: 4 (given) to 40 (saved).
+  EXPECT_EQ(result_, "!!Auto Evaluate!! Ch1=4 to 40, ");
+  EXPECT_EQ(max_[0], "40");
+}
+
+TEST_F(AutoTest, FailuresLeaveTheRangesAsTheyWere) {
+  const Texts minBefore = min_, maxBefore = max_;
+  EXPECT_FALSE(Evaluate({"m0", "}", "M4"}));
+  EXPECT_EQ(result_, "!!User Evaluate!! WARNINGS Return without gosub");
+  EXPECT_EQ(min_, minBefore);
+  EXPECT_EQ(max_, maxBefore);
+  // An input limit that is no number, read or not.
+  for (std::string bad : {"", "abc"}) {
+    min_[2] = bad;
+    EXPECT_FALSE(Evaluate({"m0", "M4"}));
+    EXPECT_EQ(result_, "!!User Evaluate!! WARNINGS " + vb::ErrorText(vb::err::TypeMismatch));
+  }
+  EXPECT_FALSE(sim_->Evaluating);
+}
+
+TEST_F(AutoTest, AnEvaluationAlreadyFlaggedWarnsAndGoesAhead) {
+  sim_->Evaluating = true;
+  prompter_.Answer(platform::ui::vbOK);
+  EXPECT_TRUE(Evaluate({"m0", "M4"}));
+  ASSERT_EQ(prompter_.Calls().size(), 1u);
+  EXPECT_EQ(prompter_.Calls()[0].prompt, "The equation is already evaluating");
+  EXPECT_EQ(result_, "!!Auto Evaluate!! M4 =4 to 20, ");
+}
+
+class ReplayTest : public EquTest {
+ protected:
+  bool Replay(const std::vector<std::string>& codes, bool answer, vb::Integer lastStep) {
+    std::vector<bool> answers(200, answer);
+    return EvaluateWithInitialValues(*sim_, constants_, constIsInteger_, memories_, memIsInteger_,
+                                     Lines(model_, codes), result_, answers, lastStep, tables_);
+  }
+  std::array<vb::Single, 10> constants_{2, 3};
+  std::array<bool, 10> constIsInteger_{};
+  std::array<vb::Single, 32> memories_{1.5f};
+  std::array<bool, 32> memIsInteger_{};
+  std::array<std::string, 4> tables_;
+  std::string result_;
+};
+
+TEST_F(ReplayTest, StopsAtTheStepReachedAndListsWhatChanged) {
+  memories_[13] = 7;  // V03
+  const std::vector<std::string> codes{"m0", "M5", "a", "M=", "Y", "Mb", "M4"};
+  EXPECT_TRUE(Replay(codes, false, 0));
+  EXPECT_EQ(result_, "Evaluate to 1\r\n");
+  EXPECT_TRUE(Replay(codes, false, 1));
+  EXPECT_EQ(result_, "Evaluate to 2\r\nM5 =Float 1.5, ");
+  EXPECT_TRUE(Replay(codes, false, 10));
+  EXPECT_EQ(result_, "Evaluate to 7\r\nM4 =Integer 2, M5 =Float 1.5, v3=Float 2, Con_b=Integer 2, ");
+  // A memory that keeps its value is not listed, even when its flag changed.
+  memories_[10] = 2;  // V00
+  EXPECT_TRUE(Replay({"a", "Y", "M:"}, false, 10));
+  EXPECT_EQ(result_, "Evaluate to 3\r\n");
+  EXPECT_TRUE(sim_->state.Memory[10].IsInteger);
+  EXPECT_TRUE(Replay({" ", "M4"}, false, 10));
+  EXPECT_EQ(result_, "Evaluate to 1\r\n");
+}
+
+TEST_F(ReplayTest, FailuresAndTheLineLimit) {
+  EXPECT_FALSE(Replay({"a", "b", "F", "F", "t1", "M4"}, false, 10));
+  EXPECT_EQ(result_, "FAILED at 5 Cannot simulate:Tare1\r\n");
+  EXPECT_FALSE(Replay({":top", "$top"}, false, 250));
+  EXPECT_EQ(result_.substr(0, 30), "FAILED at 1 Equation too long\r");
+  // Answers missing for the lines replayed.
+  std::vector<bool> few(3, false);
+  vb::Integer last = 10;
+  EXPECT_FALSE(EvaluateWithInitialValues(*sim_, constants_, constIsInteger_, memories_, memIsInteger_,
+                                         Lines(model_, {"F", "F", "F", "F", "F"}), result_, few, last, tables_));
+  EXPECT_EQ(result_, "FAILED at 4 " + vb::ErrorText(vb::err::SubscriptOutOfRange) + "\r\n");
+}
+
+TEST_F(ReplayTest, AnswersDecideEveryConditionalBranch) {
+  const std::vector<std::string> codes{"a", "#one", "a", "M4", ":one", "?1two", "a", "M5", ":two",
+                                       "K0110three", "a", "M6", ":three", "R7"};
+  EXPECT_TRUE(Replay(codes, false, 100));
+  EXPECT_EQ(result_, "Evaluate to 14\r\nM4 =Float 2, M5 =Float 2, M6 =Float 2, ");
+  EXPECT_TRUE(Replay(codes, true, 100));
+  EXPECT_EQ(result_, "Evaluate to 14\r\nM7 =Float 2, ");
+}
+
+}  // namespace
+}  // namespace equtest
