@@ -1,0 +1,274 @@
+#include "platform/textrec/TextRecords.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <memory>
+
+#include "platform/vb/Runtime.h"
+#include "platform/vb/RuntimeError.h"
+
+namespace platform::textrec {
+
+namespace {
+
+constexpr const char* kNull = "#NULL#";
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A plain decimal number: optional sign, digits with at most one ".", at
+// least one digit, an optional exponent.
+bool ParseNumber(const std::string& text, double& out) {
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  size_t digits = 0;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      ++digits;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t expDigits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++expDigits;
+    if (expDigits == 0) return false;
+  }
+  if (i != text.size()) return false;
+  const char* first = text.data();
+  if (*first == '+') ++first;
+  // from_chars takes neither "+" nor a lone leading "." after a sign well on
+  // every library; give it a zero in front.
+  std::string normal(first, text.data() + text.size());
+  size_t at = normal[0] == '-' ? 1 : 0;
+  if (normal[at] == '.') normal.insert(at, "0");
+  const auto r = std::from_chars(normal.data(), normal.data() + normal.size(), out);
+  if (r.ec == std::errc::result_out_of_range) return false;
+  return r.ec == std::errc() && r.ptr == normal.data() + normal.size() && std::isfinite(out);
+}
+
+std::string Shown(const std::string& text) {
+  constexpr size_t kShown = 40;
+  return text.size() <= kShown ? text : text.substr(0, kShown) + "...";
+}
+
+}  // namespace
+
+Field Field::Quoted(std::string text) { return Field{FieldKind::Text, std::move(text), 0}; }
+
+Field Field::Single(float value) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value);
+  std::string text(buf, r.ptr);
+  for (char& c : text)
+    if (c == 'e') c = 'E';
+  return Field{FieldKind::Number, text, value};
+}
+
+Field Field::Integer(int64_t value) {
+  return Field{FieldKind::Number, std::to_string(value), static_cast<double>(value)};
+}
+
+Field Field::NullValue() { return Field{FieldKind::Null, kNull, 0}; }
+
+void RaiseAt(const std::string& path, int32_t line, const std::string& reason, int32_t number) {
+  vb::Raise(number, "File " + path + ", line " + std::to_string(line) + ": " + reason);
+}
+
+Reader Reader::Open(const std::string& path) {
+  const std::string native = vb::Win1252ToUtf8(path);
+  errno = 0;
+  File f(std::fopen(native.c_str(), "rb"));
+  if (!f) {
+    if (errno == ENOENT) vb::Raise(vb::err::FileNotFound, "File not found: " + path);
+    vb::Raise(vb::err::PathFileAccessError, "Cannot read " + path);
+  }
+  std::string bytes;
+  char buf[65536];
+  size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) {
+    bytes.append(buf, n);
+    if (bytes.size() > kMaxFileSize)
+      vb::Raise(vb::err::InvalidProcedureCall,
+                "File " + path + " is larger than any exchange file (" + std::to_string(kMaxFileSize) + " bytes)");
+  }
+  if (std::ferror(f.get())) vb::Raise(vb::err::PathFileAccessError, "Cannot read " + path);
+  return Reader(path, std::move(bytes));
+}
+
+Reader Reader::FromBytes(std::string name, std::string bytes) { return Reader(std::move(name), std::move(bytes)); }
+
+void Reader::Fail(const std::string& reason, int32_t number) const { RaiseAt(name_, line_, reason, number); }
+
+bool Reader::Next(Record& record) {
+  if (pos_ >= bytes_.size()) return false;
+  ++line_;
+  // The line: up to LF (a CR before it belongs to the line end).
+  size_t end = pos_;
+  while (end < bytes_.size() && bytes_[end] != '\n') {
+    if (end - pos_ >= kMaxLineLength)
+      Fail("the line is longer than " + std::to_string(kMaxLineLength) + " characters");
+    ++end;
+  }
+  size_t stop = end;
+  if (stop > pos_ && bytes_[stop - 1] == '\r') --stop;
+  const std::string_view line(bytes_.data() + pos_, stop - pos_);
+  pos_ = end < bytes_.size() ? end + 1 : end;
+
+  for (size_t i = 0; i < line.size(); ++i) {
+    const auto c = static_cast<unsigned char>(line[i]);
+    if (c == '\r') Fail("a line ends in CR without LF");
+    if (c < 32 && c != '\t') {
+      char code[8];
+      std::snprintf(code, sizeof code, "%02X", c);
+      Fail(std::string("the line holds the control byte &H") + code + " (no text file?)");
+    }
+  }
+
+  std::vector<Field> fields;
+  size_t i = 0;
+  for (;;) {
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    Field f;
+    if (i < line.size() && line[i] == '"') {
+      const size_t close = line.find('"', i + 1);
+      if (close == std::string_view::npos) Fail("a text has no closing double quote");
+      f.kind = FieldKind::Text;
+      f.text = std::string(line.substr(i + 1, close - i - 1));
+      i = close + 1;
+      while (i < line.size() && IsBlank(line[i])) ++i;
+      if (i < line.size() && line[i] != ',')
+        Fail("characters follow the closing double quote of \"" + Shown(f.text) + "\"");
+    } else {
+      const size_t comma = line.find(',', i);
+      size_t to = comma == std::string_view::npos ? line.size() : comma;
+      size_t last = to;
+      while (last > i && IsBlank(line[last - 1])) --last;
+      f.text = std::string(line.substr(i, last - i));
+      if (f.text.empty())
+        f.kind = FieldKind::Empty;
+      else if (f.text == kNull)
+        f.kind = FieldKind::Null;
+      else if (ParseNumber(f.text, f.number))
+        f.kind = FieldKind::Number;
+      else
+        f.kind = FieldKind::Bare;
+      i = to;
+    }
+    fields.push_back(std::move(f));
+    if (i >= line.size()) break;
+    ++i;  // the comma
+    if (fields.size() > 2) break;
+  }
+  if (fields.size() == 1 && fields[0].kind == FieldKind::Empty) Fail("the line is empty, two fields were expected");
+  if (fields.size() < 2) Fail("the line holds one field where two are needed");
+  if (fields.size() > 2) Fail("the line holds more than two fields");
+  record.first = std::move(fields[0]);
+  record.second = std::move(fields[1]);
+  record.line = line_;
+  return true;
+}
+
+bool Reader::Peek(Record& record) {
+  const size_t pos = pos_;
+  const int32_t line = line_;
+  try {
+    const bool got = Next(record);
+    pos_ = pos;
+    line_ = line;
+    return got;
+  } catch (...) {
+    pos_ = pos;
+    line_ = line;
+    throw;
+  }
+}
+
+std::string Reader::Text(const Field& field) const {
+  switch (field.kind) {
+    case FieldKind::Text:
+    case FieldKind::Number:
+    case FieldKind::Bare:
+      return field.text;
+    case FieldKind::Null:
+    case FieldKind::Empty:
+      return "";
+  }
+  return "";
+}
+
+double Reader::Number(const Field& field) const {
+  if (field.kind != FieldKind::Number) {
+    const std::string shown = field.kind == FieldKind::Text ? "\"" + Shown(field.text) + "\"" : Shown(field.text);
+    Fail(field.kind == FieldKind::Empty ? std::string("a number is missing") : shown + " is not a number",
+         vb::err::TypeMismatch);
+  }
+  return field.number;
+}
+
+float Reader::Single(const Field& field) const {
+  const float v = static_cast<float>(Number(field));
+  if (std::isinf(v)) Fail(field.text + " is beyond single precision", vb::err::Overflow);
+  return v;
+}
+
+std::string FieldText(const Field& field) {
+  switch (field.kind) {
+    case FieldKind::Text:
+      return "\"" + field.text + "\"";
+    case FieldKind::Null:
+      return kNull;
+    case FieldKind::Number:
+    case FieldKind::Bare:
+      return field.text;
+    case FieldKind::Empty:
+      return "";
+  }
+  return "";
+}
+
+void Writer::Write(const Field& first, const Field& second) {
+  for (const Field* f : {&first, &second}) {
+    if (f->kind != FieldKind::Text) continue;
+    if (f->text.find('"') != std::string::npos)
+      vb::Raise(vb::err::InvalidProcedureCall,
+                "The text \"" + Shown(f->text) + "\" holds a double quote, which the file cannot carry");
+    if (f->text.find_first_of("\r\n") != std::string::npos)
+      vb::Raise(vb::err::InvalidProcedureCall,
+                "The text \"" + Shown(f->text) + "\" holds a line break, which the file cannot carry");
+  }
+  bytes_ += FieldText(first);
+  bytes_ += ',';
+  bytes_ += FieldText(second);
+  bytes_ += "\r\n";
+  ++lines_;
+}
+
+void Writer::Save(const std::string& path) const {
+  const std::string native = vb::Win1252ToUtf8(path);
+  errno = 0;
+  File f(std::fopen(native.c_str(), "wb"));
+  if (!f) {
+    if (errno == ENOENT) vb::Raise(vb::err::PathNotFound, "Path not found: " + path);
+    vb::Raise(vb::err::PathFileAccessError, "Cannot write " + path);
+  }
+  if (std::fwrite(bytes_.data(), 1, bytes_.size(), f.get()) != bytes_.size() || std::fflush(f.get()) != 0)
+    vb::Raise(vb::err::PathFileAccessError, "Cannot write " + path);
+  if (std::fclose(f.release()) != 0) vb::Raise(vb::err::PathFileAccessError, "Cannot write " + path);
+}
+
+}  // namespace platform::textrec

@@ -1,0 +1,314 @@
+// The module definition file: the exported bytes against a file written out
+// from the format, round trips setting by setting and point by point on
+// both models and across them, the refused exports, and the imports of
+// damaged files, which must store nothing at all.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/ui/PrinterRecorder.h"
+#include "tests/vyr/records/exchange/ExchangeFixture.h"
+#include "vyr/records/ModuleDefinitionFile.h"
+
+namespace {
+
+using namespace exchangetest;
+using vyr::DeviceModel;
+using Settings = std::map<std::string, std::optional<std::string>>;
+
+float Double(int e) { return static_cast<float>(2 * e); }
+int DoubleInt(int e) { return 2 * e; }
+float Slope(int e) { return 0.25f * static_cast<float>(e) - 3.5f; }
+
+const char* kHeading = "\"<Module Details>\",\"\"\r\n\"\",\"'Key','txtValue'\"\r\n";
+
+std::string Section(int slot, const std::string& description, int inStep, int (*out)(int)) {
+  return "\"\",\"\"\r\n\"<Table" + std::to_string(slot) + ">\",\"\"\r\n\"TabDesc\",\"" + description +
+         "\"\r\n\"\",\"'In', 'Out'\"\r\n" + PointLines(inStep, out);
+}
+
+class ModuleDefinitionFile : public ExchangeTest {
+ protected:
+  // Counts of the rows an import would add.
+  struct Counts {
+    size_t headers, settings, tables, points;
+    std::string counters;
+    bool operator==(const Counts&) const = default;
+  };
+  Counts CountsOf(Program& p) {
+    std::string counters;
+    for (const std::string& c : p.Column("SELECT LastNo FROM LastNo ORDER BY type")) counters += c + " ";
+    return {p.Count("SELECT Module FROM ModuleHeader"), p.Count("SELECT Module FROM Module"),
+            p.Count("SELECT Look FROM LookHeader"), p.Count("SELECT Look FROM Look"), counters};
+  }
+};
+
+TEST_F(ModuleDefinitionFile, ExportWritesTheFileOfTheFormat) {
+  // Taldo writes memory sources small and adds the extension; Merin writes
+  // values as stored and uses the path as given.
+  struct Case {
+    DeviceModel model;
+    const char* path;
+    const char* written;
+    const char* source;
+  };
+  for (const Case& c : {Case{DeviceModel::Taldo, "pump", "pump.vyr", "m5 "}, Case{DeviceModel::Merin, "pump", "pump", "M5 "}}) {
+    SCOPED_TRACE(c.written);
+    Program& p = Use(c.model);
+    const std::string input = p.AddTable("Inlet", 2.0f, Double);
+    const std::string system = p.AddTable("Thermocouple K", 1.0f, Double, true);
+    const std::string equation = p.AddTable("Flow", 1.0f, Double);
+    const int32_t id = p.AddModule({{"A1TableL", input},
+                                    {"A1EngMin", std::nullopt},
+                                    {"O1Source", "M5 "},
+                                    {"R1Action", "Dir.LatOn"},
+                                    {"D1TableL", system},
+                                    {"D2TableL", "None"},
+                                    {"E2TableL", equation},
+                                    {"EquForm", "A1 * 2.5"}});
+    std::string path = PathOf(c.path);
+    vyr::records::ExportModuleDefinition(p.Env(), id, path);
+    EXPECT_TRUE(p.Boxes().empty()) << p.LastBox();
+    EXPECT_EQ(path, PathOf(c.written));
+    const std::string expected = std::string(kHeading) + "\"A1EngMin\",#NULL#\r\n\"A1TableL\",\"" + input +
+                                 "\"\r\n\"D1TableL\",\"" + system + "\"\r\n\"D2TableL\",\"None\"\r\n\"E2TableL\",\"" +
+                                 equation + "\"\r\n\"EquForm\",\"A1 * 2.5\"\r\n\"O1Source\",\"" + c.source +
+                                 "\"\r\n\"R1Action\",\"Dir.LatOn\"\r\n" + Section(0, "Inlet", 2, DoubleInt) +
+                                 Section(2, "Flow", 1, DoubleInt);
+    EXPECT_EQ(FileBytes(PathOf(c.written)), expected);
+  }
+}
+
+TEST_F(ModuleDefinitionFile, RoundTripKeepsEverySettingAndPointOnBothModels) {
+  for (DeviceModel model : {DeviceModel::Taldo, DeviceModel::Merin}) {
+    SCOPED_TRACE(model == DeviceModel::Taldo ? "Taldo" : "Merin");
+    Program& from = Use(model);
+    const std::string a2 = from.AddTable("A2 curve", 0.5f, Slope);
+    const std::string d1 = from.AddTable("D1 curve", 3.0f, Double);
+    const std::string e2 = from.AddTable("E2 curve", 1.25f, Slope);
+    const std::string memory = model == DeviceModel::Taldo ? "M7 " : "m7 ";
+    const Settings settings{{"A1Type", "A1Volt"}, {"A1TableL", "None"}, {"A2TableL", a2},    {"D1TableL", d1},
+                            {"E2TableL", e2},     {"E1TableL", "None"}, {"O1Source", memory}, {"R2Source", "A1 "},
+                            {"A1EngMax", "1.5E+20"}, {"CoAbout", ""},   {"A1EngMin", std::nullopt}};
+    const int32_t id = from.AddModule(settings, "Round trip");
+    // A folder deep enough that the description keeps only the path's end.
+    const std::string folder = PathOf("a folder with a rather long name" + std::to_string(static_cast<int>(model)));
+    fs::create_directories(folder);
+    std::string path = folder + "/round.vyr";
+    vyr::records::ExportModuleDefinition(from.Env(), id, path);
+    ASSERT_TRUE(from.Boxes().empty()) << from.LastBox();
+
+    Program& to = Use(model);
+    to.Exec("UPDATE LastNo SET LastNo = LastNo + 40");  // new numbers, so new codes
+    const int32_t imported = vyr::records::ImportModuleDefinition(to.Env(), path);
+    ASSERT_NE(imported, 0) << to.LastBox();
+    EXPECT_TRUE(to.Boxes().empty()) << to.LastBox();
+    EXPECT_EQ(to.opened, (std::vector<std::pair<std::string, int32_t>>{{"Module", imported}}));
+    EXPECT_EQ(to.Column("SELECT Description FROM ModuleHeader WHERE Module = " + std::to_string(imported)),
+              std::vector<std::string>{path.substr(path.size() - 4 - 50, 50)});
+
+    Settings got = to.Settings(imported);
+    EXPECT_EQ(got["Verify"], "Verify");
+    got.erase("Verify");
+    // The table keys name the new tables: input tables in slot order, the
+    // equation table in the slot of its digit.
+    const std::string newA2 = *got["A2TableL"], newD1 = *got["D1TableL"], newE2 = *got["E2TableL"];
+    Settings expected = settings;
+    expected["A2TableL"] = newA2;
+    expected["D1TableL"] = newD1;
+    expected["E2TableL"] = newE2;
+    EXPECT_EQ(got, expected);
+    for (const auto& [oldCode, newCode] : {std::pair{a2, newA2}, {d1, newD1}, {e2, newE2}}) {
+      SCOPED_TRACE(oldCode);
+      EXPECT_NE(oldCode, newCode);
+      EXPECT_EQ(to.Points(newCode), from.Points(oldCode));
+      EXPECT_EQ(to.Column("SELECT Description FROM LookHeader WHERE Cde = '" + newCode + "'"),
+                std::vector<std::string>{from.Column("SELECT Description FROM LookHeader WHERE Cde = '" + oldCode +
+                                                     "'")[0] +
+                                         " " + std::to_string(imported)});
+    }
+  }
+}
+
+TEST_F(ModuleDefinitionFile, CrossModelImportsTranslateWhatEachModelNeeds) {
+  struct Case {
+    const char* name;
+    DeviceModel writer, reader;
+    Settings written;  // stored in the writer's database
+    Settings read;     // stored by the reader
+    const char* remark;  // in the box after the import ("" none)
+  };
+  const Case cases[] = {
+      {"Merin to Taldo", DeviceModel::Merin, DeviceModel::Taldo,
+       {{"O1Source", "m6 "}, {"R1Action", "Latch"}, {"R2Action", "Rev.Latch"}, {"R1Source", "A1 "}},
+       {{"O1Source", "M6 "}, {"R1Action", "Dir.LatOn"}, {"R2Action", "Rev.LatOff"}, {"R1Source", "A1 "}}, ""},
+      {"Taldo to Merin", DeviceModel::Taldo, DeviceModel::Merin,
+       {{"O1Source", "M6 "}, {"R1Action", "Dir.LatOn"}, {"R2Action", "Window"}},
+       {{"O1Source", "m6 "}, {"R1Action", "Dir.LatOn"}, {"R2Action", "Window"}},
+       "R1Action \"Dir.LatOn\" is a relay action of the other model"},
+      {"Merin to Merin", DeviceModel::Merin, DeviceModel::Merin,
+       {{"R1Action", "Latch"}, {"O1Source", "m6 "}}, {{"R1Action", "Latch"}, {"O1Source", "m6 "}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program& from = Use(c.writer);
+    std::string path = PathOf(std::string(c.name) + ".vyr");
+    vyr::records::ExportModuleDefinition(from.Env(), from.AddModule(c.written), path);
+    Program& to = Use(c.reader);
+    if (*c.remark) to.Prompter().AnswerEnter();
+    const int32_t id = vyr::records::ImportModuleDefinition(to.Env(), path);
+    ASSERT_NE(id, 0) << to.LastBox();
+    Settings got = to.Settings(id);
+    got.erase("Verify");
+    EXPECT_EQ(got, c.read);
+    if (*c.remark) {
+      EXPECT_NE(to.LastBox().find(c.remark), std::string::npos) << to.LastBox();
+      EXPECT_NE(to.LastBox().find(path + ", line 4:"), std::string::npos) << to.LastBox();
+    } else {
+      EXPECT_TRUE(to.Boxes().empty()) << to.LastBox();
+    }
+  }
+}
+
+TEST_F(ModuleDefinitionFile, ExportsThatCouldNotReadBackAreRefusedWithoutAFile) {
+  Program& p = Use(DeviceModel::Taldo);
+  const std::string t1 = p.AddTable("One", 1.0f, Double);
+  const std::string t2 = p.AddTable("Two", 1.0f, Double);
+  struct Case {
+    const char* name;
+    Settings settings;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"quote", {{"CoAbout", "the \"big\" pump"}}, "holds a double quote, which the file cannot carry"},
+      {"slot", {{"A1TableL", t1}, {"E0TableL", t2}},
+       "A1TableL (" + t1 + ") and E0TableL (" + t2 + ") both need table slot 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t id = p.AddModule(c.settings);
+    std::string path = PathOf(std::string(c.name) + ".vyr");
+    p.Prompter().AnswerEnter();
+    vyr::records::ExportModuleDefinition(p.Env(), id, path);
+    EXPECT_NE(p.LastBox().find(c.message), std::string::npos) << p.LastBox();
+    EXPECT_EQ(p.Boxes().back().title, "Export VYR Module Definition");
+    EXPECT_EQ(FileBytes(path), "<missing>");
+  }
+  // One table in both slots is no conflict: its section serves both keys.
+  const int32_t shared = p.AddModule({{"A1TableL", t1}, {"E0TableL", t1}});
+  std::string path = PathOf("shared.vyr");
+  const size_t boxes = p.Boxes().size();
+  vyr::records::ExportModuleDefinition(p.Env(), shared, path);
+  EXPECT_EQ(p.Boxes().size(), boxes);
+  Program& to = Use(DeviceModel::Taldo);
+  const int32_t id = vyr::records::ImportModuleDefinition(to.Env(), path);
+  ASSERT_NE(id, 0);
+  Settings got = to.Settings(id);
+  EXPECT_EQ(got["A1TableL"], got["E0TableL"]);
+  EXPECT_EQ(to.Points(*got["A1TableL"]).size(), 101u);
+
+  // A module without settings rows: no current record, no file.
+  p.Prompter().AnswerEnter();
+  std::string empty = PathOf("empty.vyr");
+  vyr::records::ExportModuleDefinition(p.Env(), p.AddModule({}), empty);
+  EXPECT_NE(p.LastBox().find("No current record"), std::string::npos) << p.LastBox();
+  EXPECT_EQ(FileBytes(empty), "<missing>");
+}
+
+TEST_F(ModuleDefinitionFile, DamagedFilesStoreNothingAndNameTheFileAndLine) {
+  Program& p = Use(DeviceModel::Taldo);
+  const std::string rows = std::string(kHeading) + "\"A1Type\",\"A1Volt\"\r\n\"A1TableL\",\"Tab3\"\r\n";
+  const std::string section = Section(0, "Inlet", 2, DoubleInt);
+  std::string textPoint = rows + section;
+  textPoint.replace(textPoint.find("\r\n10,10"), 7, "\r\n10,ten");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string fault;
+  };
+  const Case cases[] = {
+      {"empty", "", "line 1: the file is empty"},
+      {"binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10), "line 1: "},
+      {"wrong heading", "\"<Table Tab1>\",\"\"\r\n", "line 1: the file does not begin with \"<Module Details>\""},
+      {"one field", rows + "\"A1EngMin\"\r\n", "line 5: the line holds one field where two are needed"},
+      {"unknown section", rows + "\"<Table7>\",\"\"\r\n", "line 5: \"<Table7>\" is no table section"},
+      {"not a number", textPoint, "line 14: ten is not a number"},
+      {"missing point", rows + section.substr(0, section.rfind("200,")), "the file ends after 100 of the table's 101 points"},
+      {"extra point", rows + section + "202,4\r\n", "line 110: the table has more than 101 points"},
+      {"CR only", "\"<Module Details>\",\"\"\r\"\",\"'Key','txtValue'\"\r", "line 1: a line ends in CR without LF"},
+      {"long line", rows + "\"EquForm\",\"" + std::string(70000, '1') + "\"\r\n", "line 5: the line is longer than"},
+  };
+  const Counts before = CountsOf(p);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = PathOf(std::string(c.name) + ".vyr");
+    WriteFile(path, c.bytes);
+    p.Prompter().AnswerEnter();
+    EXPECT_EQ(vyr::records::ImportModuleDefinition(p.Env(), path), 0);
+    const std::string box = p.LastBox();
+    EXPECT_NE(box.find("File " + path + ", line"), std::string::npos) << box;
+    EXPECT_NE(box.find(c.fault), std::string::npos) << box;
+    EXPECT_EQ(CountsOf(p), before);
+    EXPECT_TRUE(p.opened.empty());
+  }
+  EXPECT_EQ(p.Prompter().Unanswered(), 0u);
+}
+
+TEST_F(ModuleDefinitionFile, DuplicateAndUnknownKeysAreToldAndTheFirstValueKept) {
+  Program& p = Use(DeviceModel::Taldo);
+  const std::string path = PathOf("dup.vyr");
+  WriteFile(path, std::string(kHeading) +
+                      "\"A1Type\",\"A1Volt\"\r\n\"A1Type\",\"A1Curr\"\r\n\"NoSuchKey\",\"x\"\r\n\"a1type\",\"A1Res\"\r\n"
+                      "\"A1EngMin\",-1.5\r\n");
+  p.Prompter().AnswerEnter();
+  const int32_t id = vyr::records::ImportModuleDefinition(p.Env(), path);
+  ASSERT_NE(id, 0);
+  EXPECT_EQ(p.Settings(id), (Settings{{"A1Type", "A1Volt"}, {"A1EngMin", "-1.5"}, {"Verify", "Verify"}}));
+  const std::string box = p.LastBox();
+  for (const char* told : {"line 4: the key A1Type comes again; the value of line 3 was kept",
+                           "line 5: the key \"NoSuchKey\" is unknown to this program; it was left out",
+                           "line 6: the key a1type comes again; the value of line 3 was kept"})
+    EXPECT_NE(box.find(told), std::string::npos) << told << "\n" << box;
+  EXPECT_EQ(p.opened.size(), 1u);
+}
+
+TEST_F(ModuleDefinitionFile, AnOpenToolWindowKeepsTheImportedModuleClosed) {
+  Program& p = Use(DeviceModel::Merin);
+  const std::string path = PathOf("tool.vyr");
+  WriteFile(path, std::string(kHeading) + "\"A1Type\",\"A1Volt\"\r\n");
+  p.toolWindowOpen = true;
+  const int32_t id = vyr::records::ImportModuleDefinition(p.Env(), path);
+  ASSERT_NE(id, 0);
+  EXPECT_EQ(p.Settings(id).size(), 2u);
+  EXPECT_TRUE(p.opened.empty());
+  ASSERT_EQ(p.shownMessages.size(), 1u);
+  EXPECT_EQ(p.shownMessages[0], p.Column("SELECT About FROM About WHERE Resorse = 'Import'")[0]);
+}
+
+TEST_F(ModuleDefinitionFile, PrintModePrintsTheTablesTheUserChooses) {
+  Program& p = Use(DeviceModel::Taldo);
+  const std::string input = p.AddTable("Inlet", 2.0f, Double);
+  const std::string system = p.AddTable("Thermocouple K", 1.0f, Double, true);
+  const std::string equation = p.AddTable("Flow", 1.0f, Double);
+  const int32_t id = p.AddModule({{"A1TableL", input}, {"A2TableL", system}, {"E3TableL", equation}});
+  platform::ui::RecordingPrinter printer;
+  p.Prompter().Answer(platform::ui::vbNo);   // <Table0>
+  p.Prompter().Answer(platform::ui::vbYes);  // <Table3>
+  int16_t page = 1, top = 20;
+  vyr::records::ExportModuleDefinition(p.Env(), id, printer, "Module 1", page, top);
+  ASSERT_EQ(p.Boxes().size(), 2u) << "the system table is not asked for";
+  EXPECT_EQ(p.Boxes()[0].prompt, "<Table0>\r\nInlet\r\nis used\r\nDo you wish to print its values ?");
+  EXPECT_EQ(p.Boxes()[1].prompt, "<Table3>\r\nFlow\r\nis used\r\nDo you wish to print its values ?");
+  std::vector<std::string> printed;
+  for (const auto& call : printer.CallsOf("Print")) printed.push_back(call.text);
+  // The heading, the description, the column names and each point's two
+  // parts, of the chosen table only.
+  ASSERT_EQ(printed.size(), 1u + 1u + 2u + 2u * 101u);
+  EXPECT_EQ(printed[0], "<Table3>");
+  EXPECT_EQ(printed[1], "Flow");
+  EXPECT_EQ(std::vector<std::string>(printed.begin() + 2, printed.begin() + 4), (std::vector<std::string>{"In", "Out"}));
+  EXPECT_EQ(std::vector<std::string>(printed.end() - 2, printed.end()), (std::vector<std::string>{"100", "200"}));
+}
+
+}  // namespace

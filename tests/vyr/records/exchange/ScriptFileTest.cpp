@@ -1,0 +1,169 @@
+// The script data file: every data-type class written as the format says on
+// both models, read back to the same stored texts, and lines that do not
+// convert, which leave no script behind.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "codec/Codec.h"
+#include "tests/vyr/records/exchange/ExchangeFixture.h"
+#include "vyr/records/ScriptFile.h"
+
+namespace {
+
+using namespace exchangetest;
+using vyr::DeviceModel;
+
+class ScriptFile : public ExchangeTest {
+ protected:
+  // Memory-map entries of their own, at addresses the shipped map leaves free.
+  void MapTypes(Program& p) {
+    const std::pair<int, int> entries[] = {{-100, 0}, {-101, 1},  {-102, 2},  {-103, 3},
+                                           {-104, 25}, {-105, 4}, {-106, 5},  {-107, 24},
+                                           {-108, 99}, {-109, 40}, {-111, 12}};
+    for (const auto& [add, dt] : entries)
+      p.Exec("INSERT INTO MemMapLookEdit (LookAdd, DT) VALUES (" + std::to_string(add) + ", " + std::to_string(dt) + ")");
+  }
+  // A row of each class, and one at an address the map lacks (-110).
+  std::vector<std::pair<int16_t, std::string>> Rows() {
+    return {{-100, "anything"},
+            {-101, codec::IntString(-2)},
+            {-102, codec::IntString(-2)},
+            {-103, codec::LongString(-70000)},
+            {-104, codec::LongString(123456)},
+            {-105, codec::FloatString(1.5f)},
+            {-106, codec::CharString(200)},
+            {-107, "Pump A"},
+            {-108, "xyz"},
+            {-109, "1234"},
+            {-110, "00"},
+            {-111, codec::IntString(32767)}};
+  }
+  std::vector<std::string> DatSends(Program& p, int32_t script) {
+    return p.Column("SELECT DatSend FROM Script WHERE Script = " + std::to_string(script) + " ORDER BY \"Add\"");
+  }
+};
+
+TEST_F(ScriptFile, ExportWritesEveryDataTypeAsTheFormatSays) {
+  struct Case {
+    DeviceModel model;
+    const char* type25;
+  };
+  for (const Case& c : {Case{DeviceModel::Taldo, "123456"}, Case{DeviceModel::Merin, "\"Unknown DT:25\""}}) {
+    SCOPED_TRACE(c.type25);
+    Program& p = Use(c.model);
+    MapTypes(p);
+    const int32_t id = p.AddScript(Rows());
+    const std::string path = PathOf("s" + std::to_string(static_cast<int>(c.model)) + ".vys");
+    vyr::records::ExportScript(p.Env(), id, path);
+    EXPECT_TRUE(p.Boxes().empty()) << p.LastBox();
+    const std::string expected = std::string("-111,32767\r\n") +
+                                 "-110,\"Add not found\"\r\n"
+                                 "-109,\"Unknown DT:40\"\r\n"
+                                 "-108,\"Unknown DT:99\"\r\n"
+                                 "-107,\"Pump A\"\r\n"
+                                 "-106,200\r\n"
+                                 "-105,1.5\r\n"
+                                 "-104," + c.type25 + "\r\n"
+                                 "-103,-70000\r\n"
+                                 "-102,-2\r\n"
+                                 "-101,65534\r\n"
+                                 "-100,\"No data required\"\r\n";
+    EXPECT_EQ(FileBytes(path), expected);
+  }
+}
+
+TEST_F(ScriptFile, ImportStoresTheTextsEachDataTypeReadsTo) {
+  for (DeviceModel model : {DeviceModel::Taldo, DeviceModel::Merin}) {
+    SCOPED_TRACE(model == DeviceModel::Taldo ? "Taldo" : "Merin");
+    Program& from = Use(model);
+    MapTypes(from);
+    const std::string path = PathOf("r" + std::to_string(static_cast<int>(model)) + ".vys");
+    vyr::records::ExportScript(from.Env(), from.AddScript(Rows()), path);
+    Program& to = Use(model);
+    MapTypes(to);
+    const int32_t id = vyr::records::ImportScript(to.Env(), path);
+    ASSERT_NE(id, 0) << to.LastBox();
+    EXPECT_TRUE(to.Boxes().empty()) << to.LastBox();
+    EXPECT_EQ(to.opened, (std::vector<std::pair<std::string, int32_t>>{{"Script", id}}));
+    const bool taldo = model == DeviceModel::Taldo;
+    const std::vector<std::string> expected{codec::IntString(32767),
+                                            "Add not found",
+                                            "DT??:40",
+                                            "Unknown DT:99",
+                                            "Pump A",
+                                            codec::CharString(200),
+                                            codec::FloatString(1.5f),
+                                            taldo ? codec::LongString(123456) : "DT??:25",
+                                            codec::LongString(-70000),
+                                            codec::IntString(-2),
+                                            codec::IntString(-2),
+                                            "No data"};
+    EXPECT_EQ(DatSends(to, id), expected);
+    EXPECT_EQ(to.Column("SELECT Description FROM ScriptHeader WHERE Script = " + std::to_string(id)),
+              std::vector<std::string>{path.size() > 50 ? path.substr(path.size() - 50) : path});
+    EXPECT_EQ(to.Count("SELECT Script FROM Script WHERE Ty <> 'd' AND Script = " + std::to_string(id)), 0u);
+  }
+}
+
+TEST_F(ScriptFile, LinesThatDoNotConvertStoreNoScript) {
+  Program& p = Use(DeviceModel::Taldo);
+  MapTypes(p);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string box;     // in the message box
+    std::string report;  // the kind-4 report ("" none)
+  };
+  const Case cases[] = {
+      {"byte too big", "-101,65535\r\n-106,300\r\n-102,4\r\n", "line 2: 300 is out of the range of a byte",
+       "Import Script File Address:-106 Data:300 Err:File "},
+      {"text for a number", "-102,\"twelve\"\r\n", "line 1: \"twelve\" is not a number",
+       "Import Script File Address:-102 Data:\"twelve\" Err:"},
+      {"word below zero", "-101,-1\r\n", "line 1: -1 is out of the range of a 16-bit word", "Address:-101 Data:-1"},
+      {"address", "70000,1\r\n", "line 1: 70000 is out of the range of an address", "Address:70000 Data:1"},
+      {"one field", "-102,1\r\n-102\r\n", "line 2: the line holds one field where two are needed", ""},
+      {"empty", "", "line 1: the file is empty", ""},
+      {"binary", std::string("\0\0\0\x01", 4), "line 1: the line holds the control byte &H00", ""},
+  };
+  const size_t headers = p.Count("SELECT Script FROM ScriptHeader");
+  const size_t rows = p.Count("SELECT Script FROM Script");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = PathOf(std::string(c.name) + ".vys");
+    WriteFile(path, c.bytes);
+    const size_t traced = p.Trace().size();
+    p.Prompter().AnswerEnter();
+    EXPECT_EQ(vyr::records::ImportScript(p.Env(), path), 0);
+    EXPECT_NE(p.LastBox().find("File " + path + ", " + c.box), std::string::npos) << p.LastBox();
+    EXPECT_EQ(p.Boxes().back().title, "Import Script File");
+    if (!c.report.empty()) {
+      ASSERT_GT(p.Trace().size(), traced);
+      EXPECT_NE(p.Trace()[traced].find(c.report), std::string::npos) << p.Trace()[traced];
+    }
+    EXPECT_EQ(p.Count("SELECT Script FROM ScriptHeader"), headers);
+    EXPECT_EQ(p.Count("SELECT Script FROM Script"), rows);
+    EXPECT_TRUE(p.opened.empty());
+  }
+}
+
+TEST_F(ScriptFile, ExportOfAScriptWithoutDataWritesNoFile) {
+  Program& p = Use(DeviceModel::Merin);
+  MapTypes(p);
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int16_t, std::string>> rows;
+    const char* box;
+  };
+  for (const Case& c : {Case{"no rows", {}, "No current record"}, Case{"empty row", {{-102, ""}}, "holds no data"}}) {
+    SCOPED_TRACE(c.name);
+    const std::string path = PathOf(std::string(c.name) + ".vys");
+    p.Prompter().AnswerEnter();
+    vyr::records::ExportScript(p.Env(), p.AddScript(c.rows), path);
+    EXPECT_NE(p.LastBox().find(c.box), std::string::npos) << p.LastBox();
+    EXPECT_EQ(p.Boxes().back().title, "Export Script to a File");
+    EXPECT_EQ(FileBytes(path), "<missing>");
+  }
+}
+
+}  // namespace

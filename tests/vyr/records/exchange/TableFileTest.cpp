@@ -1,0 +1,145 @@
+// The table file: the exported bytes against the file written out from the
+// format, the import into a new table (code, description, limits, points),
+// and every kind of damaged file, which must leave no table behind.
+#include <cstdint>
+#include <string>
+
+#include "tests/vyr/records/exchange/ExchangeFixture.h"
+#include "vyr/records/TableFile.h"
+
+namespace {
+
+using namespace exchangetest;
+using vyr::DeviceModel;
+
+float Square(int e) { return static_cast<float>(e * e); }
+int SquareInt(int e) { return e * e; }
+
+const char* kHeading = "\"<Module Details>\",\"\"\r\n\"\",\"'Key','txtValue'\"\r\n";
+
+std::string TableFileOf(const std::string& cde, const std::string& description) {
+  return std::string(kHeading) + "\"\",\"\"\r\n\"<Table " + cde + ">\",\"\"\r\n\"TabDesc\",\"" + description +
+         "\"\r\n\"\",\"'In', 'Out'\"\r\n" + PointLines(2, SquareInt);
+}
+
+class TableFile : public ExchangeTest {};
+
+TEST_F(TableFile, ExportWritesTheFileOfTheFormatOnBothModels) {
+  for (DeviceModel model : {DeviceModel::Taldo, DeviceModel::Merin}) {
+    Program& p = Use(model);
+    const std::string cde = p.AddTable("Pump curve", 2.0f, Square);
+    const std::string path = PathOf("pump" + std::to_string(static_cast<int>(model)) + ".vyt");
+    vyr::records::ExportTable(p.Env(), cde, path);
+    EXPECT_TRUE(p.Boxes().empty()) << p.LastBox();
+    EXPECT_EQ(FileBytes(path), TableFileOf(cde, "Pump curve"));
+  }
+}
+
+TEST_F(TableFile, ExportOfATableThatDoesNotLoadKeepsOnlyTheHeading) {
+  Program& p = Use(DeviceModel::Taldo);
+  p.Prompter().AnswerEnter();
+  const std::string path = PathOf("none.vyt");
+  vyr::records::ExportTable(p.Env(), "Tab999", path);
+  EXPECT_EQ(p.LastBox(), "Export TableTab999 Tab999 not valid table\r\n");
+  EXPECT_EQ(p.Boxes().back().title, "Export Table");
+  EXPECT_EQ(FileBytes(path), kHeading);
+}
+
+TEST_F(TableFile, ImportMakesANewTableWithItsOwnCodeAndTheFilesPoints) {
+  Program& p = Use(DeviceModel::Merin);
+  p.Exec("UPDATE LastNo SET LastNo = 20 WHERE type = 'Look'");
+  const std::string longText(60, 'd');
+  struct Case {
+    std::string description;
+    std::string stored;
+  };
+  int expectId = 21;
+  for (const Case& c : {Case{"Pump curve", "Pump curve 0"}, Case{longText, longText.substr(0, 43) + " 0"}}) {
+    const std::string path = PathOf("in.vyt");
+    WriteFile(path, TableFileOf("Tab7", c.description));
+    std::string cde;
+    ASSERT_TRUE(vyr::records::ImportTable(p.Env(), path, cde)) << p.LastBox();
+    EXPECT_EQ(cde, "Tab" + std::to_string(expectId));
+    const std::string where = " FROM LookHeader WHERE Look = " + std::to_string(expectId);
+    EXPECT_EQ(p.Column("SELECT Cde" + where), std::vector<std::string>{cde});
+    EXPECT_EQ(p.Column("SELECT Description" + where), std::vector<std::string>{c.stored});
+    EXPECT_EQ(p.Column("SELECT InMin" + where), std::vector<std::string>{"0"});
+    EXPECT_EQ(p.Column("SELECT InMax" + where), std::vector<std::string>{"200"});
+    const auto points = p.Points(cde);
+    ASSERT_EQ(points.size(), 101u);
+    for (int e = 0; e <= 100; ++e) {
+      EXPECT_EQ(points[e].first, 2.0f * e);
+      EXPECT_EQ(points[e].second, Square(e));
+    }
+    ++expectId;
+  }
+  EXPECT_TRUE(p.Boxes().empty()) << p.LastBox();
+}
+
+TEST_F(TableFile, DamagedFilesStoreNothingAndNameTheFileAndLine) {
+  Program& p = Use(DeviceModel::Taldo);
+  const std::string good = TableFileOf("Tab7", "Pump");
+  const std::string points = PointLines(2, SquareInt);
+  const std::string sectionHead = std::string(kHeading) + "\"\",\"\"\r\n\"<Table Tab7>\",\"\"\r\n\"TabDesc\",\"P\"\r\n\"\",\"'In', 'Out'\"\r\n";
+  std::string textPoint = sectionHead + points;
+  textPoint.replace(textPoint.find("\r\n40,"), 5, "\r\nabc,");  // point 20
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string fault;  // with its line
+  };
+  const Case cases[] = {
+      {"empty", "", "line 1: the file is empty"},
+      {"binary", std::string("\x7f" "ELF\x02\x01\x01\x00\x00", 9), "line 1: the line holds the control byte"},
+      {"wrong heading", "\"<Script>\",\"\"\r\n", "line 1: the file does not begin with \"<Module Details>\""},
+      {"no section", kHeading, "holds no table section"},
+      {"one field", sectionHead + "0\r\n", "line 7: the line holds one field where two are needed"},
+      {"text point", textPoint, "line 27: abc is not a number"},
+      {"missing point", sectionHead + points.substr(0, points.rfind("200,")), "the file ends after 100 of the table's 101 points"},
+      {"extra point", good + "202,1\r\n", "line 108: the table has more than 101 points"},
+      {"CR only", std::string(kHeading).replace(std::string(kHeading).find("\r\n"), 2, "\r"), "line 1: a line ends in CR without LF"},
+      {"long line", std::string(kHeading) + "\"\",\"" + std::string(70000, 'x') + "\"\r\n", "line 3: the line is longer than"},
+  };
+  const size_t tables = p.Count("SELECT Look FROM LookHeader");
+  const std::vector<std::string> counter = p.Column("SELECT LastNo FROM LastNo WHERE type = 'Look'");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = PathOf(std::string(c.name) + ".vyt");
+    WriteFile(path, c.bytes);
+    p.Prompter().AnswerEnter();
+    std::string cde = "unchanged";
+    EXPECT_FALSE(vyr::records::ImportTable(p.Env(), path, cde));
+    EXPECT_EQ(cde, "unchanged");
+    const std::string box = p.LastBox();
+    EXPECT_NE(box.find(path), std::string::npos) << box;
+    EXPECT_NE(box.find(c.fault), std::string::npos) << box;
+    EXPECT_EQ(p.Count("SELECT Look FROM LookHeader"), tables);
+    EXPECT_EQ(p.Count("SELECT Look FROM Look WHERE Look > 0 AND Look NOT IN (SELECT Look FROM LookHeader)"), 0u);
+    EXPECT_EQ(p.Column("SELECT LastNo FROM LastNo WHERE type = 'Look'"), counter);
+  }
+  EXPECT_EQ(p.Prompter().Unanswered(), 0u);
+}
+
+TEST_F(TableFile, ADamagedSectionIsLeftOutAndTheNextOneImports) {
+  Program& p = Use(DeviceModel::Taldo);
+  const std::string points = PointLines(2, SquareInt);
+  const std::string file = std::string(kHeading) + "\"\",\"\"\r\n\"<Table Tab1>\",\"\"\r\n\"TabDesc\",\"Short\"\r\n" +
+                           "\"\",\"'In', 'Out'\"\r\n" + points.substr(0, points.find("20,")) + "\"\",\"\"\r\n" +
+                           "\"<Table Tab2>\",\"\"\r\n\"TabDesc\",\"Whole\"\r\n\"\",\"'In', 'Out'\"\r\n" + points;
+  const std::string path = PathOf("two.vyt");
+  WriteFile(path, file);
+  const size_t tables = p.Count("SELECT Look FROM LookHeader");
+  p.Prompter().AnswerEnter();
+  std::string cde;
+  ASSERT_TRUE(vyr::records::ImportTable(p.Env(), path, cde));
+  ASSERT_EQ(p.Boxes().size(), 1u);
+  EXPECT_EQ(p.Boxes()[0].title, "Import Table Definition");
+  EXPECT_NE(p.Boxes()[0].prompt.find("line 17: the table has 10 points where 101 are needed"), std::string::npos)
+      << p.Boxes()[0].prompt;
+  EXPECT_EQ(p.Count("SELECT Look FROM LookHeader"), tables + 1);
+  EXPECT_EQ(p.Column("SELECT Description FROM LookHeader WHERE Cde = '" + cde + "'"),
+            std::vector<std::string>{"Whole 0"});
+  EXPECT_EQ(p.Points(cde).size(), 101u);
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// Import and Export from the main window's File menu, by clicks on a real
+// debug program offscreen: the chosen file goes through Qt's file dialog to
+// the importer of its kind, which stores the record in the program's
+// database; Export writes the active module or script window's record; a
+// damaged file is refused in a message box and stores nothing.
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "tests/vyr/core/forms/menus/MenusFixture.h"
+#include "vyr/core/RecordWindow.h"
+#include "vyr/core/forms/RecordMenuItems.h"
+#include "vyr/core/modVyr.h"
+#include "vyr/records/forms/MainWindowExchange.h"
+
+namespace {
+
+using namespace menustest;
+
+// Stands for the record windows, which are not the subject here.
+class StandInRecord : public QWidget, public vyr::RecordWindow {
+ public:
+  StandInRecord(std::string tag, int32_t id) : tag_(std::move(tag)), id_(id) {}
+  int32_t GetID() override { return id_; }
+  std::string RecordTag() const override { return tag_; }
+  std::string RecordCaption() const override { return tag_; }
+  std::string txtDescription() const override { return "Exported"; }
+
+ private:
+  std::string tag_;
+  int32_t id_;
+};
+
+class ExchangeMenus : public Menus, public ::testing::WithParamInterface<DeviceModel> {
+ protected:
+  std::vector<std::string> Column(Program& p, const std::string& sql) {
+    std::vector<std::string> out;
+    auto rs = p.session.MainDb().OpenRecordset(sql, platform::db::RecordsetType::Snapshot);
+    for (; !rs->Eof(); rs->MoveNext()) out.push_back(vyr::modVyr::VarToStr(rs->Get(0)));
+    return out;
+  }
+  static void Write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  static QByteArray Read(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+    return f.readAll();
+  }
+  void Export(Program& p, const std::string& tag, int32_t id, const QString& path) {
+    QPointer<QMdiSubWindow> sub = p.Main().Mdi()->addSubWindow(new StandInRecord(tag, id));
+    sub->show();
+    p.Main().Mdi()->setActiveSubWindow(sub);
+    p.Main().UpdateClientMenu(tag, true);
+    AnswerOpenDialog(path);  // the save dialog takes the name the same way
+    p.Choose(p.Main().FileMenu(), p.Items().mnuStoreRead[2]);
+    delete sub;
+  }
+};
+
+const QByteArray kHeading = "\"<Module Details>\",\"\"\r\n\"\",\"'Key','txtValue'\"\r\n";
+
+QByteArray Points() {
+  QByteArray s;
+  for (int e = 0; e <= 100; ++e) s += QByteArray::number(e) + "," + QByteArray::number(3 * e) + "\r\n";
+  return s;
+}
+
+TEST_P(ExchangeMenus, ImportAndExportEachKindFromTheFileMenu) {
+  {
+    const DeviceModel model = GetParam();
+    Program p(model);
+    p.ui.addOn = vyr::records::AttachExchange;
+    ASSERT_TRUE(p.Start());
+    QTemporaryDir dir;
+
+    // A module definition with one table.
+    const QString vyr = dir.path() + "/pump.vyr";
+    const QByteArray table = "\"\",\"\"\r\n\"<Table0>\",\"\"\r\n\"TabDesc\",\"Inlet\"\r\n\"\",\"'In', 'Out'\"\r\n" + Points();
+    Write(vyr, kHeading + "\"A1TableL\",\"Tab3\"\r\n\"O1Source\",\"m5 \"\r\n" + table);
+    AnswerOpenDialog(vyr);
+    p.Choose(p.Main().FileMenu(), p.Items().mnuStoreRead[1]);
+    const std::vector<std::string> modules = Column(p, "SELECT Module FROM ModuleHeader ORDER BY Module DESC");
+    ASSERT_FALSE(modules.empty());
+    const std::string module = modules[0];
+    const std::string newCode = Column(p, "SELECT txtValue FROM Module WHERE Key = 'A1TableL' AND Module = " + module).at(0);
+    EXPECT_EQ(Column(p, "SELECT txtValue FROM Module WHERE Key = 'O1Source' AND Module = " + module),
+              std::vector<std::string>{model == DeviceModel::Taldo ? "M5 " : "m5 "});
+    EXPECT_EQ(Column(p, "SELECT Count(*) FROM Look INNER JOIN LookHeader ON Look.Look = LookHeader.Look "
+                        "WHERE LookHeader.Cde = '" + newCode + "'"),
+              std::vector<std::string>{"101"});
+
+    // The module goes out again with its new table's code.
+    const QString out = dir.path() + "/out.vyr";
+    Export(p, "Module", std::stoi(module), out);
+    // The table's description now ends in the module's number.
+    QByteArray again = table;
+    again.replace("\"Inlet\"", "\"Inlet " + QByteArray::fromStdString(module) + "\"");
+    EXPECT_EQ(Read(out).toStdString(), (kHeading + "\"A1TableL\",\"" + QByteArray::fromStdString(newCode) +
+                                        "\"\r\n\"O1Source\",\"m5 \"\r\n\"Verify\",\"Verify\"\r\n" + again)
+                                           .toStdString());
+
+    // A table file.
+    const QString vyt = dir.path() + "/curve.VYT";
+    Write(vyt, kHeading + "\"\",\"\"\r\n\"<Table Tab9>\",\"\"\r\n\"TabDesc\",\"Curve\"\r\n\"\",\"'In', 'Out'\"\r\n" + Points());
+    AnswerOpenDialog(vyt);
+    p.Choose(p.Main().FileMenu(), p.Items().mnuStoreRead[1]);
+    EXPECT_EQ(Column(p, "SELECT Count(*) FROM LookHeader WHERE Description = 'Curve 0'"), std::vector<std::string>{"1"});
+
+    // A script: one 16-bit row at an address of the shipped map.
+    const std::vector<std::string> address =
+        Column(p, "SELECT LookAdd FROM MemMapLookEdit WHERE DT = 2 ORDER BY LookAdd");
+    ASSERT_FALSE(address.empty());
+    const QString vys = dir.path() + "/loop.vys";
+    Write(vys, QByteArray::fromStdString(address[0]) + ",-2\r\n");
+    AnswerOpenDialog(vys);
+    p.Choose(p.Main().FileMenu(), p.Items().mnuStoreRead[1]);
+    const std::vector<std::string> scripts = Column(p, "SELECT Script FROM ScriptHeader ORDER BY Script DESC");
+    ASSERT_FALSE(scripts.empty());
+    EXPECT_EQ(Column(p, "SELECT Script.Add FROM Script WHERE Script.Script = " + scripts[0]), std::vector<std::string>{address[0]});
+    const QString outScript = dir.path() + "/out.vys";
+    Export(p, "Script", std::stoi(scripts[0]), outScript);
+    EXPECT_EQ(Read(outScript), QByteArray::fromStdString(address[0]) + ",-2\r\n");
+
+    // A damaged definition: the box names the line, nothing is stored.
+    const QString bad = dir.path() + "/bad.vyr";
+    Write(bad, kHeading + "\"A1Type\"\r\n");
+    const size_t before = Column(p, "SELECT Module FROM ModuleHeader").size();
+    QString boxText;
+    AnswerOpenDialog(bad);
+    OnModal<QMessageBox>([&](QMessageBox* box) {
+      boxText = box->text();
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    p.Choose(p.Main().FileMenu(), p.Items().mnuStoreRead[1]);
+    EXPECT_TRUE(boxText.contains(QStringLiteral("line 3: the line holds one field where two are needed"))) << boxText.toStdString();
+    EXPECT_EQ(Column(p, "SELECT Module FROM ModuleHeader").size(), before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ExchangeMenus, ::testing::Values(DeviceModel::Taldo, DeviceModel::Merin),
+                         [](const ::testing::TestParamInfo<DeviceModel>& info) {
+                           return std::string(info.param == DeviceModel::Taldo ? "Taldo" : "Merin");
+                         });
+
+}  // namespace

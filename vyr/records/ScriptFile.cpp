@@ -1,0 +1,260 @@
+#include "vyr/records/ScriptFile.h"
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "codec/Codec.h"
+#include "platform/textrec/TextRecords.h"
+#include "platform/vb/Runtime.h"
+#include "platform/vb/RuntimeError.h"
+#include "vyr/core/modVyr.h"
+#include "vyr/core/modVyrDb.h"
+#include "vyr/core/modVyrSql.h"
+#include "vyr/program/Records.h"
+
+namespace vyr::records {
+
+using namespace platform::textrec;  // the record text the files are made of
+
+namespace {
+
+constexpr const char* kExportTitle = "Export Script to a File";
+constexpr const char* kImportTitle = "Import Script File";
+constexpr const char* kNotFound = "Add not found";
+constexpr size_t kDescriptionLength = 50;
+
+// The memory map's data type of each address (the first entry of an
+// address counts), read once so that every row is one lookup.
+std::map<int32_t, int> DataTypes(const ExchangeEnv& env) {
+  std::map<int32_t, int> types;
+  std::unique_ptr<platform::db::Recordset> rs =
+      env.db().OpenRecordset("SELECT MemMapLookEdit.LookAdd, MemMapLookEdit.DT FROM MemMapLookEdit");
+  for (; !rs->Eof(); rs->MoveNext()) {
+    const vb::Value add = rs->Get("LookAdd");
+    if (add.IsNull()) continue;
+    const vb::Value dt = rs->Get("DT");
+    types.emplace(vb::CLng(add), dt.IsNull() ? -1 : vb::CInt(dt));
+  }
+  return types;
+}
+
+std::string UnknownText(int dataType) { return "Unknown DT:" + modVyr::VarToStr(vb::Value(dataType)); }
+
+Field ExportValue(DeviceModel device, int dataType, const std::string& datSend) {
+  switch (ValueClassOf(device, dataType)) {
+    case ValueClass::NoData:
+      return Field::Quoted("No data required");
+    case ValueClass::Word:
+      return Field::Integer(modVyr::IntegerToWord(codec::GetInt(datSend.substr(0, 4))));
+    case ValueClass::Integer:
+      return Field::Integer(codec::GetInt(datSend));
+    case ValueClass::Long:
+      return Field::Integer(codec::GetLong(datSend));
+    case ValueClass::Single:
+      return Field::Single(codec::GetFloat(datSend));
+    case ValueClass::Byte:
+      return Field::Integer(codec::GetChar(datSend.substr(0, 2)));
+    case ValueClass::Text:
+      return Field::Quoted(datSend);
+    case ValueClass::UnknownText:
+    case ValueClass::Unknown:
+      return Field::Quoted(UnknownText(dataType));
+  }
+  return Field::Quoted(UnknownText(dataType));
+}
+
+// A whole number of the value field within [low, high]; errors name the line.
+int64_t WholeNumber(const Reader& in, const Field& value, int64_t low, int64_t high, const char* what) {
+  const double v = in.Number(value);
+  if (v != std::floor(v)) in.Fail(value.text + " is no whole number for " + what, vb::err::TypeMismatch);
+  if (v < static_cast<double>(low) || v > static_cast<double>(high))
+    in.Fail(value.text + " is out of the range of " + what + " (" + std::to_string(low) + " to " +
+                std::to_string(high) + ")",
+            vb::err::Overflow);
+  return static_cast<int64_t>(v);
+}
+
+std::string ImportValue(const Reader& in, DeviceModel device, int dataType, const Field& value) {
+  switch (ValueClassOf(device, dataType)) {
+    case ValueClass::NoData:
+      return "No data";
+    case ValueClass::Word:
+      return codec::IntString(
+          modVyr::WordToInteger(static_cast<vb::Long>(WholeNumber(in, value, 0, 65535, "a 16-bit word"))));
+    case ValueClass::Integer:
+      return codec::IntString(static_cast<int32_t>(WholeNumber(in, value, -32768, 32767, "a 16-bit integer")));
+    case ValueClass::Long:
+      return codec::LongString(
+          static_cast<int32_t>(WholeNumber(in, value, INT32_MIN, INT32_MAX, "a 32-bit integer")));
+    case ValueClass::Single:
+      return codec::FloatString(in.Single(value));
+    case ValueClass::Byte:
+      return codec::CharString(static_cast<int32_t>(WholeNumber(in, value, 0, 255, "a byte")));
+    case ValueClass::Text:
+    case ValueClass::UnknownText:
+      return in.Text(value);
+    case ValueClass::Unknown:
+      return "DT??:" + modVyr::VarToStr(vb::Value(dataType));
+  }
+  return "DT??:" + modVyr::VarToStr(vb::Value(dataType));
+}
+
+}  // namespace
+
+ValueClass ValueClassOf(DeviceModel device, int dataType) {
+  // The one difference: the older model has no 32-bit type 25.
+  bool type25IsLong = false;
+  switch (device) {
+    case DeviceModel::Taldo:
+      type25IsLong = true;
+      break;
+    case DeviceModel::Merin:
+      type25IsLong = false;
+      break;
+  }
+  switch (dataType) {
+    case 0:
+      return ValueClass::NoData;
+    case 1:
+      return ValueClass::Word;
+    case 2:
+    case 12:
+      return ValueClass::Integer;
+    case 3:
+      return ValueClass::Long;
+    case 25:
+      return type25IsLong ? ValueClass::Long : ValueClass::Unknown;
+    case 4:
+    case 14:
+    case 30:
+    case 34:
+    case 35:
+    case 36:
+      return ValueClass::Single;
+    case 5:
+    case 11:
+    case 20:
+    case 22:
+    case 26:
+    case 28:
+    case 31:
+    case 32:
+      return ValueClass::Byte;
+    case 24:
+    case 27:
+      return ValueClass::Text;
+    case 99:
+      return ValueClass::UnknownText;
+    default:
+      return dataType >= 51 && dataType <= 73 ? ValueClass::Text : ValueClass::Unknown;
+  }
+}
+
+void ExportScript(const ExchangeEnv& env, int32_t scriptId, const std::string& path) {
+  struct Pointer {
+    const ExchangeEnv& env;
+    bool on = false;
+    void Set(bool busy) {
+      on = busy;
+      if (env.hourglass) env.hourglass(busy);
+    }
+    ~Pointer() {
+      if (on) Set(false);
+    }
+  } pointer{env};
+  try {
+    std::unique_ptr<platform::db::Recordset> rows;
+    std::string source =
+        "SELECT Script.Add, Script.DatSend From Script Where Script.Ty = 'd' And Script.Script = " +
+        SqlNumber(scriptId) + " ORDER BY Script.Add;";
+    if (!modVyr::OpenQuery(env.db(), rows, source, false, false)) return;
+    rows->MoveFirst();  // a script without data rows: no current record
+    const std::map<int32_t, int> types = DataTypes(env);
+    pointer.Set(true);
+    Writer out;
+    for (; !rows->Eof(); rows->MoveNext()) {
+      const vb::Integer address = vb::CInt(rows->Get("Add"));
+      const vb::Value stored = rows->Get("DatSend");
+      if (stored.IsNull() || modVyr::VarToStr(stored).empty())
+        vb::Raise(vb::err::InvalidUseOfNull,
+                  "The script's row at address " + std::to_string(address) + " holds no data; no file was written");
+      const std::string datSend = modVyr::VarToStr(stored);
+      const auto type = types.find(address);
+      out.Write(Field::Integer(address),
+                type == types.end() ? Field::Quoted(kNotFound) : ExportValue(env.model().device, type->second, datSend));
+    }
+    out.Save(path);
+  } catch (...) {
+    const vb::RuntimeError e = vb::CurrentError();
+    pointer.Set(false);
+    env.prompter().MsgBox(e.Description(), platform::ui::vbCritical, kExportTitle);
+  }
+}
+
+int32_t ImportScript(const ExchangeEnv& env, const std::string& path) {
+  int32_t id = 0;
+  size_t failed = 0;
+  std::string firstFailure;
+  try {
+    Reader in = Reader::Open(path);
+    if (in.Empty()) platform::textrec::RaiseAt(path, 1, "the file is empty; a script file holds one line per address");
+    const std::string description =
+        path.size() > kDescriptionLength ? path.substr(path.size() - kDescriptionLength) : path;
+    const std::map<int32_t, int> types = DataTypes(env);
+
+    ImportTransaction transaction(env.db());
+    {
+      if (!AddHeader(env.model(), env.db(), env.prompter(), "Script", id, description)) return 0;
+      std::unique_ptr<platform::db::Recordset> rows =
+          env.db().OpenRecordset("SELECT Script.* From Script Where Script.Script = " + SqlNumber(id));
+      for (;;) {
+        Record r;
+        std::string address = "0";
+        std::string data;
+        try {
+          if (!in.Next(r)) break;
+          address = r.first.text;
+          data = platform::textrec::FieldText(r.second);
+          const int64_t add = WholeNumber(in, r.first, -32768, 32767, "an address");
+          const auto type = types.find(static_cast<int32_t>(add));
+          const std::string datSend = type == types.end()
+                                          ? std::string(kNotFound)
+                                          : ImportValue(in, env.model().device, type->second, r.second);
+          rows->AddNew();
+          rows->Set("Script", vb::Value(id));
+          rows->Set("Ty", vb::Value(std::string("d")));
+          rows->Set("Add", vb::Value(static_cast<vb::Integer>(add)));
+          rows->Set("DatSend", vb::Value(datSend));
+          rows->Update();
+        } catch (...) {
+          const vb::RuntimeError e = vb::CurrentError();
+          env.store.report.ReportMessage(4, "Import Script File Address:" + address + " Data:" + data +
+                                                " Err:" + e.Description());
+          if (failed++ == 0) firstFailure = e.Description();
+          // A line that breaks the record format leaves nothing to go on from.
+          if (r.line == 0 || r.line != in.Line()) throw;
+        }
+      }
+      rows.reset();
+      if (failed > 0) {
+        transaction.Rollback();
+        env.prompter().MsgBox(firstFailure + "\r\n" + std::to_string(failed) +
+                                  (failed == 1 ? " line" : " lines") + " failed; the script was not imported.",
+                              platform::ui::vbCritical, kImportTitle);
+        return 0;
+      }
+    }
+    transaction.Commit();
+  } catch (...) {
+    const vb::RuntimeError e = vb::CurrentError();
+    if (failed == 0) env.store.report.ReportMessage(4, "Import Script File Address:0 Data: Err:" + e.Description());
+    env.prompter().MsgBox(e.Description() + (id != 0 ? "\r\nThe script was not imported." : ""),
+                          platform::ui::vbCritical, kImportTitle);
+    return 0;
+  }
+  if (env.openRecordWindow) env.openRecordWindow("Script", id);
+  return id;
+}
+
+}  // namespace vyr::records

@@ -1,0 +1,36 @@
+#pragma once
+// The script data file (.vys): the data rows of a debug script, one line per
+// memory address with the value decoded by the address's data type.
+#include <cstdint>
+#include <string>
+
+#include "vyr/records/ExchangeEnv.h"
+
+namespace vyr::records {
+
+// How a data type's value is written and read.
+enum class ValueClass {
+  NoData,      // "No data required"
+  Word,        // 16-bit, written unsigned 0 to 65535
+  Integer,     // signed 16-bit
+  Long,        // signed 32-bit
+  Single,      // single precision
+  Byte,        // 0 to 255
+  Text,        // the stored text itself
+  UnknownText, // written "Unknown DT:" and the type, read back as text
+  Unknown,     // written "Unknown DT:" and the type, read as "DT??:" and the type
+};
+ValueClass ValueClassOf(DeviceModel device, int dataType);
+
+// Writes the data rows of script scriptId to path. A script without data
+// rows or a row without data writes no file. Failures are shown ("Export
+// Script to a File").
+void ExportScript(const ExchangeEnv& env, int32_t scriptId, const std::string& path);
+
+// Reads the file into a new script and opens its window. A line that does
+// not convert is reported (kind 4) and nothing of the file is stored; a box
+// names the file and the first failing line. Returns the new script's
+// number, 0 when nothing was stored.
+int32_t ImportScript(const ExchangeEnv& env, const std::string& path);
+
+}  // namespace vyr::records

@@ -1,0 +1,178 @@
+#include "vyr/records/TableFile.h"
+
+#include <memory>
+
+#include "platform/vb/Runtime.h"
+#include "platform/vb/RuntimeError.h"
+#include "vyr/core/modVyrDb.h"
+#include "vyr/core/modVyrSql.h"
+#include "vyr/program/Records.h"
+#include "vyr/store/LookTable.h"
+
+namespace vyr::records {
+
+using namespace platform::textrec;  // the record text the files are made of
+
+namespace {
+
+constexpr const char* kModuleDetails = "<Module Details>";
+constexpr const char* kColumns = "'In', 'Out'";
+constexpr size_t kDescriptionKept = 43;
+
+void ShowFailure(const ExchangeEnv& env, const std::string& title) {
+  const vb::RuntimeError e = vb::CurrentError();
+  env.prompter().MsgBox(e.Description(), platform::ui::vbCritical, title);
+}
+
+bool IsTableLabel(const Record& r) { return r.first.kind == FieldKind::Text && r.first.text.rfind("<Table", 0) == 0; }
+
+}  // namespace
+
+void WriteModuleDetailsHeading(Writer& out) {
+  out.Write(Field::Quoted(kModuleDetails), Field::Quoted(""));
+  out.Write(Field::Quoted(""), Field::Quoted("'Key','txtValue'"));
+}
+
+bool IsModuleDetailsHeading(const Record& record) {
+  return record.first.kind == FieldKind::Text && record.first.text == kModuleDetails;
+}
+
+void ExpectModuleDetailsHeading(Reader& in) {
+  if (in.Empty()) platform::textrec::RaiseAt(in.Name(), 1, "the file is empty");
+  Record r;
+  in.Next(r);
+  if (!IsModuleDetailsHeading(r))
+    in.Fail(std::string("the file does not begin with \"") + kModuleDetails + "\"; it is no module or table file");
+}
+
+bool WriteTableSection(const ExchangeEnv& env, Writer& out, const std::string& cde, const std::string& label,
+                       bool& isSystem, std::string& reason) {
+  std::unique_ptr<platform::db::Recordset> look;
+  std::string description;
+  isSystem = false;
+  if (!modVyrScript::OpenLookTable(env.store, look, cde, description, isSystem)) {
+    reason = description;
+    return false;
+  }
+  if (isSystem) return true;
+  out.Write(Field::Quoted(""), Field::Quoted(""));
+  out.Write(Field::Quoted(label), Field::Quoted(""));
+  out.Write(Field::Quoted("TabDesc"), Field::Quoted(description));
+  out.Write(Field::Quoted(""), Field::Quoted(kColumns));
+  for (look->MoveFirst(); !look->Eof(); look->MoveNext())
+    out.Write(Field::Single(vb::CSng(look->Get("In"))), Field::Single(vb::CSng(look->Get("Out"))));
+  return true;
+}
+
+void ExportTable(const ExchangeEnv& env, const std::string& cde, const std::string& path) {
+  constexpr const char* kTitle = "Export Table";
+  try {
+    Writer out;
+    WriteModuleDetailsHeading(out);
+    std::unique_ptr<platform::db::Recordset> look;
+    std::string description;
+    bool isSystem = false;
+    if (!modVyrScript::OpenLookTable(env.store, look, cde, description, isSystem)) {
+      // The file keeps its two heading lines, as a table that cannot load
+      // always left it.
+      out.Save(path);
+      env.prompter().MsgBox(std::string(kTitle) + cde + " " + description, platform::ui::vbCritical, kTitle);
+      return;
+    }
+    out.Write(Field::Quoted(""), Field::Quoted(""));
+    out.Write(Field::Quoted("<Table " + cde + ">"), Field::Quoted(""));
+    out.Write(Field::Quoted("TabDesc"), Field::Quoted(description));
+    out.Write(Field::Quoted(""), Field::Quoted(kColumns));
+    for (look->MoveFirst(); !look->Eof(); look->MoveNext())
+      out.Write(Field::Single(vb::CSng(look->Get("In"))), Field::Single(vb::CSng(look->Get("Out"))));
+    out.Save(path);
+  } catch (...) {
+    ShowFailure(env, kTitle);
+  }
+}
+
+bool ImportTable(const ExchangeEnv& env, const std::string& path, std::string& cde) {
+  try {
+    Reader in = Reader::Open(path);
+    ExpectModuleDetailsHeading(in);
+    Record r;
+    bool sectionSeen = false;
+    while (in.Next(r)) {
+      if (!IsTableLabel(r)) continue;
+      sectionSeen = true;
+      std::string code;
+      if (ImportTableDefinition(env, code, in, 0)) {
+        cde = code;
+        return true;
+      }
+    }
+    if (!sectionSeen)
+      env.prompter().MsgBox("File " + path + " holds no table section (no line beginning \"<Table\")",
+                            platform::ui::vbExclamation, "Import Table");
+    return false;
+  } catch (...) {
+    ShowFailure(env, "Import Table");
+    return false;
+  }
+}
+
+bool ImportTableDefinition(const ExchangeEnv& env, std::string& cde, Reader& in, int32_t n) {
+  ImportTransaction transaction(env.db());
+  try {
+    Record r;
+    if (!in.Next(r)) in.Fail("the table section ends after its label", vb::err::InputPastEndOfFile);
+    std::string description = in.Text(r.second).substr(0, kDescriptionKept) + " " + std::to_string(n);
+
+    int32_t id = 0;
+    if (!AddHeader(env.model(), env.db(), env.prompter(), "Look", id, description)) return false;
+    std::unique_ptr<platform::db::Recordset> header =
+        env.db().OpenRecordset("Select LookHeader.* from LookHeader Where LookHeader.Look = " + SqlNumber(id));
+    if (header->Eof()) {
+      env.prompter().MsgBox("Look not found " + std::to_string(id), platform::ui::vbCritical,
+                            "Import Table Definition");
+      return false;
+    }
+    const std::string code = "Tab" + std::to_string(id);
+
+    if (!in.Next(r)) in.Fail("the table section ends before its column names", vb::err::InputPastEndOfFile);
+    std::unique_ptr<platform::db::Recordset> points = env.db().OpenRecordset("SELECT Look.* From Look Where Look.Look = " + SqlNumber(id));
+    float inMin = 0;
+    float inMax = 0;
+    for (int16_t e = 0; e < modVyrScript::kLookPoints; ++e) {
+      if (!in.Next(r))
+        in.Fail("the file ends after " + std::to_string(e) + " of the table's 101 points",
+                vb::err::InputPastEndOfFile);
+      if (r.first.kind != FieldKind::Number && r.first.kind != FieldKind::Bare)
+        in.Fail("the table has " + std::to_string(e) + " points where 101 are needed");
+      const float x = in.Single(r.first);
+      const float y = in.Single(r.second);
+      if (e == 0) inMin = x;
+      if (e == modVyrScript::kLookPoints - 1) inMax = x;
+      points->AddNew();
+      points->Set("Look", vb::Value(id));
+      points->Set("E", vb::Value(e));
+      points->Set("In", vb::Value(x));
+      points->Set("Out", vb::Value(y));
+      points->Set("Mark", vb::Value(false));
+      points->Update();
+    }
+    // A further point line would be lost without a word.
+    if (in.Peek(r) && (r.first.kind == FieldKind::Number || r.first.kind == FieldKind::Bare))
+      platform::textrec::RaiseAt(in.Name(), r.line, "the table has more than 101 points");
+    header->Edit();
+    header->Set("Cde", vb::Value(code));
+    header->Set("InMin", vb::Value(inMin));
+    header->Set("InMax", vb::Value(inMax));
+    header->Update();
+    points.reset();
+    header.reset();
+    transaction.Commit();
+    cde = code;
+    return true;
+  } catch (...) {
+    ShowFailure(env, "Import Table Definition");
+    return false;
+  }
+}
+
+}  // namespace vyr::records
