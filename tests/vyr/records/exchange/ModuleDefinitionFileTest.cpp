@@ -53,7 +53,8 @@ TEST_F(ModuleDefinitionFile, ExportWritesTheFileOfTheFormat) {
     const char* written;
     const char* source;
   };
-  for (const Case& c : {Case{DeviceModel::Taldo, "pump", "pump.vyr", "m5 "}, Case{DeviceModel::Merin, "pump", "pump", "M5 "}}) {
+  for (const Case& c : {Case{DeviceModel::Taldo, "pump", "pump.vyr", "m5 "}, Case{DeviceModel::Taldo, "PUMP.VYR", "PUMP.VYR", "m5 "},
+                        Case{DeviceModel::Merin, "pump", "pump", "M5 "}}) {
     SCOPED_TRACE(c.written);
     Program& p = Use(c.model);
     const std::string input = p.AddTable("Inlet", 2.0f, Double);
