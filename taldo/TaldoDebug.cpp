@@ -2,11 +2,13 @@
 #include "vyr/core/forms/StartupWindows.h"
 #include "vyr/program/forms/MainWindowProgrammer.h"
 #include "vyr/records/forms/MainWindowExchange.h"
+#include "vyr/records/forms/ModuleWindows.h"
 
 int main(int argc, char** argv) {
   return vyr::RunDebugProgram(argc, argv, vyr::DeviceModel::Taldo, vyr::ProgramVersion{19, 2, 6},
                               [](vyr::VyrTerm& main, vyr::Session& session, vyr::ProgramVersion version) {
                                 vyr::program::AttachProgrammer(main, session, version);
                                 vyr::records::AttachExchange(main, session, version);
+                                vyr::AttachModuleWindows(main, session);
                               });
 }

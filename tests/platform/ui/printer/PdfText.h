@@ -73,6 +73,124 @@ struct Pdf {
     return n;
   }
 
+  // The ToUnicode map of a CMap stream: glyph to text.
+  static std::map<unsigned, QString> CMapOf(const QByteArray& stream) {
+    std::map<unsigned, QString> cmap;
+    static const QRegularExpression pair(QStringLiteral("<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>"));
+    static const QRegularExpression triple(
+        QStringLiteral("<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>\\s*(<([0-9A-Fa-f]+)>|\\[([^\\]]*)\\])"));
+    static const QRegularExpression one(QStringLiteral("<([0-9A-Fa-f]+)>"));
+    const QString text = QString::fromLatin1(stream);
+    auto section = [&text](const QString& begin, const QString& end, const auto& each) {
+      qsizetype at = 0;
+      while ((at = text.indexOf(begin, at)) >= 0) {
+        const qsizetype stop = text.indexOf(end, at);
+        each(text.mid(at, stop - at));
+        at = stop;
+      }
+    };
+    section(QStringLiteral("beginbfchar"), QStringLiteral("endbfchar"), [&](const QString& part) {
+      auto it = pair.globalMatch(part);
+      while (it.hasNext()) {
+        const auto m = it.next();
+        cmap[m.captured(1).toUInt(nullptr, 16)] = QChar(m.captured(2).toUInt(nullptr, 16));
+      }
+    });
+    section(QStringLiteral("beginbfrange"), QStringLiteral("endbfrange"), [&](const QString& part) {
+      auto it = triple.globalMatch(part);
+      while (it.hasNext()) {
+        const auto m = it.next();
+        unsigned g = m.captured(1).toUInt(nullptr, 16);
+        const unsigned last = m.captured(2).toUInt(nullptr, 16);
+        if (!m.captured(4).isEmpty()) {
+          const unsigned code = m.captured(4).toUInt(nullptr, 16);
+          for (unsigned k = g; k <= last; ++k) cmap[k] = QChar(code + (k - g));
+        } else {
+          auto codes = one.globalMatch(m.captured(5));
+          while (codes.hasNext()) cmap[g++] = QChar(codes.next().captured(1).toUInt(nullptr, 16));
+        }
+      }
+    });
+    return cmap;
+  }
+
+  // The text of the file where it uses several fonts: each glyph string is
+  // read through the ToUnicode map of the font selected before it (Tf).
+  QString FontText() const {
+    // Objects by number: dictionary text and, where it has one, the stream.
+    struct Object {
+      QByteArray dict;
+      QByteArray stream;
+    };
+    std::map<int, Object> objects;
+    static const QRegularExpression head(QStringLiteral("(\\d+) 0 obj"));
+    const QString latin = QString::fromLatin1(raw);
+    auto it = head.globalMatch(latin);
+    while (it.hasNext()) {
+      const auto m = it.next();
+      const qsizetype start = m.capturedEnd();
+      const qsizetype end = raw.indexOf("endobj", start);
+      if (end < 0) break;
+      QByteArray body = raw.mid(start, end - start);
+      Object o;
+      const qsizetype s = body.indexOf("stream");
+      if (s >= 0 && (s < 3 || body.mid(s - 3, 3) != "end")) {
+        o.dict = body.left(s);
+        qsizetype b = s + 6;
+        if (body[b] == '\r') ++b;
+        if (body[b] == '\n') ++b;
+        const qsizetype e = body.indexOf("endstream", b);
+        const QByteArray data = body.mid(b, e - b);
+        o.stream = o.dict.contains("/FlateDecode") ? Inflate(data) : data;
+      } else {
+        o.dict = body;
+      }
+      objects[m.captured(1).toInt()] = o;
+    }
+    static const QRegularExpression fontEntry(QStringLiteral("/(\\w+)\\s+(\\d+) 0 R"));
+    static const QRegularExpression fontDict(QStringLiteral("/Font\\s*<<([^>]*)>>"));
+    static const QRegularExpression toUnicode(QStringLiteral("/ToUnicode\\s+(\\d+) 0 R"));
+    std::map<QString, std::map<unsigned, QString>> fonts;
+    for (const auto& [n, o] : objects) {
+      auto dicts = fontDict.globalMatch(QString::fromLatin1(o.dict));
+      while (dicts.hasNext()) {
+        auto entries = fontEntry.globalMatch(dicts.next().captured(1));
+        while (entries.hasNext()) {
+          const auto e = entries.next();
+          const auto font = objects.find(e.captured(2).toInt());
+          if (font == objects.end()) continue;
+          const auto tu = toUnicode.match(QString::fromLatin1(font->second.dict));
+          if (!tu.hasMatch()) continue;
+          const auto cmap = objects.find(tu.captured(1).toInt());
+          if (cmap != objects.end()) fonts[e.captured(1)] = CMapOf(cmap->second.stream);
+        }
+      }
+    }
+    static const QRegularExpression token(QStringLiteral("/(\\w+)\\s+[-\\d.]+\\s+Tf|<([0-9A-Fa-f]+)>|\\bET\\b"));
+    QString out;
+    for (const auto& [n, o] : objects) {
+      if (o.stream.isEmpty() || o.stream.contains("begincmap") || !o.stream.contains("Tf")) continue;
+      const std::map<unsigned, QString>* font = nullptr;
+      auto tokens = token.globalMatch(QString::fromLatin1(o.stream));
+      while (tokens.hasNext()) {
+        const auto t = tokens.next();
+        if (!t.captured(1).isEmpty()) {
+          const auto f = fonts.find(t.captured(1));
+          font = f == fonts.end() ? nullptr : &f->second;
+        } else if (!t.captured(2).isEmpty()) {
+          const QString hex = t.captured(2);
+          for (qsizetype i = 0; i + 4 <= hex.size(); i += 4) {
+            const auto g = font ? font->find(hex.mid(i, 4).toUInt(nullptr, 16)) : std::map<unsigned, QString>::const_iterator{};
+            out += font && g != font->end() ? g->second : QStringLiteral("?");
+          }
+        } else {
+          out += QLatin1Char('\n');
+        }
+      }
+    }
+    return out;
+  }
+
   // Every glyph drawn in the file, mapped to Unicode through the first
   // ToUnicode map that has it: right for a file of one font, as each font's
   // subset numbers its glyphs from 1.

@@ -21,6 +21,7 @@
 #include "sim/PeerProcess.h"
 #include "vyr/core/Session.h"
 #include "vyr/core/modVyrDb.h"
+#include "tests/vyr/core/forms/frame/ModalCatcher.h"
 #include "vyr/core/forms/StartupWindows.h"
 #include "vyr/core/forms/VyrTermMenus.h"
 #include "vyr/core/forms/frmMsg.h"
@@ -88,30 +89,7 @@ struct Program {
   vyr::StartupWindows ui;
 };
 
-// Closes every modal window that comes up, keeping its text: frmMsg by its
-// Ok button, message boxes by their default button.
-class ModalCatcher {
- public:
-  ModalCatcher() {
-    timer_.setInterval(10);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      QWidget* w = QApplication::activeModalWidget();
-      if (!w || !w->isVisible()) return;
-      if (auto* msg = qobject_cast<vyr::frmMsg*>(w)) {
-        shown.push_back(msg->MsgTxt->toPlainText().toStdString());
-        msg->Command1->click();
-      } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
-        shown.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
-        box->defaultButton() ? box->defaultButton()->click() : box->reject();
-      }
-    });
-    timer_.start();
-  }
-  std::vector<std::string> shown;
-
- private:
-  QTimer timer_;
-};
+using vyr::test::ModalCatcher;
 
 std::string WithoutCr(std::string s) {
   s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());

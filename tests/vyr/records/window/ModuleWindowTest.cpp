@@ -1,0 +1,426 @@
+// The module window in each debug program, offscreen, driven by clicks,
+// with a simulated module on port 1: opening a definition, the one-shot
+// Verify, the property list per block, Program against a module that
+// answers and one that is silent, the window that read-back opens, the
+// printout to a PDF file, and errors shown instead of ending the program.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Picture.h"
+#include "platform/ui/PrinterQt.h"
+#include "platform/vb/Runtime.h"
+#include "sim/Faults.h"
+#include "sim/PtyModule.h"
+#include "platform/settings/Settings.h"
+#include "tests/platform/ui/printer/PdfText.h"
+#include "tests/vyr/program/roundtrip/Definitions.h"
+#include "vyr/core/Session.h"
+#include "tests/vyr/core/forms/frame/ModalCatcher.h"
+#include "vyr/core/forms/StartupWindows.h"
+#include "vyr/core/forms/VyrTermMenus.h"
+#include "vyr/core/forms/frmMsg.h"
+#include "vyr/core/modVyrSql.h"
+#include "vyr/program/forms/MainWindowProgrammer.h"
+#include "vyr/program/forms/frmLabel.h"
+#include "vyr/records/forms/ModuleWindows.h"
+#include "vyr/records/forms/VYR.h"
+
+namespace {
+
+using vyr::DeviceModel;
+
+vyr::ProgramVersion VersionOf(DeviceModel device) {
+  return device == DeviceModel::Taldo ? vyr::ProgramVersion{19, 2, 6} : vyr::ProgramVersion{1, 5, 95};
+}
+
+sim::Module MakeModule(DeviceModel device) {
+  sim::Module m(device == DeviceModel::Taldo ? sim::Model::Taldo : sim::Model::Merin);
+  m.SetSerialNumber(49400);
+  // Its unasked messages tell the program its mode.
+  m.SetUnsolicitedInterval(200);
+  return m;
+}
+
+// One debug program in this process with its programmer and module
+// windows, its port 1 a simulated module served from a thread.
+struct Program {
+  explicit Program(DeviceModel device)
+      : module(MakeModule(device)),
+        session(vyr::ModelProfile(device, vyr::Edition::Debug)),
+        ui(session, VersionOf(device), "") {
+    // The config folder is the test's own: port 1 is the simulated module.
+    platform::settings::SaveSetting(session.ProgramTitle(), "Ports", "1", module.DevicePath());
+    ui.addOn = [](vyr::VyrTerm& main, vyr::Session& s, vyr::ProgramVersion version) {
+      vyr::program::AttachProgrammer(main, s, version);
+      vyr::AttachModuleWindows(main, s);
+    };
+    module.Start();
+  }
+  bool Start() {
+    if (!vyr::Main(session, ui)) return false;
+    Main().activateWindow();
+    if (!QTest::qWaitForWindowExposed(ui.MainWindow())) return false;
+    // The first activation's New/Open dialog is not this test's business.
+    QTest::mouseClick(Main().findChild<QLabel*>(QStringLiteral("LabCom")), Qt::LeftButton);
+    if (Main().LabOffLine() != "Configure Mode") return false;
+    module.With([](sim::Module& m) { m.SetUnsolicitedInterval(0); });
+    return true;
+  }
+  vyr::VyrTerm& Main() { return *ui.MainWindow(); }
+  vyr::ModuleWindows& Windows() { return *Main().findChild<vyr::ModuleWindows*>(); }
+  void Exec(const std::string& sql) { session.MainDb().Execute(sql); }
+  // A module header (and no script header) with its settings.
+  void Define(int32_t id, const std::string& description, int32_t sn,
+              const std::map<std::string, std::string>& settings) {
+    Exec("INSERT INTO ModuleHeader (Module, Description, SN) VALUES (" + std::to_string(id) + ", " +
+         vyr::SqlText(description) + ", " + std::to_string(sn) + ")");
+    for (const auto& [key, value] : settings)
+      Exec("INSERT INTO Module (Module, Key, txtValue) VALUES (" + std::to_string(id) + ", " + vyr::SqlText(key) +
+           ", " + vyr::SqlText(value) + ")");
+  }
+  std::string Value(const std::string& sql, const char* field) {
+    auto rs = session.MainDb().OpenRecordset(sql, platform::db::RecordsetType::Snapshot);
+    return rs->Eof() ? "<none>" : vb::CStr(rs->Get(field));
+  }
+  std::string Setting(int32_t id, const std::string& key) {
+    return Value("SELECT txtValue FROM Module WHERE Module = " + std::to_string(id) + " AND Key = " +
+                     vyr::SqlText(key),
+                 "txtValue");
+  }
+  std::vector<vyr::VYR*> OpenWindows() {
+    std::vector<vyr::VYR*> out;
+    for (QMdiSubWindow* sub : Main().Mdi()->subWindowList())
+      if (auto* w = qobject_cast<vyr::VYR*>(sub->widget())) out.push_back(w);
+    return out;
+  }
+  void Close(vyr::VYR* w) {
+    QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    sub->close();
+    QApplication::processEvents();
+  }
+  void Choose(QMenu* menu, QAction* item) {
+    Main().menuBar()->setActiveAction(menu->menuAction());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu)) << menu->title().toStdString();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+  }
+  sim::PtyModule module;
+  vyr::Session session;
+  vyr::StartupWindows ui;
+};
+
+// The trace lines of the program's reports.
+struct TraceLines : vyr::TraceSink {
+  void AddMessage(const std::string& text) override { all += text + "\n"; }
+  std::string all;
+};
+
+using vyr::test::ModalCatcher;
+
+// A configured definition: the round trip's CH1 4-20 mA module (output and
+// RLY1 from CH1) with pictures the diagram knows and, on request, RLY1
+// fed from M5 and latching, reset by P1.
+std::map<std::string, std::string> Configured(DeviceModel device, platform::db::Database& db, bool latch = false) {
+  std::map<std::string, std::string> settings;
+  for (const auto& [key, value] : roundtrip::DefinitionNamed("display-a1/Dc4_20").Settings(device, db))
+    settings[key] = value;
+  settings["A1Graphi"] = "A1MilAmp";
+  settings["O1Graphi"] = "O1Transm";
+  settings["R1Graphi"] = "R1Direct";
+  settings["E5EngMin"] = "0";
+  settings["E5EngMax"] = "1";
+  settings["E5EngUnt"] = "bar";
+  if (latch) {
+    settings["R1Graphi"] = "R1DirLon";
+    settings["R1Action"] = device == DeviceModel::Taldo ? "Dir.LatOn" : "Latch";
+    settings["R1Source"] = device == DeviceModel::Taldo ? "M5 " : "m5 ";
+    settings["ObjReset"] = "D1";
+  }
+  return settings;
+}
+
+class ModuleWindowTest : public ::testing::TestWithParam<DeviceModel> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(home_.isValid());
+    qputenv("XDG_DATA_HOME", (home_.path() + "/data").toLocal8Bit());
+    p_ = std::make_unique<Program>(GetParam());
+    ASSERT_TRUE(p_->Start());
+  }
+  void TearDown() override {
+    if (p_ && p_->ui.MainWindow()) p_->Main().Mdi()->closeAllSubWindows();
+    p_.reset();
+  }
+  bool Taldo() const { return GetParam() == DeviceModel::Taldo; }
+  static std::vector<std::string> Lines(vyr::VYR* w) {
+    std::vector<std::string> out;
+    for (int i = 0; i < w->lstPropertities->count(); ++i) out.push_back(w->lstPropertities->item(i)->text().toStdString());
+    return out;
+  }
+  QTemporaryDir home_;
+  std::unique_ptr<Program> p_;
+};
+
+TEST_P(ModuleWindowTest, OpensADefinitionWithItsCaptionSerialNumberDiagramAndList) {
+  p_->Define(12, "Tank A", 4711, Configured(GetParam(), p_->session.MainDb(), true));
+  vyr::VYR* w = p_->Windows().Open(12);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->windowTitle().toStdString(), Taldo() ? "VYR 12-Tank A" : "VYR 12");
+  EXPECT_EQ(w->labModName->text().toStdString(), "Serial No: 4711");
+  EXPECT_EQ(w->txtDescriptionBox->text().toStdString(), "Tank A");
+  // The module's own script header was made, with its description.
+  EXPECT_EQ(p_->Value("SELECT Description FROM ScriptHeader WHERE Script = 12", "Description"), "Tank A");
+
+  // The blocks show their pictures; RLY1 carries P1's reset mark.
+  EXPECT_FALSE(platform::ui::PictureOf(w->cmdAng[0]).isNull());
+  EXPECT_TRUE(platform::ui::PictureOf(w->cmdAng[1]).isNull());
+  EXPECT_EQ(w->CurrentDiagram().overlays[5], "D1ResHol");
+  EXPECT_EQ(w->CurrentDiagram().outputRail, (std::array<uint8_t, 3>{0, 1, 255}));
+  EXPECT_EQ(w->Mem[1]->toolTip().toStdString(), std::string(Taldo() ? "M5 " : "m5 ") + " 0 to 1 bar");
+
+  // CH1 is selected at first; a click on O1 shows the output's lines.
+  EXPECT_EQ(Lines(w).front(), "Range:");
+  QTest::mouseClick(w->cmdAng[4], Qt::LeftButton);
+  const auto o1 = Lines(w);
+  ASSERT_GE(o1.size(), 6u);
+  EXPECT_EQ(o1[0], "Range:");
+  EXPECT_EQ(o1[2], "Source;");
+  EXPECT_EQ(o1[3], "     Ch1");
+  EXPECT_EQ(o1[4], "     Cal: 0 to 100 ");
+  EXPECT_EQ(o1[5], "Output:\t4 to 20 mA");
+
+  // Configure needs the wizard for the channels; the trim menu it has.
+  EXPECT_FALSE(w->cmdGeneral[0]->isEnabled());
+  EXPECT_NE(w->cmdGeneral[0]->toolTip().indexOf(QStringLiteral("wizard")), -1);
+  QTest::mouseClick(w->cmdAng[9], Qt::LeftButton);
+  EXPECT_FALSE(w->cmdGeneral[0]->isEnabled());
+  EXPECT_NE(w->cmdGeneral[0]->toolTip().indexOf(QStringLiteral("equation editor")), -1);
+  QTest::mouseClick(w->cmdAng[10], Qt::LeftButton);
+  EXPECT_TRUE(w->cmdGeneral[0]->isEnabled());
+
+  // The File and Edit items follow the active module window.
+  EXPECT_TRUE(p_->Main().Menus().mnuStoreRead[5]->isEnabled());
+  EXPECT_EQ(p_->Main().Menus().mnuStoreRead[2]->text().toStdString(),
+            "Export " + w->windowTitle().toStdString());
+
+  // Closing stamps both header rows.
+  p_->Close(w);
+  EXPECT_NE(p_->Value("SELECT Date FROM ModuleHeader WHERE Module = 12", "Date"), "");
+  EXPECT_NE(p_->Value("SELECT Date FROM ScriptHeader WHERE Script = 12", "Date"), "");
+  if (!Taldo()) {
+    EXPECT_NE(p_->Value("SELECT Time FROM ModuleHeader WHERE Module = 12", "Time"), "");
+  }
+  EXPECT_FALSE(p_->Main().Menus().mnuStoreRead[5]->isEnabled());
+}
+
+TEST_P(ModuleWindowTest, AMissingHeaderIsRefusedAndNoWindowStays) {
+  ModalCatcher modal;
+  EXPECT_EQ(p_->Windows().Open(77), nullptr);
+  ASSERT_EQ(modal.shown.size(), 1u);
+  EXPECT_NE(modal.shown[0].find("Did not find ' 77'"), std::string::npos) << modal.shown[0];
+  EXPECT_TRUE(p_->OpenWindows().empty());
+  EXPECT_EQ(p_->Value("SELECT Script FROM ScriptHeader WHERE Script = 77", "Script"), "<none>");
+}
+
+TEST_P(ModuleWindowTest, AVerifyRowIsActedOnOnceAndGoes) {
+  auto settings = Configured(GetParam(), p_->session.MainDb());
+  settings["Verify"] = "Verify";
+  p_->Define(21, "Verify me", 0, settings);
+  vyr::VYR* w = p_->Windows().Open(21);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(p_->Setting(21, "Verify"), "<none>");
+  // The trim menu's choice was worked out without its dialog.
+  EXPECT_NE(p_->Setting(21, "Tr0"), "<none>");
+  EXPECT_TRUE(w->CurrentDiagram().drawn);
+  p_->Close(w);
+  const std::string tr0 = p_->Setting(21, "Tr0");
+  p_->Exec("UPDATE Module SET txtValue = 'changed' WHERE Module = 21 AND Key = 'Tr0'");
+  w = p_->Windows().Open(21);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(p_->Setting(21, "Tr0"), "changed");
+  EXPECT_FALSE(tr0.empty());
+}
+
+TEST_P(ModuleWindowTest, ProgramWritesTheImageIntoTheModuleAndReadsItsSerialNumber) {
+  p_->Define(12, "Tank A", 4711, Configured(GetParam(), p_->session.MainDb()));
+  vyr::VYR* w = p_->Windows().Open(12);
+  ASSERT_NE(w, nullptr);
+  std::string during;
+  bool enabledDuring = true;
+  std::string labelDuring;
+  QTimer::singleShot(0, [&] {
+    during = w->cmdGeneral[1]->text().toStdString();
+    enabledDuring = w->isEnabled();
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* label = qobject_cast<vyr::frmLabel*>(top); label && label->isVisible())
+        labelDuring = label->Label1->text().toStdString();
+  });
+  ModalCatcher modal;
+  TraceLines trace;
+  p_->Main().TheReport().SetTraceSink(&trace);
+  QTest::mouseClick(w->cmdGeneral[1], Qt::LeftButton);
+  p_->Main().TheReport().SetTraceSink(nullptr);
+  EXPECT_EQ(during, "Programing..");
+  EXPECT_FALSE(enabledDuring);
+  EXPECT_EQ(labelDuring, Taldo() ? "" : "Programing..");
+  EXPECT_EQ(w->cmdGeneral[1]->text().toStdString(), "Programed") << trace.all;
+  EXPECT_TRUE(modal.shown.empty()) << modal.shown.front();
+  EXPECT_TRUE(w->isEnabled());
+  EXPECT_EQ(w->labModName->text().toStdString(), "Serial No: 49400");
+  EXPECT_EQ(p_->Value("SELECT SN FROM ModuleHeader WHERE Module = 12", "SN"), "49400");
+  EXPECT_EQ(p_->Value("SELECT SN FROM ScriptHeader WHERE Script = 12", "SN"), "49400");
+
+  // Every data row of the image in the downloaded range is in the module.
+  const vyr::Model& model = p_->session.Profile();
+  auto rows = p_->session.MainDb().OpenRecordset(
+      "SELECT [Add], DatSend FROM Script WHERE Script = 12 AND Ty = 'd' AND [Add] >= " +
+          std::to_string(model.ranges.toGo.first) + " AND [Add] <= " + std::to_string(model.ranges.toGo.last),
+      platform::db::RecordsetType::Snapshot);
+  int checked = 0;
+  for (; !rows->Eof(); rows->MoveNext()) {
+    const auto address = static_cast<uint16_t>(vb::CLng(rows->Get("Add")));
+    const std::string sent = vb::CStr(rows->Get("DatSend"));
+    // Texts go as they are, every other type as nibble text.
+    const std::string dt = p_->Value("SELECT DT FROM " + model.memMapSource + " WHERE AddDec = " +
+                                         std::to_string(address), "DT");
+    std::string bytes;
+    if (dt != "<none>" && model.dataTypes.IsSizedText(static_cast<uint8_t>(std::stoi(dt)))) {
+      bytes = sent;
+    } else {
+      for (size_t i = 0; i + 1 < sent.size(); i += 2)
+        bytes.push_back(static_cast<char>(((sent[i] - '0') & 15) << 4 | ((sent[i + 1] - '0') & 15)));
+    }
+    const std::string held = p_->module.With([&](sim::Module& m) { return m.Read(address, bytes.size()); });
+    EXPECT_EQ(held, bytes) << "at " << address;
+    ++checked;
+  }
+  EXPECT_GT(checked, 10);
+  if (!Taldo()) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      EXPECT_FALSE(qobject_cast<vyr::frmLabel*>(top) && top->isVisible());
+  }
+}
+
+TEST_P(ModuleWindowTest, ASilentModuleGivesProgramFailedAndLeavesTheHeader) {
+  p_->Define(12, "Tank A", 4711, Configured(GetParam(), p_->session.MainDb()));
+  vyr::VYR* w = p_->Windows().Open(12);
+  ASSERT_NE(w, nullptr);
+  // The module stops answering. The older model's driver asks 51 times for
+  // the A-D converter before it goes on, so its module falls silent just
+  // after the switch-off (the version read, the A-D read and write).
+  const size_t answered = p_->module.With([](sim::Module& m) { return m.Requests().size(); }) + (Taldo() ? 0 : 3);
+  if (Taldo()) p_->module.With([](sim::Module& m) { m.SetFaults({{sim::Fault::Drop, 1.0, -1}}); });
+  QTimer silence;
+  QObject::connect(&silence, &QTimer::timeout, [&] {
+    p_->module.With([&](sim::Module& m) {
+      if (m.Requests().size() >= answered) m.SetFaults({{sim::Fault::Drop, 1.0, -1}});
+    });
+  });
+  silence.start(1);
+  ModalCatcher modal;
+  QTest::mouseClick(w->cmdGeneral[1], Qt::LeftButton);
+  silence.stop();
+  EXPECT_EQ(w->cmdGeneral[1]->text().toStdString(), "Program Failed");
+  EXPECT_TRUE(w->isEnabled());
+  EXPECT_EQ(w->labModName->text().toStdString(), "Serial No: 4711");
+  EXPECT_EQ(p_->Value("SELECT SN FROM ModuleHeader WHERE Module = 12", "SN"), "4711");
+  // Configure takes the caption back.
+  p_->module.With([](sim::Module& m) { m.SetFaults({}); });
+  QTest::mouseClick(w->cmdAng[10], Qt::LeftButton);
+  QTimer::singleShot(0, [] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+  });
+  QTest::mouseClick(w->cmdGeneral[0], Qt::LeftButton);
+  EXPECT_EQ(w->cmdGeneral[1]->text().toStdString(), "Program");
+}
+
+TEST_P(ModuleWindowTest, ReadProgramFromVyrOpensTheWindowOnTheRecordItRead) {
+  QAction* read = p_->Main().Menus().mnuStoreRead[3];
+  ASSERT_TRUE(read->isEnabled());
+  ModalCatcher modal;
+  p_->Choose(p_->Main().FileMenu(), read);
+  const auto windows = p_->OpenWindows();
+  ASSERT_EQ(windows.size(), 1u) << (modal.shown.empty() ? "" : modal.shown.front());
+  const int32_t id = windows[0]->GetID();
+  EXPECT_EQ(p_->Value("SELECT Max(Module) AS n FROM ModuleHeader", "n"), std::to_string(id));
+  EXPECT_EQ(windows[0]->windowTitle().toStdString().rfind("VYR " + std::to_string(id), 0), 0u);
+  EXPECT_EQ(windows[0]->labModName->text().toStdString(), "Serial No: 49400");
+  // The read-back's Verify was acted on.
+  EXPECT_EQ(p_->Setting(id, "Verify"), "<none>");
+}
+
+TEST_P(ModuleWindowTest, PrintWizPutsHeaderPicturesAndLinesOfTheConfiguredBlocksInAPdf) {
+  // Blocks whose range reads "Not Set" are left out of the printout.
+  p_->Exec("UPDATE Range SET Description = 'Not Set' WHERE Type IN ('A2NotSet', 'D1NotSet')");
+  p_->Define(12, "Tank A", 4711, Configured(GetParam(), p_->session.MainDb()));
+  vyr::VYR* w = p_->Windows().Open(12);
+  ASSERT_NE(w, nullptr);
+  const QString path = home_.path() + "/module.pdf";
+  platform::ui::QtPrinter printer({.pdfDeviceName = "PDF file",
+                                   .choosePdfFile = [&]() -> std::optional<std::string> {
+                                     return path.toStdString();
+                                   },
+                                   .systemPrinters = QStringList{}});
+  printer.SetCurrent(0);
+  printer.Scale(210, 297);
+  w->PrintWiz(printer);
+  printer.EndDoc();
+  EXPECT_TRUE(w->cmdAng[10]->isChecked());
+
+  const testing_pdf::Pdf pdf = testing_pdf::Pdf::Load(path);
+  ASSERT_FALSE(pdf.raw.isEmpty());
+  EXPECT_EQ(pdf.PageCount(), 1);
+  // Blanks and tabs read back alike; a tabbed line's parts are two texts.
+  std::string text = pdf.FontText().toStdString();
+  std::replace(text.begin(), text.end(), '\t', ' ');
+  const std::string caption = Taldo() ? "VYR 12-Tank A" : "VYR 12";
+  EXPECT_NE(text.find(caption + ", Tank A Serial No: 4711"), std::string::npos) << text;
+  for (const char* part : {"Ch1 Properties", "O1 Properties", "RLY1 Properties", "Output:\n4 to 20 mA",
+                           "     0 to 2500 mAdc"})
+    EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+  EXPECT_EQ(text.find("Ch2 Properties"), std::string::npos) << text;
+  EXPECT_EQ(text.find("P1 Properties"), std::string::npos) << text;
+  // The block pictures went in as images.
+  EXPECT_GE(pdf.raw.count("/Subtype /Image"), 3) << "pictures";
+}
+
+TEST_P(ModuleWindowTest, AFailingHandlerShowsItsErrorAndTheProgramGoesOn) {
+  p_->Define(12, "Tank A", 4711, Configured(GetParam(), p_->session.MainDb()));
+  vyr::VYR* w = p_->Windows().Open(12);
+  ASSERT_NE(w, nullptr);
+  p_->Exec("DROP TABLE Range");
+  ModalCatcher modal;
+  QTest::mouseClick(w->cmdAng[0], Qt::LeftButton);
+  ASSERT_EQ(modal.shown.size(), 1u);
+  EXPECT_EQ(modal.shown[0].rfind("cmdAng_Click: ", 0), 0u) << modal.shown[0];
+  // The window still works: the QF550 block needs no range.
+  QTest::mouseClick(w->cmdAng[10], Qt::LeftButton);
+  EXPECT_FALSE(Lines(w).empty());
+  EXPECT_EQ(modal.shown.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ModuleWindowTest, ::testing::Values(DeviceModel::Taldo, DeviceModel::Merin),
+                         [](const auto& info) { return info.param == DeviceModel::Taldo ? "Taldo" : "Merin"; });
+
+}  // namespace

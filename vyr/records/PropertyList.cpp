@@ -1,0 +1,124 @@
+#include "vyr/records/PropertyList.h"
+
+#include <deque>
+
+#include "platform/db/Recordset.h"
+#include "vyr/core/modVyr.h"
+#include "vyr/core/modVyrSql.h"
+#include "vyr/store/Names.h"
+
+namespace vyr::records {
+
+namespace {
+
+bool EndsWith(const std::string& s, const char* end) {
+  const std::string e(end);
+  return s.size() >= e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0;
+}
+
+// The working values of one list.
+struct Summary {
+  std::string engLow, engHigh, engUnit, engCaption;
+  std::string valLow, valHigh, valUnit;
+  std::string limLow, limHigh, limUnit;
+  std::string calLow, calHigh;
+  std::string source, type;
+};
+
+constexpr const char* kIndent = "     ";  // five blanks
+
+}  // namespace
+
+std::string BlockCondition(int block) {
+  const std::string key = modVyrWiz::ChannelKey(static_cast<vb::Integer>(block));
+  if (key.empty()) return "";
+  return "ModuleKeys.Ch='" + key + (key[0] == 'D' ? "' Or ModuleKeys.Ch='D'" : "'");
+}
+
+std::string SelectListSql(const std::string& moduleId, int block) {
+  const std::string condition = BlockCondition(block);
+  if (condition.empty()) return "";
+  return modVyr::BuildModuleKeysSql(moduleId, condition);
+}
+
+std::vector<std::string> PropertyLines(const std::vector<SettingRow>& rows, const PropertyInputs& in) {
+  std::deque<std::string> lines;
+  if (rows.empty()) return {};
+  Summary s;
+  for (const SettingRow& row : rows) {
+    const std::string& k = row.key;
+    const std::string& v = row.value;
+    if (EndsWith(k, "EngMin")) s.engLow = v;
+    else if (EndsWith(k, "EngMax")) s.engHigh = v;
+    else if (EndsWith(k, "EngUnt")) s.engUnit = v, s.engCaption = row.description;
+    else if (EndsWith(k, "ValMin")) s.valLow = v;
+    else if (EndsWith(k, "ValMax")) s.valHigh = v;
+    else if (EndsWith(k, "RanUnt")) s.valUnit = v, s.limUnit = v;
+    else if (EndsWith(k, "CalMin")) s.calLow = v;
+    else if (EndsWith(k, "CalMax")) s.calHigh = v;
+    else if (EndsWith(k, "LimMin")) s.limLow = v;
+    else if (EndsWith(k, "LimMax")) s.limHigh = v;
+    else if (EndsWith(k, "Source")) s.source = v;
+    else if (EndsWith(k, "Type")) s.type = v;
+    else if (EndsWith(k, "Send")) {
+      lines.push_back(row.description);
+      lines.push_back(kIndent + v);
+    } else if (k.compare(0, 2, "Tr") == 0) {
+      // Trim texts are long: the value wraps after 25 characters.
+      lines.push_back(row.description);
+      lines.push_back(kIndent + v.substr(0, 25));
+      if (v.size() > 25) lines.push_back(kIndent + v.substr(25));
+    } else {
+      lines.push_back(row.description + "\t" + v);
+    }
+  }
+
+  auto top = [&lines](const std::string& line) { lines.push_front(line); };
+  if (in.block == 9) {
+    for (int m = 5; m >= 0; --m) {
+      const std::string& tip = in.memoryTips[static_cast<size_t>(m)];
+      if (!EndsWith(tip, "Not Used")) top(tip);
+    }
+  } else if (in.block >= 0 && in.block <= 8) {
+    if (!s.engLow.empty()) {
+      top(kIndent + s.engLow + " to " + s.engHigh + " " + s.engUnit);
+      top(s.engCaption);
+    } else if (!s.engUnit.empty()) {
+      if (!s.engHigh.empty()) top("    " + s.engHigh);
+      top("Eng Unit:\t" + s.engUnit);
+    }
+    if (!s.limLow.empty()) top("Signal limit;\t" + s.limLow + " to " + s.limHigh + " " + s.limUnit);
+    if (!s.valLow.empty()) {
+      if (in.isOutput) {
+        top("Output:\t" + s.valLow + " to " + s.valHigh + " " + s.valUnit);
+      } else {
+        top(kIndent + s.valLow + " to " + s.valHigh + " " + s.valUnit);
+        top("Input:");
+      }
+    }
+    if (!s.calLow.empty()) top("     Cal: " + s.calLow + " to " + s.calHigh + " ");
+    if (!s.source.empty()) {
+      top(kIndent + s.source);
+      top("Source;");
+    }
+    if (in.block == 2 && !in.p1ControlText.empty()) top(kIndent + in.p1ControlText);
+    else if (in.block == 3 && !in.p2ControlText.empty()) top(kIndent + in.p2ControlText);
+    if (!s.type.empty()) {
+      const std::optional<std::string> name = in.rangeName ? in.rangeName(s.type) : std::nullopt;
+      top(name ? kIndent + *name : s.type + " not found ?");
+      top("Range:");
+    }
+  }
+  return {lines.begin(), lines.end()};
+}
+
+std::optional<std::string> RangeDescription(platform::db::Database& db, const std::string& type) {
+  auto rs = db.OpenRecordset("SELECT * FROM Range;", platform::db::RecordsetType::Snapshot);
+  rs->FindFirst("Type = " + SqlText(type));
+  std::optional<std::string> name;
+  if (!rs->NoMatch()) name = modVyr::VarToStr(rs->Get("Description"));
+  rs->Close();
+  return name;
+}
+
+}  // namespace vyr::records

@@ -1,0 +1,43 @@
+#pragma once
+// The module windows of a program's main window: each opens as a child of
+// the main window on one record, and closes again when it refuses the
+// record. Module read-back opens its new record through here.
+#include <QObject>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "vyr/core/forms/DiagPictures.h"
+#include "vyr/program/ProgramEnv.h"
+#include "vyr/program/forms/frmLabel.h"
+
+namespace vyr {
+
+class Session;
+class VyrTerm;
+class VYR;
+
+class ModuleWindows : public QObject, public program::RecordWindows {
+  Q_OBJECT
+ public:
+  // programmer: the main window's module programmer, or null.
+  ModuleWindows(VyrTerm& main, Session& session, program::ProgramEnv* programmer);
+  ~ModuleWindows() override;
+
+  // A new module window on record id; null when the window refused it.
+  VYR* Open(int32_t id);
+  void OpenRecordWindow(const std::string& kind, int32_t number) override;
+
+ private:
+  VyrTerm& main_;
+  Session& session_;
+  program::ProgramEnv* programmer_;
+  DiagPictures pictures_;
+  StatusLabel statusLabel_;
+};
+
+// Gives the main window its module windows, through its programmer when it
+// has one (a MainWindowAddOn, after AttachProgrammer).
+void AttachModuleWindows(VyrTerm& main, Session& session);
+
+}  // namespace vyr
