@@ -152,16 +152,10 @@ class ChannelReader : public AnalogChannel {
         env.Report(4, "!! CH1 CH2 QF550 Temperature menu 2 unknown.");
       }
     });
-    // The module holds no engineering span for a temperature: it is the
-    // range's, which a new record only knows through the type found above.
-    trap.Step([&] { Replace(ch + "EngMin", RangeLimit("RanMin", "0")); });
-    trap.Step([&] { Replace(ch + "EngMax", RangeLimit("RanMax", "1000")); });
-  }
-
-  std::string RangeLimit(const std::string& end, const std::string& def) {
-    std::string limit = Setting(ch + end, "");
-    if (limit.empty()) limit = modVyrScript::GetRangeValue(env.Store(), ch + end, Setting(ch + "Type", ""));
-    return limit.empty() ? def : limit;
+    // The module holds no engineering span for a temperature: the record's
+    // range limits give it, a new record's the defaults.
+    trap.Step([&] { Replace(ch + "EngMin", Setting(ch + "RanMin", "0")); });
+    trap.Step([&] { Replace(ch + "EngMax", Setting(ch + "RanMax", "1000")); });
   }
 
   void Resistor() {

@@ -3,6 +3,7 @@
 // pieces apart), then every cell of the byte map takes its bytes from there:
 // a reply that is missing from a run therefore never shifts the bytes of
 // the cells after it.
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -88,6 +89,7 @@ bool MakeMemBlock(ScriptEnv& env, const std::string& script, platform::db::Recor
         if (!DeleteScriptAdd(env, script, start, end, "d")) return false;
 
         std::unordered_map<int32_t, ByteRead> bytes;
+        int32_t lastAsked = end;
         for (; !rows->Eof(); rows->MoveNext()) {
           const vb::Value datSend = rows->Get("DatSend");
           if (datSend.IsNull() || datSend.ToString().size() < 6) continue;
@@ -98,6 +100,7 @@ bool MakeMemBlock(ScriptEnv& env, const std::string& script, platform::db::Recor
           const vb::Value cmdRec = rows->Get("CmdRec");
           const bool read = IsReply(cmdRec);
           const std::string got = read ? vb::Right(cmdRec.ToString(), 8) : std::string();
+          lastAsked = std::max(lastAsked, at + (isBinary ? 3 : 7));
           for (int32_t k = 0; k < (isBinary ? 4 : 8); ++k) {
             ByteRead& b = bytes[at + k];
             if (isBinary) {
@@ -113,11 +116,15 @@ bool MakeMemBlock(ScriptEnv& env, const std::string& script, platform::db::Recor
         std::vector<std::string> unread;
         const auto& all = map.Rows();
         const int32_t first = map.IndexOf(start) >= 0 ? map.IndexOf(start) : 0;
-        for (size_t i = static_cast<size_t>(first); i < all.size() && all[i].lookAdd <= end; ++i) {
+        // Past end the walk goes on over what the selected reads hold: the
+        // range's deletion took the data rows up to 40 past end with it.
+        for (size_t i = static_cast<size_t>(first); i < all.size() && all[i].lookAdd <= lastAsked; ++i) {
           const ByteMapRow& cell = all[i];
           if (cell.lookAdd < start || !cell.CellStart()) continue;
           const bool text = cell.dt >= 58;
-          const int32_t size = map.Size(env, cell.dt);
+          // A text of a type without a size is the first reply's 8 characters.
+          const int32_t cellSize = map.Size(env, cell.dt);
+          const int32_t size = text && cellSize == 0 ? 8 : cellSize;
           // A byte asked for without a reply, or a byte not asked for with
           // bytes read after it, is a reply missing from the reads; bytes
           // past the last read are only the edge of what was read.

@@ -21,7 +21,7 @@ struct ReadWalk {
   const std::string& script;
   bool mustRead;
   ByteMap map;
-  std::unordered_map<int32_t, std::string> groups;  // StDec -> Description
+  std::unordered_map<int32_t, vb::Value> groups;  // StDec -> Description
   int32_t cur = 0;
   int32_t lastGood = 0;
   int32_t at = -1;  // the byte map's current row
@@ -49,7 +49,7 @@ struct ReadWalk {
       auto g = groups.find(row.lookAdd);
       if (g == groups.end()) {
         env.status.ShowStatus(texts().headingNotFound + HexText(static_cast<vb::Integer>(row.lookAdd)));
-      } else if (!AddMemMapLabel(env, script, image, static_cast<vb::Integer>(cur), g->second)) {
+      } else if (!AddMemMapLabel(env, script, image, static_cast<vb::Integer>(cur), g->second.ToString())) {
         env.report.ReportMessage(ReportErrorShowTrace, texts().addLabelError);
       }
     }
@@ -125,7 +125,8 @@ bool MakeMemBlockRead(ScriptEnv& env, platform::db::Recordset& image, const std:
     auto groups = env.mainDb.OpenRecordset("MemGroupEdit", platform::db::RecordsetType::Snapshot);
     for (; !groups->Eof(); groups->MoveNext()) {
       const vb::Value st = groups->Get("StDec");
-      if (!st.IsNull() && !w.groups.count(vb::CLng(st))) w.groups[vb::CLng(st)] = groups->Get("Description").ToString();
+      // A Null heading is an error only for the read that reaches it.
+      if (!st.IsNull() && !w.groups.count(vb::CLng(st))) w.groups[vb::CLng(st)] = groups->Get("Description");
     }
   } catch (...) {
     return false;

@@ -276,7 +276,7 @@ TEST_F(AnalogReadBackTest, TemperatureMenusFindTheTypeByOrder) {
     EXPECT_EQ(Setting("A1LookUp"), "Deg F");
     EXPECT_EQ(Setting("A2LookUp"), "Deg F");
 
-    // A new record has no range limits: the type found gives them.
+    // A new record has no range limits: the defaults, not the range's own.
     NewModule();
     State().SetupFlagByte = 0x41;
     Menus(3, 1);
@@ -284,7 +284,7 @@ TEST_F(AnalogReadBackTest, TemperatureMenusFindTheTypeByOrder) {
     ASSERT_TRUE(ReadBack(false));
     EXPECT_EQ(Setting("A1Type"), "A1TCK");
     EXPECT_EQ(Setting("A1EngMin"), "0");
-    EXPECT_EQ(Setting("A1EngMax"), "1200");
+    EXPECT_EQ(Setting("A1EngMax"), "1000");
 
     // No range of that order: NotSet without a message.
     NewModule();

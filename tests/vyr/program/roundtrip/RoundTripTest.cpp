@@ -130,7 +130,9 @@ std::string NotTravelling(const std::string& key, const std::map<std::string, st
            "\"Fast\" in the definition)";
   if ((Matches("A?EngMin", key) || Matches("A?EngMax", key)) &&
       (pcSpecial || !(Setting(programmed, ch + "Mg").starts_with("TC") || Setting(programmed, ch + "Mg").starts_with("Pt"))))
-    return "engineering limits come back for the temperature class only (from the range limits)";
+    return "engineering limits come back for the temperature class only";
+  if (Matches("A?EngMin", key) && value != "0") return "a new record's temperature span starts at its default 0";
+  if (Matches("A?EngMax", key) && value != "1000") return "a new record's temperature span ends at its default 1000";
   if ((Matches("A?ValMin", key) || Matches("A?ValMax", key)) && pcSpecial)
     return "a PC special's value limits are not read back (the module holds scale and offset)";
   if (Matches("A?TableL", key) && !pcSpecial) return "an ordinary module's analog tables are not read back";

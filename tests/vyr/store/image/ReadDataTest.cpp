@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/vb/Runtime.h"
+#include "platform/vb/RuntimeError.h"
 #include "tests/vyr/store/image/ImageFixture.h"
 #include "vyr/store/ImageBuild.h"
 
@@ -28,6 +29,23 @@ TEST_F(ImageTest, ReadsGoInWordsAndTextPiecesWithHeadings) {
   // A second read of the range replaces its rows.
   ASSERT_TRUE(MakeMemBlockRead(*env_, Image(), "7", 3072, 3102, true));
   EXPECT_EQ(Rows().size(), 7u);
+}
+
+TEST_F(ImageTest, ANullHeadingFailsOnlyTheReadThatReachesIt) {
+  UseFixture({{3072, 4, "", true}, {3076, 4, "", true}});
+  Exec("INSERT INTO MemGroupEdit VALUES ('C00', 3072, 'System')");
+  Exec("INSERT INTO MemGroupEdit VALUES ('C04', 3076, Null)");
+  Connect();
+  ASSERT_TRUE(MakeMemBlockRead(*env_, Image(), "7", 3072, 3072, true));
+  EXPECT_EQ(Rows(), (std::vector<Row>{{3072, "a", "System"}, {3072, "b", "1RB0<00"}}));
+  // The error goes to the caller's trap; what was read before it stays.
+  try {
+    MakeMemBlockRead(*env_, Image(), "7", 3072, 3076, true);
+    ADD_FAILURE() << "a Null heading was read";
+  } catch (const vb::RuntimeError& e) {
+    EXPECT_EQ(e.Number(), 94);
+  }
+  EXPECT_EQ(Rows(), (std::vector<Row>{{3072, "a", "System"}, {3072, "b", "1RB0<00"}}));
 }
 
 TEST_F(ImageTest, ReadsRefuseAnEndOutsideTheMapAndStopOnASilentModule) {
@@ -90,6 +108,48 @@ TEST_F(ImageTest, DataBuilderChecksItsRangeFirst) {
   EXPECT_FALSE(MakeMemBlock(*env_, "7", Image(), 3072, 3099));
   EXPECT_EQ(prompter_.Calls().back().prompt, "Cannot find end address");
   EXPECT_EQ(Rows("7", "d"), (std::vector<Row>{{3072, "d", "keep"}}));
+}
+
+TEST_F(ImageTest, DataBuilderRewritesTheCellsOfItsLastReadsPastTheEnd) {
+  // The range's deletion reaches 40 past the end; the cells the last words
+  // hold are written again, the rest of the old rows beyond stay deleted.
+  UseFixture({{3072, 2}, {3074, 2}, {3076, 2}, {3078, 2}, {3080, 5}, {3081, 5}, {3082, 2}});
+  AddRow(3072, "b", "1RB0<00", "7RB11112222");
+  AddRow(3076, "b", "1RB0<04", "7RB33334444");
+  AddRow(3080, "b", "1RB0<08", "7RB5566abcd");
+  for (int32_t at : {3076, 3078, 3080}) AddRow(at, "d", "old");
+  ASSERT_TRUE(MakeMemBlock(*env_, "7", Image(), 3072, 3074));
+  EXPECT_EQ(Rows("7", "d"),
+            (std::vector<Row>{{3072, "d", "1111"}, {3074, "d", "2222"}, {3076, "d", "3333"}, {3078, "d", "4444"}}));
+
+  // Every packed cell of the words read is written, past the end as well.
+  Exec("DELETE FROM Script");
+  AddRow(3076, "b", "1RB0<04", "7RB33334444");
+  AddRow(3080, "b", "1RB0<08", "7RB5566abcd");
+  ASSERT_TRUE(MakeMemBlock(*env_, "7", Image(), 3076, 3080));
+  EXPECT_EQ(Rows("7", "d"), (std::vector<Row>{{3076, "d", "3333"},
+                                              {3078, "d", "4444"},
+                                              {3080, "d", "55"},
+                                              {3081, "d", "66"},
+                                              {3082, "d", "abcd"}}));
+}
+
+TEST_F(ImageTest, ATextOfATypeWithoutASizeKeepsItsFirstReply) {
+  // Types above the model's last sized text (and below 99) have no size.
+  const std::vector<std::pair<vyr::DeviceModel, int>> cases{{vyr::DeviceModel::Taldo, 100},
+                                                            {vyr::DeviceModel::Merin, 80}};
+  for (const auto& [model, dt] : cases) {
+    SCOPED_TRACE(dt);
+    TearDown();
+    UseFixture({{3072, dt}, {3088, 4}}, model);
+    for (int32_t at = 3073; at < 3088; ++at)
+      Exec("INSERT INTO MemMapLookEdit VALUES (" + std::to_string(at) + ", 3072, " + std::to_string(dt) + ", -1, 0)");
+    AddRow(3072, "b", "1RC0<00", "7RCABCDEFGH");
+    AddRow(3080, "b", "1RC0<08", "7RCIJKLMNOP");
+    AddRow(3088, "b", "1RB0<10", "7RB11112222");
+    ASSERT_TRUE(MakeMemBlock(*env_, "7", Image(), 3072, 3088));
+    EXPECT_EQ(Rows("7", "d"), (std::vector<Row>{{3072, "d", "ABCDEFGH"}, {3088, "d", "11112222"}}));
+  }
 }
 
 }  // namespace
