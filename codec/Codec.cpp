@@ -2,7 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
 #include <mutex>
+#include <system_error>
 
 #include "platform/vb/RuntimeError.h"
 
@@ -19,9 +21,31 @@ using DecFloat = float (*)(const char*);
 std::string g_fileName = "libvyr_conv.so";
 void* g_handle = nullptr;
 
+// The running program's own folder, as the old programs found the library
+// beside themselves; empty when the kernel does not say.
+std::string OwnFolder() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.parent_path().string();
+}
+
+// A bare file name is looked for beside the program first: the run path of
+// the program is not what dlopen consults when a sanitizer's interceptor
+// calls it.
+void* Open(const std::string& fileName) {
+  if (fileName.find('/') == std::string::npos) {
+    const std::string folder = OwnFolder();
+    const std::filesystem::path beside = std::filesystem::path(folder) / fileName;
+    std::error_code ec;
+    if (!folder.empty() && std::filesystem::is_regular_file(beside, ec))
+      return dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);
+  }
+  return dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
 void* Library() {
   if (g_handle) return g_handle;
-  g_handle = dlopen(g_fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
+  g_handle = Open(g_fileName);
   if (!g_handle) {
     // As the old runtime: a library that is not there is 53, one that is
     // there but cannot be loaded is 48.

@@ -1,7 +1,8 @@
 #pragma once
 // The programs' way to the value codec: the shared library is bound by file
-// name at the first call, each export by name, as the old programs did. A
-// missing library or export is a RuntimeError at the call.
+// name at the first call (beside the running program first, then wherever
+// the loader finds the name), each export by name, as the old programs did.
+// A missing library or export is a RuntimeError at the call.
 #include <cstdint>
 #include <string>
 
