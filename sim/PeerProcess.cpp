@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <optional>
+#include <set>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -33,8 +35,8 @@ int64_t NowMs() {
   return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-// Waits for the child to end, at most ms; true when it has been reaped.
-bool Reap(pid_t pid, int ms) {
+// Waits for the child to end, at most ms; its wait status once reaped.
+std::optional<int> Reap(pid_t pid, int ms) {
   int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
   if (pidfd >= 0) {
     pollfd p{pidfd, POLLIN, 0};
@@ -42,7 +44,34 @@ bool Reap(pid_t pid, int ms) {
     ::close(pidfd);
   }
   int status = 0;
-  return ::waitpid(pid, &status, WNOHANG) == pid;
+  if (::waitpid(pid, &status, WNOHANG) == pid) return status;
+  return std::nullopt;
+}
+
+// The registration vyrsim would make for these arguments, read as it reads
+// them (an option's value separate or after "="); null without "--register".
+std::unique_ptr<Registration> RegistrationFor(const std::vector<std::string>& args) {
+  static const std::set<std::string> kWithValue{"--model",    "--register", "--title",  "--mode",
+                                                "--serial",   "--software", "--access", "--interval",
+                                                "--unit",     "--restart",  "--faults", "--seed"};
+  int port = 0;
+  Model model = Model::Taldo;
+  std::vector<std::string> titles;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i], value;
+    if (const size_t eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name.resize(eq);
+    } else if (kWithValue.count(name) && i + 1 < args.size()) {
+      value = args[++i];
+    }
+    if (name == "--register") port = std::atoi(value.c_str());
+    else if (name == "--title") titles.push_back(value);
+    else if (name == "--model") model = value == "merin" ? Model::Merin : Model::Taldo;
+  }
+  if (port < 1 || port > 16) return nullptr;
+  if (titles.empty()) titles = ProgramTitles(model);
+  return std::make_unique<Registration>(titles, port);
 }
 
 }  // namespace
@@ -51,9 +80,14 @@ PeerProcess::PeerProcess(const std::vector<std::string>& vyrsimArgs) {
   const char* command = std::getenv("VYR_TEST_PEER");
   const bool custom = command && *command;
   std::string program = BesideThisProgram("vyrsim");
-  std::vector<std::string> args = custom ? std::vector<std::string>{"/bin/sh", "-c", command}
+  // The shell hands vyrsim's arguments on to the command as its own.
+  std::vector<std::string> args = custom ? std::vector<std::string>{"/bin/sh", "-c", std::string(command) + " \"$@\"",
+                                                                    "vyr-test-peer"}
                                          : std::vector<std::string>{program};
-  if (!custom) args.insert(args.end(), vyrsimArgs.begin(), vyrsimArgs.end());
+  args.insert(args.end(), vyrsimArgs.begin(), vyrsimArgs.end());
+  // Noted before the peer starts, so that what it may register itself is
+  // not taken for the values to restore.
+  if (custom) registration_ = RegistrationFor(vyrsimArgs);
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -111,15 +145,26 @@ PeerProcess::PeerProcess(const std::vector<std::string>& vyrsimArgs) {
     Finish();
     throw std::runtime_error(what + " printed \"" + path_ + "\", not a device path");
   }
+  if (registration_) {
+    try {
+      registration_->Write(path_);
+    } catch (...) {
+      Finish();
+      throw;
+    }
+  }
 }
 
 PeerProcess::~PeerProcess() { Finish(); }
 
-void PeerProcess::Finish() {
+int PeerProcess::Finish() {
+  int result = -1;
   if (input_ >= 0) ::close(input_);  // end of input: the peer ends
   input_ = -1;
   if (pid_ > 0) {
-    if (!Reap(pid_, kExitMs)) {
+    if (const std::optional<int> status = Reap(pid_, kExitMs)) {
+      if (WIFEXITED(*status)) result = WEXITSTATUS(*status);
+    } else {
       ::kill(-pid_, SIGTERM);
       if (!Reap(pid_, kExitMs)) {
         ::kill(-pid_, SIGKILL);
@@ -128,8 +173,10 @@ void PeerProcess::Finish() {
     }
     pid_ = -1;
   }
+  registration_.reset();  // after the peer, which may restore its own
   if (output_ >= 0) ::close(output_);
   output_ = -1;
+  return result;
 }
 
 }  // namespace sim

@@ -1,13 +1,20 @@
 #pragma once
 // The module peer of end-to-end tests as a process of its own: the command
-// in the environment variable VYR_TEST_PEER when it is set (run by /bin/sh),
-// else the vyrsim program beside the test executable with the given
-// arguments. The peer prints its pseudo-terminal's device path on its first
-// line and runs until its standard input closes (the destructor closes it).
+// in the environment variable VYR_TEST_PEER when it is set (run by /bin/sh,
+// vyrsim's arguments appended), else the vyrsim program beside the test
+// executable with the given arguments. The peer prints its pseudo-terminal's
+// device path on its first line and runs until its standard input closes
+// (the destructor closes it). A replacement peer need not register its port:
+// for "--register N" this object writes the printed device as port N under
+// the titles vyrsim would use ("--title", else the model's), and restores the
+// values found before once the peer has ended. sim/README.md has the contract.
 // Library vyr_sim_peer (which makes sure vyrsim is built).
+#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <vector>
+
+#include "sim/Registration.h"
 
 namespace sim {
 
@@ -22,14 +29,18 @@ class PeerProcess {
 
   const std::string& DevicePath() const { return path_; }
   pid_t Pid() const { return pid_; }
+  // Closes the peer's input and waits for it: its exit status when it ended
+  // by itself, -1 when it had to be ended by a signal (or already was).
+  int Close() { return Finish(); }
 
  private:
-  void Finish();
+  int Finish();
 
   pid_t pid_ = -1;
   int input_ = -1;
   int output_ = -1;  // kept open so that a peer that prints more does not die of it
   std::string path_;
+  std::unique_ptr<Registration> registration_;  // for a replacement peer's port
 };
 
 }  // namespace sim

@@ -23,13 +23,20 @@ std::vector<std::string> ProgramTitles(Model model) {
   return {"VYR Debug", "TALDO"};
 }
 
-Registration::Registration(std::vector<std::string> titles, int port, const std::string& device)
+Registration::Registration(std::vector<std::string> titles, int port)
     : titles_(std::move(titles)), key_(std::to_string(port)) {
-  for (const std::string& app : titles_) {
-    previous_.push_back(Present(app, key_));
+  for (const std::string& app : titles_) previous_.push_back(Present(app, key_));
+}
+
+Registration::Registration(std::vector<std::string> titles, int port, const std::string& device)
+    : Registration(std::move(titles), port) {
+  Write(device);
+}
+
+void Registration::Write(const std::string& device) {
+  for (written_ = 0; written_ < titles_.size(); ++written_) {
+    const std::string& app = titles_[written_];
     if (!platform::settings::SaveSetting(app, kPortsSection, key_, device)) {
-      titles_.resize(previous_.size() - 1);  // this one was not written
-      previous_.pop_back();
       std::string file = platform::settings::SettingsFile(app);
       Restore();
       throw std::runtime_error("cannot write the setting " + std::string(kPortsSection) + "/" +
@@ -41,11 +48,13 @@ Registration::Registration(std::vector<std::string> titles, int port, const std:
 Registration::~Registration() { Restore(); }
 
 void Registration::Restore() {
-  for (size_t i = 0; i < titles_.size() && i < previous_.size(); ++i) {
+  // Only what was written goes back: a setting not touched may since be
+  // another's.
+  for (size_t i = 0; i < written_ && i < previous_.size(); ++i) {
     if (previous_[i]) platform::settings::SaveSetting(titles_[i], kPortsSection, key_, *previous_[i]);
     else platform::settings::DeleteSetting(titles_[i], kPortsSection, key_);
   }
-  titles_.clear();
+  written_ = 0;
 }
 
 }  // namespace sim

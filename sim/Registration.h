@@ -17,8 +17,11 @@ std::vector<std::string> ProgramTitles(Model model);
 
 class Registration {
  public:
+  // Notes the values there are now; Write registers the device.
+  Registration(std::vector<std::string> titles, int port);
   // Throws std::runtime_error when the settings cannot be written.
   Registration(std::vector<std::string> titles, int port, const std::string& device);
+  void Write(const std::string& device);
   ~Registration();
   Registration(const Registration&) = delete;
   Registration& operator=(const Registration&) = delete;
@@ -27,6 +30,7 @@ class Registration {
   void Restore();
 
   std::vector<std::string> titles_;
+  size_t written_ = 0;
   std::string key_;
   std::vector<std::optional<std::string>> previous_;
 };

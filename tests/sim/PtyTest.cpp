@@ -6,7 +6,12 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/serial/PortsSetting.h"
 #include "platform/settings/Settings.h"
@@ -168,29 +173,92 @@ TEST_F(PtyTest, PacedOutputStillArrivesWhole) {
   EXPECT_EQ(talk.Ask("1RC??<0"), "7RCV1.06.02");
 }
 
+// A variable of the environment set for a test's time.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* was = std::getenv(name)) was_ = was;
+    if (value.empty()) ::unsetenv(name);
+    else ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (was_) ::setenv(name_, was_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> was_;
+};
+
+// A settings folder of the test's own, removed at its end. The settings
+// folder is fixed at the first use in a process: make it first.
+struct ConfigFolder {
+  ConfigFolder() : path(std::filesystem::temp_directory_path() / "vyr-sim-config-XXXXXX") {
+    std::string name = path.string();
+    if (!::mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed");
+    path = name;
+    env.emplace("XDG_CONFIG_HOME", name);
+  }
+  ~ConfigFolder() {
+    env.reset();
+    std::filesystem::remove_all(path);
+  }
+  std::filesystem::path path;
+  std::optional<ScopedEnv> env;
+};
+
+std::string Vyrsim() {
+  char self[4096] = {};
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  const std::string program(self, n > 0 ? static_cast<size_t>(n) : 0);
+  return program.substr(0, program.rfind('/')) + "/vyrsim";
+}
+
 TEST(Vyrsim, PeerProcessServesAModule) {
   EnsureCoreApplication();
-  std::string device;
+  PeerProcess peer({"--model", "merin", "--mode", "5", "--serial", "77", "--interval", "0"});
   {
-    PeerProcess peer({"--model", "merin", "--mode", "5", "--serial", "77", "--interval", "0"});
-    device = peer.DevicePath();
-    PortTalk talk(device);
+    PortTalk talk(peer.DevicePath());
     const char* custom = std::getenv("VYR_TEST_PEER");
     if (!custom || !*custom) EXPECT_EQ(talk.Ask("1RB2<30"), "5RB" + Nibbles(77, 4));
     else EXPECT_TRUE(talk.Ask("1RB2<30"));
   }
-  // The peer has ended with its input: its terminal is gone.
-  EXPECT_NE(::access(device.c_str(), F_OK), 0);
+  // The peer ends by itself when its input closes.
+  EXPECT_EQ(peer.Close(), 0);
+}
+
+TEST(Vyrsim, AReplacementPeerGetsVyrsimsOptionsAndItsPortRegistered) {
+  EnsureCoreApplication();
+  ConfigFolder config;
+  const std::filesystem::path seen = config.path / "options";
+  // A peer that notes its options and serves a module without registering
+  // anything (the options appended after the "#" are not vyrsim's).
+  ScopedEnv peerCommand("VYR_TEST_PEER", "printf '%s\\n' \"$@\" > '" + seen.string() + "'; exec '" + Vyrsim() +
+                                             "' --model merin --serial 12 --interval 0 #");
+  using platform::settings::GetSetting;
+  ASSERT_TRUE(platform::settings::SaveSetting("VYR Debug Merin", "Ports", "4", "/dev/ttyUSB3"));
+  {
+    PeerProcess peer({"--model", "merin", "--register", "4", "--title=Other Title", "--title", "VYR Debug Merin"});
+    std::ifstream in(seen);
+    std::vector<std::string> options;
+    for (std::string line; std::getline(in, line);) options.push_back(line);
+    EXPECT_EQ(options, (std::vector<std::string>{"--model", "merin", "--register", "4", "--title=Other Title",
+                                                 "--title", "VYR Debug Merin"}));
+    EXPECT_EQ(GetSetting("Other Title", "Ports", "4"), peer.DevicePath());
+    EXPECT_EQ(GetSetting("VYR Debug Merin", "Ports", "4"), peer.DevicePath());
+    PortTalk talk(platform::serial::PortsSetting("Other Title"), 4);
+    EXPECT_EQ(talk.Ask("1RB2<30"), "7RB" + Nibbles(12, 4));
+    EXPECT_EQ(peer.Close(), 0);
+  }
+  EXPECT_EQ(GetSetting("VYR Debug Merin", "Ports", "4", "gone"), "/dev/ttyUSB3");
+  EXPECT_EQ(GetSetting("Other Title", "Ports", "4", "gone"), "gone");
 }
 
 TEST(Vyrsim, RegistersItsPortAndRestoresThePreviousSetting) {
   EnsureCoreApplication();
-  // The settings folder is fixed at the first use in a process: set it first.
-  char folder[] = "/tmp/vyr-sim-config-XXXXXX";
-  ASSERT_NE(::mkdtemp(folder), nullptr);
-  ::setenv("XDG_CONFIG_HOME", folder, 1);
-  std::string customPeer = std::getenv("VYR_TEST_PEER") ? std::getenv("VYR_TEST_PEER") : "";
-  ::unsetenv("VYR_TEST_PEER");  // this is about vyrsim itself
+  ConfigFolder config;
+  ScopedEnv vyrsimItself("VYR_TEST_PEER", "");
   using platform::settings::GetSetting;
   ASSERT_TRUE(platform::settings::SaveSetting("TALDO", "Ports", "3", "/dev/ttyUSB9"));
   {
@@ -217,17 +285,11 @@ TEST(Vyrsim, RegistersItsPortAndRestoresThePreviousSetting) {
     ::kill(peer.Pid(), SIGTERM);
   }
   EXPECT_EQ(GetSetting("VYR Debug", "Ports", "2", "gone"), "gone");
-  if (!customPeer.empty()) ::setenv("VYR_TEST_PEER", customPeer.c_str(), 1);
 }
 
 // Runs vyrsim with args; its exit status and standard output.
 std::pair<int, std::string> RunVyrsim(const std::string& args) {
-  std::string dir = "/proc/self/exe";
-  char self[4096] = {};
-  ssize_t n = ::readlink(dir.c_str(), self, sizeof self - 1);
-  std::string program = std::string(self, n > 0 ? n : 0);
-  program = program.substr(0, program.rfind('/')) + "/vyrsim";
-  FILE* p = ::popen((program + " " + args + " 2>&1 </dev/null").c_str(), "r");
+  FILE* p = ::popen((Vyrsim() + " " + args + " 2>&1 </dev/null").c_str(), "r");
   std::string out;
   char buffer[512];
   while (size_t got = std::fread(buffer, 1, sizeof buffer, p)) out.append(buffer, got);
