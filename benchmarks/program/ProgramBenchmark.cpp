@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Notifier : vyr::VocabNotifier {
+struct Notifier : vyr::UserNotifier {
   void ShowStatus(const std::string&) override {}
   void Beep() override {}
   void ReportMessage(uint8_t, const std::string&) override {}

@@ -88,7 +88,8 @@ Connection::Connection(const std::string& path, bool create)
     err::Raise((rc & 0xff) == SQLITE_CANTOPEN ? err::FileNotFound : err::Reserved, msg + ": " + path);
   }
   sqlite3_extended_result_codes(db_, 1);
-  // Another program (or the other developer tools) may hold the file briefly.
+  // Another process with the file open (a second instance starting up, for
+  // one) may hold its lock briefly.
   sqlite3_busy_timeout(db_, 5000);
   // A plain file without a schema is not a database of ours.
   char* errmsg = nullptr;

@@ -25,7 +25,7 @@ Model fromProfile(const std::string& name, vyr::DeviceModel device) {
 }
 
 // An unknown code is a test failure of its own; its status text and beep go nowhere.
-class Silent : public vyr::VocabNotifier {
+class Silent : public vyr::UserNotifier {
 public:
     void ShowStatus(const std::string&) override {}
     void Beep() override {}

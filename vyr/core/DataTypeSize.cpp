@@ -5,7 +5,7 @@
 
 namespace vyr::modVyrScript {
 
-vb::Integer DataTypeSize(const Model& model, VocabNotifier& notifier, vb::Byte dt) {
+vb::Integer DataTypeSize(const Model& model, UserNotifier& notifier, vb::Byte dt) {
   switch (dt) {
     case 1: case 2: case 12:
       return 2;

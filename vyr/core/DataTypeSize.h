@@ -7,14 +7,14 @@
 
 #include "platform/vb/Value.h"
 #include "vyr/core/Model.h"
-#include "vyr/core/VocabNotifier.h"
+#include "vyr/core/UserNotifier.h"
 
 namespace vyr::modVyrScript {
 
 // Size in bytes; 0 for an unknown code, which also writes
 // "Unknown type: <code>'" to the status line and beeps. Text codes above the
 // model's lastSizedText (Merin: 74 to 98) are unknown.
-vb::Integer DataTypeSize(const Model& model, VocabNotifier& notifier, vb::Byte dt);
+vb::Integer DataTypeSize(const Model& model, UserNotifier& notifier, vb::Byte dt);
 
 // The first four characters of the text (blank-filled) as the nibble text of
 // a 32-bit value, the first character most significant.

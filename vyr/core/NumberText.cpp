@@ -28,7 +28,7 @@ const char* PatternFor(vb::Single v) {
 
 }  // namespace
 
-std::string ConvertSingleToAUStext(const Model& model, VocabNotifier& notifier, vb::Single value,
+std::string ConvertSingleToAUStext(const Model& model, UserNotifier& notifier, vb::Single value,
                                    std::optional<vb::Integer> position) {
   std::string description;
   try {

@@ -8,13 +8,13 @@
 
 #include "platform/vb/Value.h"
 #include "vyr/core/Model.h"
-#include "vyr/core/VocabNotifier.h"
+#include "vyr/core/UserNotifier.h"
 
 namespace vyr {
 
 // position only names the call site in the trace line of a failure; a
 // failure gives "0" after a kind-4 report.
-std::string ConvertSingleToAUStext(const Model& model, VocabNotifier& notifier, vb::Single value,
+std::string ConvertSingleToAUStext(const Model& model, UserNotifier& notifier, vb::Single value,
                                    std::optional<vb::Integer> position = std::nullopt);
 
 }  // namespace vyr

@@ -1,15 +1,16 @@
 #pragma once
-// How the pure vocabularies reach the user: the status line, a beep and the
-// trace. The session implements it over its status bar and ReportMessage;
-// tests record what arrives.
+// How the helpers that hold no session (DataTypeSize, the number texts)
+// reach the user: the status line, a beep and the trace. The session
+// implements it over its status bar and ReportMessage; tests record what
+// arrives.
 #include <cstdint>
 #include <string>
 
 namespace vyr {
 
-class VocabNotifier {
+class UserNotifier {
  public:
-  virtual ~VocabNotifier() = default;
+  virtual ~UserNotifier() = default;
   virtual void ShowStatus(const std::string& text) = 0;
   virtual void Beep() = 0;
   // kind is a ReportKind (4 switches the trace on).

@@ -16,7 +16,7 @@
 #include "vyr/core/Model.h"
 #include "vyr/core/Report.h"
 #include "vyr/core/Status.h"
-#include "vyr/core/VocabNotifier.h"
+#include "vyr/core/UserNotifier.h"
 
 namespace vyr {
 
@@ -32,7 +32,7 @@ struct ScriptEnv {
   Status& status;
   Report& report;
   platform::ui::Prompter& prompter;
-  VocabNotifier& notifier;  // DataTypeSize's and the single text's own reports, beeps
+  UserNotifier& notifier;  // DataTypeSize's and the single text's own reports, beeps
   SelectOptionRun selectOption;
   // LastToGoData: the data of the last write row made (the Merin to-go
   // builder completes short runs from it).

@@ -7,7 +7,7 @@
 #include <QObject>
 
 #include "vyr/core/ProgramVersion.h"
-#include "vyr/core/VocabNotifier.h"
+#include "vyr/core/UserNotifier.h"
 #include "vyr/program/ProgramEnv.h"
 #include "vyr/store/ScriptEnv.h"
 
@@ -28,7 +28,7 @@ class MainWindowProgrammer : public QObject {
   ProgramEnv& Env() { return env_; }
 
  private:
-  struct Notifier : VocabNotifier {
+  struct Notifier : UserNotifier {
     explicit Notifier(VyrTerm& main) : main(main) {}
     void ShowStatus(const std::string& text) override;
     void Beep() override;

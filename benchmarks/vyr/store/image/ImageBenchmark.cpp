@@ -27,7 +27,7 @@ using namespace vyr::modVyrScript;
 
 namespace {
 
-struct Notifier : vyr::VocabNotifier {
+struct Notifier : vyr::UserNotifier {
   void ShowStatus(const std::string&) override {}
   void Beep() override {}
   void ReportMessage(uint8_t, const std::string&) override {}

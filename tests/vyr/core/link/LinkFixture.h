@@ -17,7 +17,7 @@
 #include "vyr/core/Model.h"
 #include "vyr/core/Report.h"
 #include "vyr/core/Status.h"
-#include "vyr/core/VocabNotifier.h"
+#include "vyr/core/UserNotifier.h"
 
 namespace vyr::test {
 
@@ -67,9 +67,9 @@ struct Readings : ReadingSink {
   }
 };
 
-// The vocabulary's reports go to the program's status line and trace; beeps
+// The helpers' reports go to the program's status line and trace; beeps
 // are counted.
-struct Notifier : VocabNotifier {
+struct Notifier : UserNotifier {
   Status* status = nullptr;
   Report* report = nullptr;
   int beeps = 0;

@@ -1,13 +1,13 @@
 #pragma once
-// Keeps what the vocabularies tell the user, for the tests to check.
+// Keeps what the session-free helpers tell the user, for the tests to check.
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "vyr/core/VocabNotifier.h"
+#include "vyr/core/UserNotifier.h"
 
-class RecordingNotifier : public vyr::VocabNotifier {
+class RecordingNotifier : public vyr::UserNotifier {
  public:
   void ShowStatus(const std::string& text) override { statusLines.push_back(text); }
   void Beep() override { ++beeps; }

@@ -57,7 +57,7 @@ void ImageTest::UseFixture(const std::vector<Cell>& cells, vyr::DeviceModel mode
   dir_ = vyr::test::MakeTempDir("vyr-image");
   const fs::path file = dir_ / "VyrEdit.db";
   std::string sql = kSchema;
-  struct Quiet : vyr::VocabNotifier {
+  struct Quiet : vyr::UserNotifier {
     void ShowStatus(const std::string&) override {}
     void Beep() override {}
     void ReportMessage(uint8_t, const std::string&) override {}
