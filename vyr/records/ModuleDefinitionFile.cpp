@@ -287,6 +287,18 @@ int32_t ImportModuleDefinition(const ExchangeEnv& env, const std::string& path) 
 
       // The keys named the tables of the other database: point them at the
       // tables just made.
+      // Files of the old programs may hold an input and an equation table
+      // in one slot; the slot carried only the equation table.
+      TableSlots claimed;
+      for (const char* tableKey : kInputTableKeys)
+        claimed.Add(tableKey, modVyrWiz::ResultsReadValue(*results, tableKey, "None"));
+      for (int n = 0; n < 4; ++n) {
+        const std::string tableKey = "E" + std::to_string(n) + "TableL";
+        claimed.Add(tableKey, modVyrWiz::ResultsReadValue(*results, tableKey, "None"));
+      }
+      for (const std::string& conflict : claimed.conflicts)
+        notes.lines.push_back("File " + path + ": " + conflict +
+                              "; the file carries only the equation table, which both keys now name");
       int counter = 0;
       for (const char* tableKey : kInputTableKeys) {
         if (modVyrWiz::ResultsReadValue(*results, tableKey, "None") == "None") continue;

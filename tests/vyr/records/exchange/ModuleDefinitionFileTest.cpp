@@ -274,6 +274,25 @@ TEST_F(ModuleDefinitionFile, DuplicateAndUnknownKeysAreToldAndTheFirstValueKept)
   EXPECT_EQ(p.opened.size(), 1u);
 }
 
+TEST_F(ModuleDefinitionFile, AnOldFileWithTwoTablesInOneSlotIsTold) {
+  // What the old programs wrote for an input and an equation table of slot
+  // 0: one section, the equation's.
+  Program& p = Use(DeviceModel::Taldo);
+  const std::string path = PathOf("old.vyr");
+  WriteFile(path, std::string(kHeading) + "\"A1TableL\",\"Tab5\"\r\n\"E0TableL\",\"Tab9\"\r\n" +
+                      Section(0, "Equation's", 1, DoubleInt));
+  p.Prompter().AnswerEnter();
+  const int32_t id = vyr::records::ImportModuleDefinition(p.Env(), path);
+  ASSERT_NE(id, 0);
+  Settings got = p.Settings(id);
+  EXPECT_EQ(got["A1TableL"], got["E0TableL"]);
+  EXPECT_NE(p.LastBox().find("A1TableL (Tab5) and E0TableL (Tab9) both need table slot 0; the file carries only the "
+                             "equation table"),
+            std::string::npos)
+      << p.LastBox();
+  EXPECT_EQ(p.opened.size(), 1u);
+}
+
 TEST_F(ModuleDefinitionFile, AnOpenToolWindowKeepsTheImportedModuleClosed) {
   Program& p = Use(DeviceModel::Merin);
   const std::string path = PathOf("tool.vyr");

@@ -120,6 +120,18 @@ TEST_F(TableFile, DamagedFilesStoreNothingAndNameTheFileAndLine) {
   EXPECT_EQ(p.Prompter().Unanswered(), 0u);
 }
 
+TEST_F(TableFile, AModuleDefinitionFileImportsItsFirstSection) {
+  Program& p = Use(DeviceModel::Merin);
+  const std::string path = PathOf("module.vyt");
+  WriteFile(path, std::string(kHeading) + "\"A1TableL\",\"Tab3\"\r\n\"\",\"\"\r\n\"<Table0>\",\"\"\r\n" +
+                      "\"TabDesc\",\"Inlet 4\"\r\n\"\",\"'In', 'Out'\"\r\n" + PointLines(2, SquareInt));
+  std::string cde;
+  ASSERT_TRUE(vyr::records::ImportTable(p.Env(), path, cde)) << p.LastBox();
+  EXPECT_EQ(p.Column("SELECT Description FROM LookHeader WHERE Cde = '" + cde + "'"),
+            std::vector<std::string>{"Inlet 4 0"});
+  EXPECT_EQ(p.Points(cde).size(), 101u);
+}
+
 TEST_F(TableFile, ADamagedSectionIsLeftOutAndTheNextOneImports) {
   Program& p = Use(DeviceModel::Taldo);
   const std::string points = PointLines(2, SquareInt);
