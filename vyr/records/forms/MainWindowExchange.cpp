@@ -1,12 +1,14 @@
 #include "vyr/records/forms/MainWindowExchange.h"
 
 #include "vyr/core/Session.h"
+#include "vyr/core/StatusBar.h"
 #include "vyr/core/forms/RecordMenuItems.h"
 #include "vyr/core/forms/VyrTerm.h"
 #include "vyr/core/forms/VyrTermMenus.h"
 #include "vyr/records/ModuleDefinitionFile.h"
 #include "vyr/records/ScriptFile.h"
 #include "vyr/records/TableFile.h"
+#include "vyr/records/forms/ModuleWindows.h"
 
 namespace vyr::records {
 
@@ -15,7 +17,12 @@ MainWindowExchange::MainWindowExchange(VyrTerm& main, Session& session)
       env_{StoreEnv{main.Profile(), session.MainDb(), main.TheReport(), main.ThePrompter()}, {}, {}, {}, {}, {}} {
   env_.showStatus = [&main](const std::string& text) { main.TheStatus().ShowStatus(text); };
   env_.showMsg = [&main](const std::string& text) { main.ShowMsg(text); };
-  env_.hourglass = [&main](bool busy) { main.SetMousePointer(busy ? 11 : 0); };
+  env_.hourglass = [&main](bool busy) { main.SetMousePointer(busy ? vbHourglass : vbDefault); };
+  // The module windows are attached after this; they are looked up when an
+  // import opens its record.
+  env_.openRecordWindow = [&main](const std::string& kind, int32_t id) {
+    if (auto* windows = main.findChild<ModuleWindows*>()) windows->OpenRecordWindow(kind, id);
+  };
 
   VyrTermMenus& menus = main.Menus();
   menus.importModuleDefinition = [this](const std::string& path) { ImportModuleDefinition(env_, path); };

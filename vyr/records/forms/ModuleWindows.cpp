@@ -7,6 +7,8 @@
 #include "vyr/core/Session.h"
 #include "vyr/core/forms/VyrTerm.h"
 #include "vyr/program/forms/MainWindowProgrammer.h"
+#include "vyr/records/ModuleDefinitionFile.h"
+#include "vyr/records/forms/MainWindowExchange.h"
 #include "vyr/records/forms/VYR.h"
 
 namespace vyr {
@@ -38,7 +40,13 @@ VYR* ModuleWindows::Open(int32_t id) {
                             main_.UpdateClientMenu(description, isActivate);
                           },
                       .programmer = programmer_,
-                      .statusLabel = &statusLabel_};
+                      .statusLabel = &statusLabel_,
+                      .printLookupTables =
+                          [this](int32_t id, platform::ui::Printer& printer, std::string& header, vb::Integer& pageNo,
+                                 vb::Integer& listTop) {
+                            if (auto* exchange = main_.findChild<records::MainWindowExchange*>())
+                              records::ExportModuleDefinition(exchange->Env(), id, printer, header, pageNo, listTop);
+                          }};
   auto* window = new VYR(std::move(env));
   QMdiSubWindow* sub = main_.Mdi()->addSubWindow(
       window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -16,6 +16,7 @@
 #include "vyr/core/forms/RecordMenuItems.h"
 #include "vyr/core/modVyr.h"
 #include "vyr/records/forms/MainWindowExchange.h"
+#include "vyr/records/forms/ModuleWindows.h"
 
 namespace {
 
@@ -76,7 +77,10 @@ TEST_P(ExchangeMenus, ImportAndExportEachKindFromTheFileMenu) {
   {
     const DeviceModel model = GetParam();
     Program p(model);
-    p.ui.addOn = vyr::records::AttachExchange;
+    p.ui.addOn = [](vyr::VyrTerm& main, vyr::Session& session, vyr::ProgramVersion version) {
+      vyr::records::AttachExchange(main, session, version);
+      vyr::AttachModuleWindows(main, session);
+    };
     ASSERT_TRUE(p.Start());
     QTemporaryDir dir;
 
@@ -85,6 +89,13 @@ TEST_P(ExchangeMenus, ImportAndExportEachKindFromTheFileMenu) {
     const QByteArray table = "\"\",\"\"\r\n\"<Table0>\",\"\"\r\n\"TabDesc\",\"Inlet\"\r\n\"\",\"'In', 'Out'\"\r\n" + Points();
     Write(vyr, kHeading + "\"A1TableL\",\"Tab3\"\r\n\"O1Source\",\"m5 \"\r\n" + table);
     AnswerOpenDialog(vyr);
+    // The module window opens on the new record; it remarks on a definition
+    // this sparse in a box of its own.
+    QString windowBox;
+    OnModal<QMessageBox>([&](QMessageBox* box) {
+      windowBox = box->text();
+      QTest::keyClick(box, Qt::Key_Return);
+    });
     p.Choose(p.Main().FileMenu(), p.Items().mnuStoreRead[1]);
     const std::vector<std::string> modules = Column(p, "SELECT Module FROM ModuleHeader ORDER BY Module DESC");
     ASSERT_FALSE(modules.empty());
@@ -96,14 +107,24 @@ TEST_P(ExchangeMenus, ImportAndExportEachKindFromTheFileMenu) {
                         "WHERE LookHeader.Cde = '" + newCode + "'"),
               std::vector<std::string>{"101"});
 
-    // The module goes out again with its new table's code.
+    // Its module window opened on it.
+    auto* shown = dynamic_cast<vyr::RecordWindow*>(p.Main().Mdi()->activeSubWindow()
+                                                        ? p.Main().Mdi()->activeSubWindow()->widget()
+                                                        : nullptr);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->RecordTag(), "Module");
+    EXPECT_EQ(shown->GetID(), std::stoi(module));
+    for (QMdiSubWindow* sub : p.Main().Mdi()->subWindowList()) delete sub;
+
+    // The module goes out again with its new table's code (the window took
+    // the one-shot Verify row when it opened).
     const QString out = dir.path() + "/out.vyr";
     Export(p, "Module", std::stoi(module), out);
     // The table's description now ends in the module's number.
     QByteArray again = table;
     again.replace("\"Inlet\"", "\"Inlet " + QByteArray::fromStdString(module) + "\"");
     EXPECT_EQ(Read(out).toStdString(), (kHeading + "\"A1TableL\",\"" + QByteArray::fromStdString(newCode) +
-                                        "\"\r\n\"O1Source\",\"m5 \"\r\n\"Verify\",\"Verify\"\r\n" + again)
+                                        "\"\r\n\"O1Source\",\"m5 \"\r\n" + again)
                                            .toStdString());
 
     // A table file.
