@@ -15,8 +15,8 @@ namespace ui = platform::ui;
 
 TEST(ShippedPictures, EveryKeyAndTheSplashAreBesideTheProgram) {
   ui::ImageList diags;
-  EXPECT_EQ(vyr::LoadDiags(diags), 64);
-  ASSERT_EQ(diags.Count(), 64);
+  EXPECT_EQ(vyr::LoadDiags(diags), static_cast<int>(vyr::kDiagKeys.size()));
+  ASSERT_EQ(diags.Count(), static_cast<int>(vyr::kDiagKeys.size()));
   for (size_t i = 0; i < vyr::kDiagKeys.size(); ++i) {
     EXPECT_EQ(diags.Keys()[i], vyr::kDiagKeys[i]);
     EXPECT_EQ(diags.Picture(vyr::kDiagKeys[i]).size(), QSize(64, 64)) << vyr::kDiagKeys[i];

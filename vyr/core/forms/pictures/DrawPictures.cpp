@@ -284,8 +284,11 @@ std::map<std::string, Diagram> Diagrams() {
     d[k + "DirPwm"] = {title, "Dir. PWM", Symbol::Relay, 2, "PWM"};
     d[k + "Revers"] = {title, "Reverse", Symbol::Relay, 2, "REV"};
     d[k + "RevWin"] = {title, "Rev. window", Symbol::Relay, 2, "REV W"};
+    d[k + "RevPwm"] = {title, "Rev. PWM", Symbol::Relay, 2, "RPWM"};
+    d[k + "DirLat"] = {title, "Latch", Symbol::Relay, 2, "DIR L"};
+    d[k + "RevLat"] = {title, "Rev. latch", Symbol::Relay, 2, "REV L"};
+    d[k + "Eq"] = {title, "Equation", Symbol::Equation};
   }
-  d["R2Eq"] = {"RLY2", "Equation", Symbol::Equation};
   return d;
 }
 
