@@ -114,57 +114,183 @@ def acc_lab():
     return rows
 
 
-# Wizard menus. Menu1: group, menu type (0 New Module, 1 2 3 4 9 Change Range of A1 A2 D1 D2 Fi,
-# 99 Add in), description, help. Menu2: group, item, standard, description, help.
-MENU1 = [
-    (1, 0, "Voltage and current", "Modules that measure a voltage or a current."),
-    (2, 0, "Temperature", "Modules that measure a temperature with a thermocouple or an RTD."),
-    (3, 0, "Resistance", "Modules that measure a resistance."),
-    (4, 0, "Frequency", "Modules that measure a frequency on pulse input 1."),
-    (11, 1, "CH1 range", "Choose another range for channel 1."),
-    (12, 2, "CH2 range", "Choose another range for channel 2."),
-    (13, 3, "P1 range", "Choose another range for pulse input 1."),
-    (14, 4, "P2 range", "Choose another range for pulse input 2."),
-    (19, 9, "Fieldbus", "Choose another field-bus protocol."),
-    (100, 99, "Hold", "Give the module a hold input."),
-    (101, 99, "Reset", "Give the module a reset input."),
-    (105, 99, "Tare", "Give the module a tare input."),
-    (106, 99, "Enable", "Give the module an enable input."),
-]
-NEW_MODULE = [  # group, item, standard, description, the range group offered on CH1
-    (1, 1, "StdDcV", "DC voltage", "DcV"), (1, 2, "StdDcI", "DC current", "DcI"),
-    (1, 3, "StdAcV", "AC voltage", "AcV"), (1, 4, "StdAcI", "AC current", "AcI"),
-    (2, 1, "StdTC", "Thermocouple", "TC"), (2, 2, "StdPt", "RTD", "Pt*"),
-    (3, 1, "StdRe", "Resistance", "Re*"), (4, 1, "StdFreq", "Frequency", "NotSet"),
-]
-CHANGE_RANGE = [(11, "ChgA1", "A1"), (12, "ChgA2", "A2"), (13, "ChgD1", "D1"), (14, "ChgD2", "D2"),
-                (19, "ChgFi", "Fi")]
-ADD_IN = [(100, "AddHold", "Hold input"), (101, "AddReset", "Reset input"), (105, "AddTare", "Tare input"),
-          (106, "AddEnabl", "Enable input")]
+# Wizard menus. Menu1: group, menu type (0 New Module; 1, 2, 3, 4, 9 Change Range of A1, A2, D1, D2, Fi;
+# 99 the Add in groups), description, help. Menu2: group, item, standard, ModType, description, help.
+# StandSteps: standard, step (2, 3, ... without a gap), channel, the range group offered (a LIKE
+# pattern, "*" every type of the channel), the channel's type key.
 CHANNELS = ["A1", "A2", "D1", "D2", "O1", "R1", "R2", "Co", "Fi", "E", "Tr"]
+CHANNEL_NAMES = {"A1": "CH1", "A2": "CH2", "D1": "P1", "D2": "P2", "O1": "the output", "R1": "RLY1",
+                 "R2": "RLY2", "Co": "the system settings", "Fi": "the field bus", "E": "the equation",
+                 "Tr": "the trim menu"}
+# What every new module starts from; the standard's own defaults come after these.
 STANDARD_DEFAULTS = [("EOnMeas", "Y"), ("MainsFre", "50Hz"), ("CoEncode", "Enabled"),
                      ("AxUpdate", "On measurement"), ("AxSource", "Ch1"), ("O1Source", "Ch1")]
 
 
-def menus():
-    menu2, steps, stds = [], [], []
-    for mgrp, itm, std, desc, a1_group in NEW_MODULE:
-        menu2.append((mgrp, itm, std, desc, f"Set up a module for {desc.lower()}: one page for each channel."))
-        groups = {"A1": a1_group, "D1": "Fr" if std == "StdFreq" else "*"}
-        steps += [(std, n, ch, groups.get(ch, "*"), ch + "Type", None) for n, ch in enumerate(CHANNELS, start=2)]
-        stds.append((std, desc, STANDARD_DEFAULTS))
-    for mgrp, std, ch in CHANGE_RANGE:
-        menu2.append((mgrp, 1, std, "Change range", f"Choose a new range for {ch}."))
-        steps.append((std, 2, ch, "*", ch + "Type", None))
-        stds.append((std, f"Change range {ch}", []))
-    for mgrp, std, desc in ADD_IN:
-        menu2.append((mgrp, 1, std, desc, f"Make a pulse input the module's {desc.lower()}."))
-        steps += [(std, 2, "D1", "Co", "D1Type", None), (std, 3, "D2", "Co", "D2Type", None)]
-        stds.append((std, desc, []))
-    for mgrp, std, desc in ((200, "Verify", "Verify settings"), (201, "Modify", "Modify settings")):
-        menu2.append((mgrp, 1, std, desc, f"{desc}: every channel in turn."))
-        steps += [(std, n, ch, "*", ch + "Type", None) for n, ch in enumerate(CHANNELS, start=2)]
-    return menu2, steps, stds
+class Std:
+    """One New Module item: its standard, the groups its pages offer and the settings it starts with
+    (a type preset here is the one its page preselects)."""
+
+    def __init__(self, std, desc, helper, groups=None, defaults=()):
+        assert len(std) <= 8 and len(desc) <= 20, (std, desc)
+        self.std, self.desc, self.helper = std, desc, helper
+        self.groups, self.defaults = dict(groups or {}), list(defaults)
+
+
+def relay_standards(model):
+    """A trip-relay standard for each action of the model's relays."""
+    if model == "taldo":
+        actions = [("RlyDir", "Direct", "on above the high trip"), ("RlyRev", "Reverse", "off above the high trip"),
+                   ("RlyDLon", "Dir.LatOn", "on above the trip until reset"),
+                   ("RlyRLof", "Rev.LatOff", "off above the trip until reset"),
+                   ("RlyWin", "Window", "on between the trips"), ("RlyRWin", "Rev.Win.", "off between the trips")]
+    else:
+        actions = [("RlyDir", "Direct", "on above the high trip"), ("RlyRev", "Reverse", "off above the high trip"),
+                   ("RlyWin", "Window", "on between the trips"),
+                   ("RlyLat", "Latch", "on above the trip until reset"),
+                   ("RlyRWin", "Rev.Win.", "off between the trips"),
+                   ("RlyRLat", "Rev.Latch", "off above the trip until reset")]
+    out = [Std(std, f"Alarm {action}", f"RLY1 switches {what}; RLY2 can be set up the same way.",
+               {"R1": "Rly"}, [("R1Type", "R1OnOff"), ("R1Action", action)]) for std, action, what in actions]
+    for std, action, what in (("RlyDPwm", "Direct PWM", "longer"), ("RlyRPwm", "Reverse PWM", "shorter")):
+        out.append(Std(std, f"Pulse width {action.split()[0]}",
+                       f"RLY1 is on for {what} in each period as its source rises, for heaters and valves.",
+                       {"R1": "Rly"}, [("R1Type", "R1PWM"), ("R1Action", action)]))
+    return out
+
+
+def new_module_menu(model):
+    """The New Module menu: groups (Mgrp, description, help) and their items."""
+    no_ch2 = {"A2": "NotSet"}
+    return [
+        (1, "Voltage", "Modules that measure a voltage on CH1.", [
+            Std("StdDcV", "DC voltage", "A dc voltage from 10 mV to 10 V full scale.", {"A1": "DcV"}),
+            Std("StdAcV", "AC voltage", "An ac voltage up to 10 V, measured as its rms value.", {"A1": "AcV"}),
+            Std("StdDiv", "High voltage", "A voltage up to 300 V through the divider; CH2 is not used.",
+                dict(no_ch2, A1="Di*")),
+            Std("StdLoV", "Millivolt bridge", "A bridge or a shunt of up to 50 mV; CH2 is not used.",
+                dict(no_ch2, A1="Lo")),
+        ]),
+        (2, "Current", "Modules that measure a current on CH1.", [
+            Std("StdDcI", "DC current", "A loop current of 0 to 20 mA or 4 to 20 mA.", {"A1": "DcI"},
+                [("A1Type", "A1Dc4_20")]),
+            Std("StdAcI", "AC current", "An ac current up to 1 A, measured as its rms value.", {"A1": "AcI"}),
+        ]),
+        (3, "Temperature", "Modules that measure a temperature with a thermocouple or an RTD.", [
+            Std("StdTC", "Thermocouple", "A type K, J or T thermocouple with cold-junction correction.",
+                {"A1": "TC"}, [("A1Type", "A1TCK")]),
+            Std("StdTC2", "Two thermocouples", "A thermocouple on each analog input, for a difference or an average.",
+                {"A1": "TC", "A2": "TC"}, [("A1Type", "A1TCK"), ("A2Type", "A2TCK")]),
+            Std("StdPt2", "RTD 2-wire", "A Pt100 with two wires; the leads add to the reading.", {"A1": "Pt2w"}),
+            Std("StdPt3", "RTD 3-wire", "A Pt100 with three wires, which cancel the lead resistance.",
+                dict(no_ch2, A1="Pt3w")),
+            Std("StdPt4", "RTD 4-wire", "A Pt100 with four wires, for the best accuracy.", dict(no_ch2, A1="Pt4w")),
+        ]),
+        (4, "Resistance", "Modules that measure a resistance or a potentiometer.", [
+            Std("StdRe2", "Resistance 2-wire", "A resistance up to 10 kOhm with two wires.", {"A1": "Re2w"}),
+            Std("StdRe3", "Resistance 3-wire", "A resistance or a potentiometer with three wires.",
+                dict(no_ch2, A1="Re3w")),
+            Std("StdRe4", "Resistance 4-wire", "A low resistance with four wires.", dict(no_ch2, A1="Re4w")),
+        ]),
+        (5, "Frequency and pulse", "Modules that measure on the pulse inputs.", [
+            Std("StdFreq", "Frequency", "A frequency on P1; the analog inputs are not used.",
+                {"A1": "NotSet", "A2": "NotSet", "D1": "Fr"}),
+            Std("StdFreq2", "Two frequencies", "A frequency on each pulse input, for a ratio or a difference.",
+                {"A1": "NotSet", "A2": "NotSet", "D1": "Fr", "D2": "Fr"}),
+            Std("StdCtrl", "Input with control", "An analog measurement with P1 as its hold, tare or reset input.",
+                {"D1": "Co"}, [("D1Type", "D1Logic")]),
+        ]),
+        (6, "Transmitter", "Modules that pass a measurement on as an output signal.", [
+            Std("StdOutI", "4 to 20 mA output", "CH1 drives a 4 to 20 mA current loop.", {"O1": "Out"},
+                [("O1Type", "O1Curren")]),
+            Std("StdOutV", "0 to 10 V output", "CH1 drives a 0 to 10 V output.", {"O1": "Out"},
+                [("O1Type", "O1VolTag")]),
+            Std("StdOutF", "Frequency output", "CH1 drives a pulse train of up to 10 kHz.", {"O1": "Out"},
+                [("O1Type", "O1FreqHi")]),
+            Std("StdOutL", "Slow pulse output", "CH1 drives a pulse train of up to 100 Hz for a counter.",
+                {"O1": "Out"}, [("O1Type", "O1FreqLo")]),
+            Std("StdOutP", "PWM output", "CH1 sets the duty cycle of the output.", {"O1": "Out"},
+                [("O1Type", "O1PWModu")]),
+        ]),
+        (7, "Alarm", "Modules that switch a relay on a measurement.", relay_standards(model)),
+        (8, "Field bus", "Modules that report their measurements over the field bus.", [
+            Std("StdBus1", "Bus protocol 1", "The module answers a master in binary frames.", {"Fi": "Fi"},
+                [("FiType", "FiMrtu")]),
+            Std("StdBus2", "Bus protocol 2", "The module answers a master in text frames.", {"Fi": "Fi"},
+                [("FiType", "FiMasc")]),
+            Std("StdBus3", "Bus protocol 3", "The module sends its values by itself.", {"Fi": "Fi"},
+                [("FiType", "FiMtal")]),
+        ]),
+    ]
+
+
+# Change Range: the range groups each channel offers, as (pattern, description).
+def change_range_items(model, ch):
+    if ch in ("A1", "A2"):
+        items = [("DcV", "DC voltage"), ("AcV", "AC voltage"), ("DcI", "DC current"), ("AcI", "AC current")]
+        if ch == "A1":
+            items += [("Di*", "High voltage"), ("Lo", "Millivolt bridge")]
+        items += [("TC", "Thermocouple"), ("Pt2w", "RTD 2-wire")]
+        if ch == "A1":
+            items += [("Pt3w", "RTD 3-wire"), ("Pt4w", "RTD 4-wire")]
+        items += [("Re2w", "Resistance 2-wire")]
+        if ch == "A1":
+            items += [("Re3w", "Resistance 3-wire"), ("Re4w", "Resistance 4-wire")]
+    elif ch in ("D1", "D2"):
+        items = [("Fr", "Frequency"), ("Co", "Control input")]
+    else:
+        items = [("Fi", "Field bus protocol")]
+    if model == "taldo" and ch in ("A1", "A2", "D1", "D2"):
+        items.append(("OvrWrt", "Set by the equation"))
+    return items
+
+
+CHANGE_RANGE = [(11, 1, "A1"), (12, 2, "A2"), (13, 3, "D1"), (14, 4, "D2"), (19, 9, "Fi")]
+# Add in groups: (group, control key, function, what the input does).
+ADD_IN = [(100, "ObjHold", "Hold", "holds the readings of the channels whose hold type is Hold"),
+          (101, "ObjReset", "Reset", "resets peak and valley values and latched relays"),
+          (105, "ObjTare", "Tare", "takes the present reading as zero on the channels whose hold type is Tare"),
+          (106, "ObjEnabl", "Enable", "switches the relays whose enable input is set on and off")]
+
+
+def change_range_std(ch, pattern):
+    return "CR" + ch + {"OvrWrt": "Eq"}.get(pattern, pattern.replace("*", ""))
+
+
+def menus(model):
+    """Menu1, Menu2 and StandSteps rows, and the standards' defaults (Range rows of Ch "St")."""
+    menu1, menu2, steps, stds = [], [], [], []
+
+    def walk(std, groups):
+        steps.extend((std, n, ch, groups.get(ch, "*"), ch + "Type", None) for n, ch in enumerate(CHANNELS, start=2))
+
+    for mgrp, desc, helper, items in new_module_menu(model):
+        menu1.append((mgrp, 0, desc, helper))
+        for itm, st in enumerate(items, start=1):
+            menu2.append((mgrp, itm, st.std, None, st.desc, st.helper + " The wizard then asks for every channel in turn."))
+            walk(st.std, st.groups)
+            stds.append((st.std, st.desc, STANDARD_DEFAULTS + st.defaults))
+    for mgrp, typ, ch in CHANGE_RANGE:
+        name = CHANNEL_NAMES[ch]
+        menu1.append((mgrp, typ, f"{name} range", f"Choose the kind of range for {name}; the next page lists its ranges."))
+        for itm, (pattern, desc) in enumerate(change_range_items(model, ch), start=1):
+            std = change_range_std(ch, pattern)
+            menu2.append((mgrp, itm, std, None, desc, f"The ranges of {name} for {desc.lower()}."))
+            steps.append((std, 2, ch, pattern, ch + "Type", None))
+    for mgrp, key, function, what in ADD_IN:
+        menu1.append((mgrp, 99, f"{function} input", f"A control input that {what}."))
+        for itm, d in enumerate(("D1", "D2"), start=1):
+            std = d + ("Enabl" if function == "Enable" else function)
+            pulse = "P1" if d == "D1" else "P2"
+            menu2.append((mgrp, itm, std, d, f"{pulse} as {function.lower()} input",
+                          f"{pulse} becomes a control input and performs the {function.lower()} function; "
+                          f"a measurement on {pulse} is given up."))
+            steps.append((std, 2, d, "Co", d + "Type", None))
+    for mgrp, std, text in ((200, "Verify", "checks every channel of the module"),
+                            (201, "Modify", "shows every channel of the module for changes")):
+        menu2.append((mgrp, 1, std, None, std, f"The {std} wizard {text}."))
+        walk(std, {})
+    return menu1, menu2, steps, stds
 
 
 def mux_keys():
@@ -183,7 +309,7 @@ def diagrams(r):
 
 
 def sql(model):
-    menu2, steps, stds = menus()
+    menu1, menu2, steps, stds = menus(model)
     r = ranges.build(model, stds)
     out = sqlout.inserts("ModuleKeys", keys.COLUMNS, module_keys(model))
     out += sqlout.inserts("DelWithKey", ["IfKey", "IfKeyVal", "DelResWithKey", "DelResKeyIfVal"], del_with_key(model))
@@ -192,15 +318,15 @@ def sql(model):
     out += sqlout.inserts("RangeDet", ["Type", "Key", "Value"], r.details)
     out += sqlout.inserts("MuxKeys", ["MuxKey", "Grp", "Description"], mux_keys())
     out += sqlout.inserts("AccLab", ["Ty", "Fu", "La"], acc_lab())
-    out += sqlout.inserts("Menu1", ["Mgrp", "Typ", "Description", "Helper"], MENU1)
-    out += sqlout.inserts("Menu2", ["Mgrp", "Itm", "Std", "Description", "Helper"], menu2)
+    out += sqlout.inserts("Menu1", ["Mgrp", "Typ", "Description", "Helper"], menu1)
+    out += sqlout.inserts("Menu2", ["Mgrp", "Itm", "Std", "ModType", "Description", "Helper"], menu2)
     out += sqlout.inserts("StandSteps", ["Std", "Step", "Ch", "Mg", "Key", "Value"], steps)
     return out
 
 
 def edit_sql(model):
     """Rows only the debug programs' editors read."""
-    menu2, steps, stds = menus()
+    _menu1, _menu2, _steps, stds = menus(model)
     r = ranges.build(model, stds)
     out = sqlout.inserts("DiagramsEdit", ["Grp", "GraphicKey", "Description"], diagrams(r))
     if model == "merin":

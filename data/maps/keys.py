@@ -52,6 +52,10 @@ def analog(ch, n):
     ]
     if ch == "A2":
         keys.append(K("A2CurSOn", ch, "m", "CH2 current excitation"))
+    if ch == "A1":
+        # "N" while the CH1 range uses CH2's terminals (3- and 4-wire, divider, low level); it
+        # belongs to CH1, so it goes when CH1 is no longer used
+        keys.append(K("A2CanUse", ch, "rg", "CH2 free for its own range"))
     return keys
 
 
@@ -100,13 +104,14 @@ def relay(r, n):
         K(r + "Type", r, "r", f"{name} range type", direct=True),
         K(r + "Graphi", r, "g", f"z Graphic {name}"),
         K(r + "Source", r, "ls", f"{name} Source", lst=3),
-        K(r + "Action", r, "lk", "Action", lst=2, less=r + "Type", greater=r + "NotSet"),
-        K(r + "PowEna", r, "ll", "Power-on delay", lst=4, less="YesNo"),
+        K(r + "Action", r, "lk", "Action", lst=2, less=r + "Type", greater="Direct"),
+        # "Y": the relay works only while its enable input is active, after the delay of field 11
+        K(r + "PowEna", r, "ll", "Enable input", lst=4, less="YesNo"),
         num(r + "TriLow", r, "Lo Trip", 1, "Source??EngMin", r + "TriUpp"),
         num(r + "TriUpp", r, "Hi Trip", 2, r + "TriLow", "Source??EngMax"),
         num(r + "OndVal", r, "On Delay s", 3, r + "DlyMin", r + "DlyMax"),
         num(r + "OffVal", r, "Off Delay s", 8, r + "DlyMin", r + "DlyMax"),
-        num(r + "PowVal", r, "Power-on delay s", 9, r + "DlyMin", r + "DlyMax"),
+        num(r + "PowVal", r, "Delay after enable s", 11, r + "DlyMin", r + "DlyMax"),
         limit(r + "DlyMin", r, "Shortest delay", True),
         limit(r + "DlyMax", r, "Longest delay", False),
         num(r + "PwmVal", r, "Period s", 1, r + "PwmMin", r + "PwmMax"),
@@ -184,18 +189,34 @@ def system():
         keys += [K("Econ" + c, "E", "", f"Value of Con_{c.lower()}", direct=True),
                  K("Elab" + c, "E", "", f"Label of Con_{c.lower()}", direct=True)]
     for m in range(4, 10):
-        # at the fields where an output or relay page shows its source
-        keys += [K(f"E{m}EngUnt", "E", "", f"Unit of M{m}", 5, 8, direct=True),
-                 K(f"E{m}EngMin", "E", "", f"Minimum of M{m}", 6, 12, valtype="S"),
-                 K(f"E{m}EngMax", "E", "", f"Maximum of M{m}", 7, 12, valtype="S")]
+        # at the fields where an output or relay page shows its source; the channel ends in the
+        # memory's digit, which is how the source lists find the memory's slot
+        keys += [K(f"E{m}EngUnt", f"E{m}", "", f"Unit of M{m}", 5, 8, direct=True),
+                 K(f"E{m}EngMin", f"E{m}", "", f"Minimum of M{m}", 6, 12, valtype="S"),
+                 K(f"E{m}EngMax", f"E{m}", "", f"Maximum of M{m}", 7, 12, valtype="S")]
     keys += [K("TrType", "Tr", "r", "Trim menu type"), K("TrGraphi", "Tr", "g", "z Graphic Trim")]
     keys += [K(f"Tr{n}", "Tr", "", f"Trim menu items, group {n}") for n in range(7)]
+    return keys
+
+
+def simulator():
+    """What the equation editor keeps of its step simulation: the trial values of the 32 memories and
+    the 10 constants, and which of them are integers."""
+    keys = []
+    for i in range(32):
+        keys += [K(f"MemIn{i}", "E", "", f"Trial value {i} of the step simulation"),
+                 K(f"Inthk{i}", "E", "", f"Trial value {i} is an integer")]
+    for i in range(10):
+        keys += [K(f"Con{i}", "E", "", f"Trial value of constant {i}"),
+                 K(f"InCon{i}", "E", "", f"Trial constant {i} is an integer")]
     return keys
 
 
 def all_keys(model):
     keys = analog("A1", 1) + analog("A2", 2) + pulse("D1", 1) + pulse("D2", 2) + output()
     keys += relay("R1", 1) + relay("R2", 2) + system()
+    if model == "taldo":  # the older equation editor keeps no step simulation
+        keys += simulator()
     rows = [k.row for k in keys]
     names = [r[0].lower() for r in rows]
     dup = {n for n in names if names.count(n) > 1}

@@ -36,10 +36,6 @@ COMMON = {
                "The table is made of 101 points spread evenly between the first and last input.",
     "LookSelect": "Choose the table to copy, or switch to create mode to type new points.",
     "LookDel": "Delete this lookup table? Modules that name it will have no table.",
-    # readings
-    "StoreRead0": "Name of this readings log.",
-    "StoreRead2": "Time between two stored readings.",
-    "StoreRead3": "How many readings the log keeps, 10 to 32000.",
     # wizard
     "WizVerifStart": "The wizard checks every channel of this module. Press Next to start; red items must be "
                      "corrected before you can go on.",
@@ -75,26 +71,33 @@ COMMON = {
     "CalEngP": "Apply two test inputs far apart, type what the module shows for each, then press OK.",
 }
 
-CONTROL_HELP = {  # "Co" + the choice of a hold, action or power-on list
-    "None": " needs no control input.",
-    "Hold": " holds its value while the hold input is active.",
-    "Peak": " keeps its highest value until the reset input is active.",
-    "Valley": " keeps its lowest value until the reset input is active.",
-    "Tare": " takes the present value as zero when the tare input is active.",
-    "Y": " works only while the enable input is active.",
-    "N": " needs no enable input.",
-    "Direct": " switches on above the high trip and off below the low trip.",
-    "Reverse": " switches off above the high trip and on below the low trip.",
-    "Window": " is on between the two trips.",
-    "Rev.Win.": " is off between the two trips.",
-    "Dir.LatOn": " switches on above the trip and stays on until the reset input is active.",
-    "Rev.LatOff": " switches off above the trip and stays off until the reset input is active.",
-    "Rev.LatOn": " switches on below the trip and stays on until the reset input is active.",
-    "Dir.LatOff": " switches off below the trip and stays off until the reset input is active.",
-    "Latch": " switches on above the trip and stays on until the reset input is active.",
-    "Rev.Latch": " switches off above the trip and stays off until the reset input is active.",
-    "Direct PWM": " is on for longer as its source rises.",
-    "Reverse PWM": " is on for shorter as its source rises.",
+# "Co" + a choice of a hold-type, relay-action or enable list: the wizard's help puts the channel's
+# name in front (" Channel 1 ") and, where the choice needs a control input, that input's name or
+# " (not defined)." after it.
+CONTROL_HELP = {
+    "None": "shows its reading as measured; it needs no control input.",
+    "Hold": "holds its reading while its hold input is active. Hold input:",
+    "Peak": "keeps its highest reading until its reset input is active. Reset input:",
+    "Valley": "keeps its lowest reading until its reset input is active. Reset input:",
+    "Tare": "takes its present reading as zero when its tare input is active. Tare input:",
+    "Y": "works only while its enable input is active, after the delay you set. Enable input:",
+    "N": "works without an enable input.",
+    "Direct": "switches on above the high trip and off below the low trip; it needs no control input.",
+    "Reverse": "switches off above the high trip and on below the low trip; it needs no control input.",
+    "Window": "is on while its source is between the two trips; it needs no control input.",
+    "Rev.Win.": "is off while its source is between the two trips; it needs no control input.",
+    "Direct PWM": "is on for a longer part of each period as its source rises; it needs no control input.",
+    "Reverse PWM": "is on for a shorter part of each period as its source rises; it needs no control input.",
+}
+CONTROL_HELP_TALDO = {
+    "Dir.LatOn": "switches on above the high trip and stays on until its reset input is active. Reset input:",
+    "Rev.LatOff": "switches off above the high trip and stays off until its reset input is active. Reset input:",
+    "Rev.LatOn": "switches on below the low trip and stays on until its reset input is active. Reset input:",
+    "Dir.LatOff": "switches off below the low trip and stays off until its reset input is active. Reset input:",
+}
+CONTROL_HELP_MERIN = {
+    "Latch": "switches on above the trip and stays on until its reset input is active. Reset input:",
+    "Rev.Latch": "switches off above the trip and stays off until its reset input is active. Reset input:",
 }
 
 EQUATION = {
@@ -160,6 +163,23 @@ EQUATION = {
     "Equ.": "The end of the equation.",
 }
 
+# The readings log (the newer model only).
+READINGS = {
+    "StoreRead0": "Type a name for this recording session, at most 50 characters, for example the test and "
+                  "the place.",
+    "StoreRead2": "How often a reading is stored. A short time fills the log quickly; the chart shows every "
+                  "stored reading.",
+    "StoreRead3": "Choose how the log records: as a continuous loop that overwrites its oldest readings, or "
+                  "up to the number of readings you set (10 to 32000), after which it stops by itself.",
+}
+
+# Label names of the equation editor's branches (both editors ask them the same way).
+LABELS = {
+    "EquLab0": "Type a name for the new label, at most 8 characters.",
+    "EquLab1": "That name is in use. Type another name.",
+    "EquLab2": "Type the new name of the label.",
+}
+
 TALDO_EQUATION = {
     "EquLong": " characters long; the module takes at most 256. Shorten the equation.",
     "EquT": "TARE: take the value as zero while the tare input is active.",
@@ -168,9 +188,6 @@ TALDO_EQUATION = {
     "EquConS": "Save the top value as a constant in permanent memory.",
     "EquSavV": "Choose the variable to save to.",
     "EquReaV": "Choose the variable to read.",
-    "EquLab0": "Type a name for the new label, at most 8 characters.",
-    "EquLab1": "That name is in use. Type another name.",
-    "EquLab2": "Type the new name of the label.",
     "EquK": "Choose the keys of the add-on display that make up the hot key.",
     "EquExp1": "Copy the equation of this module to the clipboard?",
     "EquExp2": "The equation is on the clipboard.",
@@ -207,8 +224,12 @@ MERIN_EQUATION = {
 
 def messages(model):
     out = dict(COMMON)
-    out.update({"Co" + choice: text for choice, text in CONTROL_HELP.items()})
+    control = dict(CONTROL_HELP, **(CONTROL_HELP_TALDO if model == "taldo" else CONTROL_HELP_MERIN))
+    out.update({"Co" + choice: text for choice, text in control.items()})
     out.update(EQUATION)
+    out.update(LABELS)
+    if model == "taldo":
+        out.update(READINGS)
     out.update(TALDO_EQUATION if model == "taldo" else MERIN_EQUATION)
     folded = [k.lower() for k in out]
     dup = {k for k in folded if folded.count(k) > 1}

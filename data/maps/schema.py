@@ -107,7 +107,9 @@ TABLES = [
           [("Mgrp", "INTEGER"), ("Typ", "INTEGER"), ("Description", T(20)), ("Helper", MEMO)],
           indexes=[("Mgrp",), ("Typ",)]),
     Table("Menu2", "front",
-          [("Mgrp", "INTEGER"), ("Itm", "INTEGER"), ("Std", T(8)), ("Description", T(20)), ("Helper", MEMO)],
+          # ModType: the digital input an Add in item gives its function ("D1" or "D2")
+          [("Mgrp", "INTEGER"), ("Itm", "INTEGER"), ("Std", T(8)), ("ModType", T(8)), ("Description", T(20)),
+           ("Helper", MEMO)],
           indexes=[("Mgrp", "Itm"), ("Std",)]),
     Table("StandSteps", "front",
           [("Std", T(8)), ("Step", "INTEGER"), ("Ch", T(2)), ("Mg", T(8)), ("Key", T(20)), ("Value", T(50))],

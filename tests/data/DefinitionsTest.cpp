@@ -350,10 +350,10 @@ TEST_P(ShippedDefinitions, TheEndUserDatabaseCarriesTheSameDefinitions) {
 const char* const kMessages[] = {
     "About", "ProgRead", "ProgConfig", "Reset", "Import", "VyrOld", "CfgMaj", "NoSource", "NoCurFlag",
     "FuncNotCh2", "RlyOperation", "Look", "LookLock", "LookAdd", "LookSelect", "LookDel", "Edit Message",
-    "StoreRead0", "StoreRead2", "StoreRead3", "WizVerifStart", "WizModifStart", "Wizard Finish", "WizAddIn",
+    "WizVerifStart", "WizModifStart", "Wizard Finish", "WizAddIn",
     "WizModifFinis", "WizardCorrect", "WizClickRed", "FastSlowRate", "AddAlready", "AddChanPar", "SelRgeList",
     "FiSndTlk", "EquUpdate", "EquCancel", "EvalOK", "EvalEdOk", "EvalEdEr", "EvalMiMa", "EvalCon", "EquEngUnt",
-    "CoHold", "CoTare", "CoPeak", "CoValley", "CoY", "CoDir.LatOn", "CoRev.LatOff", "CoRev.LatOn", "CoDir.LatOff",
+    "CoHold", "CoTare", "CoPeak", "CoValley", "CoY",
     "EquAbout", "EquLong", "EquCont", "EquNoDin", "EquLoop", "EquSelect", "EquLineUsed", "EquRange", "EquTimEr",
     "EquTimFt", "EquHelp", "EquHelp0", "EquHelp1", "EquEditBox", "Equtxt1", "Equtxt2", "EquSimEdit",
     "EquSimStep", "EquSimBranch", "EquTimerE", "EquOnMeas", "Eauto", "EquCon", "EquC", "EquSend", "EquExit",
@@ -363,8 +363,10 @@ const char* const kMessages[] = {
 const char* const kTaldoMessages[] = {
     "EquT", "EquW2", "EquNV", "EquConS", "EquSavV", "EquReaV", "EquLab0", "EquLab1", "EquLab2", "EquK",
     "EquExp1", "EquExp2", "EquExp3", "EquExp4", "EquExp5", "EquStp", "EquU2", "EquR2", "EquQ2", "EquR4", "EquR7",
+    // the readings log and the newer model's latching relay actions
+    "StoreRead0", "StoreRead2", "StoreRead3", "CoDir.LatOn", "CoRev.LatOff", "CoRev.LatOn", "CoDir.LatOff",
 };
-const char* const kMerinMessages[] = {"Equt"};
+const char* const kMerinMessages[] = {"Equt", "CoLatch", "CoRev.Latch"};
 
 TEST_P(ShippedDefinitions, EveryMessageKeyHasAText) {
     std::vector<const char*> keys(std::begin(kMessages), std::end(kMessages));

@@ -50,8 +50,9 @@ int dataTypeSize(int dt, const Model& m) {
     return vyr::modVyrScript::DataTypeSize(m.profile, silent, static_cast<vb::Byte>(dt));
 }
 
-Db::Db(const std::string& path, const std::string& attachData) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+Db::Db(const std::string& path, const std::string& attachData, bool writable) {
+    if (sqlite3_open_v2(path.c_str(), &db_, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK)
         throw std::runtime_error("cannot open " + path + ": " + sqlite3_errmsg(db_));
     if (!attachData.empty())
         exec("ATTACH DATABASE 'file:" + attachData + "?mode=ro' AS VyrData;");

@@ -31,7 +31,8 @@ using Row = std::vector<std::optional<std::string>>;
 
 class Db {
 public:
-    explicit Db(const std::string& path, const std::string& attachData = "");
+    // Read-only unless writable: the consistency fixtures break rows of their own copies.
+    explicit Db(const std::string& path, const std::string& attachData = "", bool writable = false);
     ~Db();
     Db(const Db&) = delete;
     Db& operator=(const Db&) = delete;

@@ -53,6 +53,7 @@ constexpr Rule kNotInModule[] = {
     {"CoTrgMax", "the wizard's limits of an entry"},
     {"EType", "the wizard's choice of equation page; the module holds the equation itself"},
     {"TrType", "the wizard's choice of trim page; the module holds the trim masks"},
+    {"A2CanUse", "the wizard's note that the CH1 range takes CH2's terminals"},
 };
 
 // Settings the module holds only as values derived from them, which the

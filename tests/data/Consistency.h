@@ -1,0 +1,41 @@
+#pragma once
+// The rules that make one model's definition rows a vocabulary the wizard can walk. Each rule reads
+// a debug front database (VyrEdit.db with VyrData.db attached) and names every row that breaks it.
+#include <string>
+#include <vector>
+
+#include "tests/data/ShippedDb.h"
+
+namespace shipped {
+
+using Problems = std::vector<std::string>;
+
+// Keys that StandSteps, RangeDet, DelWithKey and keyed AddToList rows name are ModuleKeys keys; an
+// AddToList list is one a ModuleKeys list row names.
+Problems KeysAreDescribed(const Db& db, const Model& m);
+// Every Use code is one of the page builder's, commit or limit codes (or empty: never on a page),
+// and every key a range type puts on a page has one.
+Problems UseCodesAreKnown(const Db& db, const Model& m);
+// Every range group a step offers lists at least one range type, and each of them has detail rows.
+Problems StepRangesHaveDetails(const Db& db, const Model& m);
+// Every pick list a page shows has entries, and a page's default choice is one of them.
+Problems ListsHaveEntries(const Db& db, const Model& m);
+// Every menu item's standard has steps numbered 2, 3, ... without a gap, each on a channel.
+Problems StepsAreContiguous(const Db& db, const Model& m);
+// Add in items name their digital input in ModType and in the first two letters of their
+// standard, whose one step is on that input.
+Problems AddInItemsNameTheirInput(const Db& db, const Model& m);
+// Every picture the pages, the relay actions and the diagram name is one the picture set draws.
+Problems PictureKeysExist(const Db& db, const Model& m);
+// Source keys (unit, minimum, maximum) carry a channel that gives their source slot.
+Problems SourceKeysFindTheirSlot(const Db& db, const Model& m);
+// No message, range help, menu description or menu help is empty.
+Problems TextsAreNotEmpty(const Db& db, const Model& m);
+
+struct Rule {
+    const char* name;
+    Problems (*check)(const Db&, const Model&);
+};
+const std::vector<Rule>& Rules();
+
+}  // namespace shipped
