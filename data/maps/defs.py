@@ -239,13 +239,14 @@ def change_range_items(model, ch):
     elif ch in ("D1", "D2"):
         items = [("Fr", "Frequency"), ("Co", "Control input")]
     else:
-        items = [("Fi", "Field bus protocol")]
+        items = [("Fi", "Bus protocols")]
     if model == "taldo" and ch in ("A1", "A2", "D1", "D2"):
         items.append(("OvrWrt", "Set by the equation"))
     return items
 
 
-CHANGE_RANGE = [(11, 1, "A1"), (12, 2, "A2"), (13, 3, "D1"), (14, 4, "D2"), (19, 9, "Fi")]
+CHANGE_RANGE = [(11, 1, "A1", "CH1 range"), (12, 2, "A2", "CH2 range"), (13, 3, "D1", "P1 range"),
+                (14, 4, "D2", "P2 range"), (19, 9, "Fi", "Field bus protocol")]
 # Add in groups: (group, control key, function, what the input does).
 ADD_IN = [(100, "ObjHold", "Hold", "holds the readings of the channels whose hold type is Hold"),
           (101, "ObjReset", "Reset", "resets peak and valley values and latched relays"),
@@ -270,9 +271,9 @@ def menus(model):
             menu2.append((mgrp, itm, st.std, None, st.desc, st.helper + " The wizard then asks for every channel in turn."))
             walk(st.std, st.groups)
             stds.append((st.std, st.desc, STANDARD_DEFAULTS + st.defaults))
-    for mgrp, typ, ch in CHANGE_RANGE:
+    for mgrp, typ, ch, title in CHANGE_RANGE:
         name = CHANNEL_NAMES[ch]
-        menu1.append((mgrp, typ, f"{name} range", f"Choose the kind of range for {name}; the next page lists its ranges."))
+        menu1.append((mgrp, typ, title, f"Choose the kind of range for {name}; the next page lists its ranges."))
         for itm, (pattern, desc) in enumerate(change_range_items(model, ch), start=1):
             std = change_range_std(ch, pattern)
             menu2.append((mgrp, itm, std, None, desc, f"The ranges of {name} for {desc.lower()}."))

@@ -1761,7 +1761,7 @@ INSERT INTO "Menu1" ("Mgrp", "Typ", "Description", "Helper") VALUES (11, 1, 'CH1
 INSERT INTO "Menu1" ("Mgrp", "Typ", "Description", "Helper") VALUES (12, 2, 'CH2 range', 'Choose the kind of range for CH2; the next page lists its ranges.');
 INSERT INTO "Menu1" ("Mgrp", "Typ", "Description", "Helper") VALUES (13, 3, 'P1 range', 'Choose the kind of range for P1; the next page lists its ranges.');
 INSERT INTO "Menu1" ("Mgrp", "Typ", "Description", "Helper") VALUES (14, 4, 'P2 range', 'Choose the kind of range for P2; the next page lists its ranges.');
-INSERT INTO "Menu1" ("Mgrp", "Typ", "Description", "Helper") VALUES (19, 9, 'the field bus range', 'Choose the kind of range for the field bus; the next page lists its ranges.');
+INSERT INTO "Menu1" ("Mgrp", "Typ", "Description", "Helper") VALUES (19, 9, 'Field bus protocol', 'Choose the kind of range for the field bus; the next page lists its ranges.');
 INSERT INTO "Menu1" ("Mgrp", "Typ", "Description", "Helper") VALUES (100, 99, 'Hold input', 'A control input that holds the readings of the channels whose hold type is Hold.');
 INSERT INTO "Menu1" ("Mgrp", "Typ", "Description", "Helper") VALUES (101, 99, 'Reset input', 'A control input that resets peak and valley values and latched relays.');
 INSERT INTO "Menu1" ("Mgrp", "Typ", "Description", "Helper") VALUES (105, 99, 'Tare input', 'A control input that takes the present reading as zero on the channels whose hold type is Tare.');
@@ -1823,7 +1823,7 @@ INSERT INTO "Menu2" ("Mgrp", "Itm", "Std", "ModType", "Description", "Helper") V
 INSERT INTO "Menu2" ("Mgrp", "Itm", "Std", "ModType", "Description", "Helper") VALUES (13, 2, 'CRD1Co', NULL, 'Control input', 'The ranges of P1 for control input.');
 INSERT INTO "Menu2" ("Mgrp", "Itm", "Std", "ModType", "Description", "Helper") VALUES (14, 1, 'CRD2Fr', NULL, 'Frequency', 'The ranges of P2 for frequency.');
 INSERT INTO "Menu2" ("Mgrp", "Itm", "Std", "ModType", "Description", "Helper") VALUES (14, 2, 'CRD2Co', NULL, 'Control input', 'The ranges of P2 for control input.');
-INSERT INTO "Menu2" ("Mgrp", "Itm", "Std", "ModType", "Description", "Helper") VALUES (19, 1, 'CRFiFi', NULL, 'Field bus protocol', 'The ranges of the field bus for field bus protocol.');
+INSERT INTO "Menu2" ("Mgrp", "Itm", "Std", "ModType", "Description", "Helper") VALUES (19, 1, 'CRFiFi', NULL, 'Bus protocols', 'The ranges of the field bus for bus protocols.');
 INSERT INTO "Menu2" ("Mgrp", "Itm", "Std", "ModType", "Description", "Helper") VALUES (100, 1, 'D1Hold', 'D1', 'P1 as hold input', 'P1 becomes a control input and performs the hold function; a measurement on P1 is given up.');
 INSERT INTO "Menu2" ("Mgrp", "Itm", "Std", "ModType", "Description", "Helper") VALUES (100, 2, 'D2Hold', 'D2', 'P2 as hold input', 'P2 becomes a control input and performs the hold function; a measurement on P2 is given up.');
 INSERT INTO "Menu2" ("Mgrp", "Itm", "Std", "ModType", "Description", "Helper") VALUES (101, 1, 'D1Reset', 'D1', 'P1 as reset input', 'P1 becomes a control input and performs the reset function; a measurement on P1 is given up.');

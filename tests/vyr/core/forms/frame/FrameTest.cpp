@@ -17,6 +17,7 @@
 
 #include "sim/PeerProcess.h"
 #include "vyr/core/Session.h"
+#include "vyr/core/forms/DiagKeys.h"
 #include "vyr/core/forms/StartupWindows.h"
 
 namespace {
@@ -83,7 +84,7 @@ TEST_F(Frame, StartUpOnAFreshDataFolderReachesTheMainWindow) {
     EXPECT_EQ(p.Text("labAssMod"), "No Value");
     EXPECT_EQ(p.Text("labStatus"), "Status:");
     EXPECT_EQ(p.Label("LabOffLine")->toolTip().toStdString(), "VYR Mode");
-    EXPECT_EQ(p.Main().Diags().Count(), 64);
+    EXPECT_EQ(p.Main().Diags().Count(), static_cast<int>(vyr::kDiagKeys.size()));
     EXPECT_TRUE(p.session.IsOpen());
     EXPECT_EQ(p.ui.SplashWindow(), nullptr) << "the splash window goes once the main window is up";
     EXPECT_TRUE(std::filesystem::exists(p.session.MainDbPath()));
