@@ -126,6 +126,8 @@ void VYR::Build() {
     const records::TwipsRect r = records::kEnablePlaces[static_cast<size_t>(j)];
     PlaceTwips(img, r.left, r.top, r.width, r.height);
     platform::ui::SetTag(img, "None");
+    // Pictures lie under the buttons, as image controls did.
+    img->lower();
     ImageEnable[static_cast<size_t>(j)] = img;
   }
 

@@ -34,7 +34,7 @@
 #include "sim/PtyModule.h"
 #include "platform/settings/Settings.h"
 #include "tests/platform/ui/printer/PdfText.h"
-#include "tests/vyr/program/roundtrip/Definitions.h"
+#include "tests/vyr/records/window/ConfiguredModule.h"
 #include "vyr/core/Session.h"
 #include "tests/vyr/core/forms/frame/ModalCatcher.h"
 #include "vyr/core/forms/StartupWindows.h"
@@ -138,27 +138,7 @@ struct TraceLines : vyr::TraceSink {
 
 using vyr::test::ModalCatcher;
 
-// A configured definition: the round trip's CH1 4-20 mA module (output and
-// RLY1 from CH1) with pictures the diagram knows and, on request, RLY1
-// fed from M5 and latching, reset by P1.
-std::map<std::string, std::string> Configured(DeviceModel device, platform::db::Database& db, bool latch = false) {
-  std::map<std::string, std::string> settings;
-  for (const auto& [key, value] : roundtrip::DefinitionNamed("display-a1/Dc4_20").Settings(device, db))
-    settings[key] = value;
-  settings["A1Graphi"] = "A1MilAmp";
-  settings["O1Graphi"] = "O1Transm";
-  settings["R1Graphi"] = "R1Direct";
-  settings["E5EngMin"] = "0";
-  settings["E5EngMax"] = "1";
-  settings["E5EngUnt"] = "bar";
-  if (latch) {
-    settings["R1Graphi"] = "R1DirLon";
-    settings["R1Action"] = device == DeviceModel::Taldo ? "Dir.LatOn" : "Latch";
-    settings["R1Source"] = device == DeviceModel::Taldo ? "M5 " : "m5 ";
-    settings["ObjReset"] = "D1";
-  }
-  return settings;
-}
+using vyr::test::Configured;
 
 class ModuleWindowTest : public ::testing::TestWithParam<DeviceModel> {
  protected:
