@@ -1,4 +1,7 @@
 // TaldoDebug: the Taldo model's configuration and debug program.
+#include <memory>
+
+#include "taldo/TaldoEquation.h"
 #include "vyr/core/forms/StartupWindows.h"
 #include "vyr/program/forms/MainWindowProgrammer.h"
 #include "vyr/records/forms/MainWindowExchange.h"
@@ -10,5 +13,7 @@ int main(int argc, char** argv) {
                                 vyr::program::AttachProgrammer(main, session, version);
                                 vyr::records::AttachExchange(main, session, version);
                                 vyr::AttachModuleWindows(main, session);
+                                main.findChild<vyr::ModuleWindows*>()->SetEquationLanguage(
+                                    std::make_unique<vyr::taldo::TaldoEquationLanguage>(main.Profile()));
                               });
 }

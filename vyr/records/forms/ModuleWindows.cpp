@@ -6,6 +6,7 @@
 #include "platform/vb/RuntimeError.h"
 #include "vyr/core/Session.h"
 #include "vyr/core/forms/VyrTerm.h"
+#include "vyr/equation/EquSettings.h"
 #include "vyr/program/forms/MainWindowProgrammer.h"
 #include "vyr/records/ModuleDefinitionFile.h"
 #include "vyr/records/forms/MainWindowExchange.h"
@@ -47,6 +48,16 @@ VYR* ModuleWindows::Open(int32_t id) {
                             if (auto* exchange = main_.findChild<records::MainWindowExchange*>())
                               records::ExportModuleDefinition(exchange->Env(), id, printer, header, pageNo, listTop);
                           }};
+  if (language_) {
+    env.printEquation = [this](platform::ui::Printer& printer, platform::db::Recordset& results,
+                               const std::string& moduleId, std::string& header, vb::Integer& pageNo,
+                               vb::Integer& listTop) {
+      const modEquShared::EquEnv equ{
+          StoreEnv{main_.Profile(), session_.MainDb(), main_.TheReport(), main_.ThePrompter()}, *language_,
+          &main_.TheStatus(), [this](const std::string& text) { main_.ShowMsg(text); }, {}, {}, {}};
+      modEquShared::PrintEquation(equ, printer, results, moduleId, header, pageNo, listTop);
+    };
+  }
   auto* window = new VYR(std::move(env));
   QMdiSubWindow* sub = main_.Mdi()->addSubWindow(
       window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -75,6 +86,10 @@ VYR* ModuleWindows::Open(int32_t id) {
 
 void ModuleWindows::OpenRecordWindow(const std::string& kind, int32_t number) {
   if (kind == "Module") Open(number);
+}
+
+void ModuleWindows::SetEquationLanguage(std::unique_ptr<const modEquShared::EquLanguage> language) {
+  language_ = std::move(language);
 }
 
 void AttachModuleWindows(VyrTerm& main, Session& session) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "vyr/core/forms/DiagPictures.h"
+#include "vyr/equation/EquLanguage.h"
 #include "vyr/program/ProgramEnv.h"
 #include "vyr/program/forms/frmLabel.h"
 
@@ -27,6 +28,9 @@ class ModuleWindows : public QObject, public program::RecordWindows {
   // A new module window on record id; null when the window refused it.
   VYR* Open(int32_t id);
   void OpenRecordWindow(const std::string& kind, int32_t number) override;
+  // The model's equation language: module windows opened from now on print
+  // the equation with it.
+  void SetEquationLanguage(std::unique_ptr<const modEquShared::EquLanguage> language);
 
  private:
   VyrTerm& main_;
@@ -34,6 +38,7 @@ class ModuleWindows : public QObject, public program::RecordWindows {
   program::ProgramEnv* programmer_;
   DiagPictures pictures_;
   StatusLabel statusLabel_;
+  std::unique_ptr<const modEquShared::EquLanguage> language_;
 };
 
 // Gives the main window its module windows, through its programmer when it

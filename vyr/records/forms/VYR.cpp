@@ -502,7 +502,7 @@ void VYR::PrintWiz(platform::ui::Printer& printer) {
   modVyr::PrintPageHeader(printer, header, page);
   printer.SetCurrentX(15);
   if (!UpdateTheGraphicies(true, &printer, header, page, listTop)) return;
-  if (env_.equation) env_.equation->PrintEquation(printer, *results_, moduleIdText_, header, page, listTop);
+  if (env_.printEquation) env_.printEquation(printer, *results_, moduleIdText_, header, page, listTop);
   if (env_.printLookupTables) env_.printLookupTables(GetID(), printer, header, page, listTop);
   SelectListMakeSQL();
 }

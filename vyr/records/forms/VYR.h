@@ -51,9 +51,6 @@ class EquationEditor {
   virtual ~EquationEditor() = default;
   // True when the user accepted the editor.
   virtual bool Edit(platform::db::Recordset& results, const std::string& moduleId) = 0;
-  virtual void PrintEquation(platform::ui::Printer& printer, platform::db::Recordset& results,
-                             const std::string& moduleId, std::string& header, vb::Integer& pageNo,
-                             vb::Integer& listTop) = 0;
 };
 
 // What a module window reaches: the program's model and main database, its
@@ -73,6 +70,10 @@ struct ModuleWindowEnv {
   EquationEditor* equation = nullptr;
   // Copies the definition and opens the copy (the record catalogue).
   std::function<void(int32_t id, const std::string& description)> copyModuleDefinition;
+  // Prints the module's equation (its description and program list).
+  std::function<void(platform::ui::Printer& printer, platform::db::Recordset& results, const std::string& moduleId,
+                     std::string& header, vb::Integer& pageNo, vb::Integer& listTop)>
+      printEquation;
   // Prints the values of the module's user lookup tables, each on request.
   std::function<void(int32_t id, platform::ui::Printer& printer, std::string& header, vb::Integer& pageNo,
                      vb::Integer& listTop)>
