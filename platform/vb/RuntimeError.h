@@ -96,7 +96,7 @@ std::string UntrappedText(const RuntimeError& e);
 //
 //   return vb::OneHandler(
 //       [&] { ...; return true; },
-//       [&](const vb::RuntimeError& e) { ReportMessage(4, "Proc " + e.Description()); return false; });
+//       [&](const vb::RuntimeError& e) { ReportMessage(ReportErrorShowTrace, "Proc " + e.Description()); return false; });
 // ---------------------------------------------------------------------------
 
 // The old Err object: the last failure a trap caught.

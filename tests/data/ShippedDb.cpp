@@ -29,7 +29,7 @@ class Silent : public vyr::UserNotifier {
 public:
     void ShowStatus(const std::string&) override {}
     void Beep() override {}
-    void ReportMessage(uint8_t, const std::string&) override {}
+    void ReportMessage(vyr::ReportKind, const std::string&) override {}
 };
 
 }  // namespace

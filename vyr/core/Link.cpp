@@ -111,7 +111,7 @@ bool Link::SendReceiveData(std::string& data, const int16_t& expectedAddress) {
     replyBytesDue_ = ReplyFrameBytes(data);
     port_.AwaitInput(replyBytesDue_);
     // ReplyTimeout on the monotonic clock, from the moment the frame is out.
-    timer.start(ReplyTimeoutMs);
+    timer.start(model_.waits.replyTimeout);
     if (!status_.StopRequested() && !replyReady_ && lostReason_.empty()) wait.exec();
 
     if (status_.StopRequested()) {
@@ -171,10 +171,11 @@ bool Link::CanReadComPort() {
       Step([&] { CloseComPort(); });
     }
     awaitingMode_ = true;
-    const int16_t rounds = interlocksOn_ ? ModeWaitRoundsInterlocked : ModeWaitRoundsFree;
+    const WaitTimes& waits = model_.waits;
+    const int16_t rounds = interlocksOn_ ? waits.modeWaitRoundsInterlocked : waits.modeWaitRoundsFree;
     for (int16_t pass = 0; pass < rounds; ++pass) {
       if (!PortIsOpen()) break;
-      Step([&] { status_.WaitWithProgress("Please Wait", 1); });
+      Step([&] { status_.WaitWithProgressFor("Please Wait", waits.modeWaitRound); });
       if (!awaitingMode_) break;
     }
   }

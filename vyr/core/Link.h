@@ -30,12 +30,6 @@ class ReadingSink {
   virtual void AddReading(uint8_t address, uint8_t cmd, float reading) = 0;
 };
 
-// ReplyTimeout: how long a request waits for its reply.
-inline constexpr int32_t ReplyTimeoutMs = 2000;
-// ModeWaitRounds: one-second waits for the module's mode after opening.
-inline constexpr int16_t ModeWaitRoundsInterlocked = 5;
-inline constexpr int16_t ModeWaitRoundsFree = 9;
-
 class Link {
  public:
   Link(platform::serial::Port& port, Status& status, Report& report, LinkUi& ui, const Model& model);

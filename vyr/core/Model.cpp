@@ -10,11 +10,11 @@ void ApplyMerin(Model& m) {
   m.captionIsTitleAfterLoad = true;
   m.fileDescription = "VYR Configuration.";
   m.dataFolder = "KORV/MERIN/Test";
+  m.shippedFolder = "merin";
 
   m.startupHourglass = false;
   m.splashBackground = 0xFFE0C0;  // red 255, green 224, blue 192
   m.splashTakesFocusAtShutdown = false;
-  m.compactInProgramFolder = true;
   m.shutdownIgnoresFailures = true;
   m.frontDbDeleteAttempts = 1;
 
@@ -37,7 +37,11 @@ void ApplyMerin(Model& m) {
   m.auTextPositionAsStr = true;
 
   m.memoryNameLetter = 'm';
-  m.hotKeySourceName = "";
+  m.hasHotKey = false;
+  m.keepsImage = true;
+  m.headerHasTime = true;
+  m.hexByteMustConvert = true;
+  m.writeRefusalNamesProcedure = true;
 
   m.readBuilderTexts = {
       .notEndAddress = "Not a end address",

@@ -17,6 +17,18 @@ namespace vyr {
 enum class DeviceModel { Taldo, Merin };
 enum class Edition { Debug, EndUser };
 
+// The one choice between the models' own rules tables: a model added to
+// DeviceModel stops the build here (-Werror=switch) until each caller has
+// its rules.
+template <class T>
+const T& ByModel(DeviceModel device, const T& taldo, const T& merin) {
+  switch (device) {
+    case DeviceModel::Taldo: return taldo;
+    case DeviceModel::Merin: return merin;
+  }
+  return taldo;
+}
+
 // A device byte-address range, both ends included.
 struct AddressRange {
   int32_t first = 0;
@@ -42,7 +54,7 @@ struct MemoryRanges {
   int32_t protectedAreaFirst = 11264;
   int32_t protectedStop = 11248;
   int32_t serialNumberAddress = 11312;
-  // Programming that keeps the image it has (Merin only) clears these instead
+  // Programming that keeps the image (Model::keepsImage) clears these instead
   // of imageClear: rows of every kind in the first, "z" rows in the second.
   std::optional<AddressRange> keepImageClearAll;
   std::optional<AddressRange> keepImageClearToGo;
@@ -83,6 +95,20 @@ struct ReadBuilderTexts {
   bool readFailedNamesAddress = true;     // readFailed and alignAt end in the address
 };
 
+// How long the link and the image engine wait, in milliseconds. The values
+// are the modules' own; a test that only sits out a wait hands in short ones.
+struct WaitTimes {
+  // ReplyTimeout: how long a request waits for its reply.
+  int32_t replyTimeout = 2000;
+  // The mode wait after opening the port: rounds of one progress wait each,
+  // ended early once the module has told its mode.
+  int32_t modeWaitRound = 1000;
+  int16_t modeWaitRoundsInterlocked = 5;
+  int16_t modeWaitRoundsFree = 9;
+  // The wait for a module to restart after "1Wd".
+  int32_t reset = 5000;
+};
+
 struct Model {
   DeviceModel device = DeviceModel::Taldo;
   Edition edition = Edition::Debug;
@@ -98,6 +124,8 @@ struct Model {
 
   // Data folder, relative to the XDG data folder.
   std::string dataFolder = "KORV/TALDO/Test";
+  // The folder of the model's shipped databases below the program's data/.
+  std::string shippedFolder = "taldo";
   // Base names of the databases (the layer adds ".db").
   std::string frontDbBaseName = "VyrEdit";
   std::string dataDbBaseName = "VyrData";
@@ -114,9 +142,6 @@ struct Model {
   // Splash background as 0xRRGGBB; unset: the system's tooltip colour.
   std::optional<uint32_t> splashBackground;
   bool splashTakesFocusAtShutdown = true;
-  // Shut-down compacts the data database and keeps both temporary copies in
-  // the program's own folder instead of the data folder (Merin).
-  bool compactInProgramFolder = false;
   // Shut-down ignores failures from the compaction on (Merin).
   bool shutdownIgnoresFailures = false;
   // Deletions of the front database tried before the copy takes its name.
@@ -124,6 +149,7 @@ struct Model {
 
   MemoryRanges ranges;
   DataTypeTable dataTypes;
+  WaitTimes waits;
 
   // Shared helpers.
   int16_t nibbleValueCap = 256;           // NibbleTextToValue's upper cap
@@ -137,8 +163,22 @@ struct Model {
 
   // Source names: the equation memories are "M4 " (Taldo) or "m4 " (Merin).
   char memoryNameLetter = 'M';
-  // SourceNo 115; empty: no name ("??").
+  // The module's add-on has a hot key: source 115 has a name, the trim menu
+  // a box for it.
+  bool hasHotKey = true;
   std::string hotKeySourceName = "HotKey ";
+
+  // Programming reuses the module's image (its protected and old write rows
+  // removed) instead of clearing it, so blocks start from the image's own
+  // configuration texts.
+  bool keepsImage = false;
+  // A new record header also gets the time of day in its "Time" field.
+  bool headerHasTime = false;
+  // Hexadecimal byte cells (DataType 31) that do not convert fail the write
+  // instead of writing 0.
+  bool hexByteMustConvert = false;
+  // ScriptWriteValueTo's refusal names the procedure.
+  bool writeRefusalNamesProcedure = false;
 
   ReadBuilderTexts readBuilderTexts;
 

@@ -10,7 +10,6 @@
 namespace vyr {
 namespace {
 
-constexpr uint8_t kReportErrorShowTrace = 4;
 
 // The first row whose range holds the value gives the pattern; the bounds are
 // inclusive, except that 0 itself never gets here.
@@ -57,7 +56,7 @@ std::string ConvertSingleToAUStext(const Model& model, UserNotifier& notifier, v
   if (position) {
     line += " At:" + (model.auTextPositionAsStr ? vb::Str(vb::Value(*position)) : vb::CStr(vb::Value(*position)));
   }
-  notifier.ReportMessage(kReportErrorShowTrace, line + " " + description);
+  notifier.ReportMessage(ReportErrorShowTrace, line + " " + description);
   return "0";
 }
 

@@ -27,7 +27,7 @@ std::string Report::TimeText() const {
   return buf;
 }
 
-void Report::ReportMessage(uint8_t kind, const std::string& text) {
+void Report::ReportMessage(ReportKind kind, const std::string& text) {
   if (kind == ReportErrorShowTrace && !switches_.debug) {
     switches_.debug = true;
     if (sink_) sink_->SwitchesChanged();

@@ -7,18 +7,11 @@
 #include <functional>
 #include <string>
 
+#include "vyr/core/ReportKind.h"
+
 namespace vyr {
 
 class Status;
-
-enum ReportKind : uint8_t {
-  ReportSent = 0,
-  ReportReply = 1,
-  ReportComplete = 2,
-  ReportError = 3,
-  ReportErrorShowTrace = 4,
-  ReportUnsolicited = 5,
-};
 
 class TraceSink {
  public:
@@ -41,7 +34,7 @@ class Report {
  public:
   explicit Report(Status& status);
 
-  void ReportMessage(uint8_t kind, const std::string& text);
+  void ReportMessage(ReportKind kind, const std::string& text);
 
   TraceSwitches& Switches() { return switches_; }
   void SetTraceSink(TraceSink* sink) { sink_ = sink; }

@@ -14,8 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ModelFolderName(DeviceModel device) { return device == DeviceModel::Merin ? "merin" : "taldo"; }
-
 [[noreturn]] void NotOpen(const char* what) {
   vb::Raise(vb::err::ObjectNotSet, std::string(what) + " is not open");
 }
@@ -24,7 +22,7 @@ std::string ModelFolderName(DeviceModel device) { return device == DeviceModel::
 
 Session::Session(Model model, fs::path shippedFolder)
     : model_(std::move(model)), shippedFolder_(std::move(shippedFolder)) {
-  if (shippedFolder_.empty()) shippedFolder_ = sessionfiles::ProgramFolder() / "data" / ModelFolderName(model_.device);
+  if (shippedFolder_.empty()) shippedFolder_ = sessionfiles::ProgramFolder() / "data" / model_.shippedFolder;
   dataFolder_ = sessionfiles::DataHome() / model_.dataFolder;
   mainDbPath_ = (dataFolder_ / (model_.frontDbBaseName + ".db")).string();
 }

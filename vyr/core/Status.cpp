@@ -18,16 +18,20 @@ void Status::SetProgress(int16_t percent) {
 }
 
 void Status::WaitWithProgress(const std::string& caption, int16_t seconds) {
+  WaitWithProgressFor(caption, int32_t{seconds} * 1000);
+}
+
+void Status::WaitWithProgressFor(const std::string& caption, int32_t ms) {
   const int16_t pointer = bar_.MousePointer();
   const std::string status = bar_.labStatus();
   bar_.SetMousePointer(vbHourglass);
   bar_.SetlabStatus(caption);
 
-  // 101 steps of seconds/100 each; the event loop sleeps between them.
+  // 101 steps of a hundredth each; the event loop sleeps between them.
   QEventLoop loop;
   QTimer tick;
   tick.setTimerType(Qt::PreciseTimer);
-  tick.setInterval(seconds > 0 ? seconds * 10 : 0);
+  tick.setInterval(ms > 0 ? ms / 100 : 0);
   int16_t step = 0;
   QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
     bar_.SetprgBar(step);

@@ -25,6 +25,8 @@ class Status {
   // the status line showing caption; events keep running meanwhile. Measured
   // on a monotonic clock.
   void WaitWithProgress(const std::string& caption, int16_t seconds);
+  // The same wait for a length in milliseconds (the profile's wait times).
+  void WaitWithProgressFor(const std::string& caption, int32_t ms);
   // Flips OnLine and the mode label ("R/W to VYR" / "Dummy data").
   void ToggleOffLine();
 

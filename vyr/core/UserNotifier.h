@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "vyr/core/ReportKind.h"
+
 namespace vyr {
 
 class UserNotifier {
@@ -13,8 +15,8 @@ class UserNotifier {
   virtual ~UserNotifier() = default;
   virtual void ShowStatus(const std::string& text) = 0;
   virtual void Beep() = 0;
-  // kind is a ReportKind (4 switches the trace on).
-  virtual void ReportMessage(uint8_t kind, const std::string& text) = 0;
+  // ReportErrorShowTrace switches the trace on.
+  virtual void ReportMessage(ReportKind kind, const std::string& text) = 0;
 };
 
 }  // namespace vyr

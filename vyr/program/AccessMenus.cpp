@@ -173,7 +173,7 @@ void AccessArea::FirstInput(const std::string& ch, const std::string& kind, cons
     else if (unit == "Vdc")
       WriteInt(Setting(ch + "Graphi", "Fail") == ch + "HiVolt" ? 3 : 2, ch + "ImpSel");
     else
-      env_.Report(4, "Unknown " + ch + "RanUnt");
+      env_.Report(ReportErrorShowTrace, "Unknown " + ch + "RanUnt");
   } else if (kind == "Lo") {
     menus(5, 2);
     if (Order(ch + "Type", "1") > 3) ScaleByThousand(ch);

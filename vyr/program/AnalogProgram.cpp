@@ -33,7 +33,7 @@ struct AnalogRules {
 const AnalogRules& RulesFor(DeviceModel device) {
   static const AnalogRules taldo{true, false};
   static const AnalogRules merin{false, true};
-  return device == DeviceModel::Merin ? merin : taldo;
+  return ByModel(device, taldo, merin);
 }
 
 constexpr uint8_t kUnusedBit[2] = {0x40, 0x01};  // SetupFlagByte: A1, A2 not in use
@@ -87,7 +87,7 @@ class Channel : public AnalogChannel {
     if (index == 1)
       trap.Step([&] {
         if (ResultsReadValue(settings, "A2CurSOn", "Fail") == "Fail")
-          env.Report(4, modVyr::GetMessage(env.model(), env.script.mainDb, "NoCurFlag"));
+          env.Report(ReportErrorShowTrace, modVyr::GetMessage(env.model(), env.script.mainDb, "NoCurFlag"));
       });
     trap.Step([&] {
       mg_ = Setting("Mg", "");
@@ -203,7 +203,7 @@ class Channel : public AnalogChannel {
       std::string text;
       if (!modVyrScript::OpenLookTable(env.Store(), table_, tableCode_, text, system_)) {
         tableCode_ = "Fail";
-        env.Report(4, text);
+        env.Report(ReportErrorShowTrace, text);
         return;
       }
       slot_ = TakeInputTableSlot(env.state);
@@ -247,7 +247,7 @@ class Channel : public AnalogChannel {
     } else if (kind2_ == "TC") {
       WriteScale(cal_, vb::Single{0});
     } else {
-      env.Report(4, "Unknown MgType;" + mg_);
+      env.Report(ReportErrorShowTrace, "Unknown MgType;" + mg_);
     }
   }
 
@@ -265,7 +265,7 @@ class Channel : public AnalogChannel {
       });
     } else {
       // No constant exists for this wiring on A2: what needs one is left out.
-      env.Report(4, modVyr::GetMessage(env.model(), env.script.mainDb, "FuncNotCh2"));
+      env.Report(ReportErrorShowTrace, modVyr::GetMessage(env.model(), env.script.mainDb, "FuncNotCh2"));
     }
   }
 
@@ -326,7 +326,7 @@ class Channel : public AnalogChannel {
       std::string text;
       bool isSystem = false;
       if (!modVyrScript::OpenLookTable(env.Store(), reverse, reverseCode, text, isSystem)) {
-        env.Report(4, text);
+        env.Report(ReportErrorShowTrace, text);
         return;
       }
       const vb::Integer m = TakeInputTableSlot(env.state);

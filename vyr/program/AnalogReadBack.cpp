@@ -95,7 +95,7 @@ class ChannelReader : public AnalogChannel {
       case 4: Resistor(); break;
       case 5: LowLevel(); break;
       case 6: break;  // frequency input on D1: nothing more here
-      default: env.Report(4, "!! Menu 1 unknown."); break;
+      default: env.Report(ReportErrorShowTrace, "!! Menu 1 unknown."); break;
     }
   }
 
@@ -115,7 +115,7 @@ class ChannelReader : public AnalogChannel {
       } else if (Within(m2, 2, 4) || Within(m2, 6, 9)) {
         byInput();
       } else {
-        env.Report(4, "!! CH1 CH2 QF550 dc/ac menu 2 unknown.");
+        env.Report(ReportErrorShowTrace, "!! CH1 CH2 QF550 dc/ac menu 2 unknown.");
       }
     });
     trap.Step([&] {
@@ -149,7 +149,7 @@ class ChannelReader : public AnalogChannel {
       } else if (m2 == 4 || m2 == 6) {
         ByOrder(vb::CInt(Cell("PtType")), "Pt2w");
       } else {
-        env.Report(4, "!! CH1 CH2 QF550 Temperature menu 2 unknown.");
+        env.Report(ReportErrorShowTrace, "!! CH1 CH2 QF550 Temperature menu 2 unknown.");
       }
     });
     // The module holds no engineering span for a temperature: the record's
@@ -168,7 +168,7 @@ class ChannelReader : public AnalogChannel {
       } else if (Within(m2, 2, 7)) {
         ByMux("Re2w");
       } else {
-        env.Report(4, "!! CH1 CH2 QF550 Resistor menu 2 unknown.");
+        env.Report(ReportErrorShowTrace, "!! CH1 CH2 QF550 Resistor menu 2 unknown.");
       }
     });
     trap.Step([&] {

@@ -23,7 +23,7 @@ class BlockTrap {
       return true;
     } catch (...) {
       const vb::RuntimeError e = vb::CurrentError();
-      env_.Report(4, label_ + e.Description());
+      env_.Report(ReportErrorShowTrace, label_ + e.Description());
       ++errors_;
       return false;
     }

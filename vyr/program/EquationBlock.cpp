@@ -66,11 +66,11 @@ bool ProgramEquation(ProgramEnv& env, Recordset& settings, Recordset& image, std
     std::string text;
     bool isSystem = false;
     if (!modVyrScript::OpenLookTable(env.Store(), table, code, text, isSystem)) {
-      env.Report(4, "Equat Table" + Signed(i) + " " + text);
+      env.Report(ReportErrorShowTrace, "Equat Table" + Signed(i) + " " + text);
       continue;
     }
     if (i < env.state.TableSlotsUsed) {
-      env.Report(4, "Table" + Signed(i) + "is used by an input and the equation. " +
+      env.Report(ReportErrorShowTrace, "Table" + Signed(i) + "is used by an input and the equation. " +
                         modVyr::GetMessage(env.model(), env.script.mainDb, "Look"));
       return false;
     }

@@ -54,7 +54,7 @@ struct FieldBusRules {
 const FieldBusRules& RulesOf(DeviceModel device) {
   static const FieldBusRules taldo{[](const std::string& t) { return vb::CByte(vb::Value(vb::Val(t))); }};
   static const FieldBusRules merin{[](const std::string& t) { return vb::CByte(vb::Value(t)); }};
-  return device == DeviceModel::Merin ? merin : taldo;
+  return ByModel(device, taldo, merin);
 }
 
 vb::Integer SecondsToTicks(const std::string& text) {
@@ -103,7 +103,7 @@ bool ProgramFieldBus(ProgramEnv& env, Recordset& settings, Recordset& image, std
     if (p->sendMask) trap.Step([&] { write(SendMask(env.model(), setting("FiSend", "N")), "FiSend"); });
     trap.Step([&] { write(SecondsToTicks(setting(p->timeSetting, "N")), "FiTouVal"); });
   } else {
-    env.Report(4, "Unknown proticol " + type);
+    env.Report(ReportErrorShowTrace, "Unknown proticol " + type);
     ok = false;
   }
 
@@ -115,12 +115,12 @@ bool ProgramFieldBus(ProgramEnv& env, Recordset& settings, Recordset& image, std
     vb::Byte format = kEightDataBits;
     const std::string stop = setting("FiStop", "N");
     if (stop == "2") format |= kTwoStopBits;
-    else if (stop != "1") env.Report(4, "Unknown stop bits");
+    else if (stop != "1") env.Report(ReportErrorShowTrace, "Unknown stop bits");
     switch (modVyrScript::ReadAndGetPlaceInList(store, "FiPari", settings, moduleId)) {
       case 1: break;
       case 2: format |= kParityOn | kEvenParity; break;
       case 3: format |= kParityOn; break;
-      default: env.Report(4, "Unknown parity"); break;
+      default: env.Report(ReportErrorShowTrace, "Unknown parity"); break;
     }
     write(format, "FiStpPar");
   });

@@ -38,7 +38,7 @@ vb::Single ConvertOut(ProgramEnv& env, vb::Integer unitIndex, vb::Single out) {
     case 2: return ToSingle(static_cast<double>(out) * (9.0 / 5.0) + 32.0);
     case 3: return ToSingle(static_cast<double>(out) + 273.16);
     default:
-      env.Report(4, "Program Table LookUpIndex " + std::to_string(unitIndex));
+      env.Report(ReportErrorShowTrace, "Program Table LookUpIndex " + std::to_string(unitIndex));
       return out;
   }
 }
@@ -72,7 +72,7 @@ vb::Integer TakeInputTableSlot(ProgramState& state) { return ++state.TableSlotsU
 
 bool ClaimEquationTableSlot(ProgramEnv& env, vb::Integer table, vb::Integer& slot) {
   if (table < env.state.TableSlotsUsed) {
-    env.Report(4, "Table" + vb::Str(vb::Value(table)) + "is used by an input and the equation. " +
+    env.Report(ReportErrorShowTrace, "Table" + vb::Str(vb::Value(table)) + "is used by an input and the equation. " +
                       modVyr::GetMessage(env.model(), env.script.mainDb, "Look"));
     return false;
   }

@@ -19,14 +19,6 @@ using platform::db::Recordset;
 namespace wiz = vyr::modVyrWiz;
 namespace scr = vyr::modVyrScript;
 
-// What the models do differently in this block.
-struct OutputRules {
-  // Merin keeps the module's image across programming, so the configuration
-  // text starts from the image's own "O1Config" instead of two blanks.
-  bool configStartsFromImage;
-};
-
-OutputRules RulesFor(DeviceModel device) { return OutputRules{device == DeviceModel::Merin}; }
 
 struct OutputType {
   const char* name;  // the type setting is "O1" and this
@@ -67,7 +59,9 @@ class OutputProgrammer {
       : env_(env), settings_(settings), image_(image), moduleId_(moduleId), trap_(env, "Program O1 error;") {}
 
   bool Run() {
-    if (RulesFor(env_.model().device).configStartsFromImage)
+    // A kept image holds the configuration text "O1Config" starts from;
+    // else it starts from two blanks.
+    if (env_.model().keepsImage)
       trap_.Step([&] { config_ = ConfigText(scr::ScriptReadValue(env_.script, moduleId_, image_, "O1Config", false)); });
     std::string type;
     trap_.Step([&] { type = wiz::ResultsReadValue(settings_, "O1Type", "O1NotSet"); });
@@ -107,7 +101,7 @@ class OutputProgrammer {
   void CodeSource() {
     const vb::Integer source = wiz::SourceCode(env_.model(), wiz::ResultsReadValue(settings_, "O1Source", "N"));
     if (source == kNoSource) {
-      env_.Report(4, "O1 " + modVyr::GetMessage(env_.model(), env_.script.mainDb, "NoSource"));
+      env_.Report(ReportErrorShowTrace, "O1 " + modVyr::GetMessage(env_.model(), env_.script.mainDb, "NoSource"));
       result_ = false;
       return;
     }
@@ -117,7 +111,7 @@ class OutputProgrammer {
   std::string CodeType() {
     const std::string type = wiz::ResultsReadValue(settings_, "O1Type", "N");
     if (const OutputType* t = TypeBySetting(type)) config_[1] = t->code;
-    else env_.Report(4, "Unknown O1:" + type);
+    else env_.Report(ReportErrorShowTrace, "Unknown O1:" + type);
     return type;
   }
 
@@ -240,7 +234,7 @@ bool ReadOutput(ProgramEnv& env, Recordset& settings, Recordset& image, std::str
     }
     std::string name;
     if (config[1] == kPulseCode) {
-      env.Report(4, "O1 Pulse output not supported");
+      env.Report(ReportErrorShowTrace, "O1 Pulse output not supported");
       result = false;
     } else {
       const OutputType* t = TypeByCode(config[1]);

@@ -26,20 +26,17 @@ namespace {
 struct DriverRules {
   // Refuses a module whose firmware number is OldFirmwareNumber or less.
   bool firmwareGate;
-  // Reuses the module's image (its protected and old write rows removed, or
-  // the module's memory read first) instead of clearing it.
-  bool keepsImage;
   // Adds the ten unit settings ("A1EngUnt" ...) a definition lacks.
   bool addsUnitSettings;
   // SetupFlagByte starts from the image's "SetupFlag" value, not from 0.
   bool setupFlagFromImage;
 };
 
-constexpr DriverRules kTaldoRules{true, false, true, false};
-constexpr DriverRules kMerinRules{false, true, false, true};
+constexpr DriverRules kTaldoRules{true, true, false};
+constexpr DriverRules kMerinRules{false, false, true};
 
 const DriverRules& RulesOf(const Model& model) {
-  return model.device == DeviceModel::Merin ? kMerinRules : kTaldoRules;
+  return ByModel(model.device, kTaldoRules, kMerinRules);
 }
 
 // ProgrammingBusy and the pointer for the length of one run.
@@ -80,16 +77,16 @@ bool SwitchAdOff(ProgramEnv& env) {
     // The read has set the module's pointer to the address.
     std::string write = "1W@41";
     if (link.SendReceiveData(write, AdControlAddress)) return true;
-    env.Report(4, "Could not disable A-D");
+    env.Report(ReportErrorShowTrace, "Could not disable A-D");
     return false;
   }
   return true;
 }
 
 // The image the blocks write into. False: quit early.
-bool PrepareImage(ProgramEnv& env, const DriverRules& rules, Recordset& image, const std::string& moduleId) {
+bool PrepareImage(ProgramEnv& env, Recordset& image, const std::string& moduleId) {
   const MemoryRanges& ranges = env.model().ranges;
-  if (!rules.keepsImage) {
+  if (!env.model().keepsImage) {
     // A database error is shown in the status line by the store.
     (void)modVyrScript::DeleteScriptAdd(env.script, moduleId, static_cast<vb::Integer>(ranges.imageClear.first),
                                         static_cast<vb::Integer>(ranges.imageClear.last), "");
@@ -151,7 +148,7 @@ bool Run(const std::vector<NamedProgrammer>& blocks, ProgramEnv& env, BlockTrap&
   trap.Step([&] { go = SwitchAdOff(env); });
   if (!go) return false;
 
-  trap.Step([&] { go = PrepareImage(env, rules, image, moduleId); });
+  trap.Step([&] { go = PrepareImage(env, image, moduleId); });
   if (!go) return false;
 
   if (rules.addsUnitSettings) {

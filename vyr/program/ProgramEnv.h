@@ -56,10 +56,10 @@ struct ProgramEnv {
 
   const Model& model() const { return script.model; }
   StoreEnv Store() const { return StoreEnv{script.model, script.mainDb, script.report, script.prompter}; }
-  void Report(uint8_t kind, const std::string& text) const { script.report.ReportMessage(kind, text); }
+  void Report(ReportKind kind, const std::string& text) const { script.report.ReportMessage(kind, text); }
   // Diagnostic lines (kind 4) go out only in the debug programs.
   void Diagnostic(const std::string& text) const {
-    if (diagnostics) Report(4, text);
+    if (diagnostics) Report(ReportErrorShowTrace, text);
   }
   void Beep() const {
     if (beep) beep();

@@ -33,9 +33,10 @@ struct PulseRules {
   bool markControlInputs;
 };
 
-PulseRules RulesFor(DeviceModel device) {
-  if (device == DeviceModel::Merin) return PulseRules{false, true, false};
-  return PulseRules{true, false, true};
+const PulseRules& RulesFor(DeviceModel device) {
+  static const PulseRules taldo{true, false, true};
+  static const PulseRules merin{false, true, false};
+  return ByModel(device, taldo, merin);
 }
 
 // The configuration byte: mode in bits 0 to 3.
@@ -147,7 +148,7 @@ class PulseProgrammer {
       } else if (unit == "PA deg") {
         mode = kPhase;
       } else {
-        env_.Report(4, "Program P1 P2: unknown unit " + unit);
+        env_.Report(ReportErrorShowTrace, "Program P1 P2: unknown unit " + unit);
       }
       config = WithMode(config, mode);
     });
@@ -200,11 +201,11 @@ class PulseProgrammer {
     std::string text;
     bool isSystem = false;
     if (!scr::OpenLookTable(env_.Store(), table, code, text, isSystem)) {
-      env_.Report(4, "Program P1 P2:" + text);
+      env_.Report(ReportErrorShowTrace, "Program P1 P2:" + text);
       return true;
     }
     if (!InputTableSlotLeft(env_.state)) {
-      env_.Report(4, "Program P1 P2:" + modVyr::GetMessage(env_.model(), env_.script.mainDb, "Look"));
+      env_.Report(ReportErrorShowTrace, "Program P1 P2:" + modVyr::GetMessage(env_.model(), env_.script.mainDb, "Look"));
       return false;
     }
     const vb::Integer n = TakeInputTableSlot(env_.state);

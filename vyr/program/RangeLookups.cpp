@@ -35,7 +35,7 @@ void GetRangeType(ProgramEnv& env, const std::string& mg, const std::string& ch,
                SqlText(mg) + " AND Range.Acc=True AND RangeDet.Key=" + SqlText(muxKey) +
                " AND RangeDet.Value=" + SqlText(code) + ";");
   if (!type) {
-    env.Report(4, "!! Get Range Mg:" + mg + " " + ch + " not found");
+    env.Report(ReportErrorShowTrace, "!! Get Range Mg:" + mg + " " + ch + " not found");
     return;
   }
   modVyrWiz::ResultsReplaceRec(env.script.report, settings, ch + "Type", vb::CStr(*type), moduleId);

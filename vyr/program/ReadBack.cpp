@@ -49,7 +49,7 @@ constexpr ReadRules kMerinRules{&ProgramVersion::minor, &ProgramVersion::revisio
                                 "00 ", false};
 
 const ReadRules& RulesOf(const Model& model) {
-  return model.device == DeviceModel::Merin ? kMerinRules : kTaldoRules;
+  return ByModel(model.device, kTaldoRules, kMerinRules);
 }
 
 double NumberOf(const vb::Value& v) {
@@ -136,7 +136,7 @@ class Reader {
     const double mine = env_.version.*rules_.stampFirst;
     const double mineSecond = env_.version.*rules_.stampSecond;
     if (first > mine || (first == mine && second > mineSecond)) {
-      env_.Report(4, std::string(rules_.warnPrefix) + vb::Format(vb::Value(first), rules_.firstPattern) +
+      env_.Report(ReportErrorShowTrace, std::string(rules_.warnPrefix) + vb::Format(vb::Value(first), rules_.firstPattern) +
                          rules_.between + vb::Format(vb::Value(second), rules_.secondPattern) +
                          modVyr::GetMessage(env_.model(), script_.mainDb, "CfgMaj"));
       env_.Beep();

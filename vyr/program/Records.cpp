@@ -33,7 +33,7 @@ bool AddHeader(const Model& model, platform::db::Database& db, platform::ui::Pro
     rs->Set(kind, vb::Value(next));
     rs->Set("Description", vb::Value(description));
     rs->Set("Date", vb::Value(now));
-    if (model.device == DeviceModel::Merin)
+    if (model.headerHasTime)
       rs->Set("Time", vb::Value(vb::TimeSerial(vb::Hour(now), vb::Minute(now), vb::Second(now))));
     rs->Update();
     return true;

@@ -26,15 +26,14 @@ constexpr char kPulseWidthOperation = '6';
 // Where the models' relays differ.
 struct RelayRules {
   bool hasPws;              // <R>PWS is programmed as <R>PWM (else refused)
-  bool codeFromImage;       // the code starts from the image's <R>Config, else two blanks
   bool swapsDelaysAtPlace6; // action place 6 swaps the delay keys; code "5" swaps them back
   bool highDigitsAreOnOff;  // read-back of operation digits 8 and 9 as on/off, else refused
 };
 
 const RelayRules& Rules(const ProgramEnv& env) {
-  static const RelayRules taldo{true, false, true, true};
-  static const RelayRules merin{false, true, false, false};
-  return env.model().device == DeviceModel::Merin ? merin : taldo;
+  static const RelayRules taldo{true, true, true};
+  static const RelayRules merin{false, false, false};
+  return ByModel(env.model().device, taldo, merin);
 }
 
 int Digit(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
@@ -67,7 +66,7 @@ class Relay {
   }
   std::string Text(vb::Single value) { return ConvertSingleToAUStext(env_.model(), env_.script.notifier, value); }
   std::string Message(const std::string& key) { return modVyr::GetMessage(env_.model(), env_.script.mainDb, key); }
-  void Log(const std::string& text) { env_.Report(4, text); }
+  void Log(const std::string& text) { env_.Report(ReportErrorShowTrace, text); }
 
   void Delay(const std::string& seconds, const std::string& field);
   bool OnOff(std::string& code);
@@ -86,7 +85,8 @@ class Relay {
 bool Relay::Program() {
   bool ok = true;
   std::string code = "  ";
-  if (rules_.codeFromImage) {
+  // A kept image holds the <R>Config the code starts from; else two blanks.
+  if (env_.model().keepsImage) {
     // Characters a step leaves alone keep the module's earlier code.
     const vb::Value held = Cell("Config");
     if (held.IsString()) code = vb::Left(held.ToString() + "  ", 2);

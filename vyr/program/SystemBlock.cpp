@@ -32,7 +32,7 @@ struct SystemRules {
 const SystemRules& RulesOf(DeviceModel device) {
   static const SystemRules taldo{&ProgramVersion::major, &ProgramVersion::minor};
   static const SystemRules merin{&ProgramVersion::minor, &ProgramVersion::revision};
-  return device == DeviceModel::Merin ? merin : taldo;
+  return ByModel(device, taldo, merin);
 }
 
 constexpr vb::Byte kEncoderOff = 0x80;
@@ -91,7 +91,7 @@ bool ProgramSystem(ProgramEnv& env, Recordset& settings, Recordset& image, std::
   trap.Step([&] {
     const vb::Integer source = modVyrWiz::SourceCode(model, ResultsReadValue(settings, "AxSource", "N"));
     if (source == 255) {
-      env.Report(4, modVyr::GetMessage(model, env.script.mainDb, "NoSource"));
+      env.Report(ReportErrorShowTrace, modVyr::GetMessage(model, env.script.mainDb, "NoSource"));
       ok = false;
       return;
     }
@@ -125,7 +125,7 @@ bool ProgramSystem(ProgramEnv& env, Recordset& settings, Recordset& image, std::
     if (modVyr::ValidateThreshold(level, ResultsReadValue(settings, "DTrigLev", "2.4"), message))
       write(level, "DTrigK1");
     else
-      env.Report(4, message);
+      env.Report(ReportErrorShowTrace, message);
   });
 
   trap.Step([&] {

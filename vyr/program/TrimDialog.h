@@ -34,10 +34,10 @@ struct TrimLayout {
 };
 
 inline const TrimLayout& TrimLayoutOf(DeviceModel model) {
-  // The older model's add-on has no hot key and one constant more.
-  static const TrimLayout taldo{true, 9};
-  static const TrimLayout merin{false, 10};
-  return model == DeviceModel::Merin ? merin : taldo;
+  // The older model's add-on has one constant more.
+  static const TrimLayout taldo{ModelProfile(DeviceModel::Taldo, Edition::Debug).hasHotKey, 9};
+  static const TrimLayout merin{ModelProfile(DeviceModel::Merin, Edition::Debug).hasHotKey, 10};
+  return ByModel(model, taldo, merin);
 }
 
 class TrimDialog {

@@ -90,7 +90,7 @@ bool RunToGoBlock(ScriptEnv& env, const std::string& script, platform::db::Recor
 bool ResetModule(ScriptEnv& env) {
   std::string data = "1Wd";
   env.link.SendReceiveData(data, 0);
-  env.status.WaitWithProgress("Reset in progress", 5);
+  env.status.WaitWithProgressFor("Reset in progress", env.model.waits.reset);
   // The port stays open through the reset, so CanReadComPort alone cannot
   // tell a restarted module from a mute one: it must answer a read. Any
   // answer counts, an unset serial number too.

@@ -53,7 +53,7 @@ std::string SourceName(const Model& model, vb::Integer sourceNo) {
     if (sourceNo >= run.first && sourceNo <= run.first + 10)
       return run.stem + std::string(1, static_cast<char>(run.firstLetter + (sourceNo - run.first)));
   if (sourceNo == 114) return "ConfigDef";
-  if (sourceNo == 115 && !model.hotKeySourceName.empty()) return model.hotKeySourceName;
+  if (sourceNo == 115 && model.hasHotKey) return model.hotKeySourceName;
   return "??";
 }
 

@@ -3,7 +3,7 @@
 // their keys, which begin every settings key of the channel) and the
 // numbered sources that outputs, relays, displays and the equation refer to.
 // Pure look-ups; the models differ only in the memory names (profile field
-// memoryNameLetter) and the name of source 115 (hotKeySourceName).
+// memoryNameLetter) and the name of source 115 (hasHotKey, hotKeySourceName).
 #include <string>
 
 #include "platform/vb/Value.h"

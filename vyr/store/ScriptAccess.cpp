@@ -77,7 +77,7 @@ std::string CodeText(ScriptEnv& env, const std::string& text, vb::Byte dt, bool&
   switch (dt) {
     case 4: case 14: return codec::FloatString(static_cast<vb::Single>(vb::Val(text)));
     case 31: {
-      if (env.model.device == DeviceModel::Merin) return codec::CharString(vb::CByte(vb::Value(vb::Val("&H" + text))));
+      if (env.model.hexByteMustConvert) return codec::CharString(vb::CByte(vb::Value(vb::Val("&H" + text))));
       vb::Byte byte = 0;
       vb::StepByStep steps;
       steps.Try([&] { byte = vb::CByte(vb::Value(vb::Val("&H" + text))); });
@@ -194,7 +194,7 @@ std::optional<Found> FindOrRead(ScriptEnv& env, const std::string& script, platf
 
 bool ScriptWriteValueTo(ScriptEnv& env, const std::string& script, platform::db::Recordset& image,
                         const vb::Value& value, const std::string& key) {
-  const std::string refusedPrefix = env.model.device == DeviceModel::Merin ? "ScriptWriteValueTo:" : "";
+  const std::string refusedPrefix = env.model.writeRefusalNamesProcedure ? "ScriptWriteValueTo:" : "";
   return WriteCoded(env, script, image, key, "ScriptWriteValueTo", refusedPrefix, false, value);
 }
 

@@ -27,13 +27,15 @@ const SelectOptionDesign& SelectOptionDesignOf(DeviceModel model) {
                                         {0, 0, 6975, 2025},
                                         {7080, 120, 1200, 795},
                                         {7080, 1080, 1200, 795},
-                                        {120, 2160, 3945, 495}};
+                                        {120, 2160, 3945, 495},
+                                        false, false, false};
   static const SelectOptionDesign merin{7245, 3150,
                                         {0, 0, 5895, 2025},
                                         {5985, 120, 1200, 795},
                                         {5985, 1080, 1200, 795},
-                                        {105, 2160, 6945, 255}};
-  return model == DeviceModel::Merin ? merin : taldo;
+                                        {105, 2160, 6945, 255},
+                                        true, true, true};
+  return ByModel(model, taldo, merin);
 }
 
 namespace {
@@ -44,11 +46,12 @@ constexpr double kColumnGap = 20;
 }  // namespace
 
 std::vector<TwipsBox> RunOptionPlaces(DeviceModel model, int count) {
-  const TwipsBox first = SelectOptionDesignOf(model).option0;
+  const SelectOptionDesign& design = SelectOptionDesignOf(model);
+  const TwipsBox first = design.option0;
   std::vector<TwipsBox> places;
   if (count <= 0) return places;
   places.push_back(first);
-  if (model == DeviceModel::Merin) {
+  if (design.oneColumn) {
     for (int i = 1; i < count; ++i) {
       TwipsBox next = first;
       next.top = places.back().top + 1.2 * places.back().height;
@@ -72,14 +75,15 @@ std::vector<TwipsBox> RunOptionPlaces(DeviceModel model, int count) {
 
 double RunInnerHeight(DeviceModel model, int count) {
   const std::vector<TwipsBox> places = RunOptionPlaces(model, count < 1 ? 1 : count);
-  if (model == DeviceModel::Merin) return places.back().top + 2 * places.back().height;
+  if (SelectOptionDesignOf(model).oneColumn) return places.back().top + 2 * places.back().height;
   const int rows = (static_cast<int>(places.size()) + 1) / 2;
   // Ends at the bottom of the first column's last row.
   return places.front().height + places[static_cast<size_t>(rows - 1)].top;
 }
 
 double MessageTextTop(DeviceModel model) {
-  return model == DeviceModel::Merin ? 0 : SelectOptionDesignOf(model).ok.top;
+  const SelectOptionDesign& design = SelectOptionDesignOf(model);
+  return design.messageAtTop ? 0 : design.ok.top;
 }
 
 double MessageInnerHeight(DeviceModel model) {
@@ -190,7 +194,7 @@ bool Run(QWidget* owner, DeviceModel model, int16_t& index, const std::vector<st
   if (options.empty()) window.OneOfTheFollowing.front()->setVisible(false);
   platform::ui::FixSizeTwips(&window, SelectOptionDesignOf(model).width,
                              RunInnerHeight(model, static_cast<int>(options.size())));
-  if (model == DeviceModel::Merin) platform::ui::CentreOnOwner(&window);
+  if (SelectOptionDesignOf(model).centresOnOwner) platform::ui::CentreOnOwner(&window);
   window.Cancelled = false;
   window.exec();
   if (window.Cancelled) return false;
@@ -224,7 +228,7 @@ bool Message(QWidget* owner, DeviceModel model, const std::string& text, bool sh
     window.cmdCancel->setVisible(false);
     window.cmdCancel->setEnabled(false);
   }
-  if (model == DeviceModel::Merin) platform::ui::CentreOnOwner(&window);
+  if (SelectOptionDesignOf(model).centresOnOwner) platform::ui::CentreOnOwner(&window);
   window.Cancelled = false;
   window.exec();
   return !window.Cancelled;

@@ -26,6 +26,11 @@ struct TwipsBox {
 struct SelectOptionDesign {
   double width = 0, height = 0;
   TwipsBox txtMessage, ok, cancel, option0;
+  // Options in one column (else two), the message text at the window's top
+  // (else level with OK), the window centred on its owner.
+  bool oneColumn = false;
+  bool messageAtTop = false;
+  bool centresOnOwner = false;
 };
 const SelectOptionDesign& SelectOptionDesignOf(DeviceModel model);
 

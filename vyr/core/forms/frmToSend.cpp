@@ -44,10 +44,9 @@ frmToSend::frmToSend(QWidget* owner, DeviceModel model) : QDialog(owner), model_
 bool frmToSend::MakeChoise() {
   Accepted = false;
   // Merin opens it where it was designed on the screen, Taldo over its owner.
-  if (model_ == DeviceModel::Merin) {
-    platform::ui::MoveOnScreenTwips(this, 2385, 3180);
-  } else {
-    platform::ui::CentreOnOwner(this);
+  switch (model_) {
+    case DeviceModel::Taldo: platform::ui::CentreOnOwner(this); break;
+    case DeviceModel::Merin: platform::ui::MoveOnScreenTwips(this, 2385, 3180); break;
   }
   exec();
   return Accepted;

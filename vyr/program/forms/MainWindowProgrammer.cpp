@@ -15,7 +15,7 @@ namespace vyr::program {
 
 void MainWindowProgrammer::Notifier::ShowStatus(const std::string& text) { main.TheStatus().ShowStatus(text); }
 void MainWindowProgrammer::Notifier::Beep() { QApplication::beep(); }
-void MainWindowProgrammer::Notifier::ReportMessage(uint8_t kind, const std::string& text) {
+void MainWindowProgrammer::Notifier::ReportMessage(ReportKind kind, const std::string& text) {
   main.TheReport().ReportMessage(kind, text);
 }
 

@@ -32,7 +32,7 @@ class MainWindowProgrammer : public QObject {
     explicit Notifier(VyrTerm& main) : main(main) {}
     void ShowStatus(const std::string& text) override;
     void Beep() override;
-    void ReportMessage(uint8_t kind, const std::string& text) override;
+    void ReportMessage(ReportKind kind, const std::string& text) override;
     VyrTerm& main;
   };
 

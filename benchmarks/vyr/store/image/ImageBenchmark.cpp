@@ -30,7 +30,7 @@ namespace {
 struct Notifier : vyr::UserNotifier {
   void ShowStatus(const std::string&) override {}
   void Beep() override {}
-  void ReportMessage(uint8_t, const std::string&) override {}
+  void ReportMessage(vyr::ReportKind, const std::string&) override {}
 };
 
 double ThreadCpuMs() {

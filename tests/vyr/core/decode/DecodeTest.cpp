@@ -8,6 +8,7 @@
 
 #include "codec/Codec.h"
 #include "platform/vb/RuntimeError.h"
+#include "tests/support/ModelNames.h"
 #include "vyr/core/Decode.h"
 #include "vyr/core/Model.h"
 
@@ -36,10 +37,6 @@ class BothModels : public ::testing::TestWithParam<DeviceModel> {
  protected:
   Model model = ModelProfile(GetParam(), Edition::Debug);
 };
-
-std::string ModelName(const ::testing::TestParamInfo<DeviceModel>& info) {
-  return info.param == DeviceModel::Taldo ? "Taldo" : "Merin";
-}
 
 TEST_P(BothModels, MessagesByCommandCharacter) {
   const struct {
@@ -177,7 +174,7 @@ TEST_P(BothModels, TextsAndUnknownCodes) {
   ExpectDecodes(model, cases);
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, BothModels, ::testing::Values(DeviceModel::Taldo, DeviceModel::Merin), ModelName);
+INSTANTIATE_TEST_SUITE_P(Models, BothModels, vyr::test::BothModels(), vyr::test::ModelParamName());
 
 TEST(ModelDifferences, DelayAndLongTextsOnlyInTaldo) {
   const Model taldo = ModelProfile(DeviceModel::Taldo, Edition::Debug);
@@ -249,7 +246,7 @@ TEST_P(MemoryValues, AFailingLookupGivesItsDescription) {
   EXPECT_EQ(DecodeMemoryValue(model, closed, 3072, "????"), "Object invalid or no longer set.");
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, MemoryValues, ::testing::Values(DeviceModel::Taldo, DeviceModel::Merin), ModelName);
+INSTANTIATE_TEST_SUITE_P(Models, MemoryValues, vyr::test::BothModels(), vyr::test::ModelParamName());
 
 TEST(MemMapCriterion, DecimalWithoutLeadingBlank) {
   EXPECT_EQ(MemMapCriterion(3072), "AddDec = 3072");

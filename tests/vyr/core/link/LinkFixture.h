@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/serial/Port.h"
+#include "tests/support/Folders.h"
+#include "tests/support/TestWaits.h"
 #include "vyr/core/Link.h"
 #include "vyr/core/LinkUi.h"
 #include "vyr/core/Model.h"
@@ -75,18 +77,8 @@ struct Notifier : UserNotifier {
   int beeps = 0;
   void ShowStatus(const std::string& text) override { status->ShowStatus(text); }
   void Beep() override { ++beeps; }
-  void ReportMessage(uint8_t kind, const std::string& text) override { report->ReportMessage(kind, text); }
+  void ReportMessage(ReportKind kind, const std::string& text) override { report->ReportMessage(kind, text); }
 };
-
-// The test program's own folder, where the build puts the shipped databases.
-inline std::filesystem::path ExeFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
-
-// A new empty folder under the temporary folder, named prefix-XXXXXX.
-inline std::filesystem::path MakeTempDir(const std::string& prefix) {
-  std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-  if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
-  return tmpl;
-}
 
 // One program: its status bar, dialogs, trace, port and link. The port
 // number 1 stands for the device given.

@@ -20,9 +20,10 @@ const char kPointerText[] = "VYR dump pointer is in the incorrect position";
 
 struct LinkWire : ::testing::Test {
   // The module sends a round of unsolicited traffic every intervalMs, so
-  // that the mode arrives during the first second of the mode wait.
+  // that the mode arrives early in the mode wait. The waits are the tests'
+  // short ones unless the profile says otherwise.
   void Start(int32_t intervalMs = 200, char mode = sim::ModeConfigure,
-             Model profile = ModelProfile(DeviceModel::Taldo, Edition::Debug)) {
+             Model profile = WithTestWaits(ModelProfile(DeviceModel::Taldo, Edition::Debug))) {
     program.reset();
     peer.reset();
     sim::Module module;
@@ -44,6 +45,7 @@ struct LinkWire : ::testing::Test {
 };
 
 TEST_F(LinkWire, EachFaultOfTheModuleGivesTheFailureTheLinkReports) {
+  const int32_t timeout = WithTestWaits(ModelProfile(DeviceModel::Taldo, Edition::Debug)).waits.replyTimeout;
   struct Case {
     sim::Fault fault;
     int32_t param;
@@ -55,8 +57,8 @@ TEST_F(LinkWire, EachFaultOfTheModuleGivesTheFailureTheLinkReports) {
       {sim::Fault::Drop, -1, false, false, "Time Out", ""},
       {sim::Fault::BadLrc, -1, false, false, "Time Out", " (Reply LRCcom error)"},
       {sim::Fault::WrongPointer, -1, true, false, kPointerText, "7W@0<01 (Reply)"},  // 3072 + 1
-      {sim::Fault::Delay, 2700, false, false, "Time Out", ""},
-      {sim::Fault::Silence, 3000, false, false, "Time Out", ""},
+      {sim::Fault::Delay, timeout + 700, false, false, "Time Out", ""},
+      {sim::Fault::Silence, timeout + 1000, false, false, "Time Out", ""},
       {sim::Fault::Split, 3, false, true, "7RB", ""},
       {sim::Fault::Garbage, 40, false, true, "7RB", ""},
   };
@@ -82,6 +84,22 @@ TEST_F(LinkWire, EachFaultOfTheModuleGivesTheFailureTheLinkReports) {
     }
     if (!c.traced.empty()) EXPECT_GE(program->trace.Count(c.traced), 1u);
     EXPECT_TRUE(program->link->PendingRequest().empty());
+  }
+}
+
+// The module's own reply time-out, in real time: a reply late by less than
+// two seconds arrives, one later fails.
+TEST_F(LinkWire, TheReplyTimeOutIsTwoSeconds) {
+  const Model real = ModelProfile(DeviceModel::Taldo, Edition::Debug);
+  ASSERT_EQ(real.waits.replyTimeout, 2000);
+  for (const auto& [delay, ok] : {std::pair{1600, true}, std::pair{2400, false}}) {
+    SCOPED_TRACE(delay);
+    Start(200, sim::ModeConfigure, real);
+    OpenQuiet();
+    peer->With([delay = delay](sim::Module& m) { m.InjectNext(sim::Fault::Delay, delay); });
+    std::string data = kRead3072;
+    EXPECT_EQ(Send(data), ok) << data;
+    EXPECT_EQ(data.substr(0, 3), ok ? "7RB" : "Tim");
   }
 }
 
@@ -114,7 +132,8 @@ TEST_F(LinkWire, AWriteReplyTooShortToHoldThePointerFailsTheCheck) {
 TEST_F(LinkWire, ARequestFromAnEventDuringTheWaitIsRefusedAndThePendingOneKeepsItsReply) {
   Start();
   OpenQuiet();
-  peer->With([](sim::Module& m) { m.InjectNext(sim::Fault::Delay, 600); });
+  // The reply comes late, within the time-out.
+  peer->With([](sim::Module& m) { m.InjectNext(sim::Fault::Delay, 300); });
   std::string second = "1RC0<00";
   bool secondOk = true;
   QTimer::singleShot(100, [&] { secondOk = Send(second); });
@@ -144,9 +163,12 @@ TEST_F(LinkWire, ARequestMadeWhileStoppedStillSendsItsFrame) {
 }
 
 TEST_F(LinkWire, TheModeWaitLasts5PassesWithInterlocksAnd9Without) {
+  // The module's own numbers of passes, each pass shortened.
+  Model profile = ModelProfile(DeviceModel::Taldo, Edition::Debug);
+  profile.waits.modeWaitRound = 10;
   for (bool interlocks : {true, false}) {
     SCOPED_TRACE(interlocks ? "interlocks on" : "interlocks off");
-    Start(0);  // a module that says nothing unasked
+    Start(0, sim::ModeConfigure, profile);  // a module that says nothing unasked
     Link& link = *program->link;
     link.SetInterlocksOn(interlocks);
     if (interlocks) {
@@ -185,7 +207,8 @@ TEST_F(LinkWire, TheModeDecidesWhetherTheModuleMayBeProgrammed) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    Start(200, c.mode);
+    // The module's own one-second passes: the mode ends the wait after the first.
+    Start(200, c.mode, ModelProfile(DeviceModel::Taldo, Edition::Debug));
     program->link->SetInterlocksOn(c.interlocks);
     program->ui.dialogOpen = true;
     EXPECT_EQ(program->link->CanProgramVyr(), c.canProgram);

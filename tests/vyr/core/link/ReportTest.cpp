@@ -33,7 +33,7 @@ TEST_F(ReportRouting, LineFormOfEachKind) {
   report.Switches().debug = true;
   report.Switches().items = {true, true, true, true, true};
   struct Case {
-    uint8_t kind;
+    ReportKind kind;
     std::string line;
   } cases[] = {
       {ReportSent, "\x02" "1RB\x03" "00 (sent)"},
@@ -68,7 +68,7 @@ TEST_F(ReportRouting, EachKindHasItsOwnGate) {
     report.Switches().items = {};
     report.Switches().items[item] = true;
     trace.lines.clear();
-    for (int kind = 0; kind <= 6; ++kind) report.ReportMessage(uint8_t(kind), "k" + std::to_string(kind));
+    for (int kind = 0; kind <= 6; ++kind) report.ReportMessage(ReportKind(kind), "k" + std::to_string(kind));
     std::vector<int> passed;
     for (int kind = 0; kind <= 6; ++kind)
       for (const auto& l : trace.lines)
@@ -79,7 +79,8 @@ TEST_F(ReportRouting, EachKindHasItsOwnGate) {
 
 TEST_F(ReportRouting, DebugOffAddsNothingButKind3StillReachesTheStatusLine) {
   report.Switches().items = {true, true, true, true, true};
-  for (uint8_t kind : {0, 1, 2, 3, 5}) report.ReportMessage(kind, "k" + std::to_string(kind));
+  for (ReportKind kind : {ReportSent, ReportReply, ReportComplete, ReportError, ReportUnsolicited})
+    report.ReportMessage(kind, "k" + std::to_string(kind));
   EXPECT_TRUE(trace.lines.empty());
   EXPECT_EQ(bar.labStatus(), "Status: k3");
   EXPECT_FALSE(report.Switches().debug);
@@ -105,8 +106,8 @@ TEST_F(ReportRouting, Kind4TicksDebugAndLeavesTheStatusLine) {
 TEST_F(ReportRouting, KindsAbove5DoNothing) {
   report.Switches().debug = true;
   report.Switches().items = {true, true, true, true, true};
-  report.ReportMessage(6, "six");
-  report.ReportMessage(255, "many");
+  report.ReportMessage(ReportKind(6), "six");
+  report.ReportMessage(ReportKind(255), "many");
   EXPECT_TRUE(trace.lines.empty());
   EXPECT_EQ(bar.labStatus(), "Status:");
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/platform/db/Fixture.h"
+#include "tests/support/Folders.h"
 #include "vyr/core/Model.h"
 #include "vyr/core/Session.h"
 #include "vyr/core/SessionUi.h"
@@ -143,16 +144,13 @@ inline const fs::path& ConfigHome() {
 // Each test gets a fresh data folder and its own shipped folder.
 class CoreSessionTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    setenv("XDG_DATA_HOME", (tmp_.Path() / "data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", ConfigHome().c_str(), 1);
-  }
-  fs::path Shipped() const { return tmp_.Path() / "shipped"; }
-  fs::path DataHome() const { return tmp_.Path() / "data"; }
-  const fs::path& Root() const { return tmp_.Path(); }
+  void SetUp() override { setenv("XDG_CONFIG_HOME", ConfigHome().c_str(), 1); }
+  fs::path Shipped() const { return home_.Root() / "shipped"; }
+  fs::path DataHome() const { return home_.DataHome(); }
+  const fs::path& Root() const { return home_.Root(); }
 
  private:
-  TempDir tmp_;
+  vyr::test::IsolatedHome home_{vyr::test::IsolatedHome::Data};
 };
 
 inline int64_t Count(const fs::path& db, const std::string& table) {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/db/Database.h"
+#include "tests/support/ModelNames.h"
 #include "tests/vyr/core/session/SessionFixture.h"
 
 namespace sessiontest {
@@ -202,8 +203,7 @@ TEST_P(CoreShutdownTest, KilledAnywhereLeavesEveryDatabaseWhole) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, CoreShutdownTest, ::testing::Values(DeviceModel::Taldo, DeviceModel::Merin),
-                         [](const auto& info) { return info.param == DeviceModel::Taldo ? "Taldo" : "Merin"; });
+INSTANTIATE_TEST_SUITE_P(Models, CoreShutdownTest, vyr::test::BothModels(), vyr::test::ModelParamName());
 
 }  // namespace
 }  // namespace sessiontest

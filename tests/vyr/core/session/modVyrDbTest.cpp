@@ -1,6 +1,7 @@
 // GetMessage and OpenQuery on an open session's main database.
 #include <gtest/gtest.h>
 
+#include "tests/support/ModelNames.h"
 #include "tests/vyr/core/session/SessionFixture.h"
 #include "vyr/core/modVyrDb.h"
 
@@ -80,8 +81,7 @@ TEST_P(CoreDbHelpersTest, OpenQueryMovesAndReportsFailures) {
   EXPECT_GT(src.size(), std::string("OpenQuery").size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, CoreDbHelpersTest, ::testing::Values(DeviceModel::Taldo, DeviceModel::Merin),
-                         [](const auto& info) { return info.param == DeviceModel::Taldo ? "Taldo" : "Merin"; });
+INSTANTIATE_TEST_SUITE_P(Models, CoreDbHelpersTest, vyr::test::BothModels(), vyr::test::ModelParamName());
 
 }  // namespace
 }  // namespace sessiontest

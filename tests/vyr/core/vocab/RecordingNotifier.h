@@ -11,9 +11,9 @@ class RecordingNotifier : public vyr::UserNotifier {
  public:
   void ShowStatus(const std::string& text) override { statusLines.push_back(text); }
   void Beep() override { ++beeps; }
-  void ReportMessage(uint8_t kind, const std::string& text) override { reports.emplace_back(kind, text); }
+  void ReportMessage(vyr::ReportKind kind, const std::string& text) override { reports.emplace_back(kind, text); }
 
   std::vector<std::string> statusLines;
   int beeps = 0;
-  std::vector<std::pair<uint8_t, std::string>> reports;
+  std::vector<std::pair<vyr::ReportKind, std::string>> reports;
 };

@@ -4,6 +4,7 @@
 // link waits nest inside it without ending it.
 #include "platform/db/Database.h"
 #include "platform/vb/Runtime.h"
+#include "tests/support/ModelNames.h"
 #include "tests/vyr/program/driver/DriverFixture.h"
 #include "vyr/core/modVyrSql.h"
 #include "vyr/program/ProgramDriver.h"
@@ -117,8 +118,7 @@ TEST_P(BatchTest, ClosingTheDatabaseInsideATransactionKeepsItsRows) {
   EXPECT_EQ(Committed("SELECT Count(*) AS n FROM Script WHERE Script = 434343"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, BatchTest, ::testing::Values(DeviceModel::Taldo, DeviceModel::Merin),
-                         [](const auto& info) { return info.param == DeviceModel::Taldo ? "Taldo" : "Merin"; });
+INSTANTIATE_TEST_SUITE_P(Models, BatchTest, vyr::test::BothModels(), vyr::test::ModelParamName());
 
 }  // namespace
 }  // namespace programtest

@@ -1,6 +1,7 @@
 // Who the connected module is: serial number, access function and software
 // version, against the simulated module of each model.
 #include "sim/Faults.h"
+#include "tests/support/ModelNames.h"
 #include "tests/vyr/program/driver/DriverFixture.h"
 #include "vyr/program/Identity.h"
 
@@ -61,8 +62,7 @@ TEST_P(Identity, AModuleThatDoesNotAnswerGivesTheFailureValues) {
   EXPECT_EQ(ReadAccessFunctionNo(Env()), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, Identity, ::testing::Values(vyr::DeviceModel::Taldo, vyr::DeviceModel::Merin),
-                         [](const auto& info) { return info.param == vyr::DeviceModel::Taldo ? "Taldo" : "Merin"; });
+INSTANTIATE_TEST_SUITE_P(Models, Identity, vyr::test::BothModels(), vyr::test::ModelParamName());
 
 }  // namespace
 }  // namespace programtest

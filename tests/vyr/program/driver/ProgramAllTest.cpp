@@ -4,6 +4,7 @@
 // Merin driver's reuse of the module's image.
 #include "platform/vb/Runtime.h"
 #include "sim/Faults.h"
+#include "tests/support/ModelNames.h"
 #include "tests/vyr/program/driver/DriverFixture.h"
 #include "vyr/core/modVyrDb.h"
 #include "vyr/program/ProgramDriver.h"
@@ -22,8 +23,6 @@ const char kVersionRead[] = "1RC?\?<0";
 const char kCoAboutRead[] = "1RC2600";  // the first text read of a memory read
 
 std::string Text(const vb::Value& v) { return vb::RTrim(vb::CStr(v)); }
-
-const char* ModelName(DeviceModel m) { return m == DeviceModel::Taldo ? "Taldo" : "Merin"; }
 
 class ProgramAllTest : public DriverTest {
  protected:
@@ -166,8 +165,7 @@ TEST_P(ProgramBothModels, WhileBusyItReturnsFalseAndTouchesNothing) {
   EXPECT_EQ(RowsFrom(0), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, ProgramBothModels, ::testing::Values(DeviceModel::Taldo, DeviceModel::Merin),
-                         [](const auto& info) { return ModelName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Models, ProgramBothModels, vyr::test::BothModels(), vyr::test::ModelParamName());
 
 TEST_F(ProgramAllTest, TheFirmwareGateRefusesTaldoModulesUpTo10601) {
   struct Case {
@@ -183,7 +181,7 @@ TEST_F(ProgramAllTest, TheFirmwareGateRefusesTaldoModulesUpTo10601) {
       {DeviceModel::Merin, vyr::Edition::Debug, "V1.06.01", true},  // no gate
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(ModelName(c.model)) + " " + c.version);
+    SCOPED_TRACE(vyr::test::ModelName(c.model) + " " + c.version);
     TearDown();
     Start(c.model, c.edition);
     WithSim([&](sim::Module& m) { m.SetSoftwareVersion(c.version); });

@@ -4,6 +4,7 @@
 // settings, the writer's version, and what a failure leaves.
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Runtime.h"
+#include "tests/support/ModelNames.h"
 #include "tests/vyr/program/driver/DriverFixture.h"
 #include "vyr/core/modVyrDb.h"
 #include "vyr/core/modVyrSql.h"
@@ -216,8 +217,7 @@ TEST_P(ReadBothModels, AReadBackWhileProgrammingRunsDoesNothing) {
   EXPECT_NE(StatusLine().find("try again when it ends"), std::string::npos) << StatusLine();
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, ReadBothModels, ::testing::Values(DeviceModel::Taldo, DeviceModel::Merin),
-                         [](const auto& info) { return info.param == DeviceModel::Taldo ? "Taldo" : "Merin"; });
+INSTANTIATE_TEST_SUITE_P(Models, ReadBothModels, vyr::test::BothModels(), vyr::test::ModelParamName());
 
 // The writer's version stamp of a PC special: the models compare different
 // numbers of the running program's version (Taldo 19.2.6, Merin 1.5.95).

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/vb/Runtime.h"
+#include "tests/support/ModelNames.h"
 #include "tests/vyr/program/driver/DriverFixture.h"
 #include "vyr/core/modVyrSql.h"
 #include "vyr/program/ProgramDriver.h"
@@ -87,8 +88,7 @@ TEST_P(RoundTrip, AFieldBusOfNoKnownProtocolFailsTheRunButIsStillDownloaded) {
   EXPECT_EQ(vb::RTrim(vb::CStr(ModuleValue("CoAbout"))), "Bad bus");
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, RoundTrip, ::testing::Values(DeviceModel::Taldo, DeviceModel::Merin),
-                         [](const auto& info) { return info.param == DeviceModel::Taldo ? "Taldo" : "Merin"; });
+INSTANTIATE_TEST_SUITE_P(Models, RoundTrip, vyr::test::BothModels(), vyr::test::ModelParamName());
 
 }  // namespace
 }  // namespace programtest

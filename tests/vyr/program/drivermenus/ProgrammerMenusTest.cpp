@@ -11,7 +11,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -19,12 +18,15 @@
 
 #include "platform/vb/Runtime.h"
 #include "sim/PeerProcess.h"
-#include "vyr/core/Session.h"
-#include "vyr/core/modVyrDb.h"
+#include "tests/support/Folders.h"
+#include "tests/support/ModelNames.h"
+#include "tests/support/RunningProgram.h"
 #include "tests/vyr/core/forms/frame/ModalCatcher.h"
+#include "vyr/core/Session.h"
 #include "vyr/core/forms/StartupWindows.h"
 #include "vyr/core/forms/VyrTermMenus.h"
 #include "vyr/core/forms/frmMsg.h"
+#include "vyr/core/modVyrDb.h"
 #include "vyr/program/forms/MainWindowProgrammer.h"
 
 namespace {
@@ -33,46 +35,23 @@ using vyr::DeviceModel;
 
 class ProgrammerMenus : public ::testing::TestWithParam<DeviceModel> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(home_.isValid());
-    qputenv("XDG_DATA_HOME", (home_.path() + "/data").toLocal8Bit());
-  }
-  QTemporaryDir home_;
+  vyr::test::IsolatedHome home_{vyr::test::IsolatedHome::Data};
 };
-
-vyr::ProgramVersion VersionOf(DeviceModel device) {
-  return device == DeviceModel::Taldo ? vyr::ProgramVersion{19, 2, 6} : vyr::ProgramVersion{1, 5, 95};
-}
 
 // One debug program in this process, with its programmer, connected to a
 // vyrsim registered as port 1.
-struct Program {
+struct Program : vyr::test::RunningProgram {
   explicit Program(DeviceModel device, const char* mode = "7")
-      : module({"--model", device == DeviceModel::Taldo ? "taldo" : "merin", "--register", "1", "--serial", "49400",
-                "--access", "75", "--mode", mode}),
-        session(vyr::ModelProfile(device, vyr::Edition::Debug)),
-        ui(session, VersionOf(device), "") {
+      : RunningProgram(device),
+        module({"--model", device == DeviceModel::Taldo ? "taldo" : "merin", "--register", "1", "--serial", "49400",
+                "--access", "75", "--mode", mode}) {
     ui.addOn = vyr::program::AttachProgrammer;
   }
+  // Start-up, then a click on the port label opens the port.
   bool Start(const std::string& modeLabel = "Configure Mode") {
-    if (!vyr::Main(session, ui)) return false;
-    Main().activateWindow();
-    if (!QTest::qWaitForWindowExposed(ui.MainWindow())) return false;
+    if (!RunningProgram::Start()) return false;
     QTest::mouseClick(Main().findChild<QLabel*>(QStringLiteral("LabCom")), Qt::LeftButton);
     return Main().LabOffLine() == modeLabel;
-  }
-  vyr::VyrTerm& Main() { return *ui.MainWindow(); }
-  QAction* EditItem(const char* caption) {
-    for (QAction* a : Main().Menus().menEdit)
-      if (a->text() == QLatin1String(caption)) return a;
-    return nullptr;
-  }
-  // The menu opened from the bar, then a click on the item in it.
-  void Choose(QMenu* menu, QAction* item) {
-    Main().menuBar()->setActiveAction(menu->menuAction());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu)) << menu->title().toStdString();
-    ASSERT_TRUE(item->isVisible() && !menu->actionGeometry(item).isEmpty()) << item->text().toStdString();
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
   }
   int32_t Records() {
     auto rs = session.MainDb().OpenRecordset("SELECT Count(*) AS n FROM ModuleHeader",
@@ -85,8 +64,6 @@ struct Program {
     return vb::CStr(rs->Get(field));
   }
   sim::PeerProcess module;
-  vyr::Session session;
-  vyr::StartupWindows ui;
 };
 
 using vyr::test::ModalCatcher;
@@ -102,7 +79,7 @@ TEST_P(ProgrammerMenus, AboutShowsTheConnectedModulesIdentity) {
   QAction* about = p.EditItem("About");
   ASSERT_NE(about, nullptr);
   ASSERT_TRUE(about->isEnabled());
-  const vyr::ProgramVersion v = VersionOf(GetParam());
+  const vyr::ProgramVersion v = vyr::test::DebugVersionOf(GetParam());
   const std::string head = p.session.ProgramTitle() + " Version " + std::to_string(v.major) + "." +
                            std::to_string(v.minor) + "." + std::to_string(v.revision) + "\n\n";
   const std::string tail = WithoutCr(vyr::modVyr::GetMessage(p.session, "About"));
@@ -158,7 +135,6 @@ TEST_P(ProgrammerMenus, ReadProgramFromVyrMakesANewRecordOfTheModule) {
   EXPECT_FALSE(p.Main().TheStatus().ProgrammingBusy());
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, ProgrammerMenus, ::testing::Values(DeviceModel::Taldo, DeviceModel::Merin),
-                         [](const auto& info) { return info.param == DeviceModel::Taldo ? "Taldo" : "Merin"; });
+INSTANTIATE_TEST_SUITE_P(Models, ProgrammerMenus, vyr::test::BothModels(), vyr::test::ModelParamName());
 
 }  // namespace

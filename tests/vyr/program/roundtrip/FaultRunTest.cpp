@@ -2,10 +2,12 @@
 // so each run is reproducible): no run that returns True may leave the
 // module's memory over the to-go range other than the image's cells (and,
 // where the image has none, as it was before the run).
+#include <cctype>
 #include <cstdio>
 #include <sstream>
 
 #include "sim/Faults.h"
+#include "tests/support/ModelNames.h"
 #include "tests/vyr/program/roundtrip/RoundTripFixture.h"
 #include "vyr/program/ProgramDriver.h"
 
@@ -14,19 +16,31 @@ namespace {
 
 // Mixes of every fault the module knows, some light enough that a run may
 // meet none of its faults, or only those the link rides out (split replies,
-// noise before a reply); the delays outlast the link's reply wait, so that
-// a late reply meets the next request.
+// noise before a reply); the delays outlast the link's reply wait ("+N" is
+// N ms more than the profile's reply time-out), so that a late reply meets
+// the next request.
 constexpr const char* kMixes[] = {
     "split=0.2:4,garbage=0.05:3",
     "drop=0.0005,lrc=0.0005,split=0.05",
     "pointer=0.0005,garbage=0.02,break=0.0005",
-    "delay=0.0005:2300,silence=0.0005:2300,split=0.02",
+    "delay=0.0005:+300,silence=0.0005:+300,split=0.02",
     "drop=0.01,lrc=0.01",
     "pointer=0.01,garbage=0.05,split=0.1:4",
-    "delay=0.005:2300,break=0.01",
-    "silence=0.003:2300,split=0.05,garbage=0.02:3",
-    "drop=0.003,lrc=0.003,pointer=0.003,delay=0.002:2100,garbage=0.01,split=0.02,break=0.003,silence=0.002:2100",
+    "delay=0.005:+300,break=0.01",
+    "silence=0.003:+300,split=0.05,garbage=0.02:3",
+    "drop=0.003,lrc=0.003,pointer=0.003,delay=0.002:+100,garbage=0.01,split=0.02,break=0.003,silence=0.002:+100",
 };
+
+// The mix with each "+N" made the reply time-out plus N.
+std::string WithTimeout(std::string mix, int32_t timeout) {
+  for (size_t at = mix.find(":+"); at != std::string::npos; at = mix.find(":+", at)) {
+    size_t end = at + 2;
+    while (end < mix.size() && std::isdigit(static_cast<unsigned char>(mix[end]))) ++end;
+    const int32_t more = std::stoi(mix.substr(at + 2, end - at - 2));
+    mix.replace(at + 1, end - at - 1, std::to_string(timeout + more));
+  }
+  return mix;
+}
 constexpr uint32_t kSeeds[] = {1, 2, 3};
 
 std::string Addresses(const std::vector<int32_t>& diff) {
@@ -64,7 +78,7 @@ TEST_P(FaultRuns, NoRunReportsSuccessWhileTheModuleDiffersFromTheImage) {
       before = ToGoMemory();
       WithSim([&](sim::Module& m) {
         m.SetSeed(seed);
-        m.SetFaults(sim::ParseFaults(mix));
+        m.SetFaults(sim::ParseFaults(WithTimeout(mix, model_.waits.replyTimeout)));
       });
       const size_t struckBefore = WithSim([](sim::Module& m) { return m.AppliedFaults().size(); });
       const bool programmed = Program(definition);
@@ -91,10 +105,7 @@ TEST_P(FaultRuns, NoRunReportsSuccessWhileTheModuleDiffersFromTheImage) {
   RecordProperty("failed", failed);
 }
 
-INSTANTIATE_TEST_SUITE_P(RoundTrip, FaultRuns, ::testing::Values(vyr::DeviceModel::Taldo, vyr::DeviceModel::Merin),
-                         [](const auto& info) {
-                           return info.param == vyr::DeviceModel::Taldo ? std::string("Taldo") : std::string("Merin");
-                         });
+INSTANTIATE_TEST_SUITE_P(RoundTrip, FaultRuns, vyr::test::BothModels(), vyr::test::ModelParamName());
 
 }  // namespace
 }  // namespace roundtrip

@@ -8,6 +8,7 @@
 
 #include "platform/vb/Runtime.h"
 #include "platform/vb/Value.h"
+#include "tests/support/ModelNames.h"
 #include "tests/vyr/program/roundtrip/RoundTripFixture.h"
 #include "vyr/store/ScriptAccess.h"
 
@@ -234,10 +235,7 @@ TEST_P(OnVyrsim, TheLargestDefinitionComesBackSettingBySetting) {
   Trip(Largest(GetParam(), *db_));
 }
 
-INSTANTIATE_TEST_SUITE_P(RoundTrip, OnVyrsim, ::testing::Values(vyr::DeviceModel::Taldo, vyr::DeviceModel::Merin),
-                         [](const auto& info) {
-                           return info.param == vyr::DeviceModel::Taldo ? std::string("Taldo") : std::string("Merin");
-                         });
+INSTANTIATE_TEST_SUITE_P(RoundTrip, OnVyrsim, vyr::test::BothModels(), vyr::test::ModelParamName());
 
 }  // namespace
 }  // namespace roundtrip

@@ -11,6 +11,7 @@
 
 #include "platform/vb/RuntimeError.h"
 #include "tests/platform/ui/ModalDriver.h"
+#include "tests/support/ModelNames.h"
 #include "tests/vyr/program/trim/TrimTestUtil.h"
 #include "vyr/equation/forms/frmSelectTrim.h"
 #include "vyr/program/TrimItems.h"
@@ -175,9 +176,6 @@ TEST_P(TrimDialogRules, CancelAnswersFalseAfterAnyClicks) {
   EXPECT_TRUE(w.MakeChoise());
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, TrimDialogRules, testing::Values(DeviceModel::Taldo, DeviceModel::Merin),
-                         [](const testing::TestParamInfo<DeviceModel>& info) {
-                           return std::string(info.param == DeviceModel::Taldo ? "Taldo" : "Merin");
-                         });
+INSTANTIATE_TEST_SUITE_P(Models, TrimDialogRules, vyr::test::BothModels(), vyr::test::ModelParamName());
 
 }  // namespace

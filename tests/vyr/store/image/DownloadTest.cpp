@@ -211,8 +211,7 @@ TEST_P(Programming, AStopEndsTheDownloadOnlyAndLaterExchangesWork) {
   EXPECT_EQ(Differences(ImageBytes()), std::vector<int32_t>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(BothModels, Programming, ::testing::Values(vyr::DeviceModel::Taldo, vyr::DeviceModel::Merin),
-                         [](const auto& info) { return info.param == vyr::DeviceModel::Taldo ? "Taldo" : "Merin"; });
+INSTANTIATE_TEST_SUITE_P(BothModels, Programming, vyr::test::BothModels(), vyr::test::ModelParamName());
 
 }  // namespace
 }  // namespace imagetest

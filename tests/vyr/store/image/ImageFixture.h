@@ -1,8 +1,7 @@
 #pragma once
-// The image engine's tests: a database file in a temporary folder (a small
+// The image engine's tests in the module world (tests/support): a small
 // fixture of the memory-map tables, or copies of a model's shipped
-// databases), the program side of the link from the link tests, and the
-// simulated module on a pseudo-terminal with its memory in reach.
+// databases.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,12 +10,8 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-#include "platform/ui/ScriptedPrompter.h"
-#include "sim/PtyModule.h"
-#include "tests/vyr/core/link/LinkFixture.h"
-#include "vyr/store/ScriptEnv.h"
+#include "tests/support/ModuleWorld.h"
 
 namespace imagetest {
 
@@ -34,9 +29,7 @@ struct Cell {
 // One image row as the tests compare them.
 using Row = std::tuple<int32_t, std::string, std::string>;  // Add, Ty, DatSend
 
-using Notifier = vyr::test::Notifier;
-
-class ImageTest : public ::testing::Test {
+class ImageTest : public vyr::test::ModuleWorld {
  protected:
   void TearDown() override;
 
@@ -46,8 +39,6 @@ class ImageTest : public ::testing::Test {
   // Copies of the model's shipped debug databases.
   void UseShipped(vyr::DeviceModel model);
 
-  // Starts the module and opens the port; the module stays quiet afterwards.
-  void Connect();
   // The image recordset of one script, as the callers open it.
   platform::db::Recordset& Image(const std::string& script = "7");
   // Every row of the image from the file, ordered by address and kind.
@@ -55,33 +46,11 @@ class ImageTest : public ::testing::Test {
   // Adds rows straight into the file.
   void AddRow(int32_t add, const std::string& ty, const std::string& datSend, const char* cmdRec = nullptr,
               const std::string& script = "7");
-  void Exec(const std::string& sql);
 
-  template <class F>
-  auto WithSim(F&& f) {
-    return peer_->With(std::forward<F>(f));
-  }
-  size_t RequestsSeen();
-  std::vector<std::string> RequestsSince(size_t from);
-
-  size_t Traced(const std::string& text) const { return program_->trace.Count(text); }
-  std::string StatusLine() const { return program_->bar.labStatus(); }
-
-  fs::path dir_;
-  vyr::Model model_;
-  std::unique_ptr<platform::db::Workspace> ws_;
-  std::unique_ptr<platform::db::Database> db_;
-  std::unique_ptr<platform::db::Recordset> memMap_;
-  std::unique_ptr<sim::PtyModule> peer_;
-  std::unique_ptr<vyr::test::Program> program_;
-  platform::ui::ScriptedPrompter prompter_;
-  Notifier notifier_;
-  std::unique_ptr<vyr::ScriptEnv> env_;
+  // The image tests' name for the engine's environment.
+  std::unique_ptr<vyr::ScriptEnv>& env_ = script_;
   std::unique_ptr<platform::db::Recordset> image_;
   std::string imageScript_;
-
- private:
-  void Open(const fs::path& front);
 };
 
 }  // namespace imagetest

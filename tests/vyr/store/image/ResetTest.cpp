@@ -174,8 +174,7 @@ TEST_P(Resets, APollThatNeverAnswersEndsAfter51ReadsWithTheBarInRange) {
   EXPECT_EQ(program_->bar.MousePointer(), vyr::vbDefault);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothModels, Resets, ::testing::Values(vyr::DeviceModel::Taldo, vyr::DeviceModel::Merin),
-                         [](const auto& info) { return info.param == vyr::DeviceModel::Taldo ? "Taldo" : "Merin"; });
+INSTANTIATE_TEST_SUITE_P(BothModels, Resets, vyr::test::BothModels(), vyr::test::ModelParamName());
 
 // The cases below wait for reply time-outs; the models share every step of
 // them, so they run on one.

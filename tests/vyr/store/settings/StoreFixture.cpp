@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/vb/Value.h"
+#include "tests/support/Folders.h"
 #include "vyr/core/modVyr.h"
 #include "vyr/core/modVyrSql.h"
 
@@ -37,15 +38,6 @@ CREATE TABLE Look (Look LONG, E INTEGER, "In" SINGLE, Out SINGLE, Mark BOOLEAN, 
 CREATE TABLE Module (Module LONG, Key TEXT(20) COLLATE NOCASE, txtValue LONGTEXT COLLATE NOCASE,
   PRIMARY KEY (Module, Key));
 )sql";
-
-fs::path ExeFolder() {
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) throw std::runtime_error("cannot read /proc/self/exe");
-  return exe.parent_path();
-}
-
-std::string ModelFolder(vyr::DeviceModel m) { return m == vyr::DeviceModel::Taldo ? "taldo" : "merin"; }
 
 }  // namespace
 
@@ -81,7 +73,7 @@ void StoreTest::SetUp() {
     frontFile_ = dataFile_ = dir_ / "store.db";
     RawExec(frontFile_, kFixtureSchema);
   } else {
-    const fs::path shipped = ExeFolder() / "data" / ModelFolder(b.model);
+    const fs::path shipped = vyr::test::ExeFolder() / "data" / vyr::ModelProfile(b.model, vyr::Edition::Debug).shippedFolder;
     const std::string front = b.source == Source::ShippedEdit ? "VyrEdit.db" : "VyrRun.db";
     ASSERT_TRUE(fs::exists(shipped / front)) << shipped / front;
     frontFile_ = dir_ / front;

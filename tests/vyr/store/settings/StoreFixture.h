@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ struct Backend {
   Source source;
   std::string name;  // test-name suffix
 };
+// gtest prints a backend by its name.
+inline void PrintTo(const Backend& backend, std::ostream* os) { *os << backend.name; }
 std::vector<Backend> AllBackends();
 std::vector<Backend> ShippedBackends();
 

@@ -10,12 +10,13 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <unistd.h>
 
 #include "sim/PeerProcess.h"
+#include "tests/support/Folders.h"
+#include "tests/support/RunningProgram.h"
 #include "vyr/core/Session.h"
 #include "vyr/core/forms/DiagKeys.h"
 #include "vyr/core/forms/StartupWindows.h"
@@ -29,28 +30,10 @@ using vyr::Edition;
 // process's own: the settings store reads its place once).
 class Frame : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(home_.isValid());
-    qputenv("XDG_DATA_HOME", (home_.path() + "/data").toLocal8Bit());
-  }
-  QTemporaryDir home_;
+  vyr::test::IsolatedHome home_{vyr::test::IsolatedHome::Data};
 };
 
-// One running program in this process: its session and its windows.
-struct Program {
-  explicit Program(DeviceModel device, std::string commandLine = "",
-                   vyr::ProgramVersion version = {19, 2, 6})
-      : session(vyr::ModelProfile(device, Edition::Debug)), ui(session, version, std::move(commandLine)) {}
-  bool Start() {
-    if (!vyr::Main(session, ui)) return false;
-    return QTest::qWaitForWindowExposed(ui.MainWindow());
-  }
-  vyr::VyrTerm& Main() { return *ui.MainWindow(); }
-  QLabel* Label(const char* name) { return Main().findChild<QLabel*>(QString::fromLatin1(name)); }
-  std::string Text(const char* name) { return Label(name)->text().toStdString(); }
-  vyr::Session session;
-  vyr::StartupWindows ui;
-};
+using Program = vyr::test::RunningProgram;
 
 // Runs the real program as a second instance and waits for it to end.
 // Returns its exit code; -1 when it did not end.

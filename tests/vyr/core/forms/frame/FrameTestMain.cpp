@@ -4,17 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
+
+#include "tests/support/Folders.h"
 
 int main(int argc, char** argv) {
-  QTemporaryDir run;
-  if (!run.isValid()) return 2;
-  QFile::setPermissions(run.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  qputenv("XDG_RUNTIME_DIR", run.path().toLocal8Bit());
-  QTemporaryDir config;
-  if (!config.isValid()) return 2;
-  qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+  vyr::test::IsolatedHome home(vyr::test::IsolatedHome::Config | vyr::test::IsolatedHome::Runtime);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <functional>
 
+#include "tests/support/Folders.h"
+#include "tests/support/RunningProgram.h"
 #include "vyr/core/Session.h"
 #include "vyr/core/forms/FileDialogsQt.h"
 #include "vyr/core/forms/StartupWindows.h"
@@ -22,39 +24,14 @@ namespace menustest {
 using vyr::DeviceModel;
 using vyr::Edition;
 
+// A fresh per-user data folder for each test.
 class Menus : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(home_.isValid());
-    qputenv("XDG_DATA_HOME", (home_.path() + "/data").toLocal8Bit());
-  }
-  QTemporaryDir home_;
+  vyr::test::IsolatedHome home_{vyr::test::IsolatedHome::Data};
 };
 
 // One running debug program in this process.
-struct Program {
-  explicit Program(DeviceModel device = DeviceModel::Taldo)
-      : session(vyr::ModelProfile(device, Edition::Debug)), ui(session, {19, 2, 6}, "") {}
-  bool Start() {
-    if (!vyr::Main(session, ui)) return false;
-    Main().activateWindow();
-    return QTest::qWaitForWindowExposed(ui.MainWindow());
-  }
-  vyr::VyrTerm& Main() { return *ui.MainWindow(); }
-  vyr::VyrTermMenus& Items() { return Main().Menus(); }
-  std::string Status() { return Main().labStatus(); }
-  // Opens menu from the menu bar and clicks item in it.
-  void Choose(QMenu* menu, QAction* item) {
-    QMenuBar* bar = Main().menuBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu)) << menu->title().toStdString();
-    const QRect at = menu->actionGeometry(item);
-    ASSERT_FALSE(at.isEmpty()) << item->text().toStdString();
-    QTest::mouseClick(menu, Qt::LeftButton, {}, at.center());
-  }
-  vyr::Session session;
-  vyr::StartupWindows ui;
-};
+using Program = vyr::test::RunningProgram;
 
 // Runs step on the modal window of type T once it is up; a timer checks, so
 // the window's own event loop runs in between.

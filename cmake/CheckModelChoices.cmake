@@ -1,0 +1,36 @@
+# cmake -DSOURCE_DIR=<root> -P CheckModelChoices.cmake
+#
+# Fails when code compares a DeviceModel outside the profile (vyr/core/Model.*)
+# and the model folders (taldo/, merin/): model differences are profile
+# fields, hooks, or rules tables chosen by ByModel or an exhaustive switch.
+cmake_minimum_required(VERSION 3.25)
+
+set(roots codec platform vyr sim)
+set(allowed vyr/core/Model.h vyr/core/Model.cpp)
+set(files "")
+foreach(root IN LISTS roots)
+  file(GLOB_RECURSE found RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${root}/*.h ${SOURCE_DIR}/${root}/*.cpp)
+  list(APPEND files ${found})
+endforeach()
+if(NOT files)
+  message(FATAL_ERROR "No sources found under '${roots}' in ${SOURCE_DIR}")
+endif()
+
+set(comparison "(==|!=)[ \t]*(vyr::)?DeviceModel::|DeviceModel::[A-Za-z]+[ \t]*(==|!=)")
+set(faults 0)
+foreach(rel IN LISTS files)
+  if(rel IN_LIST allowed)
+    continue()
+  endif()
+  file(STRINGS ${SOURCE_DIR}/${rel} lines REGEX "${comparison}")
+  foreach(line IN LISTS lines)
+    string(STRIP "${line}" line)
+    message(SEND_ERROR "${rel}: compares the model: ${line}")
+    math(EXPR faults "${faults} + 1")
+  endforeach()
+endforeach()
+if(faults GREATER 0)
+  message(FATAL_ERROR "${faults} model comparison(s): use a profile field, a hook or ByModel")
+endif()
+list(LENGTH files count)
+message(STATUS "${count} files compare no model")
