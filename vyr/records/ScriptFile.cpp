@@ -229,7 +229,7 @@ int32_t ImportScript(const ExchangeEnv& env, const std::string& path) {
           rows->Update();
         } catch (...) {
           const vb::RuntimeError e = vb::CurrentError();
-          env.store.report.ReportMessage(4, "Import Script File Address:" + address + " Data:" + data +
+          env.store.report.ReportMessage(ReportErrorShowTrace, "Import Script File Address:" + address + " Data:" + data +
                                                 " Err:" + e.Description());
           if (failed++ == 0) firstFailure = e.Description();
           // A line that breaks the record format leaves nothing to go on from.
@@ -248,7 +248,7 @@ int32_t ImportScript(const ExchangeEnv& env, const std::string& path) {
     transaction.Commit();
   } catch (...) {
     const vb::RuntimeError e = vb::CurrentError();
-    if (failed == 0) env.store.report.ReportMessage(4, "Import Script File Address:0 Data: Err:" + e.Description());
+    if (failed == 0) env.store.report.ReportMessage(ReportErrorShowTrace, "Import Script File Address:0 Data: Err:" + e.Description());
     env.prompter().MsgBox(e.Description() + (id != 0 ? "\r\nThe script was not imported." : ""),
                           platform::ui::vbCritical, kImportTitle);
     return 0;
