@@ -14,11 +14,12 @@
 
 namespace vyr {
 
-ModuleWindows::ModuleWindows(VyrTerm& main, Session& session, program::ProgramEnv* programmer)
+ModuleWindows::ModuleWindows(VyrTerm& main, Session& session, program::ProgramEnv* programmer, QObject* owner)
     : QObject(&main),
       main_(main),
       session_(session),
       programmer_(programmer),
+      programmerOwner_(owner),
       pictures_(main.Diags(), [&main]() -> QWidget* {
         QMdiSubWindow* active = main.Mdi() ? main.Mdi()->activeSubWindow() : nullptr;
         return active ? active->widget() : nullptr;
@@ -27,7 +28,8 @@ ModuleWindows::ModuleWindows(VyrTerm& main, Session& session, program::ProgramEn
 }
 
 ModuleWindows::~ModuleWindows() {
-  if (programmer_ && programmer_->records == this) programmer_->records = nullptr;
+  // The main window's children go in order; the programmer may be gone.
+  if (programmer_ && programmerOwner_ && programmer_->records == this) programmer_->records = nullptr;
 }
 
 VYR* ModuleWindows::Open(int32_t id) {
@@ -94,7 +96,7 @@ void ModuleWindows::SetEquationLanguage(std::unique_ptr<const modEquShared::EquL
 
 void AttachModuleWindows(VyrTerm& main, Session& session) {
   auto* programmer = main.findChild<program::MainWindowProgrammer*>();
-  new ModuleWindows(main, session, programmer ? &programmer->Env() : nullptr);  // owned by the window
+  new ModuleWindows(main, session, programmer ? &programmer->Env() : nullptr, programmer);  // owned by the window
 }
 
 }  // namespace vyr

@@ -3,6 +3,7 @@
 // the main window on one record, and closes again when it refuses the
 // record. Module read-back opens its new record through here.
 #include <QObject>
+#include <QPointer>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,8 +22,9 @@ class VYR;
 class ModuleWindows : public QObject, public program::RecordWindows {
   Q_OBJECT
  public:
-  // programmer: the main window's module programmer, or null.
-  ModuleWindows(VyrTerm& main, Session& session, program::ProgramEnv* programmer);
+  // programmer: the main window's module programmer, or null; owner: the
+  // object that holds it, a sibling that may go first when the window closes.
+  ModuleWindows(VyrTerm& main, Session& session, program::ProgramEnv* programmer, QObject* owner = nullptr);
   ~ModuleWindows() override;
 
   // A new module window on record id; null when the window refused it.
@@ -36,6 +38,7 @@ class ModuleWindows : public QObject, public program::RecordWindows {
   VyrTerm& main_;
   Session& session_;
   program::ProgramEnv* programmer_;
+  QPointer<QObject> programmerOwner_;
   DiagPictures pictures_;
   StatusLabel statusLabel_;
   std::unique_ptr<const modEquShared::EquLanguage> language_;
