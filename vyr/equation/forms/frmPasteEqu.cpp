@@ -124,8 +124,12 @@ void frmPasteEqu::PasteAndCheck() {
   platform::ui::SetListTabStops(cmdsList, kTabChars);
   for (const std::string& line : checked.lines) cmdsList->addItem(ToQt(line));
   if (checked.problems.empty()) return;
-  std::string message = "The pasted equation was changed by the check:";
-  for (const std::string& problem : checked.problems) message += "\r\n" + problem;
+  // A long paste of nonsense is summed up after the first findings.
+  constexpr size_t kShown = 20;
+  std::string message = "The check of the pasted equation found:";
+  for (size_t i = 0; i < checked.problems.size() && i < kShown; ++i) message += "\r\n" + checked.problems[i];
+  if (checked.problems.size() > kShown)
+    message += "\r\n... and " + std::to_string(checked.problems.size() - kShown) + " more.";
   env_.store.prompter.MsgBox(message, platform::ui::vbExclamation, kCaption);
 }
 

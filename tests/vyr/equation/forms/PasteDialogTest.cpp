@@ -126,6 +126,17 @@ TEST_F(PasteDialogTest, MalformedTextGetsNoticesAndMessages) {
   // The unknown code is stored as it came and reads back character by character.
   EXPECT_NE(std::find(items.begin(), items.end(), "Unknown;Z\tZ"), items.end());
 
+  // Many findings are summed up after the first twenty.
+  std::string noTabs;
+  for (int i = 0; i < 30; ++i) noTabs += "line " + std::to_string(i) + "\r\n";
+  SetClipboard(noTabs);
+  prompter_.Answer(vbOK);
+  Press(1, vbOK);
+  const std::string summary = prompter_.Calls().back().prompt;
+  EXPECT_NE(summary.find("Line 20 \"line 19\""), std::string::npos) << summary;
+  EXPECT_EQ(summary.find("Line 21 "), std::string::npos) << summary;
+  EXPECT_NE(summary.find("... and 10 more."), std::string::npos) << summary;
+
   // A program too long to build stays unchecked, and says why.
   std::string tooLong;
   for (int i = 0; i < 130; ++i) tooLong += "Read Ch1\tm0\r\n";
