@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
 #include "tests/vyr/equation/fixture/EquFixture.h"
 
@@ -91,6 +92,24 @@ TEST_F(StoreTest, EveryInstructionShapeRoundTripsWithNamedLabels) {
   read.resize(list.size());
   EXPECT_EQ(read, list);
   EXPECT_EQ(Build(read), stored);
+}
+
+TEST_F(StoreTest, EveryShippedStandardEquationRoundTrips) {
+  auto rs = db_->OpenRecordset("SELECT Type, Value FROM RangeDet WHERE Key = 'EquForm'",
+                               platform::db::RecordsetType::Snapshot);
+  int seen = 0;
+  for (; !rs->Eof(); rs->MoveNext(), ++seen) {
+    const std::string equation = rs->Get("Value").ToString();
+    const ProgramList list = Parse(equation);
+    for (const std::string& line : list) {
+      EXPECT_EQ(line.find("Unknown;"), std::string::npos) << equation;
+      EXPECT_EQ(line.find("Error CMD;"), std::string::npos) << equation;
+    }
+    Exec("DELETE FROM Module WHERE Module = 7");
+    EXPECT_EQ(Build(list), vb::RTrim(equation) + " ") << rs->Get("Type").ToString();
+    EXPECT_TRUE(problems_.empty()) << equation;
+  }
+  EXPECT_GT(seen, 20);
 }
 
 TEST_F(StoreTest, TrailingExitsReadAsOneAndShortListsStoreExit) {
