@@ -1,5 +1,6 @@
 // MerinDebug: the Merin model's configuration and debug program.
 #include "vyr/core/forms/StartupWindows.h"
+#include "vyr/editors/forms/MainWindowEditors.h"
 #include "vyr/program/forms/MainWindowProgrammer.h"
 #include "vyr/records/forms/MainWindowExchange.h"
 #include "vyr/records/forms/ModuleWindows.h"
@@ -10,5 +11,6 @@ int main(int argc, char** argv) {
                                 vyr::program::AttachProgrammer(main, session, version);
                                 vyr::records::AttachExchange(main, session, version);
                                 vyr::AttachModuleWindows(main, session);
+                                vyr::editors::AttachEditors(main, session, version);
                               });
 }

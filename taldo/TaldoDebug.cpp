@@ -3,6 +3,7 @@
 
 #include "taldo/TaldoEquation.h"
 #include "vyr/core/forms/StartupWindows.h"
+#include "vyr/editors/forms/MainWindowEditors.h"
 #include "vyr/program/forms/MainWindowProgrammer.h"
 #include "vyr/records/forms/MainWindowExchange.h"
 #include "vyr/records/forms/ModuleWindows.h"
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
                                 vyr::AttachModuleWindows(main, session);
                                 main.findChild<vyr::ModuleWindows*>()->SetEquationLanguage(
                                     std::make_unique<vyr::taldo::TaldoEquationLanguage>(main.Profile()));
+                                vyr::editors::AttachEditors(main, session, version);
                               });
 }

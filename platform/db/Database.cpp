@@ -232,6 +232,31 @@ void Database::Execute(std::string_view sql, int options) {
   recordsAffected_ = c.Changes();
 }
 
+bool Database::IsReadOnlySelect(std::string_view sql, std::string* why) const {
+  auto say = [why](const char* text) {
+    if (why) *why = text;
+    return false;
+  };
+  std::vector<Token> t = dialect::TranslateTokens(sql);
+  auto first = std::find_if(t.begin(), t.end(), [](const Token& tok) { return tok.kind != Tok::Space; });
+  if (first == t.end() || !first->Is("SELECT")) return say("The statement must begin with SELECT.");
+  const std::string text = dialect::Join(t);
+  sqlite3_stmt* st = nullptr;
+  const char* tail = nullptr;
+  const int rc = sqlite3_prepare_v2(core_->Conn().Handle(), text.c_str(), static_cast<int>(text.size()), &st, &tail);
+  if (rc != SQLITE_OK) {
+    sqlite3_finalize(st);
+    if (why) *why = sqlite3_errmsg(core_->Conn().Handle());
+    return false;
+  }
+  const bool readOnly = sqlite3_stmt_readonly(st) != 0;
+  sqlite3_finalize(st);
+  for (; tail != nullptr && *tail != '\0'; ++tail)
+    if (*tail != ';' && !std::isspace(static_cast<unsigned char>(*tail))) return say("Only one statement may be given.");
+  if (!readOnly) return say("The statement would change the database.");
+  return true;
+}
+
 std::unique_ptr<Recordset> Database::OpenRecordset(std::string_view source, RecordsetType type) {
   auto& c = core_->Conn();
   std::string src(source);

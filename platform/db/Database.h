@@ -45,6 +45,11 @@ class Database {
   std::unique_ptr<Recordset> OpenRecordset(std::string_view source,
                                            RecordsetType type = RecordsetType::Dynaset);
 
+  // True when sql (old dialect) is one SELECT statement that SQLite's own
+  // read-only test passes; else False with why saying what it is. Nothing
+  // runs either way.
+  bool IsReadOnlySelect(std::string_view sql, std::string* why = nullptr) const;
+
   std::vector<TableDef> TableDefs() const;
   // Points the attached table `name` at the file of `connect`
   // (";DATABASE=<path>") and checks that it is there (3024 missing file,

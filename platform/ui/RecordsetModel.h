@@ -1,0 +1,82 @@
+#pragma once
+// The data-bound grid's side of a recordset: a Qt table model whose rows are
+// the recordset's rows and whose columns are fields by name with captions.
+// It reads through a second cursor (Clone), so that showing rows never moves
+// the recordset the window's logic stands on; MoveTo puts that recordset on
+// the grid's current row. Cells are edited in place (field by field, saved
+// at once), a trailing new-row line adds a row, each switchable; locked
+// columns take no typing. Refresh re-reads after the recordset was requeried
+// or written through other cursors.
+#include <QAbstractTableModel>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/db/Recordset.h"
+#include "platform/vb/RuntimeError.h"
+
+namespace platform::ui {
+
+class RecordsetModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  struct Column {
+    std::string field;
+    std::string caption;  // the field's name when empty
+    bool locked = false;
+    bool yesNo = false;   // a Boolean shown as "Yes"/"No"
+  };
+
+  explicit RecordsetModel(QObject* parent = nullptr);
+
+  // rs is the caller's and must outlive its use here (null: no rows). No
+  // columns: every field of the recordset, captioned by its name.
+  void SetRecordset(db::Recordset* rs, std::vector<Column> columns = {});
+  db::Recordset* Recordset() const { return rs_; }
+  const std::vector<Column>& Columns() const { return columns_; }
+  int ColumnOf(const std::string& caption) const;  // -1 when absent
+
+  void SetAllowUpdate(bool on) { allowUpdate_ = on; }
+  bool AllowUpdate() const { return allowUpdate_; }
+  void SetAllowAddNew(bool on);
+  void SetColumnLocked(int column, bool locked);
+
+  // Re-reads every row (a new cursor on the recordset's rows).
+  void Refresh();
+  // Puts the recordset on row (0-based); false when there is no such row.
+  bool MoveTo(int row);
+  // Rows of the recordset, without the new-row line.
+  int RecordCount() const { return Rows(); }
+  // The row the recordset stands on, -1 without a current row.
+  int CurrentRow() const;
+
+  // How a cell's value reads in the grid.
+  QString Text(const vb::Value& value, const Column& column) const;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+  // A write that failed (a text that is no number for a numeric field, a
+  // broken rule); the cell keeps its stored value.
+  std::function<void(const vb::RuntimeError&)> onError;
+
+ signals:
+  // After a cell was written to its row.
+  void RowWritten(int row);
+  // After the new-row line became a row.
+  void RowInserted(int row);
+
+ private:
+  int Rows() const;
+  std::unique_ptr<db::Recordset> reader_;
+  db::Recordset* rs_ = nullptr;
+  std::vector<Column> columns_;
+  bool allowUpdate_ = true;
+  bool allowAddNew_ = false;
+};
+
+}  // namespace platform::ui

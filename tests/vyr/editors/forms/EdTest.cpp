@@ -1,0 +1,118 @@
+// The field input dialog by clicks and keys: its geometry from the twips of
+// the design, the numeric check on every change, and the in/out arguments
+// changed only by OK.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "platform/ui/Twips.h"
+#include "tests/vyr/editors/forms/FormsDriver.h"
+#include "vyr/editors/forms/Ed.h"
+
+namespace editorstest {
+namespace {
+
+using platform::ui::TwipsToPixelsX;
+using platform::ui::TwipsToPixelsY;
+using vyr::editors::FldMemo;
+using vyr::editors::FldOne;
+using vyr::editors::FldsEdit;
+
+QLineEdit* Box(QWidget* w, int i) { return Child<QLineEdit>(w, QStringLiteral("GenImp(%1)").arg(i)); }
+QLabel* Caption(QWidget* w, int i) { return Child<QLabel>(w, QStringLiteral("GenLab(%1)").arg(i)); }
+QString MessageText(QWidget* w) { return Child<QPlainTextEdit>(w, "Message")->toPlainText(); }
+bool Red(QLabel* label) { return label->palette().color(QPalette::WindowText) == QColor(Qt::red); }
+
+TEST(FieldInput, ANumericFieldWithACommaHoldsOkUntilItIsMended) {
+  std::vector<std::string> values{"12,5", "name", "7"};
+  const std::vector<std::string> captions{"Start", "Text", "Count"};
+  bool checked = false;
+  WhenShown("Ed", [&](QWidget* w) {
+    EXPECT_EQ(w->windowTitle(), "Entries");
+    EXPECT_EQ(w->height(), TwipsToPixelsY(3945));
+    EXPECT_EQ(Caption(w, 2)->y(), TwipsToPixelsY(3225));
+    EXPECT_EQ(Box(w, 0)->width(), TwipsToPixelsX(2099)) << "a numeric field";
+    EXPECT_EQ(Box(w, 1)->width(), TwipsToPixelsX(7920)) << "length 90, cut at Cancel";
+    EXPECT_TRUE(Red(Caption(w, 0)));
+    EXPECT_FALSE(Red(Caption(w, 2)));
+    EXPECT_TRUE(MessageText(w).startsWith("Start Must use a \".\" not a \",\" when entering decimals. \nThe message"))
+        << MessageText(w).toStdString();
+    EXPECT_FALSE(Child<QPushButton>(w, "OK")->isEnabled());
+
+    Box(w, 0)->setFocus();
+    Box(w, 0)->selectAll();
+    QTest::keyClicks(Box(w, 0), "12.5");
+    EXPECT_FALSE(Red(Caption(w, 0)));
+    EXPECT_EQ(MessageText(w), "The message");
+    EXPECT_TRUE(Child<QPushButton>(w, "OK")->isEnabled());
+    Box(w, 2)->clear();  // an empty numeric field fails
+    EXPECT_FALSE(Child<QPushButton>(w, "OK")->isEnabled());
+    QTest::keyClicks(Box(w, 2), "8");
+    checked = true;
+    Click(Child<QPushButton>(w, "OK"));
+  });
+  EXPECT_TRUE(FldsEdit(nullptr, "The message", values, captions, {-1, 90, -1}, "Entries"));
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(values, (std::vector<std::string>{"12.5", "name", "8"}));
+}
+
+TEST(FieldInput, CancelAfterEditingLeavesTheArgumentsAsPassed) {
+  std::vector<std::string> values{"a", "b"};
+  WhenShown("Ed", [](QWidget* w) {
+    QTest::keyClicks(Box(w, 0), "xyz");
+    QTest::keyClicks(Box(w, 1), "uvw");
+    Click(Child<QPushButton>(w, "cmdCancel"));
+  });
+  EXPECT_FALSE(FldsEdit(nullptr, "", values, {"One", "Two"}, {10, 0}, "Entries"));
+  EXPECT_EQ(values, (std::vector<std::string>{"a", "b"}));
+
+  std::string text = "kept";
+  WhenShown("Ed", [](QWidget* w) {
+    QTest::keyClicks(Box(w, 0), "more");
+    Key(w, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(FldOne(nullptr, "", text, "Field", 10, "One", ""));
+  EXPECT_EQ(text, "kept");
+}
+
+TEST(FieldInput, OneFieldIsSizedByItsLengthAndMasksAPassword) {
+  struct Case {
+    int16_t length;
+    double width;
+  };
+  for (const Case& c : {Case{65, 7920}, Case{66, 7920}, Case{10, 1320}}) {
+    std::string text = "old";
+    WhenShown("Ed", [&](QWidget* w) {
+      EXPECT_EQ(w->height(), TwipsToPixelsY(2505));
+      EXPECT_EQ(Box(w, 0)->width(), TwipsToPixelsX(c.width)) << c.length;
+      EXPECT_EQ(Box(w, 0)->echoMode(), QLineEdit::Password);
+      EXPECT_EQ(Box(w, 0)->selectedText(), "old") << "the focused box's text is selected";
+      QTest::keyClicks(Box(w, 0), "secret");
+      Key(w, Qt::Key_Return);
+    });
+    EXPECT_TRUE(FldOne(nullptr, "Code?", text, "Password", c.length, "Unlock", "*"));
+    EXPECT_EQ(text, "secret");
+  }
+}
+
+TEST(FieldInput, MemoTakesCtrlEnterAsANewLineAndEnterAsOk) {
+  std::string text = "first";
+  WhenShown("Ed", [](QWidget* w) {
+    EXPECT_EQ(MessageText(w), "Note\n(Press Ctrl+Enter to make a new line)");
+    EXPECT_FALSE(Box(w, 0)->isVisible());
+    auto* memo = Child<QPlainTextEdit>(w, "TxtMultiline");
+    EXPECT_EQ(w->focusWidget(), memo);
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClick(memo, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(memo, "second");
+    QTest::keyClick(memo, Qt::Key_Return);
+  });
+  EXPECT_TRUE(FldMemo(nullptr, "Note", text, 100, "Memo", "Courier New", "Memo edit"));
+  EXPECT_EQ(text, "first\r\nsecond");
+}
+
+}  // namespace
+}  // namespace editorstest

@@ -1,0 +1,63 @@
+#pragma once
+// Drives the dialogs of the editors as the user does: the modal window of a
+// given name once it is up (also over another modal window), clicks on
+// controls and cells, keys where the focus is.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+namespace editorstest {
+
+inline void PollNamed(QString name, std::shared_ptr<std::function<void(QWidget*)>> action, int tries) {
+  QWidget* modal = QApplication::activeModalWidget();
+  if ((modal == nullptr || !modal->isVisible() || modal->objectName() != name) && tries > 0) {
+    QTimer::singleShot(5, [name, action, tries] { PollNamed(name, action, tries - 1); });
+    return;
+  }
+  if (modal != nullptr && modal->objectName() == name) (*action)(modal);
+}
+
+// Runs action on the modal window named name once it shows (for about 10 s).
+inline void WhenShown(const QString& name, std::function<void(QWidget*)> action) {
+  auto shared = std::make_shared<std::function<void(QWidget*)>>(std::move(action));
+  QTimer::singleShot(0, [name, shared] { PollNamed(name, shared, 2000); });
+}
+
+template <class T>
+T* Child(QWidget* window, const QString& name) {
+  T* found = window->findChild<T*>(name);
+  EXPECT_NE(found, nullptr) << name.toStdString();
+  return found;
+}
+
+inline void Click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
+// Check boxes and option buttons take the click on their box.
+inline void ClickBox(QWidget* control) {
+  QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, QPoint(6, control->height() / 2));
+}
+inline void ClickCell(QAbstractItemView* view, const QModelIndex& index, bool twice = false) {
+  view->scrollTo(index);
+  const QPoint at = view->visualRect(index).center();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  if (twice) QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+inline void Key(QWidget* window, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QWidget* target = window->focusWidget() != nullptr ? window->focusWidget() : window;
+  QTest::keyClick(target, key, mods);
+  // An item view commits a cell's edit from the event loop.
+  QCoreApplication::processEvents();
+}
+
+// Under a real display (xvfb-run) a window can be kept as a picture in
+// $VYR_SCREENSHOT_DIR.
+inline void Shot(QWidget* w, const char* name) {
+  if (const QString dir = qEnvironmentVariable("VYR_SCREENSHOT_DIR"); !dir.isEmpty()) {
+    QTest::qWait(300);
+    EXPECT_TRUE(w->grab().save(dir + "/" + name));
+  }
+}
+
+}  // namespace editorstest

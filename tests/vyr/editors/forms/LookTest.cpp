@@ -1,0 +1,258 @@
+// The lookup-table editor by clicks on real databases: an Out value typed in
+// the grid moves the chart at once, the chart and the grid follow each other,
+// the lock asks for its code, the View methods' set-ups and results, delete
+// refused while a definition names the table, the range's Update per model.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QChartView>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+#include "tests/vyr/editors/EditorsFixture.h"
+#include "tests/vyr/editors/forms/FormsDriver.h"
+#include "vyr/editors/forms/Look.h"
+
+namespace editorstest {
+namespace {
+
+using vyr::editors::Look;
+using vyr::editors::LookServices;
+
+// The save dialog answered with a path, as the user would type it.
+struct TypedPath : vyr::modOpenSaveMin::FileDialogUi {
+  std::optional<std::string> path;
+  std::string proposed;
+  std::optional<std::string> Run(const vyr::modOpenSaveMin::FileDialogRequest& request) override {
+    proposed = request.proposedName;
+    return path;
+  }
+};
+
+class LookEditor : public EditorsTest {
+ protected:
+  LookServices Services() {
+    LookServices s{model_, *db_, *prompter_};
+    s.showStatus = [this](const std::string& text) { status_.push_back(text); };
+    s.fileDialogs = &files_;
+    s.exportTable = [this](const std::string& code, const std::string& path) { exported_.emplace_back(code, path); };
+    return s;
+  }
+  static Look* Editor(QWidget* w) { return static_cast<Look*>(w); }
+  static QPushButton* Button(QWidget* w, const char* name) { return Child<QPushButton>(w, QString::fromLatin1(name)); }
+  static void Nav(QWidget* w, const char* move) { Click(Child<QPushButton>(w, QString::fromLatin1(move))); }
+  static QString Code(QWidget* w) { return Child<QLineEdit>(w, "txtFields(0)")->text(); }
+  float Out(int32_t look, int e) {
+    return std::stof(Scalar("SELECT Out FROM Look WHERE Look = " + std::to_string(look) + " AND E = " + std::to_string(e)));
+  }
+  TypedPath files_;
+  std::vector<std::string> status_;
+  std::vector<std::pair<std::string, std::string>> exported_;
+};
+
+TEST_F(LookEditor, AnOutValueTypedInTheGridMovesTheChartAndTheTwoFollowEachOther) {
+  Use(DeviceModel::Taldo);
+  const int32_t look = AddTable("U1", "User table one");
+  WhenShown("Look", [&](QWidget* w) {
+    Look* editor = Editor(w);
+    Nav(w, "Last");
+    ASSERT_EQ(Code(w), "U1");
+    EXPECT_EQ(editor->ChartRowLabels().size(), 101u);
+    EXPECT_EQ(editor->ChartRowLabels()[50], " 50");
+    EXPECT_EQ(editor->ChartValues()[50], 100);
+    auto* grid = Child<QTableView>(w, "grdDataGrid");
+    ClickCell(grid, grid->model()->index(50, 2), true);
+    QWidget* cell = w->focusWidget();
+    ASSERT_EQ(cell->objectName(), "OutEditor");
+    static_cast<QLineEdit*>(cell)->selectAll();
+    QTest::keyClicks(cell, "55");
+    EXPECT_EQ(editor->ChartValues()[50], 55) << "the chart follows the typing";
+    EXPECT_EQ(Out(look, 50), 100) << "not saved yet";
+    Key(w, Qt::Key_Return);
+    EXPECT_EQ(Out(look, 50), 55);
+    EXPECT_EQ(editor->ChartSelectedPoint(), 51) << "the grid's point is the chart's";
+
+    // A click on the chart's point 21 makes E = 20 the grid's row.
+    QTest::mouseClick(editor->MSChart1->viewport(), Qt::LeftButton, Qt::NoModifier, editor->ChartPointPosition(21));
+    EXPECT_EQ(grid->currentIndex().row(), 20);
+    EXPECT_EQ(editor->ChartSelectedPoint(), 21);
+
+    // Only Out takes typing.
+    ClickCell(grid, grid->model()->index(30, 1), true);
+    EXPECT_NE(w->focusWidget()->objectName(), "OutEditor");
+    Shot(w, "lookup-table-editor.png");
+    Click(Button(w, "cmdClose(0)"));
+  });
+  vyr::editors::ViewAll(nullptr, Services());
+}
+
+TEST_F(LookEditor, TheSysBoxAsksForTheLockCodeAndLockingTakesEffectAtTheNextTable) {
+  Use(DeviceModel::Taldo);
+  const int32_t look = AddTable("U1", "User table one");
+  WhenShown("Look", [&](QWidget* w) {
+    Look* editor = Editor(w);
+    Nav(w, "Last");
+    auto* sys = Child<QCheckBox>(w, "chkSystem");
+    ASSERT_TRUE(sys->isEnabled());
+    ASSERT_FALSE(sys->isChecked());
+    for (const char* typed : {"wrong", "37204816"}) {
+      WhenShown("Ed", [typed](QWidget* ed) {
+        EXPECT_EQ(ed->windowTitle(), "Lock table details");
+        auto* box = Child<QLineEdit>(ed, "GenImp(0)");
+        EXPECT_EQ(box->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(box->maxLength(), 8);
+        QTest::keyClicks(box, typed);
+        Click(Child<QPushButton>(ed, "OK"));
+      });
+      ClickBox(sys);
+      EXPECT_EQ(sys->isChecked(), std::string(typed) == "37204816") << typed;
+    }
+    EXPECT_TRUE(Button(w, "cmdDelGoto(0)")->isEnabled()) << "until the next table change";
+    Nav(w, "First");
+    Nav(w, "Last");
+    EXPECT_TRUE(editor->Locked);
+    EXPECT_FALSE(Button(w, "cmdDelGoto(0)")->isEnabled());
+    EXPECT_FALSE(Button(w, "cmdDelGoto(1)")->isEnabled());
+    EXPECT_FALSE(Button(w, "cmdLin(1)")->isEnabled());
+    EXPECT_FALSE(Child<QLineEdit>(w, "txtFields(4)")->isEnabled());
+    EXPECT_TRUE(Button(w, "cmdDelGoto(2)")->isEnabled()) << "a locked table can be copied";
+    // Unlocking asks again; a cancelled dialog keeps the lock.
+    WhenShown("Ed", [](QWidget* ed) {
+      EXPECT_EQ(ed->windowTitle(), "Unlock table details");
+      Click(Child<QPushButton>(ed, "cmdCancel"));
+    });
+    ClickBox(sys);
+    EXPECT_TRUE(sys->isChecked());
+    Click(Button(w, "cmdClose(0)"));
+  });
+  vyr::editors::ViewAll(nullptr, Services());
+  EXPECT_EQ(Scalar("SELECT System FROM LookHeader WHERE Look = " + std::to_string(look)), "True");
+}
+
+TEST_F(LookEditor, ViewUserAddTableCreatesATableOrReturnsTheCodeWhenCancelled) {
+  Use(DeviceModel::Merin);
+  bool editorShown = false;
+  WhenShown("LookEnterPoints", [](QWidget* w) { Click(Child<QPushButton>(w, "Command1(1)")); });
+  WhenShown("Look", [&](QWidget*) { editorShown = true; });
+  EXPECT_EQ(vyr::editors::ViewUser(nullptr, Services(), "Add Table", ""), "Add Table");
+  QTest::qWait(50);
+  EXPECT_FALSE(editorShown);
+
+  EnterPoints({{0, 0}, {10, 100}});
+  WhenShown("LookEnterPoints", [](QWidget* w) {
+    ClickBox(Child<QRadioButton>(w, "optView(1)"));
+    auto* description = Child<QLineEdit>(w, "txtDescription");
+    description->clear();
+    QTest::keyClicks(description, "Made here");
+    Click(Child<QPushButton>(w, "Command1(0)"));
+  });
+  WhenShown("Look", [&](QWidget* w) {
+    EXPECT_EQ(Code(w), "Tab8");
+    EXPECT_FALSE(Child<QGroupBox>(w, "frmFilter")->isEnabled());
+    EXPECT_TRUE(Child<QRadioButton>(w, "optTableType(1)")->isChecked());
+    EXPECT_FLOAT_EQ(static_cast<float>(Editor(w)->ChartValues()[37]), 37);
+    Click(Button(w, "cmdClose(0)"));
+  });
+  EXPECT_EQ(vyr::editors::ViewUser(nullptr, Services(), "Add Table", ""), "Tab8");
+  EXPECT_EQ(Out(8, 37), 37);
+  EXPECT_FALSE(Scalar("SELECT Time FROM LookHeader WHERE Look = 8").empty());
+}
+
+TEST_F(LookEditor, ViewUserWithASystemCodeShowsTheFirstUserTableAndCancelOrCloseGiveTheCodeBack) {
+  Use(DeviceModel::Taldo);
+  AddTable("U1", "One");
+  AddTable("U2", "Two");
+  prompter_->AnswerEnter();
+  WhenShown("Look", [](QWidget* w) {
+    EXPECT_EQ(Code(w), "U1");
+    Nav(w, "Next");
+    Click(Button(w, "cmdClose(1)"));
+  });
+  EXPECT_EQ(vyr::editors::ViewUser(nullptr, Services(), "TCKF", ""), "TCKF");
+  ASSERT_EQ(prompter_->Calls().size(), 1u);
+  EXPECT_EQ(prompter_->Calls()[0].prompt, "TCKF was not found in LookHeader");
+
+  WhenShown("Look", [](QWidget* w) {
+    EXPECT_EQ(Code(w), "U2");
+    w->close();
+  });
+  EXPECT_EQ(vyr::editors::ViewUser(nullptr, Services(), "U2", ""), "U2");
+  WhenShown("Look", [](QWidget* w) {
+    Nav(w, "First");
+    Click(Button(w, "cmdClose(0)"));
+  });
+  EXPECT_EQ(vyr::editors::ViewUser(nullptr, Services(), "U2", ""), "U1");
+}
+
+TEST_F(LookEditor, DeleteIsRefusedWhileADefinitionNamesTheTable) {
+  Use(DeviceModel::Taldo);
+  AddTable("U1", "One");
+  AddTable("U2", "Two");
+  Exec("INSERT INTO ModuleHeader (Module, Description) VALUES (12, 'Boiler feed')");
+  Exec("INSERT INTO Module (Module, Key, txtValue) VALUES (12, 'A1Look', 'U2')");
+  WhenShown("Look", [&](QWidget* w) {
+    Nav(w, "Last");
+    prompter_->AnswerEnter();
+    Click(Button(w, "cmdDelGoto(0)"));
+    EXPECT_EQ(Code(w), "U2");
+    Exec("DELETE Module.* FROM Module WHERE Module = 12");
+    Click(Button(w, "cmdDelGoto(0)"));
+    EXPECT_EQ(Code(w), "U1") << "the previous last table";
+    Click(Button(w, "cmdClose(0)"));
+  });
+  vyr::editors::ViewAll(nullptr, Services());
+  ASSERT_EQ(prompter_->Calls().size(), 1u);
+  EXPECT_EQ(prompter_->Calls()[0].prompt.rfind("Cannot delete as this table is used by\r\nVYR 12 Boiler feed", 0), 0u);
+  EXPECT_EQ(prompter_->Calls()[0].style, platform::ui::vbInformation);
+  EXPECT_EQ(Count("SELECT * FROM LookHeader WHERE Cde = 'U2'"), 0);
+  EXPECT_EQ(Count("SELECT * FROM Look WHERE Look = 902"), 0);
+}
+
+TEST_F(LookEditor, UpdateRecomputesTheInputsAndOnlyTaldoRedrawsTheChart) {
+  for (DeviceModel model : kBothModels) {
+    Use(model);
+    AddTable("U1", "One");
+    WhenShown("Look", [&](QWidget* w) {
+      Look* editor = Editor(w);
+      Nav(w, "Last");
+      auto* inMax = Child<QLineEdit>(w, "txtFields(5)");
+      inMax->selectAll();
+      QTest::keyClicks(inMax, "200");
+      EXPECT_FALSE(Button(w, "cmdClose(0)")->isEnabled());
+      ASSERT_TRUE(Button(w, "cmdLin(2)")->isEnabled());
+      Click(Button(w, "cmdLin(2)"));
+      EXPECT_TRUE(Button(w, "cmdClose(0)")->isEnabled());
+      auto* grid = Child<QTableView>(w, "grdDataGrid");
+      EXPECT_EQ(grid->model()->index(50, 1).data().toString(), "100");
+      EXPECT_EQ(editor->ChartRowLabels()[50], model == DeviceModel::Taldo ? " 100" : " 50");
+      Click(Button(w, "cmdLin(1)"));  // Join Marks redraws
+      EXPECT_EQ(editor->ChartRowLabels()[50], " 100");
+      Click(Button(w, "cmdClose(0)"));
+    });
+    vyr::editors::ViewAll(nullptr, Services());
+    EXPECT_EQ(Scalar("SELECT InMax FROM LookHeader WHERE Cde = 'U1'"), "200");
+  }
+}
+
+TEST_F(LookEditor, ExportProposesTheCleanedDescriptionAndHandsOverTheChosenPath) {
+  Use(DeviceModel::Taldo);
+  AddTable("U1", "K-type, 0..50");
+  WhenShown("Look", [&](QWidget* w) {
+    Nav(w, "Last");
+    Click(Button(w, "cmdDelGoto(3)"));
+    files_.path = (dir_ / "table").string();
+    Click(Button(w, "cmdDelGoto(3)"));
+    Click(Button(w, "cmdClose(0)"));
+  });
+  vyr::editors::ViewAll(nullptr, Services());
+  EXPECT_EQ(files_.proposed, "Ktype 050.vyt");
+  ASSERT_EQ(exported_.size(), 1u);
+  EXPECT_EQ(exported_[0], std::make_pair(std::string("U1"), (dir_ / "table.vyt").string()));
+  EXPECT_EQ(status_.front(), "Cancelled operation");
+}
+
+}  // namespace
+}  // namespace editorstest

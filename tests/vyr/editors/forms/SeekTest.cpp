@@ -1,0 +1,146 @@
+// The search dialog by keys and clicks on a real database: the opening
+// search, a search superseded by typing, picks by Enter, SQL that fails or
+// would write, and the chooser of an OK without a pick.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "tests/vyr/editors/EditorsFixture.h"
+#include "tests/vyr/editors/forms/FormsDriver.h"
+#include "vyr/editors/SeekSql.h"
+#include "vyr/editors/forms/Seek.h"
+
+namespace editorstest {
+namespace {
+
+using vyr::editors::AndYouShallFind;
+
+class SeekDialog : public EditorsTest {
+ protected:
+  void SetUp() override {
+    Use(DeviceModel::Taldo);
+    // Enough rows that listing them takes many yields.
+    Exec("CREATE TABLE SeekRows (Code TEXT, Name TEXT, Num LONG)");
+    Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+         "INSERT INTO SeekRows SELECT printf('  K%04d', i), CASE WHEN i % 2 THEN 'odd' ELSE 'even' END, i FROM n");
+  }
+  std::string Find(const std::string& f0, const std::string& f1 = "False", const std::string& base = kBase) {
+    return AndYouShallFind(nullptr, model_, *db_, *prompter_, "Code", f0, "Name", f1, "Num", "False", base,
+                           "ORDER BY SeekRows.Num", "Find a row");
+  }
+  static constexpr const char* kBase = "SELECT SeekRows.* FROM SeekRows";
+  static QString Status(QWidget* w) { return Child<QLabel>(w, "ReportStatus")->text(); }
+  static QListWidget* List(QWidget* w) { return Child<QListWidget>(w, "List1"); }
+  static bool Idle(QWidget* w) { return static_cast<vyr::editors::Seek*>(w)->QueryRunning == false && Status(w).isEmpty(); }
+};
+
+TEST_F(SeekDialog, TheOpeningSearchListsEverythingAndEnterPicksTheSelectedLine) {
+  WhenShown("Seek", [&](QWidget* w) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Idle(w); }, 20000));
+    EXPECT_EQ(List(w)->count(), 1000);
+    EXPECT_EQ(List(w)->item(0)->text(), "  K0001\todd\t1");
+    EXPECT_EQ(Child<QLabel>(w, "Result")->text(), "K0001") << "the first row is preselected, trimmed";
+    EXPECT_FALSE(Child<QLineEdit>(w, "Filter(2)")->isEnabled());
+    QTest::keyClicks(Child<QLineEdit>(w, "Filter(0)"), "K00");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Idle(w); }, 20000));
+    EXPECT_EQ(List(w)->count(), 99);
+    Shot(w, "search-dialog.png");
+    List(w)->setFocus();
+    QTest::keyClick(List(w), Qt::Key_Down);
+    QTest::keyClick(List(w), Qt::Key_Down);
+    QTest::keyClick(List(w), Qt::Key_Return);
+  });
+  EXPECT_EQ(Find("", ""), "K0003");
+}
+
+TEST_F(SeekDialog, TypingDuringASearchLeavesOnlyTheNewestResult) {
+  int listedFirst = -1;
+  WhenShown("Seek", [&](QWidget* w) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Idle(w); }, 20000));
+    auto* filter = Child<QLineEdit>(w, "Filter(1)");
+    // The second key arrives once the search for the first lists its rows.
+    bool sent = false;
+    auto conn = QObject::connect(List(w)->model(), &QAbstractItemModel::rowsInserted, w, [&] {
+      if (sent || List(w)->count() != 1) return;
+      sent = true;
+      QTimer::singleShot(0, filter, [filter] { QTest::keyClicks(filter, "d"); });
+    });
+    QTest::keyClicks(filter, "o");
+    QObject::disconnect(conn);
+    listedFirst = List(w)->count();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Idle(w); }, 20000));
+    for (int i = 0; i < List(w)->count(); ++i) ASSERT_TRUE(List(w)->item(i)->text().contains("odd")) << i;
+    EXPECT_EQ(List(w)->count(), 500);
+    Click(Child<QPushButton>(w, "CmdCancel"));
+  });
+  EXPECT_EQ(Find("", ""), "");
+  EXPECT_GE(listedFirst, 1);
+  EXPECT_LT(listedFirst, 10) << "the superseded search stopped at its next row";
+}
+
+TEST_F(SeekDialog, AFilterWithAQuoteAndNoMatchKeepTheEarlierList) {
+  Exec("INSERT INTO SeekRows VALUES ('It''s', 'quoted', 0)");
+  WhenShown("Seek", [&](QWidget* w) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Idle(w); }, 20000));
+    EXPECT_EQ(List(w)->count(), 1);
+    EXPECT_EQ(Child<QLabel>(w, "Result")->text(), "It's");
+    QTest::keyClicks(Child<QLineEdit>(w, "Filter(0)"), "zz");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !static_cast<vyr::editors::Seek*>(w)->QueryRunning; }, 20000));
+    EXPECT_EQ(Status(w), vyr::editors::kSeekStatusNoMatch);
+    EXPECT_EQ(List(w)->count(), 1);
+    Click(Child<QPushButton>(w, "CmdOK"));
+  });
+  EXPECT_EQ(Find("'"), "It's");
+}
+
+TEST_F(SeekDialog, EditedSqlThatFailsOrWritesRunsNothingAndSaysSo) {
+  WhenShown("Seek", [&](QWidget* w) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Idle(w); }, 20000));
+    ClickBox(Child<QCheckBox>(w, "ShowReportControls"));
+    EXPECT_FALSE(List(w)->isVisible());
+    auto* sql = Child<QPlainTextEdit>(w, "LabSQL");
+    for (const char* text : {"SELECT Nothing FROM Nowhere", "DELETE SeekRows.* FROM SeekRows"}) {
+      sql->setPlainText(QString::fromLatin1(text));
+      prompter_->AnswerEnter();
+      QTest::keyClicks(Child<QLineEdit>(w, "Filter(0)"), "K");
+      EXPECT_EQ(Status(w), vyr::editors::kSeekStatusSqlError);
+      Child<QLineEdit>(w, "Filter(0)")->clear();
+    }
+    Click(Child<QPushButton>(w, "CmdCancel"));
+  });
+  EXPECT_EQ(Find(""), "");
+  ASSERT_EQ(prompter_->Calls().size(), 2u);
+  EXPECT_EQ(prompter_->Calls()[0].title, "Select records Error");
+  EXPECT_EQ(prompter_->Calls()[1].prompt.rfind("DELETE SeekRows.* FROM SeekRows  WHERE Code LIKE '*K*' ORDER BY", 0), 0u)
+      << prompter_->Calls()[1].prompt;
+  EXPECT_EQ(Count("SELECT * FROM SeekRows"), 1000);
+}
+
+TEST_F(SeekDialog, OkWithoutAPickAsksAndCanStayOpen) {
+  WhenShown("Seek", [&](QWidget* w) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Status(w) == vyr::editors::kSeekStatusNoMatch; }, 20000));
+    EXPECT_EQ(List(w)->count(), 0);
+    WhenShown("SelectOption", [](QWidget* chooser) {
+      EXPECT_EQ(chooser->windowTitle(), "Go to code, operator error.");
+      EXPECT_TRUE(Child<QPlainTextEdit>(chooser, "txtMessage")->toPlainText().startsWith("Type in the field boxes"));
+      Click(Child<QPushButton>(chooser, "OK"));
+    });
+    Click(Child<QPushButton>(w, "CmdOK"));
+    EXPECT_TRUE(w->isVisible()) << "the first option keeps the dialog open";
+    WhenShown("SelectOption", [](QWidget* chooser) {
+      ClickBox(Child<QRadioButton>(chooser, "OneOfTheFollowing(1)"));
+      Click(Child<QPushButton>(chooser, "OK"));
+    });
+    Click(Child<QPushButton>(w, "CmdOK"));
+  });
+  EXPECT_EQ(Find("", "", "SELECT SeekRows.* FROM SeekRows WHERE Num < 0"), "");
+}
+
+}  // namespace
+}  // namespace editorstest

@@ -1,0 +1,70 @@
+#include "vyr/editors/SeekSql.h"
+
+#include <algorithm>
+
+#include "vyr/core/COMON.h"
+#include "vyr/core/modVyrSql.h"
+
+namespace vyr::editors {
+
+namespace {
+bool HasWhere(const std::string& sql) {
+  std::string upper(sql);
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+  return upper.find("WHERE") != std::string::npos;
+}
+}  // namespace
+
+int LastField(const SeekTexts& names) {
+  for (int i = 0; i < 3; ++i)
+    if (names[i].empty()) return i - 1;
+  return 2;
+}
+
+bool FilterCounts(const std::string& filter) { return filter.find_first_not_of(' ') != std::string::npos; }
+
+bool AnyFilterTyped(const SeekTexts& filters) {
+  return std::any_of(filters.begin(), filters.end(), [](const std::string& f) { return !f.empty(); });
+}
+
+std::string SeekStatement(const std::string& baseSql, const SeekTexts& names, const SeekTexts& filters,
+                          const std::string& orderBy) {
+  bool where = HasWhere(baseSql);
+  std::string sql = baseSql + " ";
+  for (int i = 0; i < 3; ++i) {
+    if (!FilterCounts(filters[i])) continue;
+    sql += where ? " AND " : " WHERE ";
+    sql += names[i] + " LIKE " + SqlText("*" + filters[i] + "*") + " ";
+    where = true;
+  }
+  return sql + orderBy;
+}
+
+bool SeekStatementAllowed(platform::db::Database& db, const std::string& statement, std::string& why) {
+  return db.IsReadOnlySelect(statement, &why);
+}
+
+std::string SeekLine(const std::vector<std::string>& fieldTexts) {
+  std::string line;
+  for (size_t i = 0; i < fieldTexts.size(); ++i) line += (i ? "\t" : "") + fieldTexts[i];
+  return line;
+}
+
+std::string SeekPick(const Model& model, const std::string& line) {
+  return COMON::SplitTrimmed(model, line, "\t", true);
+}
+
+std::string SeekNothingPickedMessage(bool listEmpty) {
+  std::string text;
+  if (listEmpty)
+    text = "Type in the field boxes to initiate a search.  The search results will be displayed on the list "
+           "below.\r\n";
+  return text + "Select a item from the list to complete the find a code operation.\r\n";
+}
+
+std::string SeekFilterHelp(const std::string& fieldName) {
+  return "Type in here any part of '" + fieldName + "' to list matching products below.\r\nTo limit the selection "
+         "type in all three boxes";
+}
+
+}  // namespace vyr::editors

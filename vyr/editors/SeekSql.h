@@ -1,0 +1,54 @@
+#pragma once
+// The search dialog's logic: the statement a search runs (the base query,
+// a LIKE condition for every filled filter, the ORDER BY clause), the check
+// that a statement only reads, and the texts of its list lines and picks.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/db/Database.h"
+#include "vyr/core/Model.h"
+
+namespace vyr::editors {
+
+using SeekTexts = std::array<std::string, 3>;
+
+// Index of the last named field: the one before the first empty name (-1
+// when field 0 has no name).
+int LastField(const SeekTexts& names);
+// True when a filter box holds something other than blanks.
+bool FilterCounts(const std::string& filter);
+// True when at least one box holds a character (blanks count): a change
+// then starts a search.
+bool AnyFilterTyped(const SeekTexts& filters);
+
+// The base query, one blank, then for each filled filter " WHERE " (or
+// " AND " once the statement has a WHERE anywhere) and
+// <name> LIKE '*<filter>*' with the filter's quotes doubled, then the ORDER
+// BY clause as given. Wildcards the user types keep their meaning.
+std::string SeekStatement(const std::string& baseSql, const SeekTexts& names, const SeekTexts& filters,
+                          const std::string& orderBy);
+
+// True when the statement is one SELECT that writes nothing; why receives
+// the reason otherwise. The dialog runs nothing that fails this.
+bool SeekStatementAllowed(platform::db::Database& db, const std::string& statement, std::string& why);
+
+// A list line: the fields' texts joined by TABs.
+std::string SeekLine(const std::vector<std::string>& fieldTexts);
+// The value a picked line gives: its text before the first TAB, of the
+// trimmed line (Taldo) or the line as it stands (Merin).
+std::string SeekPick(const Model& model, const std::string& line);
+
+// The question OK asks when nothing is picked.
+std::string SeekNothingPickedMessage(bool listEmpty);
+std::string SeekFilterHelp(const std::string& fieldName);
+
+inline constexpr const char* kSeekStatusStart = "Type in the field boxes.";
+inline constexpr const char* kSeekStatusLooking = "Looking For Matching Records";
+inline constexpr const char* kSeekStatusNoFields = "No fields....";
+inline constexpr const char* kSeekStatusSelecting = "Selecting records.....";
+inline constexpr const char* kSeekStatusUpdating = "Updating list.....";
+inline constexpr const char* kSeekStatusSqlError = "Error in SQL";
+inline constexpr const char* kSeekStatusNoMatch = "No Matching Parameters";
+
+}  // namespace vyr::editors

@@ -1,0 +1,40 @@
+#include "vyr/editors/forms/MainWindowEditors.h"
+
+#include <QAction>
+#include <algorithm>
+
+#include "vyr/core/Session.h"
+#include "vyr/core/forms/FileDialogsQt.h"
+#include "vyr/core/forms/VyrTerm.h"
+#include "vyr/core/forms/VyrTermMenus.h"
+
+namespace vyr::editors {
+
+MainWindowEditors::MainWindowEditors(VyrTerm& main, Session& session)
+    : QObject(&main), main_(main), session_(session),
+      files_(std::make_unique<QtFileDialogs>(&main, main.ThePrompter())) {
+  VyrTermMenus& menus = main.Menus();
+  const std::vector<std::string>& items = main.Profile().editMenu;
+  const auto lookup = std::find(items.begin(), items.end(), "Lookup Tables");
+  if (lookup != items.end()) {
+    QAction* item = menus.menEdit[static_cast<size_t>(lookup - items.begin())];
+    item->setEnabled(true);
+    connect(item, &QAction::triggered, this, [this] { ViewAll(&main_, Services()); });
+  }
+  menus.viewUser = [this](const std::string& cde) { ViewUser(&main_, Services(), cde, ""); };
+}
+
+MainWindowEditors::~MainWindowEditors() = default;
+
+LookServices MainWindowEditors::Services() {
+  LookServices services{main_.Profile(), session_.MainDb(), main_.ThePrompter()};
+  services.showStatus = [this](const std::string& text) { main_.SetlabStatus(text); };
+  services.fileDialogs = files_.get();
+  return services;
+}
+
+void AttachEditors(VyrTerm& main, Session& session, ProgramVersion) {
+  new MainWindowEditors(main, session);  // owned by the window
+}
+
+}  // namespace vyr::editors
