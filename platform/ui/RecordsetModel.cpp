@@ -12,7 +12,7 @@ void RecordsetModel::SetRecordset(db::Recordset* rs, std::vector<Column> columns
   rs_ = rs;
   columns_ = std::move(columns);
   if (rs_ && columns_.empty())
-    for (int i = 0; i < rs_->FieldCount(); ++i) columns_.push_back({rs_->Field(i).name});
+    for (int i = 0; i < rs_->FieldCount(); ++i) columns_.push_back({rs_->Field(i).name, rs_->Field(i).name});
   for (Column& c : columns_)
     if (c.caption.empty()) c.caption = c.field;
   reader_ = rs_ ? rs_->Clone() : nullptr;

@@ -62,7 +62,7 @@ LookDesign DesignOf(DeviceModel model) {
 }
 
 constexpr double kFormWidth = 8475, kFormHeight = 5400;
-constexpr double kGridLeft = 60, kGridTop = 1920, kGridWidth = 3720;
+constexpr double kGridLeft = 60, kGridTop = 1620, kGridWidth = 3720;
 constexpr int kColE = 0, kColIn = 1, kColOut = 2, kColMark = 3;
 constexpr int kNoBox = 32755;  // the error number that shows no box
 
@@ -168,11 +168,11 @@ void Look::BuildControls() {
   txtFields[0]->setEnabled(false);
   PlaceTwips(txtFields[0], 540, 60, 1200, 315);
   lblLabels[3] = new QLabel(QStringLiteral("Description:"), this);
-  PlaceTwips(lblLabels[3], 1860, 90, 1000, 285);
+  PlaceTwips(lblLabels[3], 1800, 90, 1080, 285);
   txtFields[1] = new QLineEdit(this);
   txtFields[1]->setMaxLength(50);
   txtFields[1]->setToolTip(QStringLiteral("Description of table"));
-  PlaceTwips(txtFields[1], 2860, 60, 4560, 315);
+  PlaceTwips(txtFields[1], 2880, 60, 4560, 315);
   chkSystem = new QCheckBox(QStringLiteral("Sys"), this);
   chkSystem->setObjectName(QStringLiteral("chkSystem"));
   chkSystem->setToolTip(QStringLiteral("System codes should not be changed."));
@@ -182,7 +182,7 @@ void Look::BuildControls() {
 
   Frame1[0] = new QGroupBox(QStringLiteral("Input range: (min/max)"), this);
   Frame1[0]->setObjectName(Indexed("Frame1", 0));
-  PlaceTwips(Frame1[0], 60, 480, kGridWidth, 720);
+  PlaceTwips(Frame1[0], 60, 420, kGridWidth, 720);
   txtFields[4] = new QLineEdit(Frame1[0]);
   txtFields[4]->setToolTip(QStringLiteral("Output Engineering units"));
   PlaceTwips(txtFields[4], 120, 300, 1200, 315);
@@ -204,7 +204,7 @@ void Look::BuildControls() {
     cmdDelGoto[i] = new QPushButton(QString::fromLatin1(commands[i]), this);
     cmdDelGoto[i]->setObjectName(Indexed("cmdDelGoto", i));
     cmdDelGoto[i]->setAutoDefault(false);
-    PlaceTwips(cmdDelGoto[i], 3840 + i * 1130, 1260, 1100, 375);
+    PlaceTwips(cmdDelGoto[i], 5700 + (i % 2) * 1360, 480 + (i / 2) * 420, 1300, 375);
   }
   connect(cmdDelGoto[0], &QPushButton::clicked, this, &Look::DeleteClicked);
   connect(cmdDelGoto[1], &QPushButton::clicked, this, &Look::GotoAdd);
@@ -213,12 +213,12 @@ void Look::BuildControls() {
 
   frmFilter = new QGroupBox(QStringLiteral("Show"), this);
   frmFilter->setObjectName(QStringLiteral("frmFilter"));
-  PlaceTwips(frmFilter, 3840, 480, 3420, 720);
+  PlaceTwips(frmFilter, 3840, 420, 1800, 1280);
   const char* filters[] = {"All Tables", "User Tables", "System Tables"};
   for (int i = 0; i < 3; ++i) {
     optTableType[i] = new QRadioButton(QString::fromLatin1(filters[i]), frmFilter);
     optTableType[i]->setObjectName(Indexed("optTableType", i));
-    PlaceTwips(optTableType[i], 90 + i * 1110, 300, 1100, 315);
+    PlaceTwips(optTableType[i], 90, 260 + i * 320, 1650, 300);
     connect(optTableType[i], &QRadioButton::clicked, this, [this] {
       if (Initialising) return;
       RequestedCde.clear();
@@ -232,7 +232,7 @@ void Look::BuildControls() {
   for (int i = 0; i < 2; ++i) {
     cmdClose[i]->setObjectName(Indexed("cmdClose", i));
     cmdClose[i]->setAutoDefault(false);
-    PlaceTwips(cmdClose[i], 7320, 480 + i * 400, 1080, 375);
+    PlaceTwips(cmdClose[i], 5700 + i * 1360, 1320, 1300, 375);
   }
   cmdClose[1]->setEnabled(false);
   connect(cmdClose[0], &QPushButton::clicked, this, [this] {
@@ -246,7 +246,7 @@ void Look::BuildControls() {
   });
 
   datPrimaryRS = new LookNavigator(this);
-  PlaceTwips(datPrimaryRS, kGridLeft, 1260, kGridWidth, 375);
+  PlaceTwips(datPrimaryRS, kGridLeft, 1200, kGridWidth, 375);
 
   grdDataGrid = new QTableView(this);
   grdDataGrid->setObjectName(QStringLiteral("grdDataGrid"));
@@ -263,6 +263,7 @@ void Look::BuildControls() {
   grdDataGrid->setItemDelegate(new PointsDelegate(
       this, [this](int row, const QString& text) { LiveEdit(row, text); }, [this](int row) { MarkButton(row); }));
   grdDataGrid->verticalHeader()->setDefaultSectionSize(ui::TwipsToPixelsY(255));
+  grdDataGrid->verticalHeader()->hide();
   connect(grdDataGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) {
             if (current.isValid()) GridRowChanged(current.row());
@@ -457,6 +458,8 @@ void Look::TableChange() {
                                                 {"In", "In", true},
                                                 {"Out", "Out", false},
                                                 {"Mark", "Mark", true, true}});
+  const double widths[] = {500, 1150, 1150, 650};
+  for (int c = 0; c < 4; ++c) grdDataGrid->setColumnWidth(c, ui::TwipsToPixelsX(widths[c], this));
   grdDataGrid->show();
   pointsShown_ = true;
   datSecondaryRS->SetAllowUpdate(!Locked);

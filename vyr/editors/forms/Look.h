@@ -47,10 +47,10 @@ struct LookServices {
   const Model& model;
   platform::db::Database& db;
   platform::ui::Prompter& prompter;
-  std::function<void(const std::string&)> showStatus;
+  std::function<void(const std::string&)> showStatus{};
   modOpenSaveMin::FileDialogUi* fileDialogs = nullptr;
   // Writes the table file of a code to a path (the exchange files' export).
-  std::function<void(const std::string& code, const std::string& path)> exportTable;
+  std::function<void(const std::string& code, const std::string& path)> exportTable{};
 };
 
 // The table navigator: first, previous, next and last, and the caption.

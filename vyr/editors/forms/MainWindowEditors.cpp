@@ -7,6 +7,8 @@
 #include "vyr/core/forms/FileDialogsQt.h"
 #include "vyr/core/forms/VyrTerm.h"
 #include "vyr/core/forms/VyrTermMenus.h"
+#include "vyr/records/ExchangeEnv.h"
+#include "vyr/records/TableFile.h"
 
 namespace vyr::editors {
 
@@ -28,8 +30,15 @@ MainWindowEditors::~MainWindowEditors() = default;
 
 LookServices MainWindowEditors::Services() {
   LookServices services{main_.Profile(), session_.MainDb(), main_.ThePrompter()};
-  services.showStatus = [this](const std::string& text) { main_.SetlabStatus(text); };
+  services.showStatus = [this](const std::string& text) { main_.TheStatus().ShowStatus(text); };
   services.fileDialogs = files_.get();
+  services.exportTable = [this](const std::string& code, const std::string& path) {
+    records::ExchangeEnv env{StoreEnv{main_.Profile(), session_.MainDb(), main_.TheReport(), main_.ThePrompter()},
+                             {}, {}, {}, {}, {}};
+    env.showStatus = [this](const std::string& text) { main_.TheStatus().ShowStatus(text); };
+    env.hourglass = [this](bool busy) { main_.SetMousePointer(busy ? 11 : 0); };
+    records::ExportTable(env, code, path);
+  };
   return services;
 }
 

@@ -14,7 +14,12 @@
 
 #include "tests/vyr/editors/EditorsFixture.h"
 #include "tests/vyr/editors/forms/FormsDriver.h"
+#include "vyr/core/Report.h"
+#include "vyr/core/Status.h"
+#include "vyr/core/StatusBar.h"
 #include "vyr/editors/forms/Look.h"
+#include "vyr/records/ExchangeEnv.h"
+#include "vyr/records/TableFile.h"
 
 namespace editorstest {
 namespace {
@@ -38,7 +43,6 @@ class LookEditor : public EditorsTest {
     LookServices s{model_, *db_, *prompter_};
     s.showStatus = [this](const std::string& text) { status_.push_back(text); };
     s.fileDialogs = &files_;
-    s.exportTable = [this](const std::string& code, const std::string& path) { exported_.emplace_back(code, path); };
     return s;
   }
   static Look* Editor(QWidget* w) { return static_cast<Look*>(w); }
@@ -50,7 +54,6 @@ class LookEditor : public EditorsTest {
   }
   TypedPath files_;
   std::vector<std::string> status_;
-  std::vector<std::pair<std::string, std::string>> exported_;
 };
 
 TEST_F(LookEditor, AnOutValueTypedInTheGridMovesTheChartAndTheTwoFollowEachOther) {
@@ -237,21 +240,48 @@ TEST_F(LookEditor, UpdateRecomputesTheInputsAndOnlyTaldoRedrawsTheChart) {
   }
 }
 
-TEST_F(LookEditor, ExportProposesTheCleanedDescriptionAndHandsOverTheChosenPath) {
-  Use(DeviceModel::Taldo);
-  AddTable("U1", "K-type, 0..50");
-  WhenShown("Look", [&](QWidget* w) {
-    Nav(w, "Last");
-    Click(Button(w, "cmdDelGoto(3)"));
-    files_.path = (dir_ / "table").string();
-    Click(Button(w, "cmdDelGoto(3)"));
-    Click(Button(w, "cmdClose(0)"));
-  });
-  vyr::editors::ViewAll(nullptr, Services());
-  EXPECT_EQ(files_.proposed, "Ktype 050.vyt");
-  ASSERT_EQ(exported_.size(), 1u);
-  EXPECT_EQ(exported_[0], std::make_pair(std::string("U1"), (dir_ / "table.vyt").string()));
-  EXPECT_EQ(status_.front(), "Cancelled operation");
+TEST_F(LookEditor, ExportWritesATableFileThatImportsBackEqual) {
+  for (DeviceModel model : kBothModels) {
+    Use(model);
+    const int32_t look = AddTable("U1", "K-type, 0..50", false, [](int e) { return e * 0.37f - 4.125f; });
+    vyr::StatusBarText bar;
+    vyr::Status status{bar};
+    vyr::Report report{status};
+    vyr::records::ExchangeEnv exchange{vyr::StoreEnv{model_, *db_, report, *prompter_}, {}, {}, {}, {}, {}};
+    LookServices services = Services();
+    services.exportTable = [&](const std::string& code, const std::string& path) {
+      vyr::records::ExportTable(exchange, code, path);
+    };
+    files_.path.reset();
+    status_.clear();
+    WhenShown("Look", [&](QWidget* w) {
+      Nav(w, "Last");
+      Click(Button(w, "cmdDelGoto(3)"));  // the save dialog cancelled
+      files_.path = (dir_ / "table").string();
+      Click(Button(w, "cmdDelGoto(3)"));
+      Click(Button(w, "cmdClose(0)"));
+    });
+    vyr::editors::ViewAll(nullptr, services);
+    EXPECT_EQ(files_.proposed, "Ktype 050.vyt");
+    ASSERT_GE(status_.size(), 2u);
+    EXPECT_EQ(status_[0], "Cancelled operation");
+    EXPECT_EQ(status_[1], (dir_ / "table.vyt").string());
+    ASSERT_TRUE(fs::exists(dir_ / "table.vyt"));
+
+    std::string cde;
+    ASSERT_TRUE(vyr::records::ImportTable(exchange, (dir_ / "table.vyt").string(), cde));
+    const std::string imported = Scalar("SELECT Look FROM LookHeader WHERE Cde = " + vyr::SqlText(cde));
+    ASSERT_FALSE(imported.empty()) << cde;
+    EXPECT_NE(imported, std::to_string(look));
+    // Compared as the singles the tables hold.
+    auto a = db_->OpenRecordset(vyr::editors::PointsSql(look), platform::db::RecordsetType::Snapshot);
+    auto b = db_->OpenRecordset(vyr::editors::PointsSql(std::stoi(imported)), platform::db::RecordsetType::Snapshot);
+    ASSERT_EQ(b->RecordCount(), 101);
+    for (; !a->Eof(); a->MoveNext(), b->MoveNext())
+      for (const char* field : {"E", "In", "Out"})
+        EXPECT_EQ(vb::CSng(a->Get(field)), vb::CSng(b->Get(field))) << field << " at E = " << vb::CStr(a->Get("E"));
+    EXPECT_EQ(Scalar("SELECT InMin & '/' & InMax FROM LookHeader WHERE Look = " + imported), "0/100");
+  }
 }
 
 }  // namespace

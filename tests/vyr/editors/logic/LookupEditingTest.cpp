@@ -44,7 +44,9 @@ TEST_F(LookupEditing, TwoEnteredPointsGiveALineOverAll101Points) {
     EXPECT_EQ(Scalar("SELECT Cde FROM LookHeader WHERE Look = 8"), "Tab8");
     EXPECT_EQ(Scalar("SELECT InMin & '/' & InMax & '/' & System FROM LookHeader WHERE Look = 8"), "0/10/0");
     EXPECT_FALSE(Scalar("SELECT Date FROM LookHeader WHERE Look = 8").empty());
-    if (model == DeviceModel::Merin) EXPECT_FALSE(Scalar("SELECT Time FROM LookHeader WHERE Look = 8").empty());
+    if (model == DeviceModel::Merin) {
+      EXPECT_FALSE(Scalar("SELECT Time FROM LookHeader WHERE Look = 8").empty());
+    }
     auto rs = Points(n);
     ASSERT_EQ(rs->RecordCount(), 101);
     for (int e = 0; !rs->Eof(); rs->MoveNext(), ++e) {
