@@ -426,11 +426,7 @@ void Look::Navigate(int move) {
 void Look::TableChange() {
   Positioning = true;
   FillBoundFields();
-  Locked = true;
-  try {
-    Locked = chkSystem->isChecked();
-  } catch (...) {
-  }
+  Locked = chkSystem->isChecked();
   cmdDelGoto[0]->setEnabled(!Locked);
   cmdDelGoto[1]->setEnabled(!Locked);
   datSecondaryRS->SetAllowUpdate(!Locked);

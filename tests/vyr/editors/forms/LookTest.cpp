@@ -190,6 +190,25 @@ TEST_F(LookEditor, ViewUserWithASystemCodeShowsTheFirstUserTableAndCancelOrClose
   EXPECT_EQ(vyr::editors::ViewUser(nullptr, Services(), "U2", ""), "U1");
 }
 
+TEST_F(LookEditor, ViewSystemShowsTheSystemTablesOnTheGivenCodeWithoutTheUserCommands) {
+  Use(DeviceModel::Taldo);
+  AddTable("U1", "One");
+  WhenShown("Look", [](QWidget* w) {
+    EXPECT_EQ(Code(w), "TCJR");
+    EXPECT_TRUE(Child<QRadioButton>(w, "optTableType(2)")->isChecked());
+    EXPECT_FALSE(Child<QGroupBox>(w, "frmFilter")->isEnabled());
+    EXPECT_FALSE(Child<QCheckBox>(w, "chkSystem")->isEnabled());
+    EXPECT_FALSE(Button(w, "cmdClose(1)")->isEnabled());
+    EXPECT_FALSE(Button(w, "cmdDelGoto(2)")->isEnabled()) << "no Copy to New";
+    EXPECT_FALSE(Button(w, "cmdDelGoto(0)")->isEnabled()) << "a system table is locked";
+    Nav(w, "Last");
+    EXPECT_EQ(Code(w), "Pt100") << "only system tables are listed";
+    Click(Button(w, "cmdClose(0)"));
+  });
+  vyr::editors::ViewSystem(nullptr, Services(), "TCJR", "");
+  EXPECT_TRUE(prompter_->Calls().empty());
+}
+
 TEST_F(LookEditor, DeleteIsRefusedWhileADefinitionNamesTheTable) {
   Use(DeviceModel::Taldo);
   AddTable("U1", "One");
