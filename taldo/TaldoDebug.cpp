@@ -4,16 +4,13 @@
 #include "taldo/TaldoEquation.h"
 #include "vyr/core/forms/StartupWindows.h"
 #include "vyr/editors/forms/MainWindowEditors.h"
-#include "vyr/program/forms/MainWindowProgrammer.h"
-#include "vyr/records/forms/MainWindowExchange.h"
+#include "vyr/records/forms/MainWindowRecords.h"
 #include "vyr/records/forms/ModuleWindows.h"
 
 int main(int argc, char** argv) {
   return vyr::RunDebugProgram(argc, argv, vyr::DeviceModel::Taldo, vyr::ProgramVersion{19, 2, 6},
                               [](vyr::VyrTerm& main, vyr::Session& session, vyr::ProgramVersion version) {
-                                vyr::program::AttachProgrammer(main, session, version);
-                                vyr::records::AttachExchange(main, session, version);
-                                vyr::AttachModuleWindows(main, session);
+                                vyr::records::AttachRecords(main, session, version);
                                 main.findChild<vyr::ModuleWindows*>()->SetEquationLanguage(
                                     std::make_unique<vyr::taldo::TaldoEquationLanguage>(main.Profile()));
                                 vyr::editors::AttachEditors(main, session, version);

@@ -21,10 +21,11 @@
 #include "sim/PtyModule.h"
 #include "tests/vyr/core/link/LinkFixture.h"
 #include "tests/vyr/program/roundtrip/Definitions.h"
+#include "tests/vyr/records/standin/StandInWindows.h"
 #include "vyr/equation/forms/frmSelectTrim.h"
 #include "vyr/program/ProgramDriver.h"
 #include "vyr/program/ReadBack.h"
-#include "vyr/program/Records.h"
+#include "vyr/records/Records.h"
 #include "vyr/store/Results.h"
 
 namespace fs = std::filesystem;
@@ -37,10 +38,6 @@ struct Notifier : vyr::UserNotifier {
   void ReportMessage(vyr::ReportKind, const std::string&) override {}
 };
 
-struct Windows : vyr::program::RecordWindows {
-  int opened = 0;
-  void OpenRecordWindow(const std::string&, int32_t) override { ++opened; }
-};
 
 double ThreadCpuMs() {
   timespec t{};
@@ -127,12 +124,14 @@ int Bench(vyr::DeviceModel device) {
     vyr::ScriptEnv script{model, *db, *memMap, *program.link, program.status, program.report, prompter, notifier,
                           {}, {}, {}};
     vyr::program::ProgramState state;
-    Windows windows;
+    vyr::records::RecordWindows registry(model, prompter);
+    vyr::test::StandInWindows windows(registry);
+    windows.Plug({"Module"});
     vyr::program::ProgramEnv env{script,
                                  state,
                                  taldo ? vyr::ProgramVersion{19, 2, 6} : vyr::ProgramVersion{1, 5, 95},
                                  /*diagnostics=*/false,
-                                 &windows,
+                                 &registry,
                                  vyr::TrimDialogLoaderFor(nullptr, device),
                                  {},
                                  {},
@@ -162,15 +161,15 @@ int Bench(vyr::DeviceModel device) {
     settings.reset();
     image.reset();
     const Span r = Measure(peer, [&] { vyr::program::ReadVyrProgram(env); });
-    Print("ReadVyrProgram", windows.opened == 1, r, 0);
+    Print("ReadVyrProgram", windows.opened.size() == 1, r, 0);
     Span both = p;
     both.wallMs += r.wallMs;
     both.cpuMs += r.cpuMs;
     both.wire.exchanges += r.wire.exchanges;
     both.wire.requestBytes += r.wire.requestBytes;
     both.wire.replyBytes += r.wire.replyBytes;
-    Print("Program and read-back", programmed && windows.opened == 1, both, kResetWaitMs);
-    rc = programmed && windows.opened == 1 ? 0 : 4;
+    Print("Program and read-back", programmed && windows.opened.size() == 1, both, kResetWaitMs);
+    rc = programmed && windows.opened.size() == 1 ? 0 : 4;
   }
   fs::remove_all(dir);
   return rc;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "vyr/core/ProgramVersion.h"
+#include "vyr/records/RecordWindows.h"
 #include "vyr/store/ScriptEnv.h"
 #include "vyr/store/StoreEnv.h"
 
@@ -28,15 +29,6 @@ struct ProgramState {
 
 enum class MousePointer : int16_t { Default = 0, Hourglass = 11, ArrowHourglass = 13 };
 
-// Opens record windows (the module window of a record read back).
-class RecordWindows {
- public:
-  virtual ~RecordWindows() = default;
-  // A new window of the kind on record number; a record the window refuses
-  // leaves no window.
-  virtual void OpenRecordWindow(const std::string& kind, int32_t number) = 0;
-};
-
 class TrimDialog;  // vyr/program/TrimDialog.h
 // Loads the trim-menu dialog without showing it, in its design state.
 using TrimDialogLoader = std::function<std::unique_ptr<TrimDialog>()>;
@@ -47,7 +39,8 @@ struct ProgramEnv {
   ProgramVersion version;
   // The diagnostic lines are written only when on (the debug programs).
   bool diagnostics = true;
-  RecordWindows* records = nullptr;  // null: no window opens
+  // Where a record read back opens; null: no window opens.
+  records::RecordWindows* records = nullptr;
   TrimDialogLoader loadTrimDialog;
   std::function<void()> beep;
   std::function<void(MousePointer)> setMousePointer;

@@ -9,7 +9,7 @@
 #include "vyr/core/modVyrDb.h"
 #include "vyr/core/modVyrSql.h"
 #include "vyr/program/Identity.h"
-#include "vyr/program/Records.h"
+#include "vyr/records/Records.h"
 #include "vyr/program/StandardEquations.h"
 #include "vyr/store/ImageBuild.h"
 #include "vyr/store/Names.h"

@@ -8,7 +8,7 @@
 #include "vyr/records/ModuleDefinitionFile.h"
 #include "vyr/records/ScriptFile.h"
 #include "vyr/records/TableFile.h"
-#include "vyr/records/forms/ModuleWindows.h"
+#include "vyr/records/forms/MainWindowRecords.h"
 
 namespace vyr::records {
 
@@ -18,10 +18,10 @@ MainWindowExchange::MainWindowExchange(VyrTerm& main, Session& session)
   env_.showStatus = [&main](const std::string& text) { main.TheStatus().ShowStatus(text); };
   env_.showMsg = [&main](const std::string& text) { main.ShowMsg(text); };
   env_.hourglass = [&main](bool busy) { main.SetMousePointer(busy ? vbHourglass : vbDefault); };
-  // The module windows are attached after this; they are looked up when an
-  // import opens its record.
+  // The records may come after this; they are looked up when an import
+  // opens its record.
   env_.openRecordWindow = [&main](const std::string& kind, int32_t id) {
-    if (auto* windows = main.findChild<ModuleWindows*>()) windows->OpenRecordWindow(kind, id);
+    if (auto* records = main.findChild<MainWindowRecords*>()) records->Windows().OpenRecordWindow(kind, id);
   };
 
   VyrTermMenus& menus = main.Menus();

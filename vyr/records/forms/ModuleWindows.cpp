@@ -2,37 +2,40 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <algorithm>
 
-#include "platform/vb/RuntimeError.h"
 #include "vyr/core/Session.h"
 #include "vyr/core/forms/VyrTerm.h"
 #include "vyr/equation/EquSettings.h"
 #include "vyr/program/forms/MainWindowProgrammer.h"
 #include "vyr/records/ModuleDefinitionFile.h"
 #include "vyr/records/forms/MainWindowExchange.h"
+#include "vyr/records/forms/MainWindowRecords.h"
 #include "vyr/records/forms/VYR.h"
 
 namespace vyr {
 
-ModuleWindows::ModuleWindows(VyrTerm& main, Session& session, program::ProgramEnv* programmer, QObject* owner)
+ModuleWindows::ModuleWindows(VyrTerm& main, Session& session, program::ProgramEnv* programmer,
+                             records::MainWindowRecords& records)
     : QObject(&main),
       main_(main),
       session_(session),
       programmer_(programmer),
-      programmerOwner_(owner),
+      records_(records),
       pictures_(main.Diags(), [&main]() -> QWidget* {
         QMdiSubWindow* active = main.Mdi() ? main.Mdi()->activeSubWindow() : nullptr;
         return active ? active->widget() : nullptr;
       }) {
-  if (programmer_) programmer_->records = this;
+  records_.Windows().SetFactory("Module", [this]() -> RecordWindow* { return Make(); });
+  if (programmer_) programmer_->records = &records_.Windows();
 }
 
-ModuleWindows::~ModuleWindows() {
-  // The main window's children go in order; the programmer may be gone.
-  if (programmer_ && programmerOwner_ && programmer_->records == this) programmer_->records = nullptr;
-}
+// The records and the programmer are children of the main window made
+// before this one, so they are gone when it goes: nothing to undo.
+ModuleWindows::~ModuleWindows() = default;
 
-VYR* ModuleWindows::Open(int32_t id) {
+VYR* ModuleWindows::Make() {
+  records::RecordsEnv& recordsEnv = records_.Env();
   ModuleWindowEnv env{.model = main_.Profile(),
                       .mainDb = session_.MainDb(),
                       .prompter = main_.ThePrompter(),
@@ -44,12 +47,16 @@ VYR* ModuleWindows::Open(int32_t id) {
                           },
                       .programmer = programmer_,
                       .statusLabel = &statusLabel_,
+                      .windows = &records_.Windows(),
                       .printLookupTables =
                           [this](int32_t id, platform::ui::Printer& printer, std::string& header, vb::Integer& pageNo,
                                  vb::Integer& listTop) {
                             if (auto* exchange = main_.findChild<records::MainWindowExchange*>())
                               records::ExportModuleDefinition(exchange->Env(), id, printer, header, pageNo, listTop);
                           }};
+  env.copyModuleDefinition = [&recordsEnv](int32_t id, const std::string& description) {
+    records::CopyModuleDefinition(recordsEnv, id, description);
+  };
   if (language_) {
     env.printEquation = [this](platform::ui::Printer& printer, platform::db::Recordset& results,
                                const std::string& moduleId, std::string& header, vb::Integer& pageNo,
@@ -71,23 +78,22 @@ VYR* ModuleWindows::Open(int32_t id) {
   connect(sub, &QMdiSubWindow::windowStateChanged, window, [window](Qt::WindowStates before, Qt::WindowStates now) {
     if (before.testFlag(Qt::WindowActive) && !now.testFlag(Qt::WindowActive)) window->Form_Deactivate();
   });
+  // The record's caption comes with its load: the menu items follow it.
+  connect(window, &QWidget::windowTitleChanged, window, [this, window, sub] {
+    if (main_.Mdi()->activeSubWindow() == sub) window->Form_Activate();
+  });
   sub->show();
-  bool ok = false;
-  try {
-    ok = window->OpenSaveRec(id);
-  } catch (const vb::RuntimeError& e) {
-    main_.ThePrompter().MsgBox(e.Description(), platform::ui::vbCritical, "OpenSaveRec");
-  }
-  if (!ok) {
-    sub->close();
-    return nullptr;
-  }
-  if (main_.Mdi()->activeSubWindow() == sub) window->Form_Activate();
+  made_ = window;
   return window;
 }
 
-void ModuleWindows::OpenRecordWindow(const std::string& kind, int32_t number) {
-  if (kind == "Module") Open(number);
+VYR* ModuleWindows::Open(int32_t id) {
+  made_ = nullptr;
+  records_.Windows().OpenRecordWindow("Module", id);
+  // A refused window has left the registry (and goes with the next events).
+  const std::vector<RecordWindow*> open = records_.Windows().WindowsOfKind("Module");
+  if (made_.isNull() || std::find(open.begin(), open.end(), made_.data()) == open.end()) return nullptr;
+  return made_.data();
 }
 
 void ModuleWindows::SetEquationLanguage(std::unique_ptr<const modEquShared::EquLanguage> language) {
@@ -96,7 +102,8 @@ void ModuleWindows::SetEquationLanguage(std::unique_ptr<const modEquShared::EquL
 
 void AttachModuleWindows(VyrTerm& main, Session& session) {
   auto* programmer = main.findChild<program::MainWindowProgrammer*>();
-  new ModuleWindows(main, session, programmer ? &programmer->Env() : nullptr, programmer);  // owned by the window
+  new ModuleWindows(main, session, programmer ? &programmer->Env() : nullptr,
+                    records::RecordsOf(main, session));  // owned by the window
 }
 
 }  // namespace vyr

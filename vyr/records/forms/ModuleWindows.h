@@ -1,7 +1,8 @@
 #pragma once
-// The module windows of a program's main window: each opens as a child of
-// the main window on one record, and closes again when it refuses the
-// record. Module read-back opens its new record through here.
+// The module windows of a program's main window: the factory of the
+// registry's "Module" kind. Each opens as a child of the main window on
+// one record, and closes again when it refuses the record. New/Open, the
+// importers and module read-back open modules through the registry.
 #include <QObject>
 #include <QPointer>
 #include <cstdint>
@@ -18,30 +19,38 @@ namespace vyr {
 class Session;
 class VyrTerm;
 class VYR;
+namespace records {
+class MainWindowRecords;
+}
 
-class ModuleWindows : public QObject, public program::RecordWindows {
+class ModuleWindows : public QObject {
   Q_OBJECT
  public:
-  // programmer: the main window's module programmer, or null; owner: the
-  // object that holds it, a sibling that may go first when the window closes.
-  ModuleWindows(VyrTerm& main, Session& session, program::ProgramEnv* programmer, QObject* owner = nullptr);
+  // programmer: the main window's module programmer, or null. Plugs the
+  // factory of module windows into the main window's records.
+  ModuleWindows(VyrTerm& main, Session& session, program::ProgramEnv* programmer,
+                records::MainWindowRecords& records);
   ~ModuleWindows() override;
 
-  // A new module window on record id; null when the window refused it.
+  // A new module window on record id, opened through the registry; null
+  // when the window refused it.
   VYR* Open(int32_t id);
-  void OpenRecordWindow(const std::string& kind, int32_t number) override;
   // The model's equation language: module windows opened from now on print
   // the equation with it.
   void SetEquationLanguage(std::unique_ptr<const modEquShared::EquLanguage> language);
 
  private:
+  // A new module window, shown and registered, before its record loads.
+  VYR* Make();
+
   VyrTerm& main_;
   Session& session_;
   program::ProgramEnv* programmer_;
-  QPointer<QObject> programmerOwner_;
+  records::MainWindowRecords& records_;
   DiagPictures pictures_;
   StatusLabel statusLabel_;
   std::unique_ptr<const modEquShared::EquLanguage> language_;
+  QPointer<VYR> made_;
 };
 
 // Gives the main window its module windows, through its programmer when it

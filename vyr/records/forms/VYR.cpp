@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
@@ -77,6 +78,15 @@ bool ContainsNoCase(const std::string& text, const std::string& part) {
 VYR::VYR(ModuleWindowEnv env, QWidget* parent) : QWidget(parent), env_(std::move(env)) {
   tags_ = records::DesignTags();
   Build();
+  if (env_.windows) registration_ = std::make_unique<records::RecordWindows::Registration>(*env_.windows, *this);
+}
+
+void VYR::Unload() {
+  registration_.reset();
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    sub->close();
+  else
+    close();
 }
 
 VYR::~VYR() { CloseRecordsets(); }

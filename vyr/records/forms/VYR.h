@@ -18,6 +18,7 @@
 #include "vyr/core/Model.h"
 #include "vyr/core/RecordWindow.h"
 #include "vyr/records/ModuleDiagram.h"
+#include "vyr/records/RecordWindows.h"
 
 class QAbstractButton;
 class QButtonGroup;
@@ -66,6 +67,8 @@ struct ModuleWindowEnv {
   std::function<void(const std::string& description, bool isActivate)> updateClientMenu;
   program::ProgramEnv* programmer = nullptr;
   StatusLabel* statusLabel = nullptr;  // the older model's status note
+  // The program's open windows, where the window registers; null: none.
+  records::RecordWindows* windows = nullptr;
   ModuleWizard* wizard = nullptr;
   EquationEditor* equation = nullptr;
   // Copies the definition and opens the copy (the record catalogue).
@@ -88,8 +91,10 @@ class VYR : public QWidget, public RecordWindow {
 
   // Loads module id; False (after a message) when its header rows cannot
   // be found or made. The caller then unloads the window.
-  bool OpenSaveRec(int32_t& id);
-  bool UpdateScriptHeading();
+  bool OpenSaveRec(int32_t& id) override;
+  bool UpdateScriptHeading() override;
+  // Closes the window's child window (and leaves the registry at once).
+  void Unload() override;
 
   // RecordWindow
   int32_t GetID() override;
@@ -151,6 +156,8 @@ class VYR : public QWidget, public RecordWindow {
   records::Diagram diagram_;
   std::array<std::string, records::kPictureBlocks> tags_;
   std::array<std::string, 2> enableTags_{"None", "None"};
+  // Last, so that the window leaves the registry before anything else of it goes.
+  std::unique_ptr<records::RecordWindows::Registration> registration_;
 };
 
 }  // namespace vyr

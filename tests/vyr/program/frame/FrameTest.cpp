@@ -3,7 +3,7 @@
 #include "platform/vb/RuntimeError.h"
 #include "tests/vyr/program/fixture/ProgramFixture.h"
 #include "vyr/program/BlockTrap.h"
-#include "vyr/program/Records.h"
+#include "vyr/records/Records.h"
 
 namespace programtest {
 namespace {

@@ -26,6 +26,11 @@ using namespace menustest;
 class StandInRecord : public QWidget, public vyr::RecordWindow {
  public:
   StandInRecord(std::string tag, int32_t id) : tag_(std::move(tag)), id_(id) {}
+  bool OpenSaveRec(int32_t& id) override {
+    id_ = id;
+    return true;
+  }
+  void Unload() override { parentWidget()->close(); }
   int32_t GetID() override { return id_; }
   std::string RecordTag() const override { return tag_; }
   std::string RecordCaption() const override { return tag_; }

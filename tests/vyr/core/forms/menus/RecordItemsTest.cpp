@@ -29,6 +29,11 @@ class StandInRecord : public QWidget, public vyr::RecordWindow {
  public:
   StandInRecord(std::string tag, int32_t id, std::string description)
       : tag_(std::move(tag)), id_(id), description_(std::move(description)) {}
+  bool OpenSaveRec(int32_t& id) override {
+    id_ = id;
+    return true;
+  }
+  void Unload() override { parentWidget()->close(); }
   int32_t GetID() override { return id_; }
   std::string RecordTag() const override { return tag_; }
   std::string RecordCaption() const override { return tag_ + " " + description_; }

@@ -1,0 +1,71 @@
+#pragma once
+// The record catalogue of the New/Open dialog as data: its tabs, the items
+// of the New tab, the items a header table lists, the keys that name them,
+// and which buttons a list allows. The dialog (forms/OpenVyr) shows these.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/db/Recordset.h"
+
+namespace vyr::records {
+
+struct CatalogTab {
+  std::string caption;
+  std::string key;      // "New", or the RecordKind the tab lists
+  std::string tipText;  // the tab strip's tip while the tab is shown
+};
+// "New", "Open VYR", "Open Readings Log", "Open Debug/Memory Map".
+const std::vector<CatalogTab>& CatalogTabs();
+
+// The list's columns: header text, design width in twips.
+struct CatalogColumn {
+  std::string header;
+  double width;
+};
+const std::vector<CatalogColumn>& CatalogColumns();
+
+struct CatalogItem {
+  std::string key;   // "M12" for module 12; "NewModule" on the New tab
+  std::string text;  // the label: the record's Description
+  std::vector<std::string> subItems;  // Rec, SN, Time, Date
+  std::string icon;  // the image list's key: the kind
+};
+
+// The three items of the New tab.
+std::vector<CatalogItem> NewItems();
+
+// The first letter of the item keys of a kind's list ("M", "R", "S"); ""
+// for a kind the catalogue does not list.
+std::string KeyPrefix(const std::string& kind);
+bool IsListedKind(const std::string& kind);
+// The statement of a kind's list: no order, the database's own.
+std::string CatalogSql(const std::string& kind);
+// One item per row of the kind's header rows, first to last. Nulls show as
+// empty texts; Time and Date come from Date in the short formats.
+std::vector<CatalogItem> CatalogItems(platform::db::Recordset& rows, const std::string& kind);
+
+// Whether the item names a stored record (its key starts with S, M or R).
+bool IsRecordKey(const std::string& key);
+// The record number of a record item: its key less the first letter.
+int32_t RecordIdOfKey(const std::string& key);
+// The kind a New item creates: its key less "New".
+std::string NewKindOfKey(const std::string& key);
+// The description New gives a new record: "New " and the kind.
+std::string NewDescription(const std::string& kind);
+
+// The criterion that finds a record item's header row ("Module= 12").
+std::string RenameCriterion(const std::string& kind, int32_t id);
+// The description a label edit stores: its first 50 characters.
+std::string RenamedDescription(const std::string& label);
+
+// Rename and Delete after a click or a key in the list: allowed on a
+// non-empty record list; a list that is empty disables everything.
+struct CatalogButtons {
+  bool list, open, rename, remove;
+};
+// Only the fields the update changes: an empty list switches off the list
+// and Open too; otherwise those stay as they are.
+CatalogButtons UpdateButtons(bool listEmpty, const std::string& selectedKind, CatalogButtons now);
+
+}  // namespace vyr::records
