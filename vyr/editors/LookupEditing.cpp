@@ -10,7 +10,7 @@
 #include "vyr/core/modVyrDb.h"
 #include "vyr/core/modVyrSql.h"
 #include "vyr/program/LookupTables.h"
-#include "vyr/program/Records.h"
+#include "vyr/records/Records.h"
 
 namespace vyr::editors {
 
