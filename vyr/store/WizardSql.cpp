@@ -6,6 +6,37 @@
 
 namespace vyr::modWizShared {
 
+namespace {
+
+struct MenuCode {
+  const char* name;
+  const char* code;
+};
+// Change Range menus by channel (the Add in groups asked for as "Main").
+constexpr MenuCode kRangeMenus[] = {{"Main", "99 "}, {"A1", "1 "}, {"A2", "2 "}, {"D1", "3 "}, {"D2", "4 "}, {"Fi", "9 "}};
+// Add in groups by control key.
+constexpr MenuCode kAddInGroups[] = {{"ObjReset", "101"}, {"ObjTare", "105"}, {"ObjHold", "100"}, {"ObjEnabl", "106"}};
+
+template <size_t N>
+std::string CodeOf(const MenuCode (&table)[N], const std::string& name, const char* what) {
+  for (const MenuCode& m : table)
+    if (name == m.name) return m.code;
+  vb::Raise(vb::err::InvalidProcedureCall, std::string("MakeMenu1Sql: no ") + what + " menu for \"" + name + "\"");
+}
+
+}  // namespace
+
+std::string MakeMenu1Sql(uint8_t wizardType, const std::string& name) {
+  std::string sql = "SELECT Menu1.* From Menu1 ";
+  switch (wizardType) {
+    case wtChangeRange: sql += "Where Menu1.Typ = " + CodeOf(kRangeMenus, name, "Change Range"); break;
+    case wtNewModule: sql += "Where Menu1.Typ=0"; break;
+    case wtAddIn: sql += "Where Menu1.MGrp = " + CodeOf(kAddInGroups, name, "Add in"); break;
+    default: break;
+  }
+  return sql + " ORDER BY Menu1.Mgrp;";
+}
+
 std::string MakeMenu2Sql(uint8_t wizardType, const std::string& mgrp) {
   std::string sql = "SELECT Menu2.*  From Menu2 ";
   switch (wizardType) {

@@ -1,8 +1,7 @@
 #pragma once
-// The two SQL texts of the configuration wizard that the settings store
-// opens: the menu items of a wizard run and the entries of a pick list. They
-// live here, below the wizard, so that the store and the wizard build the
-// same texts.
+// The SQL texts of the configuration wizard's menus and pick lists. They
+// live here, below the wizard, so that the store, the table editors and the
+// wizard build the same texts.
 #include <cstdint>
 #include <string>
 
@@ -10,11 +9,22 @@
 
 namespace vyr::modWizShared {
 
+// The five wizards that run in the wizard window.
 enum WizardType : uint8_t {
   wtNewModule = 0,
+  wtAddIn = 1,
   wtVerify = 2,
   wtModify = 3,
+  wtChangeRange = 4,
 };
+
+// The Menu1 rows of a wizard run, in group order: the New Module menu, the
+// Change Range menu of channel name ("A1", "A2", "D1", "D2", "Fi"; "Main"
+// the Add in groups), the Add in group of control key name ("ObjHold",
+// "ObjReset", "ObjTare", "ObjEnabl"), every group for any other type. A
+// name the type has no menu for is RuntimeError 5 naming it, never a
+// statement that cannot be opened.
+std::string MakeMenu1Sql(uint8_t wizardType, const std::string& name);
 
 // The Menu2 rows of a wizard run, in item order: the group mgrp for a new
 // module, the "Verify" or "Modify" standard, every row for any other type.

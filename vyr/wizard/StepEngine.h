@@ -1,0 +1,24 @@
+#pragma once
+// The wizard's pages in sequence: the menu page (step 1) and one page per
+// step of the chosen standard. StepBackNext commits the page being left,
+// clears the window and builds the next page; the helpers clear, show and
+// judge a page.
+#include "vyr/wizard/WizardRun.h"
+
+namespace vyr::modWizShared {
+
+// Hides and resets the page: lists, their titles and buttons from fromList
+// to 5, all fields, the shift buttons, Next (disabled), Finish, the
+// allowable range, the pictures, the help box and the calibration button;
+// HelperText emptied. labMessage is left alone.
+void ClearPage(WizardRun& run, int fromList);
+// Makes visible what the page builder enabled; labMessage only when no
+// list and no field is shown.
+void ShowPage(WizardRun& run);
+// True when any list title is red.
+bool AnyTitleRed(const WizardPage& page);
+// Next enabled unless a title or an enabled field label is red; in Verify
+// and Modify, Finish shows while Next is being pressed.
+void UpdateNextButton(WizardRun& run);
+
+}  // namespace vyr::modWizShared
