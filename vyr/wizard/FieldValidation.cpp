@@ -9,6 +9,7 @@
 #include "vyr/core/modVyr.h"
 #include "vyr/core/modVyrSql.h"
 #include "vyr/store/Results.h"
+#include "vyr/wizard/StepEngine.h"
 
 namespace vyr::modWizShared {
 
@@ -43,7 +44,7 @@ std::string SingleText(vb::Single v) { return modVyr::VarToStr(vb::Value(v)); }
 
 // The first enabled position whose tag is key (exact), or -1.
 int FieldOfKey(const CheckedFields& f, const std::string& key) {
-  for (int k = 0; k < kPageFields; ++k)
+  for (int k = 0; k < kFields; ++k)
     if (f[static_cast<size_t>(k)].enabled && f[static_cast<size_t>(k)].tag == key) return k;
   return -1;
 }
@@ -189,7 +190,7 @@ class FieldCheck {
 void CheckPageFields(CheckedFields& fields, platform::db::Recordset& detailRows, const PageBounds& bounds,
                      std::string& checkMessages) {
   checkMessages.clear();
-  for (int n = 0; n < kPageFields; ++n) {
+  for (int n = 0; n < kFields; ++n) {
     if (!fields[static_cast<size_t>(n)].enabled) continue;
     FieldCheck(fields, n, detailRows, bounds, checkMessages).Run();
   }
@@ -201,6 +202,31 @@ std::string HelperTextOf(const PageMessages& m) {
        {&m.sourceMessages, &m.checkMessages, &m.tableMessages, &m.controlMessages, &m.buildMessages, &m.helperText})
     if (!group->empty()) text += *group + kCrLf;
   return text + m.aboutText;
+}
+
+void ValidateFields(WizardRun& run) {
+  WizardPage& wiz = run.page;
+  CheckedFields fields;
+  for (size_t n = 0; n < kFields; ++n) {
+    const Label& label = wiz.labField[n];
+    fields[n] = {label.Enabled, label.Tag, label.Caption, wiz.txtField[n].Text(), label.ForeColor == Colour::Red};
+  }
+  const WizardState& s = run.state;
+  const PageBounds bounds{s.UnitConversion, s.RanMinText, s.RanMaxText, s.MinBoundText, s.MaxBoundText};
+  CheckPageFields(fields, *run.rs.DetailRows, bounds, run.state.CheckMessages);
+  for (size_t n = 0; n < kFields; ++n) {
+    Label& label = wiz.labField[n];
+    if (fields[n].red) label.ForeColor = Colour::Red;
+    else if (label.ForeColor == Colour::Red) label.ForeColor = Colour::WindowText;
+  }
+}
+
+void ShowWizardMessages(WizardRun& run) {
+  const WizardState& s = run.state;
+  if (!s.SourceMessages.empty()) run.page.ListTitle[3].ForeColor = Colour::Red;
+  run.page.Helper.Text = HelperTextOf({s.SourceMessages, s.CheckMessages, s.TableMessages, s.ControlMessages,
+                                       s.BuildMessages, s.HelperText, s.AboutText});
+  UpdateNextButton(run);
 }
 
 }  // namespace vyr::modWizShared

@@ -10,10 +10,9 @@
 #include <string>
 
 #include "platform/db/Recordset.h"
+#include "vyr/wizard/WizardRun.h"
 
 namespace vyr::modWizShared {
-
-inline constexpr int kPageFields = 13;
 
 // One field position of the page as the checks see it: its label (enabled,
 // tag = settings key, caption, red) and the text beside it.
@@ -24,7 +23,7 @@ struct CheckedField {
   std::string text;
   bool red = false;
 };
-using CheckedFields = std::array<CheckedField, kPageFields>;
+using CheckedFields = std::array<CheckedField, kFields>;
 
 // The bounds a page keeps: the allowable range of its range type (in the
 // display unit when unitConversion is set) and the chosen source's range.
@@ -49,5 +48,12 @@ struct PageMessages {
 // The Helper text: each group that is not empty and a line break, AboutText
 // last without one.
 std::string HelperTextOf(const PageMessages& messages);
+
+// The page's fields checked against the run's range-detail rows and bounds;
+// labels coloured, CheckMessages rebuilt.
+void ValidateFields(WizardRun& run);
+// Helper shows the page's message groups; source messages turn the title
+// of list 3 red; then Next follows the page's red marks.
+void ShowWizardMessages(WizardRun& run);
 
 }  // namespace vyr::modWizShared

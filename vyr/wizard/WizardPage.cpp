@@ -78,7 +78,19 @@ WizardPage::WizardPage() {
 void WizardPage::ShowDiagPicture(Picture& picture, const std::string& tag, const std::string& key) {
   picture.Visible = true;
   picture.Key = key;
+  picture.Overlay.clear();
   picture.Tag = tag;
+}
+
+void WizardPage::ShowDiagOverlay(Picture& picture, const std::string& key1, const std::string& key2) {
+  if (key1.empty() || key2.empty()) return;
+  picture.Key = key1;
+  picture.Overlay = key2;
+}
+
+void WizardPage::ClearPicture(Picture& picture) {
+  picture.Key.clear();
+  picture.Overlay.clear();
 }
 
 void WizardPage::labField_MouseMove(int n) { labField.at(n).ToolTipText = labField.at(n).Caption; }

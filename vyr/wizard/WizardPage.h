@@ -130,7 +130,8 @@ class Button {
 
 struct Picture {
   std::string Tag;
-  std::string Key;  // the picture key of the image list; "" shows nothing
+  std::string Key;      // the picture key of the image list; "" shows nothing
+  std::string Overlay;  // a picture key drawn over Key (its mask colour clear); "" none
   bool Visible = false;
 };
 
@@ -178,6 +179,10 @@ class WizardPage {
 
   // picture shows key (the image list's picture of it) and keeps tag.
   static void ShowDiagPicture(Picture& picture, const std::string& tag, const std::string& key);
+  // picture shows key2 drawn over key1; an empty key leaves it as it was.
+  static void ShowDiagOverlay(Picture& picture, const std::string& key1, const std::string& key2);
+  // picture shows nothing.
+  static void ClearPicture(Picture& picture);
 
   // The tool tips the window sets when the mouse moves over a control: a
   // field label shows its caption; a list its current entry (up to its TAB)

@@ -1,0 +1,137 @@
+#include "vyr/wizard/ControlInputs.h"
+
+#include <array>
+
+#include "vyr/core/modVyrSql.h"
+#include "vyr/store/DefinitionQueries.h"
+#include "vyr/store/Names.h"
+#include "vyr/store/Results.h"
+
+namespace vyr::modWizShared {
+
+namespace {
+
+constexpr std::array<const char*, 4> kFunctionKeys{"ObjReset", "ObjHold", "ObjTare", "ObjEnabl"};
+
+std::string Right(const std::string& s, size_t n) { return s.size() > n ? s.substr(s.size() - n) : s; }
+
+// Removes every function setting that names input.
+void RemoveFunctionsOf(platform::db::Recordset& results, const std::string& input) {
+  for (const char* key : kFunctionKeys) {
+    results.FindFirst("Key = " + SqlText(key) + " AND txtValue = " + SqlText(input));
+    if (!results.NoMatch()) results.Delete();
+  }
+}
+
+}  // namespace
+
+bool IsInputChannel(const std::string& key) { return !key.empty() && (key[0] == 'A' || key[0] == 'D'); }
+
+std::string ControlKeyOf(const std::string& choice) {
+  struct Rule {
+    const char* choice;
+    const char* controlKey;
+  };
+  static constexpr std::array<Rule, 9> kRules{{{"Y", "ObjEnabl"},
+                                               {"Dir.LatOn", "ObjReset"},
+                                               {"Rev.LatOff", "ObjReset"},
+                                               {"Peak", "ObjReset"},
+                                               {"Valley", "ObjReset"},
+                                               {"Rev.LatOn", "ObjReset"},
+                                               {"Dir.LatOff", "ObjReset"},
+                                               {"Tare", "ObjTare"},
+                                               {"Hold", "ObjHold"}}};
+  for (const auto& r : kRules)
+    if (choice == r.choice) return r.controlKey;
+  return "None";
+}
+
+void FreeControlInputs(WizardRun& run, const std::string& key, bool isY) {
+  const WizardState& state = run.state;
+  platform::db::Recordset& results = run.Results();
+  const std::string input = key.substr(0, 2);
+  if (state.Type == wtAddIn && isY) {
+    RemoveFunctionsOf(results, input);
+    modVyrWiz::ResultsReplaceRec(run.services.report, results, state.AddInCode, input, state.ModuleName);
+  } else if (state.Type == wtNewModule && !isY) {
+    RemoveFunctionsOf(results, input);
+  }
+}
+
+void AllocateControlInput(WizardRun& run, bool showHelp, int index) {
+  WizardPage& wiz = run.page;
+  WizardState& state = run.state;
+  const StoreEnv env = run.Store();
+  Label& title = wiz.ListTitle[static_cast<size_t>(index)];
+  Button& lookUp = wiz.cmdLookUp[static_cast<size_t>(index)];
+  if (!title.Enabled) return;
+  const std::string ch = title.Tag.substr(0, 2);
+  const std::string field = Right(title.Tag, 6);
+  const bool option = field == "HoldTy" || field == "Action";
+  const bool enable = field == "PowEna";
+  if (!option && !enable) {
+    title.ForeColor = Colour::WindowText;
+    return;
+  }
+  platform::db::Recordset& results = run.Results();
+  const std::string allocKey = ch + (option ? "ContIn" : "Enable");
+  const std::string picKey = ch + "Graphi";
+
+  std::string help = modVyrScript::ChannelName(ch);
+  state.ControlMessages.clear();
+  const std::string choice = wiz.ListOpt[static_cast<size_t>(index)].Text();
+  const std::string controlKey = ControlKeyOf(choice);
+  help += run.GetMessage("Co" + choice);
+  state.AddInCode = controlKey;
+
+  // The channel's own picture on the option picture, when it has one.
+  auto showChannelPicture = [&]() {
+    const std::string graphic = modVyrWiz::ResultsReadValue(results, picKey, "N");
+    if (graphic != "N") WizardPage::ShowDiagPicture(wiz.ImageOption, picKey, graphic);
+    return graphic;
+  };
+
+  if (controlKey != "None") {
+    std::string graphic;
+    if (enable) {
+      wiz.labField[11].Enabled = true;
+      WizardPage::ShowDiagPicture(wiz.ImageEnable, wiz.ImageEnable.Tag, wiz.ImageEnable.Tag);
+    } else {
+      graphic = showChannelPicture();
+    }
+    std::string input, d1Use, d2Use;
+    if (modVyrWiz::CheckControlInputs(env, results, controlKey, input, d1Use, d2Use)) {
+      lookUp.Enabled = true;
+      help += modVyrScript::ChannelName(input);
+      modVyrWiz::ResultsReplaceRec(env.report, results, allocKey, input, state.ModuleName);
+      if (enable) WizardPage::ShowDiagOverlay(wiz.ImageEnable, wiz.ImageEnable.Tag, input + "ResHol");
+      else WizardPage::ShowDiagOverlay(wiz.ImageOption, graphic, input + "ResHol");
+    } else {
+      state.ControlMessages = input;
+      if (option) {
+        help += " (not defined).";
+        WizardPage::ShowDiagOverlay(wiz.ImageOption, graphic, "D-ResHol");
+      }
+    }
+  } else if (!state.Busy) {
+    modVyrWiz::ResultsDeleteRec(results, allocKey);
+    if (enable) {
+      wiz.labField[11].Enabled = false;
+      if (wiz.ImageEnable.Tag != "None") WizardPage::ShowDiagPicture(wiz.ImageEnable, wiz.ImageEnable.Tag, wiz.ImageEnable.Tag);
+      else WizardPage::ClearPicture(wiz.ImageEnable);
+    } else {
+      showChannelPicture();
+    }
+    lookUp.Enabled = false;
+  }
+
+  if (!state.ControlMessages.empty()) {
+    title.ForeColor = Colour::Red;
+    lookUp.Enabled = true;
+  } else {
+    title.ForeColor = Colour::WindowText;
+  }
+  if (showHelp) state.HelperText = help;
+}
+
+}  // namespace vyr::modWizShared
