@@ -32,6 +32,7 @@ class TaldoEquationLanguage : public modEquShared::EquLanguage {
                                                    const modEquShared::ProgramList& list, bool showMessages,
                                                    modEquShared::Recordset& results,
                                                    const std::string& moduleName) const override;
+  EvalEquat::EvaluateRules EvaluationRules(const Model& model, UserNotifier& notifier) const override;
   void ExecuteCode(EvalEquat::EquSimulator& sim, const std::string& code, const std::string& display,
                    const EvalEquat::SimOptions& conditions) const override;
 

@@ -11,10 +11,7 @@ namespace vyr::taldo {
 
 namespace {
 
-struct Mnemonic {
-  std::string_view code;
-  std::string_view text;
-};
+using Mnemonic = modEquShared::EquMnemonic;
 
 // The one-character codes: instructions without operand, the branches, and
 // the lone operand codes the list can show.

@@ -8,17 +8,42 @@
 // A program list is an array of EquListLine texts from index 0: a display
 // text, a TAB and the list code, the "<End>" line last, every element after
 // it empty.
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/db/Recordset.h"
+#include "platform/vb/Value.h"
 #include "vyr/core/Status.h"
+#include "vyr/core/UserNotifier.h"
 #include "vyr/store/StoreEnv.h"
 
 namespace vyr::EvalEquat {
 class EquSimulator;
 struct SimOptions;
+
+// How a language's stack and error entries behave in the simulator.
+struct SimRules {
+  uint8_t stackSlots = 10;
+  // A pop from an overflowed stack also takes the top item: the lost push
+  // is forgotten first (else the pop only clears the overflow).
+  bool popForgetsLostPush = false;
+  // A run-time error's entry: display, open, description, close.
+  const char* errorOpen = "(";
+  const char* errorClose = "), ";
+};
+
+// How the automatic evaluation reports: whether the inputs' ranges take
+// part (checked on entry, widened by saves into the inputs, written back
+// and reported), the text a range's end gets in the arrays, and the name
+// an entry of the report gives a source.
+struct EvaluateRules {
+  bool inputsTakePart = true;
+  std::function<std::string(vb::Single value)> rangeText;
+  std::function<std::string(int source)> entryName;
+};
 }  // namespace vyr::EvalEquat
 
 namespace vyr::modEquShared {
@@ -46,6 +71,12 @@ struct EquEnv {
   }
 };
 
+// A code's mnemonic in a language's table.
+struct EquMnemonic {
+  std::string_view code;
+  std::string_view text;
+};
+
 // What a build could not store as the list meant it: branches to a label
 // that no label line has, labels beyond the reach of a branch target, a
 // program over the designed length. Empty when the stored text is sound.
@@ -69,6 +100,10 @@ class EquLanguage {
   // vb::RuntimeError and saves nothing.
   virtual BuildProblems BuildEquationAndSave(const EquEnv& env, const ProgramList& list, bool showMessages,
                                              Recordset& results, const std::string& moduleName) const = 0;
+
+  virtual EvalEquat::SimRules SimulatorRules() const { return {}; }
+  // model and notifier are the simulator's (the number texts report through it).
+  virtual EvalEquat::EvaluateRules EvaluationRules(const Model& model, UserNotifier& notifier) const = 0;
 
   // Carries out one program line of code in the simulator (a run-time error
   // leaves here; the simulator turns it into the line's error entry).

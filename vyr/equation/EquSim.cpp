@@ -20,6 +20,15 @@ using modEquShared::LineCode;
 using modEquShared::LineDisplay;
 using modEquShared::LineLabelName;
 
+// Number texts of an evaluation whose owner gave no notifier.
+struct SilentNotifier : UserNotifier {
+  void ShowStatus(const std::string&) override {}
+  void Beep() override {}
+  void ReportMessage(ReportKind, const std::string&) override {}
+};
+
+SilentNotifier silentNotifier;
+
 struct Point {
   vb::Single In = 0;
   vb::Single Out = 0;
@@ -29,26 +38,35 @@ struct Point {
 
 EquSimulator::EquSimulator(const modEquShared::EquLanguage& language, const Model& model,
                            platform::db::Database& mainDb, platform::ui::Prompter& prompter)
-    : language_(language), model_(model), mainDb_(mainDb), prompter_(prompter) {}
+    : language_(language),
+      model_(model),
+      mainDb_(mainDb),
+      prompter_(prompter),
+      rules_(language.SimulatorRules()),
+      notifier_(&silentNotifier) {
+  if (rules_.stackSlots < 1 || rules_.stackSlots > state.Stack.size()) vb::Raise(vb::err::SubscriptOutOfRange);
+}
 
 bool EquSimulator::StackAdjust(uint8_t mode) {
   switch (mode) {
     case 0: break;
     case 1: ++state.StackDepth; break;
     case 2:
+      if (rules_.popForgetsLostPush && state.StackDepth > rules_.stackSlots) state.StackDepth = rules_.stackSlots;
       if (state.StackDepth > 0) --state.StackDepth;
       break;
     default: return false;
   }
-  if (state.StackDepth >= 11) {
-    state.StackDepth = 11;
+  const auto lost = static_cast<uint8_t>(rules_.stackSlots + 1);
+  if (state.StackDepth >= lost) {
+    state.StackDepth = lost;
     return false;
   }
   return state.StackDepth != 0;
 }
 
 SimValue& EquSimulator::Slot(int n) {
-  if (n < 1 || n > static_cast<int>(state.Stack.size())) vb::Raise(vb::err::SubscriptOutOfRange);
+  if (n < 1 || n > rules_.stackSlots) vb::Raise(vb::err::SubscriptOutOfRange);
   return state.Stack[static_cast<size_t>(n - 1)];
 }
 
@@ -62,6 +80,23 @@ void EquSimulator::Branch(const ProgramList& list) {
   }
 }
 
+bool EquSimulator::ExecuteFlow(const std::string& code) {
+  if (code == "^") {
+    if (StackAdjust(0)) --state.StackDepth;
+  } else if (code == "}") {
+    if (state.ReturnStep == -1) AddError("Return without gosub");
+    else state.StepIndex = state.ReturnStep;
+  } else if (code == "{") {
+    state.ReturnStep = state.StepIndex;
+    BranchHere();
+  } else if (code == "$") {
+    BranchHere();
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void EquSimulator::ExecuteStep(const ProgramList& list, const SimOptions& conditions) {
   std::string display;
   try {
@@ -72,7 +107,7 @@ void EquSimulator::ExecuteStep(const ProgramList& list, const SimOptions& condit
     program_ = &list;
     language_.ExecuteCode(*this, LineCode(line), display, conditions);
   } catch (...) {
-    AddError(display + "(" + vb::CurrentError().Description() + "), ");
+    AddError(display + rules_.errorOpen + vb::CurrentError().Description() + rules_.errorClose);
   }
 }
 
@@ -134,6 +169,38 @@ vb::Single EquSimulator::TableLookup(const std::string& code, vb::Single value) 
   const vb::Single fraction = pos - static_cast<vb::Single>(vb::Int(pos));
   if (fraction == 0 || at + 1 >= points.size()) return points[at].Out;
   return ToSingle(points[at].Out + static_cast<double>(fraction) * (points[at + 1].Out - points[at].Out));
+}
+
+bool FloatFunction(char op, double t, double& r) {
+  auto checked = [](double argument, bool valid) {
+    if (!valid) vb::Raise(vb::err::InvalidProcedureCall);
+    return argument;
+  };
+  const double halfPi = 2 * std::atan(1.0);
+  switch (op) {
+    case 'B': r = t * t; break;
+    case 'C': r = std::cos(t); break;
+    case 'S': r = std::sin(t); break;
+    case 'T': r = std::tan(t); break;
+    case 'D': r = std::pow(10.0, t); break;
+    case 'G': r = std::sqrt(checked(t, t >= 0)); break;
+    case 'J': r = t + 20; break;
+    case 'k': r = std::atan(t); break;
+    case 'L': r = std::log(checked(t, t > 0)) / std::log(10.0); break;
+    case 'l': r = std::log(checked(t, t > 0)); break;
+    case 'n':
+      r = t == 1 ? 0 : t == -1 ? 4 * std::atan(1.0) : std::atan(-t / std::sqrt(checked(1 - t * t, 1 - t * t >= 0))) + halfPi;
+      break;
+    case 'o':
+      r = t == 1 ? halfPi : t == -1 ? -halfPi : std::atan(t / std::sqrt(checked(1 - t * t, 1 - t * t >= 0)));
+      break;
+    case '!': r = t * -1; break;
+    case 'X': r = vb::Divide(1.0, t); break;
+    case ';': r = std::exp(t); break;
+    case '|': r = std::fabs(t); break;
+    default: return false;
+  }
+  return true;
 }
 
 vb::Single ToSingle(double value) {

@@ -31,7 +31,8 @@ struct SimValue {
 
 struct EquSimState {
   std::array<SimValue, 10> Stack{};  // slot 1 is Stack[0]
-  // 0 empty, 1 to 10 the items, 11 a push tried on a full stack.
+  // 0 empty, 1 to the language's slots the items, one more a push tried on a
+  // full stack.
   uint8_t StackDepth = 0;
   // By register character - 48: 0..3 the inputs, 4..9 M4..M9, 10..31 V00..V21.
   std::array<SimValue, 32> Memory{};
@@ -74,8 +75,13 @@ class EquSimulator {
 
   const modEquShared::EquLanguage& Language() const { return language_; }
   const Model& ModelProfile() const { return model_; }
+  // Where the number texts of an evaluation report a failure (kind 4); by
+  // default nowhere.
+  void SetNotifier(UserNotifier& notifier) { notifier_ = &notifier; }
+  UserNotifier& Notifier() const { return *notifier_; }
 
-  // Mode 0 checks, 1 pushes, 2 pops; True when the stack then holds 1 to 10 items.
+  // Mode 0 checks, 1 pushes, 2 pops; True when the stack then holds from 1
+  // item to the language's slots (10 or 5).
   bool StackAdjust(uint8_t mode);
   // Executes the line at StepIndex.
   void ExecuteStep(const ProgramList& list, const SimOptions& conditions);
@@ -86,12 +92,15 @@ class EquSimulator {
   // The value of table code's curve at value, interpolated between points.
   vb::Single TableLookup(const std::string& code, vb::Single value);
 
-  // For the languages: the stack slot n (1 to 10; any other is error 9), the
+  // For the languages: the stack slot n (1 to the slots; any other is error 9), the
   // top item, a branch to the label the line at StepIndex names, and an
   // error entry.
   SimValue& Slot(int n);
   SimValue& Top() { return Slot(state.StackDepth); }
   void Branch(const ProgramList& list);
+  // The codes both languages run alike: "^" (Del S), "}" (Return), "{"
+  // (Gosub), "$" (Goto); False for any other code.
+  bool ExecuteFlow(const std::string& code);
   // Branch on the list whose line ExecuteStep is carrying out.
   void BranchHere() { Branch(*program_); }
   void AddError(const std::string& entry) { state.ErrorText += entry; }
@@ -101,8 +110,15 @@ class EquSimulator {
   const Model& model_;
   platform::db::Database& mainDb_;
   platform::ui::Prompter& prompter_;
+  SimRules rules_;
+  UserNotifier* notifier_;
   const ProgramList* program_ = nullptr;
 };
+
+// The one-operand functions the languages share ("B" x^2, "C", "S", "T",
+// "D" 10^x, "G", "J" x + 20, "k", "L", "l", "n", "o", "!", "X", ";", "|"),
+// in double precision; false for another code.
+bool FloatFunction(char op, double t, double& result);
 
 // The arithmetic the languages share. Each computes in double precision and
 // stores a single; a result beyond the single range is an overflow (6), an

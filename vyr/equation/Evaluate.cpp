@@ -36,53 +36,56 @@ bool AutoEvaluate(EquSimulator& sim, platform::ui::Prompter& prompter, const std
                   const ProgramList& list, std::string& resultText, const SimOptions& conditions) {
   if (sim.Evaluating) prompter.MsgBox("The equation is already evaluating", platform::ui::vbOKOnly);
   EvaluatingFlag flag(sim);
+  const EvaluateRules rules = sim.Language().EvaluationRules(sim.ModelProfile(), sim.Notifier());
+  const size_t first = rules.inputsTakePart ? 0 : kInputs;  // the first source reported
   auto failed = [&] {
     resultText = "!!User Evaluate!! WARNINGS " + sim.state.ErrorText;
     return false;
   };
 
-  std::vector<int> read;
-  for (int i = 0; i < kInputs; ++i)
-    if (modEquShared::ListHasText(list, sim.Language().EquCodeToText("m" + std::to_string(i)))) read.push_back(i);
-  for (size_t i = 0; i < constantTexts.size(); ++i)
-    sim.state.Constant[i].Value = static_cast<vb::Single>(vb::Val(constantTexts[i]));
-  sim.state.ErrorText.clear();
-
   std::array<vb::Single, kSources> low{}, high{}, givenLow{}, givenHigh{};
   try {
-    for (size_t i = 0; i < kInputs; ++i) {
+    std::vector<int> read;
+    for (int i = 0; i < kInputs; ++i)
+      if (modEquShared::ListHasText(list, sim.Language().EquCodeToText("m" + std::to_string(i)))) read.push_back(i);
+    for (size_t i = 0; i < constantTexts.size(); ++i)
+      sim.state.Constant[i].Value = static_cast<vb::Single>(vb::Val(constantTexts[i]));
+    sim.state.ErrorText.clear();
+
+    for (size_t i = 0; rules.inputsTakePart && i < kInputs; ++i) {
       givenLow[i] = low[i] = vb::CSng(vb::Value(minTexts[i]));
       givenHigh[i] = high[i] = vb::CSng(vb::Value(maxTexts[i]));
+    }
+    for (size_t s = kInputs; s < kSources; ++s) {
+      high[s] = -FLT_MAX;
+      low[s] = FLT_MAX;
+    }
+
+    const unsigned combinations = read.empty() ? 1u : 1u << read.size();
+    for (unsigned j = 0; j < combinations; ++j) {
+      for (size_t k = 0; k < read.size(); ++k) {
+        const auto i = static_cast<size_t>(read[k]);
+        sim.state.Memory[i].Value = static_cast<vb::Single>(vb::Val((j >> k) & 1u ? maxTexts[i] : minTexts[i]));
+      }
+      sim.RunEquation(list, conditions);
+      if (!sim.state.ErrorText.empty()) return failed();
+      for (size_t s = first; s < kSources; ++s) {
+        high[s] = modVyr::MaxSingle(high[s], sim.state.Memory[s].Value);
+        low[s] = modVyr::MinSingle(low[s], sim.state.Memory[s].Value);
+      }
     }
   } catch (...) {
     sim.state.ErrorText = vb::CurrentError().Description();
     return failed();
   }
-  for (size_t s = kInputs; s < kSources; ++s) {
-    high[s] = -FLT_MAX;
-    low[s] = FLT_MAX;
-  }
-
-  const unsigned combinations = read.empty() ? 1u : 1u << read.size();
-  for (unsigned j = 0; j < combinations; ++j) {
-    for (size_t k = 0; k < read.size(); ++k) {
-      const auto i = static_cast<size_t>(read[k]);
-      sim.state.Memory[i].Value = static_cast<vb::Single>(vb::Val((j >> k) & 1u ? maxTexts[i] : minTexts[i]));
-    }
-    sim.RunEquation(list, conditions);
-    if (!sim.state.ErrorText.empty()) return failed();
-    for (size_t s = 0; s < kSources; ++s) {
-      high[s] = modVyr::MaxSingle(high[s], sim.state.Memory[s].Value);
-      low[s] = modVyr::MinSingle(low[s], sim.state.Memory[s].Value);
-    }
-  }
 
   std::string text = "!!Auto Evaluate!! ";
-  for (size_t s = 0; s < kSources; ++s) {
-    minTexts[s] = GeneralNumber(low[s]);
-    maxTexts[s] = GeneralNumber(high[s]);
+  for (size_t s = first; s < kSources; ++s) {
+    minTexts[s] = rules.rangeText(low[s]);
+    maxTexts[s] = rules.rangeText(high[s]);
     const bool changed = s < kInputs ? (low[s] != givenLow[s] || high[s] != givenHigh[s]) : (low[s] != 0 || high[s] != 0);
-    if (changed) text += Name(sim, static_cast<int>(s)) + "=" + minTexts[s] + " to " + maxTexts[s] + ", ";
+    if (changed)
+      text += rules.entryName(static_cast<int>(s)) + "=" + GeneralNumber(low[s]) + " to " + GeneralNumber(high[s]) + ", ";
   }
   resultText = text;
   return true;
