@@ -7,6 +7,16 @@
 
 namespace vyr::modWizShared {
 
+// Leaves the page for the one before (back) or after (next), or builds the
+// menu page (neither). Next commits the page being left: on the menu page
+// the chosen group and item and the standard's defaults, on a step page the
+// range details' commit rows, the lists and the fields; Back writes
+// nothing. After the standard's last step the run is in its finish state
+// (Next reads "&Close"). Traps nothing: errors reach the caller.
+void StepBackNext(WizardRun& run, bool back, bool next);
+// Writes every range-detail default of the standard of ItemRows' current row.
+void ApplyStandardDefaults(WizardRun& run);
+
 // Hides and resets the page: lists, their titles and buttons from fromList
 // to 5, all fields, the shift buttons, Next (disabled), Finish, the
 // allowable range, the pictures, the help box and the calibration button;

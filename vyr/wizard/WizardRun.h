@@ -53,6 +53,10 @@ struct WizardServices {
   // Shows the "Outputs To Send" dialog modally; True on OK, the ticks then
   // as the user left them. Null: no dialog (the choice is refused).
   std::function<bool(OutputsChoice& choice)> OutputsToSend;
+  // The calibration dialog: reads fields 1, 2, 6 and 7 and, unless
+  // cancelled, writes the new range into fields 1 and 2. Null: none (the
+  // button is disabled).
+  std::function<void(WizardPage& page)> CalibrateToMeasurement;
 
   StoreEnv Store() const { return StoreEnv{model, mainDb, report, prompter}; }
 };
@@ -95,6 +99,7 @@ struct WindowRequests {
   std::function<void()> Hide;    // the modal show returns, the window stays loaded
   std::function<void()> Unload;  // the window closes
   std::function<void(int list)> SetFocusList;
+  std::function<void()> Yield;   // lets pending window events run
   // The option chooser: index in and out; false on Cancel.
   std::function<bool(int& index, const std::vector<std::string>& options, const std::string& caption,
                      const std::string& message)>

@@ -1,0 +1,403 @@
+#include "vyr/wizard/forms/VYRwiz.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolTip>
+
+#include "platform/ui/Text.h"
+#include "platform/ui/Twips.h"
+#include "vyr/core/forms/DiagPictures.h"
+#include "vyr/core/forms/SelectOption.h"
+
+namespace vyr {
+
+using namespace modWizShared;
+using platform::ui::OldFont;
+using platform::ui::PlaceTwips;
+using platform::ui::ToQt;
+
+namespace {
+
+struct Box {
+  double left, top, width, height;
+};
+
+// Places of the form, in twips.
+constexpr Box kTitles[kLists] = {{420, 405, 2400, 300}, {210, 1920, 1500, 240}, {105, 2880, 1400, 240},
+                                 {1590, 2880, 1500, 240}, {3150, 2880, 1500, 240}, {4710, 2880, 1500, 240}};
+constexpr Box kLists0[kLists] = {{945, 945, 2025, 1740}, {210, 2160, 1065, 540},  {135, 3120, 1155, 1020},
+                                 {1470, 3120, 1515, 1020}, {3150, 3120, 1410, 1020}, {4710, 3120, 1215, 1020}};
+constexpr Box kLookUps[kLists] = {{2730, 705, 225, 225},  {1050, 1920, 225, 225}, {1050, 2910, 225, 225},
+                                  {2790, 2910, 225, 225}, {4350, 2910, 225, 225}, {5670, 2880, 225, 225}};
+constexpr Box kLabels[kFields] = {{3045, 555, 1300, 240},  {3045, 1305, 1300, 240}, {3150, 2055, 1200, 240},
+                                  {6330, 855, 1050, 240},  {6330, 1305, 1050, 240}, {4725, 555, 1400, 240},
+                                  {4725, 1305, 1400, 240}, {4725, 2055, 1400, 240}, {6345, 1650, 1000, 240},
+                                  {6345, 2055, 1000, 240}, {6255, 2430, 1100, 240}, {6255, 2805, 1100, 240},
+                                  {6255, 3180, 1100, 240}};
+constexpr Box kTexts[kFields] = {{3150, 840, 1200, 360},  {3150, 1605, 1200, 360}, {3150, 2355, 1200, 360},
+                                 {7410, 810, 885, 360},   {7410, 1215, 885, 360},  {4725, 840, 1200, 360},
+                                 {4725, 1605, 1200, 360}, {4725, 2355, 1200, 360}, {7410, 1605, 900, 360},
+                                 {7410, 1980, 900, 360},  {7410, 2355, 900, 360},  {7410, 2730, 900, 360},
+                                 {7410, 3105, 900, 360}};
+constexpr Box kShiftsAt[kShifts] = {{4410, 810, 225, 330}, {4410, 1605, 225, 330}, {4410, 2355, 225, 330}};
+constexpr Box kBackNext[3] = {{7455, 4320, 840, 375}, {7455, 5040, 840, 375}, {7455, 4680, 840, 375}};
+constexpr double kInnerWidth = 8295;
+constexpr double kInnerHeight = 5445;
+
+void SetColour(QWidget* w, Colour colour) {
+  QPalette p = w->palette();
+  const QColor c = colour == Colour::Red ? QColor(255, 0, 0) : QApplication::palette().color(QPalette::WindowText);
+  if (p.color(QPalette::WindowText) == c) return;
+  p.setColor(QPalette::WindowText, c);
+  w->setPalette(p);
+}
+
+void SetBack(QPushButton* b, Colour colour) {
+  const QString sheet = colour == Colour::Red ? "background-color: rgb(255, 0, 0);" : QString();
+  if (b->styleSheet() != sheet) b->setStyleSheet(sheet);
+}
+
+void SetText(QLabel* l, const std::string& text) {
+  const QString t = ToQt(text);
+  if (l->text() != t) l->setText(t);
+}
+
+void SetButton(QPushButton* b, const Button& model) {
+  const QString t = ToQt(model.Caption);
+  if (b->text() != t) b->setText(t);
+  b->setEnabled(model.Enabled);
+  b->setVisible(model.Visible);
+  b->setToolTip(ToQt(model.ToolTipText));
+  SetBack(b, model.BackColor);
+}
+
+void SetLabel(QLabel* l, const Label& model) {
+  SetText(l, model.Caption);
+  l->setEnabled(model.Enabled);
+  l->setVisible(model.Visible);
+  l->setToolTip(ToQt(model.ToolTipText));
+  SetColour(l, model.ForeColor);
+}
+
+}  // namespace
+
+VYRwiz::VYRwiz(QWidget* owner, WizardPage& page, DiagPictures* pictures)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      page_(page),
+      pictures_(pictures) {
+  setObjectName("VYRwiz");
+  setWindowTitle("VYR Wizard");
+  setModal(true);
+  setFont(OldFont("MS Sans Serif", 8.25, true));
+  platform::ui::FixSizeTwips(this, kInnerWidth, kInnerHeight);
+  Build();
+  Sync();
+  // Whatever the routines did shows before the loop waits again.
+  idle_ = connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+    if (isVisible()) Sync();
+  });
+}
+
+VYRwiz::~VYRwiz() { disconnect(idle_); }
+
+void VYRwiz::Build() {
+  const QFont listFont = OldFont("MS Sans Serif", 9.75);
+  for (int m = 0; m < kLists; ++m) {
+    auto* title = new QLabel(this);
+    title->setObjectName(QString("ListTitle(%1)").arg(m));
+    if (m == 0) title->setFont(OldFont("Arial", 11.25, true));
+    ListTitle[m] = title;
+    auto* list = new QListWidget(this);
+    list->setObjectName(QString("ListOpt(%1)").arg(m));
+    list->setFont(listFont);
+    list->setUniformItemSizes(true);
+    list->installEventFilter(this);
+    connect(list, &QListWidget::currentRowChanged, this, [this, m](int row) {
+      if (syncing_) return;
+      page_.ListOpt[m].SetListIndex(row);
+      Sync();
+    });
+    ListOpt[m] = list;
+    auto* look = new QPushButton(this);
+    look->setObjectName(QString("cmdLookUp(%1)").arg(m));
+    PlaceTwips(look, kLookUps[m].left, kLookUps[m].top, kLookUps[m].width, kLookUps[m].height);
+    connect(look, &QPushButton::clicked, this, [this, m] {
+      page_.cmdLookUp[m].Press();
+      Sync();
+    });
+    cmdLookUp[m] = look;
+  }
+  for (int n = 0; n < kFields; ++n) {
+    auto* label = new QLabel(this);
+    label->setObjectName(QString("labField(%1)").arg(n));
+    PlaceTwips(label, kLabels[n].left, kLabels[n].top, kLabels[n].width, kLabels[n].height);
+    if (n >= 8) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->installEventFilter(this);
+    labField[n] = label;
+    auto* text = new QLineEdit(this);
+    text->setObjectName(QString("txtField(%1)").arg(n));
+    text->setFont(listFont);
+    PlaceTwips(text, kTexts[n].left, kTexts[n].top, kTexts[n].width, kTexts[n].height);
+    connect(text, &QLineEdit::textEdited, this, [this, n](const QString& t) {
+      if (syncing_) return;
+      page_.txtField[n].SetText(platform::ui::FromQt(t));
+      Sync();
+    });
+    txtField[n] = text;
+  }
+  for (int d = 0; d < kShifts; ++d) {
+    auto* b = new QPushButton(this);
+    b->setObjectName(QString("CmdShift(%1)").arg(d));
+    PlaceTwips(b, kShiftsAt[d].left, kShiftsAt[d].top, kShiftsAt[d].width, kShiftsAt[d].height);
+    connect(b, &QPushButton::clicked, this, [this, d] {
+      page_.CmdShift[d].Press();
+      Sync();
+    });
+    CmdShift[d] = b;
+  }
+  for (int i = 0; i < 3; ++i) {
+    auto* b = new QPushButton(this);
+    b->setObjectName(QString("CmdBackNext(%1)").arg(i));
+    b->setAutoDefault(false);
+    PlaceTwips(b, kBackNext[i].left, kBackNext[i].top, kBackNext[i].width, kBackNext[i].height);
+    connect(b, &QPushButton::clicked, this, [this, i] {
+      page_.CmdBackNext[i].Press();
+      Sync();
+    });
+    CmdBackNext[i] = b;
+  }
+  cmdCalToMeasurement = new QPushButton(this);
+  cmdCalToMeasurement->setObjectName("cmdCalToMeasurement");
+  PlaceTwips(cmdCalToMeasurement, 3045, 320, 2850, 255);
+  connect(cmdCalToMeasurement, &QPushButton::clicked, this, [this] {
+    page_.cmdCalToMeasurement.Press();
+    Sync();
+  });
+  Helper = new QPlainTextEdit(this);
+  Helper->setObjectName("Helper");
+  Helper->setReadOnly(true);
+  Helper->setFont(OldFont("Arial", 9.75));
+  Helper->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  QPalette tip = Helper->palette();
+  tip.setColor(QPalette::Base, QToolTip::palette().color(QPalette::ToolTipBase));
+  tip.setColor(QPalette::Text, QToolTip::palette().color(QPalette::ToolTipText));
+  Helper->setPalette(tip);
+  PlaceTwips(Helper, 105, 4320, 7215, 1170);
+  labMessage = new QLabel(this);
+  labMessage->setObjectName("labMessage");
+  labMessage->setWordWrap(true);
+  labMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  labMessage->setFont(OldFont("Arial", 9.75));
+  PlaceTwips(labMessage, 3735, 720, 4635, 3390);
+  labHeadline = new QLabel(this);
+  labHeadline->setObjectName("labHeadline");
+  QFont head = OldFont("Times New Roman", 14.25);
+  head.setItalic(true);
+  labHeadline->setFont(head);
+  PlaceTwips(labHeadline, 105, 0, 5000, 300);
+  labName = new QLabel(this);
+  labName->setObjectName("labName");
+  QFont italic = font();
+  italic.setItalic(true);
+  labName->setFont(italic);
+  labName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  PlaceTwips(labName, 6000, 0, 2200, 300);
+  LabAlowableRange = new QLabel(this);
+  LabAlowableRange->setObjectName("LabAlowableRange");
+  LabAlowableRange->setAlignment(Qt::AlignCenter);
+  PlaceTwips(LabAlowableRange, 1050, 705, 1900, 240);
+  ImageOption = new QLabel(this);
+  ImageOption->setObjectName("ImageOption");
+  PlaceTwips(ImageOption, 0, 1035, 960, 960);
+  ImageEnable = new QLabel(this);
+  ImageEnable->setObjectName("ImageEnable");
+  PlaceTwips(ImageEnable, 6465, 3120, 960, 960);
+  for (double y : {300.0, 4200.0}) {
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setLineWidth(2);
+    PlaceTwips(line, 105, y, 8190, 30);
+  }
+  setTabOrder(CmdBackNext[kNext], CmdBackNext[kBack]);
+}
+
+void VYRwiz::SyncLayout() {
+  if (layoutSet_ && layout_ == page_.Layout) return;
+  layoutSet_ = true;
+  layout_ = page_.Layout;
+  for (int m = 0; m < kLists; ++m) {
+    PlaceTwips(ListTitle[m], kTitles[m].left, kTitles[m].top, kTitles[m].width, kTitles[m].height);
+    PlaceTwips(ListOpt[m], kLists0[m].left, kLists0[m].top, kLists0[m].width, kLists0[m].height);
+  }
+  if (layout_ == PageLayout::Menu) {
+    // The group and item lists side by side, down to the help box.
+    const double m = kLists0[2].left, helperTop = 4320;
+    const double height = helperTop - m - kLists0[0].top;
+    const double left = kTitles[0].left;
+    const double width = (kInnerWidth - (3 * m + 2 * left)) / 2;
+    PlaceTwips(ListOpt[0], left, kLists0[0].top, width, height);
+    PlaceTwips(ListOpt[1], 2 * left + width, kLists0[0].top, width, height);
+    PlaceTwips(ListTitle[1], 2 * left + width, kTitles[0].top, width, kTitles[0].height);
+    ListTitle[1]->setFont(ListTitle[0]->font());
+  } else {
+    // The range list above lists 2 and 3, list 1 beside it.
+    const double left = kLists0[2].left + kLists0[2].width;
+    PlaceTwips(ListOpt[0], left, kLists0[0].top, kLists0[3].left + kLists0[3].width - left, 1740);
+    PlaceTwips(ListOpt[1], kLists0[4].left, kLists0[0].top, 975, kLists0[2].height);
+    PlaceTwips(ListTitle[1], kLists0[4].left, 705, 1500, kTitles[2].height);
+    ListTitle[1]->setFont(ListTitle[2]->font());
+  }
+}
+
+void VYRwiz::SyncList(int m) {
+  const ListBox& model = page_.ListOpt[m];
+  QListWidget* list = ListOpt[m];
+  if (shownItems_[m] != model.Items()) {
+    list->clear();
+    for (const std::string& entry : model.Items()) list->addItem(ToQt(EntryDescription(entry)));
+    shownItems_[m] = model.Items();
+  }
+  if (list->currentRow() != model.ListIndex()) list->setCurrentRow(model.ListIndex());
+  list->setVisible(model.Visible);
+  list->setToolTip(ToQt(model.ToolTipText));
+}
+
+void VYRwiz::SyncPicture(QLabel* control, const Picture& picture, std::string& shownKey) {
+  if (picture.Visible && picture.Key != shownKey) {
+    if (pictures_) pictures_->ShowDiagPicture(control, picture.Tag, picture.Key);
+    shownKey = picture.Key;
+  }
+  control->setVisible(picture.Visible);
+}
+
+void VYRwiz::Sync() {
+  if (syncing_) return;
+  syncing_ = true;
+  SyncLayout();
+  for (int m = 0; m < kLists; ++m) {
+    SetLabel(ListTitle[m], page_.ListTitle[m]);
+    SyncList(m);
+    SetButton(cmdLookUp[m], page_.cmdLookUp[m]);
+  }
+  for (int n = 0; n < kFields; ++n) {
+    SetLabel(labField[n], page_.labField[n]);
+    const TextBox& t = page_.txtField[n];
+    const QString text = ToQt(t.Text());
+    if (txtField[n]->text() != text) txtField[n]->setText(text);
+    txtField[n]->setMaxLength(t.MaxLength > 0 ? t.MaxLength : 32767);
+    txtField[n]->setEnabled(t.Enabled);
+    txtField[n]->setVisible(t.Visible);
+  }
+  for (int d = 0; d < kShifts; ++d) SetButton(CmdShift[d], page_.CmdShift[d]);
+  for (int i = 0; i < 3; ++i) SetButton(CmdBackNext[i], page_.CmdBackNext[i]);
+  SetButton(cmdCalToMeasurement, page_.cmdCalToMeasurement);
+  const QString help = platform::ui::ToQtLines(page_.Helper.Text);
+  if (Helper->toPlainText() != help) Helper->setPlainText(help);
+  Helper->setVisible(page_.Helper.Visible);
+  SetLabel(labMessage, page_.labMessage);
+  SetLabel(labHeadline, page_.labHeadline);
+  SetLabel(labName, page_.labName);
+  SetLabel(LabAlowableRange, page_.LabAlowableRange);
+  SyncPicture(ImageOption, page_.ImageOption, imageOptionKey_);
+  SyncPicture(ImageEnable, page_.ImageEnable, imageEnableKey_);
+  syncing_ = false;
+}
+
+void VYRwiz::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  Sync();
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  // The automatic start runs once the window is up, inside its modal loop.
+  QTimer::singleShot(0, this, [this] {
+    if (onFirstShow) onFirstShow();
+    Sync();
+  });
+}
+
+void VYRwiz::closeEvent(QCloseEvent* e) {
+  if (onCloseBox) onCloseBox();
+  QDialog::closeEvent(e);
+}
+
+bool VYRwiz::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::ToolTip || e->type() == QEvent::MouseMove || e->type() == QEvent::Enter) {
+    for (int n = 0; n < kFields; ++n)
+      if (watched == labField[n]) {
+        page_.labField_MouseMove(n);
+        labField[n]->setToolTip(ToQt(page_.labField[n].ToolTipText));
+      }
+    for (int m = 0; m < kLists; ++m)
+      if (watched == ListOpt[m]) {
+        page_.ListOpt_MouseMove(m);
+        ListOpt[m]->setToolTip(ToQt(page_.ListOpt[m].ToolTipText));
+      }
+  }
+  return QDialog::eventFilter(watched, e);
+}
+
+// ---------------------------------------------------------------------------
+
+QtWizardHost::QtWizardHost(QWidget* owner, DeviceModel model, DiagPictures* pictures, const WizardServices& services,
+                           const PageRoutines& routines)
+    : owner_(owner), model_(model), pictures_(pictures), services_(services), routines_(routines) {}
+
+QtWizardHost::~QtWizardHost() { delete window_; }
+
+void QtWizardHost::ShowModal(Wizard& wizard) {
+  delete window_;
+  window_ = new VYRwiz(owner_, wizard.Run().page, pictures_);
+  window_->onFirstShow = [&wizard] { wizard.Form_Activate(); };
+  window_->onCloseBox = [this] { Unload(); };
+  QPointer<VYRwiz> window = window_;
+  window_->exec();
+  if (window) window->Sync();
+}
+
+void QtWizardHost::Hide() {
+  if (window_) window_->hide();
+}
+
+void QtWizardHost::Unload() {
+  if (!window_) return;
+  VYRwiz* w = window_;
+  window_ = nullptr;
+  w->onCloseBox = nullptr;
+  w->hide();
+  w->deleteLater();
+}
+
+void QtWizardHost::Yield() {
+  if (window_) window_->Sync();
+  QCoreApplication::processEvents();
+}
+
+void QtWizardHost::SetFocusList(int list) {
+  if (window_) window_->ListOpt.at(list)->setFocus();
+}
+
+bool QtWizardHost::SelectOption(int& index, const std::vector<std::string>& options, const std::string& caption,
+                                const std::string& message) {
+  int16_t chosen = static_cast<int16_t>(index);
+  const bool ok = vyr::Run(window_ ? static_cast<QWidget*>(window_) : owner_, model_, chosen, options, caption, message);
+  if (ok) index = chosen;
+  return ok;
+}
+
+std::unique_ptr<Wizard> QtWizardHost::NewNested() {
+  return std::make_unique<Wizard>(services_, routines_,
+                                  std::make_unique<QtWizardHost>(owner_, model_, pictures_, services_, routines_));
+}
+
+}  // namespace vyr
