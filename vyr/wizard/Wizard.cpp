@@ -5,6 +5,7 @@
 #include "vyr/core/modVyrDb.h"
 #include "vyr/store/Names.h"
 #include "vyr/store/Results.h"
+#include "vyr/wizard/ControlInputs.h"
 #include "vyr/wizard/MenuQueries.h"
 #include "vyr/wizard/StepEngine.h"
 
@@ -27,6 +28,14 @@ bool IsOneOf(const std::string& s, std::initializer_list<const char*> list) {
   for (const char* x : list)
     if (s == x) return true;
   return false;
+}
+
+// The control function the look-up button of list index adds: that of the
+// list's own choice. AddInCode holds the function of the list the control
+// pass saw last, which is another list's after a page is built.
+std::string AddInCodeOf(const WizardRun& run, int index) {
+  const std::string code = ControlKeyOf(run.page.ListOpt.at(index).Text());
+  return code != "None" ? code : run.state.AddInCode;
 }
 
 }  // namespace
@@ -342,7 +351,7 @@ void Wizard::cmdLookUp_Click(int index) {
       list.AddItem(value);
       list.SetListIndex(0);
     }
-  } else if (nested.WizAddIn(st.AddInCode, run.Results(), st.ModuleName)) {
+  } else if (nested.WizAddIn(AddInCodeOf(run, index), run.Results(), st.ModuleName)) {
     if (routines_.AllocateControlInput) routines_.AllocateControlInput(run, true, index);
     UpdateNextButton(run);
     if (routines_.ShowWizardMessages) routines_.ShowWizardMessages(run);

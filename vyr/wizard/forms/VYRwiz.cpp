@@ -273,10 +273,13 @@ void VYRwiz::SyncList(int m) {
   list->setToolTip(ToQt(model.ToolTipText));
 }
 
-void VYRwiz::SyncPicture(QLabel* control, const Picture& picture, std::string& shownKey) {
-  if (picture.Visible && picture.Key != shownKey) {
-    if (pictures_) pictures_->ShowDiagPicture(control, picture.Tag, picture.Key);
-    shownKey = picture.Key;
+void VYRwiz::SyncPicture(QLabel* control, const Picture& picture, std::string& shown) {
+  const std::string wanted = picture.Key + "\n" + picture.Overlay;
+  if (picture.Visible && wanted != shown) {
+    if (!pictures_ || picture.Key.empty()) control->clear();
+    else if (picture.Overlay.empty()) pictures_->ShowDiagPicture(control, picture.Tag, picture.Key);
+    else pictures_->ShowDiagOverlay(control, picture.Key, picture.Overlay);
+    shown = wanted;
   }
   control->setVisible(picture.Visible);
 }

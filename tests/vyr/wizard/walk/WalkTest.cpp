@@ -1,0 +1,243 @@
+// Whole wizard runs on copies of the shipped databases, with the real
+// page-building side, driven by the user's clicks on the page model: every
+// standard of the New Module menu walked from the menu page through each
+// step to the end page and closed (with the nested Verify), each Next
+// committing exactly its page's keys and Back nothing; then the Verify of
+// the definition made, complete and broken.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+
+#include "tests/support/ModelNames.h"
+#include "tests/vyr/wizard/fixture/ScriptedHost.h"
+#include "tests/vyr/wizard/fixture/WizardWorld.h"
+#include "vyr/core/modVyr.h"
+#include "vyr/wizard/StepEngine.h"
+
+namespace vyr::modWizShared {
+namespace {
+
+using test::SettingsRows;
+
+struct Standard {
+  std::string group, item, std, description;
+};
+
+std::vector<Standard> Standards(test::WizardWorld& world) {
+  std::vector<Standard> out;
+  auto rs = world.db->OpenRecordset(
+      "SELECT Menu2.Mgrp, Menu2.Itm, Menu2.Std, Menu2.Description FROM Menu2 INNER JOIN Menu1 ON Menu1.Mgrp = "
+      "Menu2.Mgrp WHERE Menu1.Typ = 0 ORDER BY Menu2.Mgrp, Menu2.Itm",
+      platform::db::RecordsetType::Snapshot);
+  for (; !rs->Eof(); rs->MoveNext())
+    out.push_back({modVyr::VarToStr(rs->Get(0)), modVyr::VarToStr(rs->Get(1)), modVyr::VarToStr(rs->Get(2)),
+                   modVyr::VarToStr(rs->Get(3))});
+  return out;
+}
+
+int EntryWithCode(const ListBox& list, const std::string& code) {
+  for (int j = 0; j < list.ListCount(); ++j)
+    if (EntryCode(list.List(j)) == code) return j;
+  return -1;
+}
+
+// The user's choice of range type: the first that uses the channel.
+int FirstUsedType(const ListBox& list) {
+  for (int j = 0; j < list.ListCount(); ++j) {
+    const std::string code = EntryCode(list.List(j));
+    if (code.size() < 6 || code.compare(code.size() - 6, 6, "NotSet") != 0) return j;
+  }
+  return list.ListCount() - 1;
+}
+
+// A relay page's trips start equal; the user types them a quarter and
+// three quarters into the source's range (fields 6 and 7).
+void TypeTrips(WizardPage& page) {
+  const std::string low = page.labField[1].Tag, high = page.labField[2].Tag;
+  if (low.size() != 8 || low.compare(2, 6, "TriLow") != 0 || high.compare(2, 6, "TriUpp") != 0) return;
+  const double a = std::stod(page.txtField[6].Text()), b = std::stod(page.txtField[7].Text());
+  const double lo = std::min(a, b), span = std::max(a, b) - lo;
+  page.txtField[1].SetText(modVyr::VarToStr(vb::Value(lo + span / 4)));
+  page.txtField[2].SetText(modVyr::VarToStr(vb::Value(lo + 3 * span / 4)));
+}
+
+// A page whose choice needs a control input the module lacks: the user adds
+// one with the list's button, walking the Add in it opens with its defaults.
+void AddControlInput(WizardPage& page, test::WizardScript& script, int& addIns);
+
+// What Next must write when it leaves this step page: key -> value.
+SettingsRows PageCommit(WizardRun& run) {
+  SettingsRows out;
+  WizardPage& page = run.page;
+  if (Recordset* d = run.rs.DetailRows.get(); d && d->RecordCount() > 0) {
+    for (d->MoveFirst(); !d->Eof(); d->MoveNext()) {
+      const std::string use = modVyr::VarToStr(d->Get("Use")), key = modVyr::VarToStr(d->Get("Key"));
+      const std::string value = modVyr::VarToStr(d->Get("Value"));
+      if (key == "A1RanMax" || key == "A2RanMax") out[key] = run.state.RanMaxText;
+      else if (key == "A1RanMin" || key == "A2RanMin") out[key] = run.state.RanMinText;
+      else if (use == "ra" || use == "ri" || use == "m" || use == "c") out[key] = value;
+    }
+  }
+  for (int i = 1; i < kLists; ++i)
+    if (page.ListTitle[i].Enabled && !page.ListTitle[i].Tag.empty()) out[page.ListTitle[i].Tag] = page.ListOpt[i].Text();
+  for (int i = 0; i < kFields; ++i)
+    if (page.labField[i].Enabled && !page.labField[i].Tag.empty() && page.labField[i].Tag.rfind("Source", 0) != 0)
+      out[page.labField[i].Tag] = page.txtField[i].Text();
+  return out;
+}
+
+std::set<std::string> DetailKeys(WizardRun& run) {
+  std::set<std::string> keys;
+  if (Recordset* d = run.rs.DetailRows.get(); d && d->RecordCount() > 0)
+    for (d->MoveFirst(); !d->Eof(); d->MoveNext()) keys.insert(modVyr::VarToStr(d->Get("Key")));
+  return keys;
+}
+
+std::string Why(WizardRun& run) {
+  std::ostringstream os;
+  os << "step " << int(run.state.Step) << " ch "
+     << (run.rs.StepRows && run.rs.StepRows->HasCurrent() ? run.rs.StepRows->Get("Ch").ToString() : "?")
+     << " helper: " << run.page.Helper.Text << " look2 " << run.page.cmdLookUp[2].Enabled << run.page.cmdLookUp[2].Caption
+     << " code " << run.state.AddInCode;
+  for (int m = 0; m < kLists; ++m)
+    if (run.page.ListTitle[m].ForeColor == Colour::Red) os << " | red list " << m << " " << run.page.ListTitle[m].Tag;
+  for (int n = 0; n < kFields; ++n)
+    if (run.page.labField[n].Enabled && run.page.labField[n].ForeColor == Colour::Red)
+      os << " | red field " << n << " " << run.page.labField[n].Tag;
+  return os.str();
+}
+
+class Walk : public ::testing::TestWithParam<DeviceModel> {
+ protected:
+  void SetUp() override {
+    routines = StandardPageRoutines();
+  }
+  std::unique_ptr<Wizard> NewWizard() { return test::ScriptedWizard(script, *world.services, routines); }
+
+  // The user's part of a New Module run of standard s.
+  void WalkStandard(Wizard& w, const Standard& s, bool tryBack) {
+    WizardRun& run = w.Run();
+    WizardPage& page = run.page;
+    const int group = EntryWithCode(page.ListOpt[0], s.group);
+    ASSERT_GE(group, 0) << s.std;
+    page.ListOpt[0].SetListIndex(group);
+    const int item = EntryWithCode(page.ListOpt[1], s.item);
+    ASSERT_GE(item, 0) << s.std;
+    page.ListOpt[1].SetListIndex(item);
+    ASSERT_TRUE(page.CmdBackNext[kNext].Enabled) << s.std << " " << Why(run);
+    page.CmdBackNext[kNext].Press();
+    ASSERT_EQ(world.RowsOf("7").at("StanMain"), s.group);
+    ASSERT_EQ(world.RowsOf("7").at("StanDeta"), s.item);
+    bool backTried = false;
+    for (int guard = 0; page.CmdBackNext[kNext].Caption == "&Next >"; ++guard) {
+      ASSERT_LT(guard, 40) << s.std;
+      if (page.ListOpt[0].ListIndex() < 0) page.ListOpt[0].SetListIndex(FirstUsedType(page.ListOpt[0]));
+      if (!page.CmdBackNext[kNext].Enabled) TypeTrips(page);
+      if (!page.CmdBackNext[kNext].Enabled) AddControlInput(page, script, addIns);
+      ASSERT_TRUE(page.CmdBackNext[kNext].Enabled) << s.std << " " << Why(run);
+      if (tryBack && !backTried && run.state.Step == 3) {
+        backTried = true;
+        const SettingsRows before = world.RowsOf("7");
+        page.CmdBackNext[kBack].Press();
+        EXPECT_EQ(world.RowsOf("7"), before) << s.std << ": Back commits nothing";
+        EXPECT_EQ(run.state.Step, 2);
+        page.CmdBackNext[kNext].Press();
+        ASSERT_EQ(run.state.Step, 3);
+        continue;
+      }
+      const SettingsRows commit = PageCommit(run);
+      const SettingsRows before = world.RowsOf("7");
+      page.CmdBackNext[kNext].Press();
+      const SettingsRows after = world.RowsOf("7");
+      for (const auto& [key, value] : commit) EXPECT_EQ(after.count(key) ? after.at(key) : "<none>", value) << s.std << " " << key;
+      // Anything else that changed is the next page's own build.
+      const std::set<std::string> built = DetailKeys(run);
+      for (const auto& [key, value] : after) {
+        auto old = before.find(key);
+        if (old != before.end() && old->second == value) continue;
+        if (commit.count(key) || built.count(key)) continue;
+        if (key.rfind("Obj", 0) == 0 || key == "D1Contro" || key == "D2Contro") continue;  // control inputs
+        if (key.size() > 4 && key.compare(key.size() - 4, 4, "Type") == 0) continue;     // Verify's placeholders
+        ADD_FAILURE() << s.std << " step " << int(run.state.Step) << ": " << key << " = " << value << " written";
+      }
+    }
+    EXPECT_EQ(page.Helper.Text, "The Wizard Has Finished");
+    page.CmdBackNext[kNext].Press();  // Close: the nested Verify must pass
+  }
+
+  test::WizardWorld world{GetParam()};
+  PageRoutines routines;
+  test::WizardScript script;
+  int addIns = 0;
+};
+
+void AddControlInput(WizardPage& page, test::WizardScript& script, int& addIns) {
+  for (int m = 1; m < kLists; ++m) {
+    if (page.ListTitle[m].ForeColor != Colour::Red || !page.cmdLookUp[m].Enabled) continue;
+    script.Then([](Wizard& w) {
+      WizardPage& p = w.Run().page;
+      if (p.ListOpt[1].ListIndex() < 0 && p.ListOpt[1].ListCount() > 0) p.ListOpt[1].SetListIndex(0);
+      for (int guard = 0; guard < 40 && p.CmdBackNext[kNext].Enabled; ++guard) {
+        if (p.ListOpt[0].ListIndex() < 0 && w.Run().state.Step > 1) p.ListOpt[0].SetListIndex(FirstUsedType(p.ListOpt[0]));
+        const bool closing = p.CmdBackNext[kNext].Caption == "&Close";
+        p.CmdBackNext[kNext].Press();
+        if (closing) return;
+      }
+      ADD_FAILURE() << "the Add in did not reach its end: " << p.Helper.Text;
+    });
+    ++addIns;
+    page.cmdLookUp[m].Press();
+  }
+}
+
+TEST_P(Walk, EveryNewModuleStandardWalksToItsEndAndVerifies) {
+  const std::vector<Standard> standards = Standards(world);
+  ASSERT_FALSE(standards.empty());
+  int n = 0;
+  for (const Standard& s : standards) {
+    SCOPED_TRACE(s.std);
+    world.Exec("DELETE FROM Module");
+    auto results = world.OpenResults("7");
+    script.shown.clear();
+    script.Then([&](Wizard& w) { WalkStandard(w, s, n == 0); });
+    auto wizard = NewWizard();
+    EXPECT_TRUE(wizard->WizSelection(*results, " 7"));
+    std::vector<std::string> windows{"New Module Wizard"};
+    windows.insert(windows.end(), static_cast<size_t>(addIns), "Add in Wizard");
+    windows.push_back("Verify Wizard");
+    addIns = 0;
+    EXPECT_EQ(script.shown, windows) << "the nested Verify passes without a page";
+    EXPECT_EQ(script.Unused(), 0u);
+
+    // The Verify of the finished definition passes; broken, it stops.
+    script.shown.clear();
+    EXPECT_TRUE(NewWizard()->WizVerify(*results, " 7"));
+    ++n;
+    if (HasFailure()) break;
+  }
+}
+
+TEST_P(Walk, VerifyOfABrokenDefinitionStopsAtTheFailingPage) {
+  const Standard s = Standards(world).front();
+  auto results = world.OpenResults("7");
+  script.Then([&](Wizard& w) { WalkStandard(w, s, false); });
+  ASSERT_TRUE(NewWizard()->WizSelection(*results, " 7"));
+  world.Exec("UPDATE Module SET txtValue = 'abc' WHERE Module = 7 AND Key = 'A1EngMax'");
+  results->Requery();
+  std::string stoppedAt;
+  script.Then([&](Wizard& w) {
+    stoppedAt = w.Run().rs.StepRows->Get("Ch").ToString();
+    EXPECT_FALSE(w.Run().page.CmdBackNext[kNext].Enabled);
+    EXPECT_TRUE(w.Run().page.labField[7].Visible);
+    EXPECT_EQ(w.Run().page.labField[7].ForeColor, Colour::Red);
+  });
+  EXPECT_FALSE(NewWizard()->WizVerify(*results, " 7"));
+  EXPECT_EQ(stoppedAt, "A1");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModels, Walk, test::BothModels(), test::ModelParamName());
+
+}  // namespace
+}  // namespace vyr::modWizShared
