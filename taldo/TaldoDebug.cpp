@@ -6,6 +6,7 @@
 #include "vyr/editors/forms/MainWindowEditors.h"
 #include "vyr/records/forms/MainWindowRecords.h"
 #include "vyr/records/forms/ModuleWindows.h"
+#include "vyr/wizard/forms/ModuleWizardQt.h"
 
 int main(int argc, char** argv) {
   return vyr::RunDebugProgram(argc, argv, vyr::DeviceModel::Taldo, vyr::ProgramVersion{19, 2, 6},
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
                                 main.findChild<vyr::ModuleWindows*>()->SetEquationLanguage(
                                     std::make_unique<vyr::taldo::TaldoEquationLanguage>(main.Profile()));
                                 vyr::editors::AttachEditors(main, session, version);
+                                vyr::AttachWizard(main, session);
                               });
 }

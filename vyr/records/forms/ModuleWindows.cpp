@@ -10,6 +10,7 @@
 #include "vyr/program/forms/MainWindowProgrammer.h"
 #include "vyr/records/ModuleDefinitionFile.h"
 #include "vyr/records/forms/MainWindowExchange.h"
+#include "vyr/records/forms/VYR.h"
 #include "vyr/records/forms/MainWindowRecords.h"
 #include "vyr/records/forms/VYR.h"
 
@@ -54,6 +55,7 @@ VYR* ModuleWindows::Make() {
                             if (auto* exchange = main_.findChild<records::MainWindowExchange*>())
                               records::ExportModuleDefinition(exchange->Env(), id, printer, header, pageNo, listTop);
                           }};
+  env.wizard = wizard_.get();
   env.copyModuleDefinition = [&recordsEnv](int32_t id, const std::string& description) {
     records::CopyModuleDefinition(recordsEnv, id, description);
   };
@@ -99,6 +101,8 @@ VYR* ModuleWindows::Open(int32_t id) {
 void ModuleWindows::SetEquationLanguage(std::unique_ptr<const modEquShared::EquLanguage> language) {
   language_ = std::move(language);
 }
+
+void ModuleWindows::SetWizard(std::unique_ptr<ModuleWizard> wizard) { wizard_ = std::move(wizard); }
 
 void AttachModuleWindows(VyrTerm& main, Session& session) {
   auto* programmer = main.findChild<program::MainWindowProgrammer*>();

@@ -19,6 +19,7 @@ namespace vyr {
 class Session;
 class VyrTerm;
 class VYR;
+class ModuleWizard;
 namespace records {
 class MainWindowRecords;
 }
@@ -38,6 +39,9 @@ class ModuleWindows : public QObject {
   // The model's equation language: module windows opened from now on print
   // the equation with it.
   void SetEquationLanguage(std::unique_ptr<const modEquShared::EquLanguage> language);
+  // The configuration wizard: module windows opened from now on configure
+  // their blocks with it.
+  void SetWizard(std::unique_ptr<ModuleWizard> wizard);
 
  private:
   // A new module window, shown and registered, before its record loads.
@@ -50,6 +54,7 @@ class ModuleWindows : public QObject {
   DiagPictures pictures_;
   StatusLabel statusLabel_;
   std::unique_ptr<const modEquShared::EquLanguage> language_;
+  std::unique_ptr<ModuleWizard> wizard_;
   QPointer<VYR> made_;
 };
 

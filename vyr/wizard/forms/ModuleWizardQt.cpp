@@ -1,0 +1,81 @@
+#include "vyr/wizard/forms/ModuleWizardQt.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "vyr/core/Session.h"
+#include "vyr/core/forms/DiagPictures.h"
+#include "vyr/core/forms/VyrTerm.h"
+#include "vyr/core/forms/frmToSend.h"
+#include "vyr/editors/forms/MainWindowEditors.h"
+#include "vyr/records/forms/ModuleWindows.h"
+#include "vyr/wizard/Wizard.h"
+#include "vyr/wizard/forms/VYRwiz.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+
+#include "platform/ui/Text.h"
+
+namespace vyr {
+
+using namespace modWizShared;
+
+ModuleWizardQt::ModuleWizardQt(VyrTerm& main, Session& session)
+    : main_(main),
+      pictures_(std::make_unique<DiagPictures>(main.Diags(),
+                                               [&main]() -> QWidget* {
+                                                 QMdiSubWindow* sub = main.Mdi()->activeSubWindow();
+                                                 return sub ? sub->widget() : nullptr;
+                                               })),
+      services_(main.Profile(), session.MainDb(), main.TheReport(), main.ThePrompter()),
+      routines_(StandardPageRoutines()) {
+  services_.Beep = [] { QApplication::beep(); };
+  services_.ViewUser = [&main](const std::string& code) {
+    auto* editors = main.findChild<editors::MainWindowEditors*>();
+    return editors ? editors::ViewUser(&main, editors->Services(), code, "") : code;
+  };
+  services_.ViewSystem = [&main](const std::string& code) {
+    if (auto* editors = main.findChild<editors::MainWindowEditors*>())
+      editors::ViewSystem(&main, editors->Services(), code, "");
+  };
+  services_.OutputsToSend = [&main](OutputsChoice& choice) {
+    frmToSend dialog(&main, main.Profile().device);
+    dialog.txtMsg->setPlainText(platform::ui::ToQtLines(choice.message));
+    for (size_t i = 0; i < dialog.chOutput.size(); ++i) {
+      dialog.chOutput[i]->setText(platform::ui::ToQt(choice.captions[i]));
+      dialog.chOutput[i]->setChecked(choice.ticked[i]);
+    }
+    if (!dialog.MakeChoise()) return false;
+    for (size_t i = 0; i < dialog.chOutput.size(); ++i) choice.ticked[i] = dialog.chOutput[i]->isChecked();
+    return true;
+  };
+}
+
+ModuleWizardQt::~ModuleWizardQt() = default;
+
+std::unique_ptr<Wizard> ModuleWizardQt::NewWizard() {
+  return std::make_unique<Wizard>(
+      services_, routines_,
+      std::make_unique<QtWizardHost>(&main_, main_.Profile().device, pictures_.get(), services_, routines_));
+}
+
+bool ModuleWizardQt::WizSelection(platform::db::Recordset& results, const std::string& moduleId) {
+  return NewWizard()->WizSelection(results, moduleId);
+}
+
+void ModuleWizardQt::WizVerify(platform::db::Recordset& results, const std::string& moduleId) {
+  NewWizard()->WizVerify(results, moduleId);
+}
+
+bool ModuleWizardQt::WizModify(platform::db::Recordset& results, const std::string& moduleId,
+                               const std::string& channelKey) {
+  return NewWizard()->WizModify(results, moduleId, channelKey);
+}
+
+void AttachWizard(VyrTerm& main, Session& session) {
+  if (auto* windows = main.findChild<ModuleWindows*>()) windows->SetWizard(std::make_unique<ModuleWizardQt>(main, session));
+}
+
+}  // namespace vyr

@@ -1,0 +1,38 @@
+#pragma once
+// The configuration wizard as the module windows of a program call it:
+// each call runs the wizard in a new VYRwiz window owned by the main window.
+#include <memory>
+
+#include "vyr/records/forms/VYR.h"
+#include "vyr/wizard/Wizard.h"
+
+namespace vyr {
+
+class DiagPictures;
+class Session;
+class VyrTerm;
+
+class ModuleWizardQt : public ModuleWizard {
+ public:
+  ModuleWizardQt(VyrTerm& main, Session& session);
+  ~ModuleWizardQt() override;
+
+  bool WizSelection(platform::db::Recordset& results, const std::string& moduleId) override;
+  void WizVerify(platform::db::Recordset& results, const std::string& moduleId) override;
+  bool WizModify(platform::db::Recordset& results, const std::string& moduleId,
+                 const std::string& channelKey) override;
+
+ private:
+  std::unique_ptr<modWizShared::Wizard> NewWizard();
+
+  VyrTerm& main_;
+  std::unique_ptr<DiagPictures> pictures_;
+  modWizShared::WizardServices services_;
+  modWizShared::PageRoutines routines_;
+};
+
+// Hands the main window's module windows the wizard (a MainWindowAddOn,
+// after AttachRecords).
+void AttachWizard(VyrTerm& main, Session& session);
+
+}  // namespace vyr
