@@ -31,6 +31,11 @@ struct DatabaseCore {
 inline constexpr const char* kRidPrefix = "__rid_";
 inline constexpr const char* kViewRidPrefix = "__vrid_";
 
+// The name that the n-th (1-based) parameter mark of a statement takes in
+// the SQL handed to SQLite: named, so that the marks keep their values
+// inside the statements a recordset builds around its own.
+inline std::string ParameterName(size_t n) { return ":p" + std::to_string(n) + "_"; }
+
 // Adds the hidden rowid columns to a translated SELECT when its rows map to
 // base rows; returns the SQL unchanged otherwise.
 std::string WithRowids(const DatabaseCore& core, const std::vector<dialect::Token>& translated,

@@ -283,6 +283,26 @@ std::unique_ptr<Recordset> Database::OpenRecordset(std::string_view source, Reco
   return rs;
 }
 
+std::unique_ptr<Recordset> Database::OpenRecordset(std::string_view sql, std::vector<vb::Value> parameters,
+                                                   RecordsetType type) {
+  core_->Conn();
+  if (type == RecordsetType::Table) err::Raise(err::InvalidArgument, "a table recordset needs a table name");
+  std::vector<Token> tokens = dialect::TranslateTokens(sql);
+  size_t marks = 0;
+  for (Token& t : tokens) {
+    if (t.kind != Tok::Op || t.text != "?") continue;
+    // Apart from a word written against the mark.
+    t = {Tok::Word, " " + ParameterName(++marks) + " "};
+  }
+  if (marks != parameters.size())
+    err::Raise(err::InvalidArgument, "the statement has " + std::to_string(marks) + " parameter marks for " +
+                                          std::to_string(parameters.size()) + " values");
+  std::unique_ptr<Recordset> rs(
+      new Recordset(core_, std::string(sql), WithRowids(*core_, tokens), type, std::move(parameters)));
+  rs->Load();
+  return rs;
+}
+
 std::vector<TableDef> Database::TableDefs() const {
   auto& c = core_->Conn();
   std::vector<TableDef> out;

@@ -44,6 +44,13 @@ class Database {
   // source: a table name, a stored query name or an SQL text.
   std::unique_ptr<Recordset> OpenRecordset(std::string_view source,
                                            RecordsetType type = RecordsetType::Dynaset);
+  // An SQL text in the old dialect whose `?` marks (outside its literals)
+  // stand for the values of parameters, in order. The values are bound to
+  // every statement the recordset runs (its rows, a requery, a find, a row
+  // read again) and never become SQL text. A count of marks other than the
+  // count of values raises 3001.
+  std::unique_ptr<Recordset> OpenRecordset(std::string_view sql, std::vector<vb::Value> parameters,
+                                           RecordsetType type = RecordsetType::Dynaset);
 
   // True when sql (old dialect) is one SELECT statement that SQLite's own
   // read-only test passes; else False with why saying what it is. Nothing

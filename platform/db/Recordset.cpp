@@ -152,8 +152,18 @@ vb::Value ReadColumn(const sqlite::Statement& st, int i, FieldType type) {
 
 }  // namespace
 
-Recordset::Recordset(std::shared_ptr<DatabaseCore> core, std::string source, std::string sql, RecordsetType type)
-    : core_(std::move(core)), source_(std::move(source)), sql_(std::move(sql)), type_(type) {}
+Recordset::Recordset(std::shared_ptr<DatabaseCore> core, std::string source, std::string sql, RecordsetType type,
+                     std::vector<vb::Value> parameters)
+    : core_(std::move(core)),
+      source_(std::move(source)),
+      sql_(std::move(sql)),
+      parameters_(std::move(parameters)),
+      type_(type) {}
+
+void Recordset::BindParameters(sqlite::Statement& st) const {
+  for (size_t i = 0; i < parameters_.size(); ++i)
+    if (const int index = st.ParameterIndex(ParameterName(i + 1))) st.Bind(index, parameters_[i]);
+}
 
 Recordset::~Recordset() = default;
 
@@ -176,6 +186,7 @@ bool Recordset::Updatable() const {
 void Recordset::Load() {
   auto& c = core_->Conn();
   sqlite::Statement st(c, sql_);
+  BindParameters(st);
   if (!shape_) {
     auto shape = std::make_shared<Shape>();
     int n = st.ColumnCount();
@@ -378,14 +389,16 @@ bool Recordset::Refetch(Row& row) const {
       for (size_t b = 0; b < mask.size(); ++b) {
         if (mask[b] != '1') continue;
         if (!where.empty()) where += " AND ";
-        where += sqlite::QuoteName(shape_->bases[b].ridName) + " = ?" + std::to_string(b + 1);
+        where += sqlite::QuoteName(shape_->bases[b].ridName) + " = :r" + std::to_string(b + 1) + "_";
       }
       slot = std::make_unique<sqlite::Statement>(core_->Conn(), "SELECT * FROM (" + sql_ + ") WHERE " + where);
     }
     sqlite::Statement& st = *slot;
     st.Reset();
+    BindParameters(st);
     for (size_t b = 0; b < mask.size(); ++b)
-      if (mask[b] == '1') st.BindInt64(static_cast<int>(b + 1), row.rids[b]);
+      if (mask[b] == '1')
+        st.BindInt64(st.ParameterIndex(":r" + std::to_string(b + 1) + "_"), row.rids[b]);
     if (!st.Step()) continue;
     for (size_t f = 0; f < fields_.size(); ++f) {
       int col = shape_->fieldColumn[f];
@@ -565,7 +578,7 @@ void Recordset::Requery() {
 
 std::unique_ptr<Recordset> Recordset::Clone() const {
   CheckOpen();
-  std::unique_ptr<Recordset> c(new Recordset(core_, source_, sql_, type_));
+  std::unique_ptr<Recordset> c(new Recordset(core_, source_, sql_, type_, parameters_));
   c->shape_ = shape_;
   c->fields_ = fields_;
   c->rows_ = rows_;
@@ -595,6 +608,7 @@ std::vector<size_t> Recordset::MatchingRows(std::string_view criterion) const {
           c, "SELECT " + cols + " FROM (" + sql_ + ")" + alias + " WHERE (" + where.sql + ")",
           sqlite::Statement::Use::Reuse);
       BindLiterals(*st, where.literals);
+      BindParameters(*st);
     } catch (const vb::RuntimeError& e) {
       fail(e);
     }

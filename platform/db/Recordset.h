@@ -23,6 +23,10 @@
 
 namespace platform::db {
 
+namespace sqlite {
+class Statement;
+}
+
 struct DatabaseCore;
 struct RowStore;
 struct Row;
@@ -106,8 +110,11 @@ class Recordset {
  private:
   friend class Database;
   struct Shape;
-  Recordset(std::shared_ptr<DatabaseCore> core, std::string source, std::string sql, RecordsetType type);
+  Recordset(std::shared_ptr<DatabaseCore> core, std::string source, std::string sql, RecordsetType type,
+            std::vector<vb::Value> parameters = {});
   void Load();
+  // Binds the values of the statement's parameter marks wherever sql_ runs.
+  void BindParameters(sqlite::Statement& st) const;
   void CheckOpen() const;
   Row* CurrentRow() const;  // 3021 without one
   const Row& Fresh(Row& row) const;
@@ -123,6 +130,7 @@ class Recordset {
   std::shared_ptr<DatabaseCore> core_;
   std::string source_;
   std::string sql_;  // translated, with the hidden rowid columns
+  std::vector<vb::Value> parameters_;  // the values of its marks, in order
   RecordsetType type_;
   std::shared_ptr<Shape> shape_;
   std::vector<FieldInfo> fields_;

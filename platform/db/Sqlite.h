@@ -81,6 +81,8 @@ class Statement {
   void Bind(int index, const vb::Value& v);  // 1-based, as SQLite counts
   void BindInt64(int index, int64_t v);
   void BindNull(int index);
+  // The index of a named parameter; 0 when the statement has none of that name.
+  int ParameterIndex(const std::string& name) const { return sqlite3_bind_parameter_index(st_, name.c_str()); }
   // True while a row is available.
   bool Step();
   void Reset();

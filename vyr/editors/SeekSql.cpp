@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "vyr/core/COMON.h"
-#include "vyr/core/modVyrSql.h"
 
 namespace vyr::editors {
 
@@ -27,17 +26,19 @@ bool AnyFilterTyped(const SeekTexts& filters) {
   return std::any_of(filters.begin(), filters.end(), [](const std::string& f) { return !f.empty(); });
 }
 
-std::string SeekStatement(const std::string& baseSql, const SeekTexts& names, const SeekTexts& filters,
-                          const std::string& orderBy) {
+SeekQuery SeekStatement(const std::string& baseSql, const SeekTexts& names, const SeekTexts& filters,
+                        const std::string& orderBy) {
   bool where = HasWhere(baseSql);
-  std::string sql = baseSql + " ";
+  SeekQuery query{baseSql + " ", {}};
   for (int i = 0; i < 3; ++i) {
     if (!FilterCounts(filters[i])) continue;
-    sql += where ? " AND " : " WHERE ";
-    sql += names[i] + " LIKE " + SqlText("*" + filters[i] + "*") + " ";
+    query.sql += where ? " AND " : " WHERE ";
+    query.sql += names[i] + " LIKE ? ";
+    query.parameters.emplace_back("*" + filters[i] + "*");
     where = true;
   }
-  return sql + orderBy;
+  query.sql += orderBy;
+  return query;
 }
 
 bool SeekStatementAllowed(platform::db::Database& db, const std::string& statement, std::string& why) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/db/Database.h"
+#include "platform/vb/Value.h"
 #include "vyr/core/Model.h"
 
 namespace vyr::editors {
@@ -22,12 +23,20 @@ bool FilterCounts(const std::string& filter);
 // then starts a search.
 bool AnyFilterTyped(const SeekTexts& filters);
 
+// A search's statement and the values of its parameter marks.
+struct SeekQuery {
+  std::string sql;
+  std::vector<vb::Value> parameters;
+};
+
 // The base query, one blank, then for each filled filter " WHERE " (or
-// " AND " once the statement has a WHERE anywhere) and
-// <name> LIKE '*<filter>*' with the filter's quotes doubled, then the ORDER
-// BY clause as given. Wildcards the user types keep their meaning.
-std::string SeekStatement(const std::string& baseSql, const SeekTexts& names, const SeekTexts& filters,
-                          const std::string& orderBy);
+// " AND " once the statement has a WHERE anywhere) and <name> LIKE ? with
+// the pattern "*<filter>*" as the mark's value, then the ORDER BY clause as
+// given. The filter is bound as typed, never pasted into the statement:
+// quotes and semicolons are plain characters; the old wildcards the user
+// types keep their meaning.
+SeekQuery SeekStatement(const std::string& baseSql, const SeekTexts& names, const SeekTexts& filters,
+                        const std::string& orderBy);
 
 // True when the statement is one SELECT that writes nothing; why receives
 // the reason otherwise. The dialog runs nothing that fails this.

@@ -88,6 +88,9 @@ bool AddHeaderRow(const Model& model, platform::db::Database& db, const std::str
   rs->AddNew();
   rs->Set(kind, vb::Value(number));
   rs->Set("Description", vb::Value(description));
+  // The old engine's Yes/No field is never Null: a new table is a user
+  // table, which the editor's lists (System = False) show.
+  if (kind == "Look") rs->Set("System", vb::Value(false));
   if (TimeApartFromDate(model.device)) {
     rs->Set("Date", vb::Value(vb::Date{std::floor(now.serial)}));
     rs->Set("Time", vb::Value(vb::TimeSerial(vb::Hour(now), vb::Minute(now), vb::Second(now))));

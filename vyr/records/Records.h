@@ -32,7 +32,7 @@ struct RecordsEnv {
 // Creates the header row of a new record of kind ("Module", "Script",
 // "Read", "Look") and hands its number back in newId. Description is the
 // caller's; Date the moment of creation (Merin: Date the day, Time the time
-// of day). True when the row was added. A header table that cannot be
+// of day); a "Look" header is a user table (System False). True when the row was added. A header table that cannot be
 // opened gives False without a message; any other failure (a missing
 // counter row among them) the box titled "Add Header". A failure adds no
 // row; the counter, once moved on, stays moved on.

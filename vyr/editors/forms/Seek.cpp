@@ -239,12 +239,13 @@ void Seek::SelectRecords() {
   }
   SetStatus(kSeekStatusSelecting);
   ReportStatus->repaint();
-  const std::string sql =
+  SeekQuery query =
       SeekStatement(FromQt(LabSQL->toPlainText()), names, filters, FromQt(LabOrderBy->toPlainText()));
+  const std::string& sql = query.sql;
   try {
     std::string why;
     if (!SeekStatementAllowed(db_, sql, why)) throw vb::RuntimeError(vb::err::InvalidProcedureCall, why);
-    rs_ = db_.OpenRecordset(sql, platform::db::RecordsetType::Snapshot);
+    rs_ = db_.OpenRecordset(sql, std::move(query.parameters), platform::db::RecordsetType::Snapshot);
     for (int i = 0; i <= lastField; ++i)
       if (rs_->FieldIndex(names[i]) < 0)
         throw vb::RuntimeError(3265, "Item not found in this collection: " + names[i]);

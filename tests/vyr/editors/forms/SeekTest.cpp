@@ -99,6 +99,24 @@ TEST_F(SeekDialog, AFilterWithAQuoteAndNoMatchKeepTheEarlierList) {
   EXPECT_EQ(Find("'"), "It's");
 }
 
+TEST_F(SeekDialog, TypedStatementsAreSearchedForNotRun) {
+  Exec("INSERT INTO SeekRows VALUES ('x''; DELETE FROM SeekRows; --', '50% off', 0)");
+  WhenShown("Seek", [&](QWidget* w) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Idle(w); }, 20000));
+    QTest::keyClicks(Child<QLineEdit>(w, "Filter(0)"), "'; DELETE FROM SeekRows; --");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Idle(w); }, 20000));
+    ASSERT_EQ(List(w)->count(), 1);
+    EXPECT_EQ(List(w)->item(0)->text(), "x'; DELETE FROM SeekRows; --\t50% off\t0");
+    QTest::keyClicks(Child<QLineEdit>(w, "Filter(1)"), "0% o");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Idle(w); }, 20000));
+    EXPECT_EQ(List(w)->count(), 1);
+    Click(Child<QPushButton>(w, "CmdOK"));
+  });
+  EXPECT_EQ(Find("", ""), "x'; DELETE FROM SeekRows; --");
+  EXPECT_TRUE(prompter_->Calls().empty());
+  EXPECT_EQ(Count("SELECT * FROM SeekRows"), 1001);
+}
+
 TEST_F(SeekDialog, EditedSqlThatFailsOrWritesRunsNothingAndSaysSo) {
   WhenShown("Seek", [&](QWidget* w) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return Idle(w); }, 20000));
@@ -117,7 +135,7 @@ TEST_F(SeekDialog, EditedSqlThatFailsOrWritesRunsNothingAndSaysSo) {
   EXPECT_EQ(Find(""), "");
   ASSERT_EQ(prompter_->Calls().size(), 2u);
   EXPECT_EQ(prompter_->Calls()[0].title, "Select records Error");
-  EXPECT_EQ(prompter_->Calls()[1].prompt.rfind("DELETE SeekRows.* FROM SeekRows  WHERE Code LIKE '*K*' ORDER BY", 0), 0u)
+  EXPECT_EQ(prompter_->Calls()[1].prompt.rfind("DELETE SeekRows.* FROM SeekRows  WHERE Code LIKE ? ORDER BY", 0), 0u)
       << prompter_->Calls()[1].prompt;
   EXPECT_EQ(Count("SELECT * FROM SeekRows"), 1000);
 }

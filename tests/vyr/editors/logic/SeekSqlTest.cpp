@@ -1,5 +1,5 @@
 // The search dialog's statements: conditions joined to the base query,
-// quotes doubled, the user's wildcards kept, ORDER BY last; the check that
+// the filters bound as typed, the user's wildcards kept, ORDER BY last; the check that
 // only one read-only SELECT runs; the value a picked line gives.
 #include <gtest/gtest.h>
 
@@ -17,20 +17,28 @@ TEST(SeekStatement, ConditionsFollowTheBaseQueryAndOrderByComesLast) {
     std::string base;
     SeekTexts filters;
     std::string expected;
+    std::vector<std::string> patterns;  // the marks' values, in order
   };
   const Case cases[] = {
-      {"SELECT * FROM LookHeader", {"", "", ""}, "SELECT * FROM LookHeader ORDER BY Cde"},
+      {"SELECT * FROM LookHeader", {"", "", ""}, "SELECT * FROM LookHeader ORDER BY Cde", {}},
       {"SELECT * FROM LookHeader", {"TC", "", "7"},
-       "SELECT * FROM LookHeader  WHERE Cde LIKE '*TC*'  AND Look LIKE '*7*' ORDER BY Cde"},
+       "SELECT * FROM LookHeader  WHERE Cde LIKE ?  AND Look LIKE ? ORDER BY Cde", {"*TC*", "*7*"}},
       {"SELECT * FROM LookHeader where System", {"", "K", ""},
-       "SELECT * FROM LookHeader where System  AND Description LIKE '*K*' ORDER BY Cde"},
+       "SELECT * FROM LookHeader where System  AND Description LIKE ? ORDER BY Cde", {"*K*"}},
       // Blanks alone add nothing; blanks around text stay.
-      {"SELECT * FROM T", {"   ", " A1", ""}, "SELECT * FROM T  WHERE Description LIKE '* A1*' ORDER BY Cde"},
-      // A quote is doubled, the user's wildcards pass as typed.
+      {"SELECT * FROM T", {"   ", " A1", ""}, "SELECT * FROM T  WHERE Description LIKE ? ORDER BY Cde", {"* A1*"}},
+      // A quote goes into the value as it is; the user's wildcards pass as
+      // typed.
       {"SELECT * FROM T", {"1'2", "T?K#", ""},
-       "SELECT * FROM T  WHERE Cde LIKE '*1''2*'  AND Description LIKE '*T?K#*' ORDER BY Cde"},
+       "SELECT * FROM T  WHERE Cde LIKE ?  AND Description LIKE ? ORDER BY Cde", {"*1'2*", "*T?K#*"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(SeekStatement(c.base, names, c.filters, "ORDER BY Cde"), c.expected);
+  for (const Case& c : cases) {
+    const SeekQuery q = SeekStatement(c.base, names, c.filters, "ORDER BY Cde");
+    EXPECT_EQ(q.sql, c.expected);
+    std::vector<std::string> patterns;
+    for (const vb::Value& v : q.parameters) patterns.push_back(v.ToString());
+    EXPECT_EQ(patterns, c.patterns) << c.expected;
+  }
 }
 
 TEST(SeekStatement, FieldsInUseEndBeforeTheFirstEmptyName) {
@@ -81,21 +89,42 @@ TEST_F(SeekOnDatabase, OnlyOneReadOnlySelectIsAllowed) {
   EXPECT_EQ(Count("SELECT * FROM LookHeader"), 7) << "the refused statements ran nothing";
 }
 
-TEST_F(SeekOnDatabase, AQuoteInAFilterMatchesItsRowsAndTheStatementStaysValid) {
+TEST_F(SeekOnDatabase, FilterTextsAreMatchedAsTypedAndRunNothingElse) {
   Use(DeviceModel::Taldo);
   AddTable("Q1", "Bob's 1'2 table");
   AddTable("Q2", "Plain table");
-  const std::string sql = SeekStatement("SELECT LookHeader.Cde, LookHeader.Description FROM LookHeader",
-                                        {"Cde", "Description", ""}, {"", "1'2", ""}, "ORDER BY LookHeader.Cde");
-  std::string why;
-  ASSERT_TRUE(SeekStatementAllowed(*db_, sql, why)) << why;
-  auto rs = db_->OpenRecordset(sql, platform::db::RecordsetType::Snapshot);
-  ASSERT_EQ(rs->RecordCount(), 1);
-  EXPECT_EQ(vb::CStr(rs->Get("Cde")), "Q1");
-  // The old wildcards: ? one character, * any run.
-  const std::string wild = SeekStatement("SELECT LookHeader.Cde FROM LookHeader", {"Cde", "", ""}, {"TC?F", "", ""},
-                                         "ORDER BY LookHeader.Cde");
-  EXPECT_EQ(Count(wild), 3);  // TCKF, TCJF, TCTF
+  AddTable("Q3", "100% sure");
+  AddTable("Q4", "one; two");
+  AddTable("Q5", "a*b");
+  AddTable("Q6", "x'; DELETE FROM LookHeader; --");
+  const int tables = Count("SELECT * FROM LookHeader");
+  auto codes = [&](const std::string& filter) {
+    // The test's own tables only.
+    const SeekQuery q = SeekStatement(
+        "SELECT LookHeader.Cde, LookHeader.Description FROM LookHeader WHERE LookHeader.Cde LIKE 'Q?'",
+        {"Cde", "Description", ""}, {"", filter, ""}, "ORDER BY LookHeader.Cde");
+    std::string why;
+    EXPECT_TRUE(SeekStatementAllowed(*db_, q.sql, why)) << why;
+    auto rs = db_->OpenRecordset(q.sql, q.parameters, platform::db::RecordsetType::Snapshot);
+    std::vector<std::string> out;
+    for (; !rs->Eof(); rs->MoveNext()) out.push_back(vb::CStr(rs->Get("Cde")));
+    return out;
+  };
+  using Codes = std::vector<std::string>;
+  EXPECT_EQ(codes("1'2"), Codes{"Q1"});
+  EXPECT_EQ(codes("'"), (Codes{"Q1", "Q6"}));
+  EXPECT_EQ(codes("%"), Codes{"Q3"}) << "% is no wildcard of the old dialect";
+  EXPECT_EQ(codes("; two"), Codes{"Q4"});
+  // A typed * keeps its meaning: any run ("table" holds "ab").
+  EXPECT_EQ(codes("a*b"), (Codes{"Q1", "Q2", "Q5"}));
+  EXPECT_EQ(codes("'; DELETE FROM LookHeader; --"), Codes{"Q6"});
+  EXPECT_TRUE(codes("' OR 'a'='a").empty());
+  EXPECT_EQ(Count("SELECT * FROM LookHeader"), tables) << "no filter ran as a statement";
+  // The old wildcards the user types keep their meaning: ? one character.
+  const SeekQuery wild = SeekStatement("SELECT LookHeader.Cde FROM LookHeader", {"Cde", "", ""}, {"TC?F", "", ""},
+                                       "ORDER BY LookHeader.Cde");
+  EXPECT_EQ(db_->OpenRecordset(wild.sql, wild.parameters, platform::db::RecordsetType::Snapshot)->RecordCount(), 3)
+      << "TCKF, TCJF, TCTF";
 }
 
 }  // namespace

@@ -61,6 +61,20 @@ TEST_F(RecordsTest, HeaderRowsCarryTheDescriptionAndTheMomentOfCreation) {
   }
 }
 
+TEST_F(RecordsTest, ANewTableIsAUserTable) {
+  for (auto model : kModels) {
+    SCOPED_TRACE(Name(model));
+    Use(model);
+    const int32_t id = New("Look", "Imported curve 0");
+    // The editor's user list finds it.
+    auto rs = db_->OpenRecordset("SELECT LookHeader.* From LookHeader WHERE LookHeader.System=False;",
+                                 platform::db::RecordsetType::Snapshot);
+    rs->FindFirst("Look = " + std::to_string(id));
+    ASSERT_FALSE(rs->NoMatch());
+    EXPECT_EQ(rs->Get("System"), vb::Value(false));
+  }
+}
+
 TEST_F(RecordsTest, AMissingCounterRowIsReportedAndAddsNothing) {
   Use(vyr::DeviceModel::Taldo);
   Exec("DELETE FROM LastNo WHERE type = 'Read'");

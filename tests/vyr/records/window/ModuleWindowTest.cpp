@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@
 #include "taldo/TaldoEquation.h"
 #include "platform/settings/Settings.h"
 #include "tests/platform/ui/printer/PdfText.h"
+#include "tests/support/TestWaits.h"
 #include "tests/vyr/records/window/ConfiguredModule.h"
 #include "vyr/core/Session.h"
 #include "tests/vyr/core/forms/frame/ModalCatcher.h"
@@ -42,8 +44,11 @@
 #include "vyr/core/forms/VyrTermMenus.h"
 #include "vyr/core/forms/frmMsg.h"
 #include "vyr/core/modVyrSql.h"
+#include "vyr/core/LinkFrame.h"
+#include "vyr/store/ScriptRows.h"
 #include "vyr/program/forms/MainWindowProgrammer.h"
 #include "vyr/program/forms/frmLabel.h"
+#include "vyr/records/forms/MainWindowExchange.h"
 #include "vyr/records/forms/ModuleWindows.h"
 #include "vyr/records/forms/VYR.h"
 
@@ -66,14 +71,17 @@ sim::Module MakeModule(DeviceModel device) {
 // One debug program in this process with its programmer and module
 // windows, its port 1 a simulated module served from a thread.
 struct Program {
-  explicit Program(DeviceModel device)
+  explicit Program(DeviceModel device) : Program(device, vyr::ModelProfile(device, vyr::Edition::Debug)) {}
+  Program(DeviceModel device, vyr::Model profile)
       : module(MakeModule(device)),
-        session(vyr::ModelProfile(device, vyr::Edition::Debug)),
+        session(std::move(profile)),
         ui(session, VersionOf(device), "") {
     // The config folder is the test's own: port 1 is the simulated module.
     platform::settings::SaveSetting(session.ProgramTitle(), "Ports", "1", module.DevicePath());
     ui.addOn = [](vyr::VyrTerm& main, vyr::Session& s, vyr::ProgramVersion version) {
       vyr::program::AttachProgrammer(main, s, version);
+      // The printout's tables come from the exchange files.
+      vyr::records::AttachExchange(main, s, version);
       vyr::AttachModuleWindows(main, s);
     };
     module.Start();
@@ -158,6 +166,16 @@ class ModuleWindowTest : public ::testing::TestWithParam<DeviceModel> {
     std::vector<std::string> out;
     for (int i = 0; i < w->lstPropertities->count(); ++i) out.push_back(w->lstPropertities->item(i)->text().toStdString());
     return out;
+  }
+  // A printer that writes a PDF file at path, on an A4 page in millimetres.
+  static std::unique_ptr<platform::ui::QtPrinter> PdfPrinter(const QString& path) {
+    auto printer = std::make_unique<platform::ui::QtPrinter>(platform::ui::QtPrinterOptions{
+        .pdfDeviceName = "PDF file",
+        .choosePdfFile = [path]() -> std::optional<std::string> { return path.toStdString(); },
+        .systemPrinters = QStringList{}});
+    printer->SetCurrent(0);
+    printer->Scale(210, 297);
+    return printer;
   }
   QTemporaryDir home_;
   std::unique_ptr<Program> p_;
@@ -336,6 +354,90 @@ TEST_P(ModuleWindowTest, ASilentModuleGivesProgramFailedAndLeavesTheHeader) {
   EXPECT_EQ(w->cmdGeneral[1]->text().toStdString(), "Program");
 }
 
+TEST_P(ModuleWindowTest, ASerialReadThatFailsAfterProgramWritesMinusOne) {
+  // A run ends with the module's reset and two reads of the serial number;
+  // the window shows what the second gives. Once the reset has gone out,
+  // the module drops replies by a seeded chance chosen so that the first
+  // read is answered and the second is not (the line may be too fast for a
+  // test's timer to act between the two).
+  const vyr::Model& profile = p_->session.Profile();
+  const std::string serialRead =
+      vyr::modVyrScript::MakeAddressCommand(static_cast<vb::Integer>(profile.ranges.serialNumberAddress), "1RB");
+  const std::vector<sim::FaultRule> halfDropped{{sim::Fault::Drop, 0.5, -1}};
+  uint32_t seed = 1;
+  for (; seed < 1000; ++seed) {
+    sim::Module probe(GetParam() == DeviceModel::Taldo ? sim::Model::Taldo : sim::Model::Merin);
+    probe.SetSeed(seed);
+    probe.SetFaults(halfDropped);
+    probe.Receive(vyr::MakeFrame(serialRead) + vyr::MakeFrame(serialRead));
+    const auto& applied = probe.AppliedFaults();
+    if (applied.size() == 1 && applied[0].reply == 2) break;
+  }
+  ASSERT_LT(seed, 1000u);
+  p_->Main().Mdi()->closeAllSubWindows();
+  p_.reset();
+  p_ = std::make_unique<Program>(GetParam(), vyr::test::WithTestWaits(vyr::ModelProfile(GetParam(), vyr::Edition::Debug)));
+  ASSERT_TRUE(p_->Start());
+  p_->Define(12, "Tank A", 4711, Configured(GetParam(), p_->session.MainDb()));
+  vyr::VYR* w = p_->Windows().Open(12);
+  ASSERT_NE(w, nullptr);
+  const size_t before = p_->module.With([](sim::Module& m) { return m.Requests().size(); });
+  bool armed = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    p_->module.With([&](sim::Module& m) {
+      const auto& requests = m.Requests();
+      if (armed || std::find(requests.begin() + static_cast<std::ptrdiff_t>(before), requests.end(), "1Wd") ==
+                       requests.end())
+        return;
+      armed = true;
+      m.SetSeed(seed);
+      m.SetFaults(halfDropped);
+    });
+  });
+  watch.start(1);
+  ModalCatcher modal;
+  QTest::mouseClick(w->cmdGeneral[1], Qt::LeftButton);
+  watch.stop();
+  EXPECT_TRUE(modal.shown.empty()) << modal.shown.front();
+  const std::vector<std::string> requests = p_->module.With([](sim::Module& m) { return m.Requests(); });
+  ASSERT_GE(requests.size(), before + 3);
+  EXPECT_EQ(std::vector<std::string>(requests.end() - 3, requests.end()),
+            (std::vector<std::string>{"1Wd", serialRead, serialRead}));
+  EXPECT_TRUE(armed);
+  // The run itself succeeded; the failed read is shown and written as -1.
+  EXPECT_EQ(w->cmdGeneral[1]->text().toStdString(), "Programed");
+  EXPECT_EQ(w->labModName->text().toStdString(), "Serial No:-1");
+  EXPECT_EQ(p_->Value("SELECT SN FROM ModuleHeader WHERE Module = 12", "SN"), "-1");
+  EXPECT_EQ(p_->Value("SELECT SN FROM ScriptHeader WHERE Script = 12", "SN"), "-1");
+}
+
+TEST_P(ModuleWindowTest, EditCopyOpensACopyOfTheDefinitionInANewWindow) {
+  const auto settings = Configured(GetParam(), p_->session.MainDb());
+  p_->Define(12, "Tank A", 4711, settings);
+  vyr::VYR* w = p_->Windows().Open(12);
+  ASSERT_NE(w, nullptr);
+  QAction* copy = p_->Main().Menus().menEdit[p_->session.Profile().editCopyItem];
+  ASSERT_TRUE(copy->isEnabled());
+  ModalCatcher modal;
+  p_->Choose(p_->Main().EditMenu(), copy);
+  EXPECT_TRUE(modal.shown.empty()) << modal.shown.front();
+  const auto windows = p_->OpenWindows();
+  ASSERT_EQ(windows.size(), 2u);
+  vyr::VYR* made = windows[0] == w ? windows[1] : windows[0];
+  const int32_t id = made->GetID();
+  EXPECT_NE(id, 12);
+  EXPECT_EQ(p_->Value("SELECT Description FROM ModuleHeader WHERE Module = " + std::to_string(id), "Description"),
+            "Tank A(Copy)");
+  EXPECT_EQ(made->txtDescriptionBox->text().toStdString(), "Tank A(Copy)");
+  EXPECT_EQ(made->windowTitle().toStdString(),
+            "VYR " + std::to_string(id) + (Taldo() ? "-Tank A(Copy)" : ""));
+  for (const auto& [key, value] : settings) EXPECT_EQ(p_->Setting(id, key), value) << key;
+  EXPECT_TRUE(made->CurrentDiagram().drawn);
+  // The copy is a record of its own: the first stays as it was.
+  EXPECT_EQ(p_->Value("SELECT Description FROM ModuleHeader WHERE Module = 12", "Description"), "Tank A");
+}
+
 TEST_P(ModuleWindowTest, ReadProgramFromVyrOpensTheWindowOnTheRecordItRead) {
   QAction* read = p_->Main().Menus().mnuStoreRead[3];
   ASSERT_TRUE(read->isEnabled());
@@ -361,13 +463,8 @@ TEST_P(ModuleWindowTest, PrintWizPutsHeaderPicturesAndLinesOfTheConfiguredBlocks
   vyr::VYR* w = p_->Windows().Open(12);
   ASSERT_NE(w, nullptr);
   const QString path = home_.path() + "/module.pdf";
-  platform::ui::QtPrinter printer({.pdfDeviceName = "PDF file",
-                                   .choosePdfFile = [&]() -> std::optional<std::string> {
-                                     return path.toStdString();
-                                   },
-                                   .systemPrinters = QStringList{}});
-  printer.SetCurrent(0);
-  printer.Scale(210, 297);
+  const auto pdf_printer = PdfPrinter(path);
+  platform::ui::QtPrinter& printer = *pdf_printer;
   w->PrintWiz(printer);
   printer.EndDoc();
   EXPECT_TRUE(w->cmdAng[10]->isChecked());
@@ -390,6 +487,44 @@ TEST_P(ModuleWindowTest, PrintWizPutsHeaderPicturesAndLinesOfTheConfiguredBlocks
   EXPECT_EQ(text.find("P1 Properties"), std::string::npos) << text;
   // The block pictures went in as images.
   EXPECT_GE(pdf.raw.count("/Subtype /Image"), 3) << "pictures";
+}
+
+TEST_P(ModuleWindowTest, PrintWizEndsWithTheValuesOfTheTablesTheUserAsksFor) {
+  p_->Exec("INSERT INTO LookHeader (Look, Cde, Description, System, InMin, InMax) "
+           "VALUES (950, 'Tab950', 'Tank curve', False, 0, 100)");
+  std::string points;
+  for (int e = 0; e <= 100; ++e)
+    points += std::string(e ? ", " : "") + "(950, " + std::to_string(e) + ", " + std::to_string(e) + ", " +
+              std::to_string(2 * e) + ", False)";
+  p_->Exec("INSERT INTO Look (Look, E, [In], Out, Mark) VALUES " + points);
+  auto settings = Configured(GetParam(), p_->session.MainDb());
+  settings["A1TableL"] = "Tab950";
+  p_->Define(12, "Tank A", 4711, settings);
+  vyr::VYR* w = p_->Windows().Open(12);
+  ASSERT_NE(w, nullptr);
+  const QString path = home_.path() + "/tables.pdf";
+  const auto pdf_printer = PdfPrinter(path);
+  platform::ui::QtPrinter& printer = *pdf_printer;
+  {
+    ModalCatcher modal;  // Yes, the default answer
+    w->PrintWiz(printer);
+    ASSERT_EQ(modal.shown.size(), 1u);
+    EXPECT_NE(modal.shown[0].find("<Table0>\nTank curve\nis used\nDo you wish to print its values ?"),
+              std::string::npos)
+        << modal.shown[0];
+  }
+  printer.EndDoc();
+  const testing_pdf::Pdf pdf = testing_pdf::Pdf::Load(path);
+  ASSERT_FALSE(pdf.raw.isEmpty());
+  std::string text = pdf.FontText().toStdString();
+  std::replace(text.begin(), text.end(), '\t', ' ');
+  // After the blocks: the table's heading, description, columns and points.
+  const size_t table = text.find("<Table0>");
+  ASSERT_NE(table, std::string::npos) << text;
+  EXPECT_LT(text.find("QF550 Properties"), table);
+  for (const char* part : {"Tank curve", "In\nOut", "0\n0", "50\n100", "100\n200"})
+    EXPECT_NE(text.find(part, table), std::string::npos) << part << "\n" << text.substr(table);
+  EXPECT_GT(pdf.PageCount(), 1) << "101 points run onto further pages";
 }
 
 TEST_P(ModuleWindowTest, AFailingHandlerShowsItsErrorAndTheProgramGoesOn) {

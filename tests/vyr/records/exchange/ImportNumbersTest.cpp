@@ -1,0 +1,91 @@
+// The record numbers of imports: an import that fails gives back the
+// numbers it took with everything else it stored, so that no number is
+// lost, and the next record takes it without meeting a row of the failed
+// one (no number is given to two records).
+#include <string>
+#include <vector>
+
+#include "tests/vyr/records/exchange/ExchangeFixture.h"
+#include "vyr/records/ModuleDefinitionFile.h"
+#include "vyr/records/ScriptFile.h"
+#include "vyr/records/TableFile.h"
+
+namespace {
+
+using namespace exchangetest;
+using vyr::DeviceModel;
+
+const std::string kHeading = "\"<Module Details>\",\"\"\r\n\"\",\"'Key','txtValue'\"\r\n";
+
+std::string TableSection(const std::string& label, const std::string& points) {
+  return "\"\",\"\"\r\n\"" + label + "\",\"\"\r\n\"TabDesc\",\"Inlet\"\r\n\"\",\"'In', 'Out'\"\r\n" + points;
+}
+
+int Twice(int e) { return 2 * e; }
+
+class ImportNumbers : public ExchangeTest {
+ protected:
+  int32_t Counter(Program& p, const std::string& type) {
+    return std::stoi(p.Column("SELECT LastNo FROM LastNo WHERE type = '" + type + "'").at(0));
+  }
+};
+
+TEST_F(ImportNumbers, AFailedImportGivesItsNumbersBackAndTheNextRecordTakesThem) {
+  Program& p = Use(DeviceModel::Taldo);
+  p.Exec("INSERT INTO MemMapLookEdit (LookAdd, DT) VALUES (-102, 2)");
+  const std::string points = PointLines(1, Twice);
+  // A broken point line: the section's table and the module both fail.
+  std::string brokenPoints = points;
+  brokenPoints.replace(brokenPoints.find("\r\n50,"), 5, "\r\nxx,");
+
+  struct Case {
+    const char* name;
+    std::string bad, good;
+    const char* extension;
+    std::vector<std::string> counters;  // the counters the record draws on
+    // Imports the file; the new record's number, 0 for none.
+    int32_t (*import)(const vyr::records::ExchangeEnv&, const std::string&);
+  };
+  const Case cases[] = {
+      {"module with a table", kHeading + "\"A1TableL\",\"Tab3\"\r\n" + TableSection("<Table0>", brokenPoints),
+       kHeading + "\"A1TableL\",\"Tab3\"\r\n" + TableSection("<Table0>", points), ".vyr", {"Module", "Look"},
+       [](const vyr::records::ExchangeEnv& env, const std::string& path) {
+         return vyr::records::ImportModuleDefinition(env, path);
+       }},
+      {"table", kHeading + TableSection("<Table Tab3>", brokenPoints), kHeading + TableSection("<Table Tab3>", points),
+       ".vyt", {"Look"},
+       [](const vyr::records::ExchangeEnv& env, const std::string& path) {
+         std::string cde;
+         return vyr::records::ImportTable(env, path, cde) ? std::stoi(cde.substr(3)) : 0;
+       }},
+      {"script", "-102,5\r\n-102,\"five\"\r\n", "-102,5\r\n", ".vys", {"Module"},
+       [](const vyr::records::ExchangeEnv& env, const std::string& path) {
+         return vyr::records::ImportScript(env, path);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int32_t> before;
+    for (const std::string& counter : c.counters) before.push_back(Counter(p, counter));
+    const std::string bad = PathOf(std::string(c.name) + "-bad" + c.extension);
+    WriteFile(bad, c.bad);
+    p.Prompter().AnswerEnter();
+    EXPECT_EQ(c.import(p.Env(), bad), 0);
+    for (size_t i = 0; i < c.counters.size(); ++i) EXPECT_EQ(Counter(p, c.counters[i]), before[i]) << c.counters[i];
+
+    const std::string good = PathOf(std::string(c.name) + c.extension);
+    WriteFile(good, c.good);
+    const int32_t id = c.import(p.Env(), good);
+    // The record's own counter, first of the list, hands out the next
+    // number; the failed import left no row of it behind.
+    EXPECT_EQ(id, before[0] + 1) << p.LastBox();
+    for (size_t i = 0; i < c.counters.size(); ++i) EXPECT_EQ(Counter(p, c.counters[i]), before[i] + 1) << c.counters[i];
+  }
+  EXPECT_EQ(p.Count("SELECT Module FROM ModuleHeader GROUP BY Module HAVING Count(*) > 1"), 0u);
+  EXPECT_EQ(p.Count("SELECT Look FROM LookHeader GROUP BY Look HAVING Count(*) > 1"), 0u);
+  EXPECT_EQ(p.Count("SELECT Script FROM ScriptHeader GROUP BY Script HAVING Count(*) > 1"), 0u);
+  // The good imports' rows are theirs alone: 101 points per table.
+  EXPECT_EQ(p.Count("SELECT Look FROM Look GROUP BY Look HAVING Count(*) <> 101"), 0u);
+}
+
+}  // namespace
