@@ -237,6 +237,43 @@ TEST_P(Walk, VerifyOfABrokenDefinitionStopsAtTheFailingPage) {
   EXPECT_EQ(stoppedAt, "A1");
 }
 
+TEST_P(Walk, TheRangeButtonOfAModifyPageOffersTheGroupAChangeRangeChose) {
+  const Standard s = Standards(world).front();
+  auto results = world.OpenResults("7");
+  script.Then([&](Wizard& w) { WalkStandard(w, s, false); });
+  ASSERT_TRUE(NewWizard()->WizSelection(*results, " 7"));
+  const std::string item = world.Column("SELECT Itm FROM Menu2 WHERE Std = 'CRA1AcV'").at(0);
+  const std::string group = world.Column("SELECT Mg FROM StandSteps WHERE Std = 'CRA1AcV' AND Step = 2").at(0);
+  std::vector<std::string> offered;
+  script.Then([&](Wizard& w) {  // the Modify window, stopped on CH1's page
+    WizardPage& page = w.Run().page;
+    ASSERT_EQ(w.Run().rs.StepRows->Get("Ch").ToString(), "A1");
+    ASSERT_TRUE(page.cmdLookUp[0].Enabled);
+    page.cmdLookUp[0].Press();
+    for (const std::string& entry : page.ListOpt[0].Items()) offered.push_back(EntryCode(entry));
+  });
+  script.Then([&](Wizard& w) {  // the nested Change Range: CH1's AC voltage
+    WizardPage& page = w.Run().page;
+    ASSERT_EQ(page.ListOpt[0].ListCount(), 1);
+    page.ListOpt[0].SetListIndex(0);
+    const int j = EntryWithCode(page.ListOpt[1], item);
+    ASSERT_GE(j, 0);
+    page.ListOpt[1].SetListIndex(j);
+    ASSERT_TRUE(page.CmdBackNext[kNext].Enabled) << Why(w.Run());
+    page.CmdBackNext[kNext].Press();  // commits the menu page and returns at once
+    EXPECT_FALSE(static_cast<test::ScriptedHost&>(w.Host()).Shown());
+  });
+  EXPECT_TRUE(NewWizard()->WizModify(*results, " 7", "A1"));
+  EXPECT_EQ(script.shown, (std::vector<std::string>{"New Module Wizard", "Verify Wizard", "Modify Wizard",
+                                                    "Chamge Range"}));
+  const std::vector<std::string> types =
+      world.Column("SELECT Type FROM Range WHERE Ch = 'A1' AND Mg LIKE '" + group + "' ORDER BY Mg, Ord");
+  ASSERT_FALSE(types.empty());
+  for (const std::string& t : types)
+    EXPECT_NE(std::find(offered.begin(), offered.end(), t), offered.end()) << t;
+  EXPECT_EQ(world.RowsOf("7").at("AddiDeta"), item);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothModels, Walk, test::BothModels(), test::ModelParamName());
 
 }  // namespace

@@ -1,0 +1,40 @@
+// Saves a picture of the wizard window on the RLY1 page of a configured
+// definition, opened by the module window's Configure button in TaldoDebug:
+// vyr_wizard_shot <file.png>. Run it under a display (xvfb-run) for the
+// picture in docs/screenshots/.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+
+#include "tests/vyr/wizard/window/WizardProgram.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: vyr_wizard_shot <file.png>\n");
+    return 2;
+  }
+  QTemporaryDir home;
+  qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+  qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+  QApplication app(argc, argv);
+  vyr::test::WizardProgram w;
+  if (!w.Start()) return 1;
+  w.Define(12);
+  vyr::VYR* module = w.Windows().Open(12);
+  if (!module) return 1;
+  QTest::mouseClick(module->cmdAng[5], Qt::LeftButton);
+  bool saved = false;
+  QTimer::singleShot(0, [&] {
+    vyr::VYRwiz* wiz = vyr::test::WizardProgram::WaitForWizard();
+    if (!wiz) return;
+    QTest::qWait(300);
+    saved = wiz->grab().save(QString::fromLocal8Bit(argv[1]));
+    wiz->close();
+  });
+  QTest::mouseClick(module->cmdGeneral[0], Qt::LeftButton);
+  return saved ? 0 : 1;
+}

@@ -1,0 +1,60 @@
+// The wizard window by clicks, offscreen, in TaldoDebug's module window: a
+// block's Configure button opens the Modify wizard at that block's page,
+// a choice that needs a control input the module lacks turns its title red
+// and blocks Next, Finish ends the run and the module window's diagram
+// shows the change.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "tests/vyr/wizard/window/WizardProgram.h"
+
+namespace {
+
+using vyr::VYRwiz;
+using vyr::test::WizardProgram;
+
+TEST(WizardWindow, ConfigureModifiesABlockByClicksAndTheDiagramShowsIt) {
+  WizardProgram w;
+  ASSERT_TRUE(w.Start());
+  w.Define(12);
+  vyr::VYR* module = w.Windows().Open(12);
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(module->CurrentDiagram().tags[5], "R1Direct");
+  QTest::mouseClick(module->cmdAng[5], Qt::LeftButton);  // RLY1
+  ASSERT_TRUE(module->cmdGeneral[0]->isEnabled()) << module->cmdGeneral[0]->toolTip().toStdString();
+
+  bool sawPage = false, blocked = false, released = false, finished = false;
+  std::string headline, title2;
+  QTimer::singleShot(0, [&] {
+    VYRwiz* wiz = WizardProgram::WaitForWizard();
+    if (!wiz) return;
+    headline = wiz->labHeadline->text().toStdString();
+    sawPage = wiz->ListOpt[2]->isVisible() && wiz->ListTitle[2]->isVisible() && wiz->CmdBackNext[1]->isEnabled();
+    title2 = wiz->ListTitle[2]->text().toStdString();
+    // A latching action needs a reset input, which the module lacks.
+    if (!WizardProgram::ClickEntry(wiz->ListOpt[2], "Dir.LatOn")) return;
+    blocked = !wiz->CmdBackNext[1]->isEnabled() &&
+              wiz->ListTitle[2]->palette().color(QPalette::WindowText) == QColor(255, 0, 0);
+    if (!WizardProgram::ClickEntry(wiz->ListOpt[2], "Reverse")) return;
+    released = wiz->CmdBackNext[1]->isEnabled();
+    finished = wiz->CmdBackNext[2]->isVisible();
+    QTest::mouseClick(wiz->CmdBackNext[2], Qt::LeftButton);  // Finish
+  });
+  QTest::mouseClick(module->cmdGeneral[0], Qt::LeftButton);  // Configure: modal until the run ends
+
+  EXPECT_EQ(headline, "Modify Wizard");
+  EXPECT_TRUE(sawPage) << "the RLY1 page shows";
+  EXPECT_EQ(title2, "Action");
+  EXPECT_TRUE(blocked) << "a red title blocks Next";
+  EXPECT_TRUE(released);
+  EXPECT_TRUE(finished) << "Finish shows in Modify";
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the wizard has closed";
+  EXPECT_EQ(w.Setting(12, "R1Action"), "Reverse");
+  EXPECT_EQ(w.Setting(12, "R1Graphi"), "R1Revers");
+  EXPECT_EQ(module->CurrentDiagram().tags[5], "R1Revers") << "the module window's diagram shows the change";
+}
+
+}  // namespace
