@@ -19,6 +19,15 @@ namespace {
 
 bool StartsInput(const std::string& ch) { return !ch.empty() && (ch[0] == 'A' || ch[0] == 'D'); }
 
+bool IsNumber(const std::string& text) {
+  try {
+    SqlNumber(text);
+    return true;
+  } catch (const vb::RuntimeError&) {
+    return false;
+  }
+}
+
 bool VerifyOrModify(const WizardState& state) { return state.Type == wtVerify || state.Type == wtModify; }
 
 void Write(WizardRun& run, const std::string& key, const std::string& value) {
@@ -101,6 +110,10 @@ void BuildChoiceMenuPage(WizardRun& run, const MenuKeys& keys) {
       for (menu.MoveFirst(); !menu.Eof(); menu.MoveNext())
         groups.AddItem(VarToStr(menu.Get("Description")) + "\t" + VarToStr(menu.Get("Mgrp")));
     const std::string stored = ResultsGetOrAdd(run.Results(), keys.main, ".", st.ModuleName);
+    if (stored != "." && !IsNumber(stored))
+      run.services.prompter.MsgBox("The module's " + keys.main + " \"" + stored +
+                                       "\" is no menu group. Choose one from the list.",
+                                   platform::ui::vbExclamation);
     if (stored != ".") {
       bool found = false;
       for (int j = 0; j < groups.ListCount(); ++j) {

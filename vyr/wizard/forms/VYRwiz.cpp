@@ -383,7 +383,9 @@ void QtWizardHost::Unload() {
 
 void QtWizardHost::Yield() {
   if (window_) window_->Sync();
-  QCoreApplication::processEvents();
+  // Paints and timers, not the user's clicks: a click would step the run
+  // from inside its own step.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void QtWizardHost::SetFocusList(int list) {

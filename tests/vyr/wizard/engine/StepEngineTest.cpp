@@ -89,7 +89,7 @@ TEST_P(StepEngine, FirstMenuPageOfANewModule) {
   EXPECT_FALSE(run->state.Busy);
 }
 
-TEST_P(StepEngine, StoredMenuGroupIsSelectedAndAnUnknownOneTurnsTheTitleRed) {
+TEST_P(StepEngine, StoredMenuGroupIsSelectedAnUnknownOneTurnsTheTitleRedAndJunkIsTold) {
   const std::vector<std::string> codes = world.Column("SELECT Mgrp FROM Menu1 WHERE Typ = 0 ORDER BY Mgrp");
   ASSERT_GE(codes.size(), 2u);
   struct Case {
@@ -104,7 +104,14 @@ TEST_P(StepEngine, StoredMenuGroupIsSelectedAndAnUnknownOneTurnsTheTitleRed) {
     run->rs.Results = results.get();
     run->state.Type = wtNewModule;
     Menu(MakeMenu1Sql(wtNewModule, ""));
+    const bool junk = c.stored.find('\'') != std::string::npos;
+    if (junk) world.prompter.Answer(platform::ui::vbOK);
     StepBackNext(*run, false, false);
+    if (junk) {
+      ASSERT_FALSE(world.prompter.Calls().empty());
+      EXPECT_EQ(world.prompter.Calls().back().prompt,
+                "The module's StanMain \"" + c.stored + "\" is no menu group. Choose one from the list.");
+    }
     EXPECT_EQ(run->page.ListOpt[0].ListIndex(), c.selected) << c.stored;
     EXPECT_EQ(run->page.ListTitle[0].ForeColor, c.title) << c.stored;
     EXPECT_EQ(world.RowsOf("7").at("StanMain"), c.stored) << "the choice stays until a new one replaces it";
