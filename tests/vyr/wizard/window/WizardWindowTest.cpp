@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "tests/vyr/wizard/window/WizardProgram.h"
@@ -27,13 +28,15 @@ TEST(WizardWindow, ConfigureModifiesABlockByClicksAndTheDiagramShowsIt) {
   ASSERT_TRUE(module->cmdGeneral[0]->isEnabled()) << module->cmdGeneral[0]->toolTip().toStdString();
 
   bool sawPage = false, blocked = false, released = false, finished = false;
-  std::string headline, title2;
+  std::string headline, title2, name, helper;
   QTimer::singleShot(0, [&] {
     VYRwiz* wiz = WizardProgram::WaitForWizard();
     if (!wiz) return;
     headline = wiz->labHeadline->text().toStdString();
     sawPage = wiz->ListOpt[2]->isVisible() && wiz->ListTitle[2]->isVisible() && wiz->CmdBackNext[1]->isEnabled();
     title2 = wiz->ListTitle[2]->text().toStdString();
+    name = wiz->labName->text().toStdString();
+    helper = wiz->Helper->toPlainText().toStdString();
     // A latching action needs a reset input, which the module lacks.
     if (!WizardProgram::ClickEntry(wiz->ListOpt[2], "Dir.LatOn")) return;
     blocked = !wiz->CmdBackNext[1]->isEnabled() &&
@@ -48,6 +51,8 @@ TEST(WizardWindow, ConfigureModifiesABlockByClicksAndTheDiagramShowsIt) {
   EXPECT_EQ(headline, "Modify Wizard");
   EXPECT_TRUE(sawPage) << "the RLY1 page shows";
   EXPECT_EQ(title2, "Action");
+  EXPECT_EQ(name, "VYR 12");
+  EXPECT_NE(helper.find("Relay 1"), std::string::npos) << helper;
   EXPECT_TRUE(blocked) << "a red title blocks Next";
   EXPECT_TRUE(released);
   EXPECT_TRUE(finished) << "Finish shows in Modify";
