@@ -4,6 +4,7 @@
 #include "taldo/TaldoEquation.h"
 #include "vyr/core/forms/StartupWindows.h"
 #include "vyr/editors/forms/MainWindowEditors.h"
+#include "vyr/equation/forms/EquationCheck.h"
 #include "vyr/records/forms/MainWindowRecords.h"
 #include "vyr/records/forms/ModuleWindows.h"
 #include "vyr/wizard/forms/ModuleWizardQt.h"
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
                                 vyr::records::AttachRecords(main, session, version);
                                 main.findChild<vyr::ModuleWindows*>()->SetEquationLanguage(
                                     std::make_unique<vyr::taldo::TaldoEquationLanguage>(main.Profile()));
+                                vyr::AttachEquationCheck(main, session,
+                                                         std::make_unique<vyr::taldo::TaldoEquationLanguage>(main.Profile()));
                                 vyr::editors::AttachEditors(main, session, version);
                                 vyr::AttachWizard(main, session);
                               });

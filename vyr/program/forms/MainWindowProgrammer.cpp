@@ -13,12 +13,6 @@
 
 namespace vyr::program {
 
-void MainWindowProgrammer::Notifier::ShowStatus(const std::string& text) { main.TheStatus().ShowStatus(text); }
-void MainWindowProgrammer::Notifier::Beep() { QApplication::beep(); }
-void MainWindowProgrammer::Notifier::ReportMessage(ReportKind kind, const std::string& text) {
-  main.TheReport().ReportMessage(kind, text);
-}
-
 MainWindowProgrammer::MainWindowProgrammer(VyrTerm& main, Session& session, ProgramVersion version)
     : QObject(&main),
       notifier_(main),

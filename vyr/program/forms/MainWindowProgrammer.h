@@ -7,7 +7,7 @@
 #include <QObject>
 
 #include "vyr/core/ProgramVersion.h"
-#include "vyr/core/UserNotifier.h"
+#include "vyr/core/forms/MainWindowNotifier.h"
 #include "vyr/program/ProgramEnv.h"
 #include "vyr/store/ScriptEnv.h"
 
@@ -28,15 +28,7 @@ class MainWindowProgrammer : public QObject {
   ProgramEnv& Env() { return env_; }
 
  private:
-  struct Notifier : UserNotifier {
-    explicit Notifier(VyrTerm& main) : main(main) {}
-    void ShowStatus(const std::string& text) override;
-    void Beep() override;
-    void ReportMessage(ReportKind kind, const std::string& text) override;
-    VyrTerm& main;
-  };
-
-  Notifier notifier_;
+  MainWindowNotifier notifier_;
   ScriptEnv script_;
   ProgramState state_;
   ProgramEnv env_;
