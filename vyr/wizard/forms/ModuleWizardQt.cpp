@@ -9,6 +9,7 @@
 #include "vyr/core/forms/VyrTerm.h"
 #include "vyr/core/forms/frmToSend.h"
 #include "vyr/editors/forms/MainWindowEditors.h"
+#include "vyr/equation/forms/EquationCheck.h"
 #include "vyr/records/forms/ModuleWindows.h"
 #include "vyr/wizard/Wizard.h"
 #include "vyr/wizard/forms/VYRwiz.h"
@@ -40,6 +41,19 @@ ModuleWizardQt::ModuleWizardQt(VyrTerm& main, Session& session)
     if (auto* editors = main.findChild<editors::MainWindowEditors*>())
       editors::ViewSystem(&main, editors->Services(), code, "");
   };
+  // The equation outputs' check where a run leaves the input channels, and
+  // this wizard's runs for the offers of its rebuild.
+  if (auto* check = main.findChild<EquationCheck*>()) {
+    check_ = check;
+    services_.VerifyEquation = check->Call();
+    check->SetWizardRuns(
+        [this](const std::string& code, platform::db::Recordset& results, const std::string& module) {
+          return NewWizard()->WizAddIn(code, results, module);
+        },
+        [this](platform::db::Recordset& results, const std::string& module, const std::string& channel) {
+          return NewWizard()->WizModify(results, module, channel);
+        });
+  }
   services_.OutputsToSend = [&main](OutputsChoice& choice) {
     frmToSend dialog(&main, main.Profile().device);
     dialog.txtMsg->setPlainText(platform::ui::ToQtLines(choice.message));
@@ -53,7 +67,9 @@ ModuleWizardQt::ModuleWizardQt(VyrTerm& main, Session& session)
   };
 }
 
-ModuleWizardQt::~ModuleWizardQt() = default;
+ModuleWizardQt::~ModuleWizardQt() {
+  if (check_) check_->SetWizardRuns({}, {});
+}
 
 std::unique_ptr<Wizard> ModuleWizardQt::NewWizard() {
   return std::make_unique<Wizard>(

@@ -1,6 +1,7 @@
 #pragma once
 // The configuration wizard as the module windows of a program call it:
 // each call runs the wizard in a new VYRwiz window owned by the main window.
+#include <QPointer>
 #include <memory>
 
 #include "vyr/records/forms/VYR.h"
@@ -9,6 +10,7 @@
 namespace vyr {
 
 class DiagPictures;
+class EquationCheck;
 class Session;
 class VyrTerm;
 
@@ -29,6 +31,7 @@ class ModuleWizardQt : public ModuleWizard {
   std::unique_ptr<DiagPictures> pictures_;
   modWizShared::WizardServices services_;
   modWizShared::PageRoutines routines_;
+  QPointer<EquationCheck> check_;
 };
 
 // Hands the main window's module windows the wizard (a MainWindowAddOn,
