@@ -210,6 +210,19 @@ TEST_F(HandlersTest, ControlInputThatNoInputServes) {
   EXPECT_EQ(State().ControlMessages, "kept");
 }
 
+// The page's second control list (the enable input) keeps the first one's
+// explanation.
+TEST_F(HandlersTest, ALatchingRelayWithoutAResetInputSaysWhy) {
+  Settings({{"A1EngUnt", "V"}, {"R1Action", "Dir.LatOn"}});
+  Build("R1OnOff");
+  EXPECT_EQ(Page().ListOpt[2].Text(), "Dir.LatOn");
+  EXPECT_EQ(Page().ListTitle[2].ForeColor, Colour::Red);
+  EXPECT_EQ(Page().ListTitle[4].ForeColor, Colour::WindowText);
+  EXPECT_EQ(State().ControlMessages.rfind("Must define ", 0), 0u) << State().ControlMessages;
+  EXPECT_NE(Page().Helper.Text.find("Must define "), std::string::npos);
+  EXPECT_FALSE(Page().CmdBackNext[kNext].Enabled);
+}
+
 TEST_F(HandlersTest, EnableInputOfARelay) {
   Settings({{"ObjEnabl", "D2"}, {"D2Contro", "Y"}, {"D2Type", "D2Logic"}});
   Page().ImageEnable.Tag = "CoTimer";
