@@ -83,7 +83,7 @@ void Walk(Wizard& wizard, vyr::test::WizardScript& script, const std::string& mg
   stuck = "no end page";
 }
 
-class WizardRoundTrip : public roundtrip::RoundTripTest, public ::testing::WithParamInterface<const char*> {
+class WizardTrip : public roundtrip::RoundTripTest {
  protected:
   std::string Reports() const {
     std::ostringstream out;
@@ -93,11 +93,12 @@ class WizardRoundTrip : public roundtrip::RoundTripTest, public ::testing::WithP
         out << "\n  " << l;
     return out.str();
   }
+  // The wizard makes the definition of standard std in a new record, which
+  // is programmed, read back and compared.
+  void Trip(const std::string& std);
 };
 
-TEST_P(WizardRoundTrip, TheWizardsDefinitionProgramsAndComesBack) {
-  Start(vyr::DeviceModel::Taldo);
-  const std::string std = GetParam();
+void WizardTrip::Trip(const std::string& std) {
   auto item = db_->OpenRecordset("SELECT Mgrp, Itm, Description FROM Menu2 WHERE Std = " + vyr::SqlText(std),
                                  platform::db::RecordsetType::Snapshot);
   ASSERT_FALSE(item->Eof());
@@ -135,6 +136,19 @@ TEST_P(WizardRoundTrip, TheWizardsDefinitionProgramsAndComesBack) {
         !(m.key.ends_with("Source") && m.programmed.substr(0, 3) == m.readBack))
       listed << "\n  " << m.key << ": programmed \"" << m.programmed << "\", read back \"" << m.readBack << "\"";
   EXPECT_EQ(listed.str(), "") << std;
+}
+
+class WizardRoundTrip : public WizardTrip, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WizardRoundTrip, TheWizardsDefinitionProgramsAndComesBack) {
+  Start(vyr::DeviceModel::Taldo);
+  Trip(GetParam());
+}
+
+// One definition also makes the trip against the vyrsim program.
+TEST_F(WizardTrip, TwoThermocouplesOnVyrsim) {
+  StartOnVyrsim(vyr::DeviceModel::Taldo);
+  Trip("StdTC2");
 }
 
 // Every standard of the New Module menu.
