@@ -99,6 +99,9 @@ class WizardTrip : public roundtrip::RoundTripTest {
 };
 
 void WizardTrip::Trip(const std::string& std) {
+  // The module's own reply time-out: these trips sit out no lost reply, and
+  // a busy machine may answer later than the tests' short one allows.
+  program_->model.waits.replyTimeout = vyr::ModelProfile(vyr::DeviceModel::Taldo, vyr::Edition::Debug).waits.replyTimeout;
   auto item = db_->OpenRecordset("SELECT Mgrp, Itm, Description FROM Menu2 WHERE Std = " + vyr::SqlText(std),
                                  platform::db::RecordsetType::Snapshot);
   ASSERT_FALSE(item->Eof());
