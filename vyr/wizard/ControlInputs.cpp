@@ -78,7 +78,9 @@ void AllocateControlInput(WizardRun& run, bool showHelp, int index) {
   const std::string picKey = ch + "Graphi";
 
   std::string help = modVyrScript::ChannelName(ch);
-  state.ControlMessages.clear();
+  // This list's own explanation: a page lays out lists 2 and 4 one after
+  // the other, and the second must not wipe out why the first is red.
+  std::string explanation;
   const std::string choice = wiz.ListOpt[static_cast<size_t>(index)].Text();
   const std::string controlKey = ControlKeyOf(choice);
   help += run.GetMessage("Co" + choice);
@@ -107,7 +109,7 @@ void AllocateControlInput(WizardRun& run, bool showHelp, int index) {
       if (enable) WizardPage::ShowDiagOverlay(wiz.ImageEnable, wiz.ImageEnable.Tag, input + "ResHol");
       else WizardPage::ShowDiagOverlay(wiz.ImageOption, graphic, input + "ResHol");
     } else {
-      state.ControlMessages = input;
+      explanation = input;
       if (option) {
         help += " (not defined).";
         WizardPage::ShowDiagOverlay(wiz.ImageOption, graphic, "D-ResHol");
@@ -125,7 +127,8 @@ void AllocateControlInput(WizardRun& run, bool showHelp, int index) {
     lookUp.Enabled = false;
   }
 
-  if (!state.ControlMessages.empty()) {
+  state.ControlMessages += explanation;
+  if (!explanation.empty()) {
     title.ForeColor = Colour::Red;
     lookUp.Enabled = true;
   } else {

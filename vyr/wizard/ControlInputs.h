@@ -29,7 +29,9 @@ void FreeControlInputs(WizardRun& run, const std::string& key, bool isY);
 // The allocation for list index of the page (its title's tag names the
 // channel and the field: "HoldTy", "Action" or "PowEna"). showHelp: the
 // hint goes to HelperText. While Busy is set a choice that needs no input
-// frees nothing. Database errors reach the caller.
+// frees nothing. The explanation of a function no input serves is added to
+// ControlMessages (the callers empty it first), so the page's two lists
+// keep theirs. Database errors reach the caller.
 void AllocateControlInput(WizardRun& run, bool showHelp, int index);
 
 }  // namespace vyr::modWizShared

@@ -64,6 +64,10 @@ class RoundTripTest : public programtest::ProgramTest {
   std::set<std::string> direct_;  // the direct keys: copied into the image as they stand
 };
 
+// The analog reader writes the value limits back only where a unit change
+// applies; elsewhere the new record has none.
+bool NotWrittenBack(const std::string& key, const std::string& readBack, bool pcSpecial);
+
 // Why a setting does not travel, or an empty text when it does.
 std::string NotTravelling(const std::string& key, const std::map<std::string, std::string>& programmed,
                           bool pcSpecial);

@@ -140,6 +140,23 @@ TEST_F(HandlersTest, MenuItemListOfANewModule) {
   EXPECT_FALSE(State().Busy);
 }
 
+// Group and item codes are looked up only as numbers: anything else names
+// no row, and no SQL is made of it.
+TEST_F(HandlersTest, MenuCodesThatAreNoNumbersAreNotFound) {
+  State().Step = 1;
+  std::string sql = MakeMenu1Sql(wtNewModule, "");
+  ASSERT_TRUE(vyr::modVyr::OpenQuery(*world_.db, run_->rs.MenuRows, sql, true, false));
+  OneList(0, "", {"Bad\t1 OR 1=1"});
+  EXPECT_NO_THROW(OptionListClick(*run_, 0, false));
+  EXPECT_EQ(Page().ListTitle[0].ForeColor, Colour::Red);
+  EXPECT_EQ(State().BuildMessages.rfind("1 OR 1=1 Standard function, was not found.", 0), 0u) << State().BuildMessages;
+  OneList(1, "", {"Bad\t2); DELETE FROM Module; --"});
+  EXPECT_NO_THROW(OptionListClick(*run_, 1, false));
+  EXPECT_EQ(State().BuildMessages, "2); DELETE FROM Module; -- detail, was not found.");
+  EXPECT_EQ(Page().ListTitle[1].ForeColor, Colour::Red);
+  EXPECT_EQ(Setting("StanDeta"), "2); DELETE FROM Module; --");
+}
+
 TEST_F(HandlersTest, AddInWithBothInputsInUseAsksAndCancelCloses) {
   State().Step = 1;
   State().Type = wtAddIn;
@@ -208,6 +225,19 @@ TEST_F(HandlersTest, ControlInputThatNoInputServes) {
   AllocateControlInput(*run_, true, 3);
   EXPECT_EQ(Page().ListTitle[3].ForeColor, Colour::WindowText);
   EXPECT_EQ(State().ControlMessages, "kept");
+}
+
+// The page's second control list (the enable input) keeps the first one's
+// explanation.
+TEST_F(HandlersTest, ALatchingRelayWithoutAResetInputSaysWhy) {
+  Settings({{"A1EngUnt", "V"}, {"R1Action", "Dir.LatOn"}});
+  Build("R1OnOff");
+  EXPECT_EQ(Page().ListOpt[2].Text(), "Dir.LatOn");
+  EXPECT_EQ(Page().ListTitle[2].ForeColor, Colour::Red);
+  EXPECT_EQ(Page().ListTitle[4].ForeColor, Colour::WindowText);
+  EXPECT_EQ(State().ControlMessages.rfind("Must define ", 0), 0u) << State().ControlMessages;
+  EXPECT_NE(Page().Helper.Text.find("Must define "), std::string::npos);
+  EXPECT_FALSE(Page().CmdBackNext[kNext].Enabled);
 }
 
 TEST_F(HandlersTest, EnableInputOfARelay) {

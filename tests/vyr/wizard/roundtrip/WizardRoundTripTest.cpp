@@ -1,0 +1,166 @@
+// Definitions the New Module wizard makes from shipped standards, with each
+// page's default choices (and the trips a relay page asks the user for),
+// programmed into the simulated module with ProgramAll and read back
+// setting by setting as the programming's round trip compares them.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/vb/Runtime.h"
+#include "tests/vyr/program/roundtrip/RoundTripFixture.h"
+#include "tests/vyr/wizard/fixture/ScriptedHost.h"
+#include "vyr/core/modVyr.h"
+#include "vyr/core/modVyrSql.h"
+#include "vyr/program/ProgramDriver.h"
+#include "vyr/wizard/PageBuilder.h"
+#include "vyr/wizard/Wizard.h"
+
+namespace {
+
+using namespace vyr::modWizShared;
+
+int EntryWithCode(const ListBox& list, const std::string& code) {
+  for (int j = 0; j < list.ListCount(); ++j)
+    if (EntryCode(list.List(j)) == code) return j;
+  return -1;
+}
+
+// The user of the New Module window: the standard's menu choice, then Next
+// on each page as it comes (a range list without a choice takes its first
+// type on the standard's own channels and on CH1, else the channel's "not
+// set" type; a relay's high trip is typed as its source's maximum), then
+// Close.
+// A function that no input serves (a latching relay's reset) is defined
+// through the list's button: an Add in that makes P1 its control input.
+// What kept Next disabled goes to stuck.
+void AddInOnP1(Wizard& wizard) {
+  WizardPage& page = wizard.Run().page;
+  for (int j = 0; j < page.ListOpt[1].ListCount(); ++j)
+    if (page.ListOpt[1].List(j).rfind("P1 ", 0) == 0) page.ListOpt[1].SetListIndex(j);
+  for (int presses = 0; presses < 5; ++presses) {
+    Button& next = page.CmdBackNext[kNext];
+    if (next.Caption == "&Close") return next.Press();
+    for (int j = 0; wizard.Run().state.Step > 1 && j < page.ListOpt[0].ListCount(); ++j)
+      if (EntryCode(page.ListOpt[0].List(j)).ends_with("Logic") && page.ListOpt[0].ListIndex() != j)
+        page.ListOpt[0].SetListIndex(j);
+    next.Press();
+  }
+}
+
+void Walk(Wizard& wizard, vyr::test::WizardScript& script, const std::string& mgrp, const std::string& itm,
+          std::string& stuck) {
+  WizardPage& page = wizard.Run().page;
+  page.ListOpt[0].SetListIndex(EntryWithCode(page.ListOpt[0], mgrp));
+  page.ListOpt[1].SetListIndex(EntryWithCode(page.ListOpt[1], itm));
+  for (int presses = 0; presses < 30; ++presses) {
+    Button& next = page.CmdBackNext[kNext];
+    if (next.Caption == "&Close") return next.Press();
+    ListBox& ranges = page.ListOpt[0];
+    if (wizard.Run().state.Step > 1 && ranges.ListIndex() < 0) {
+      const bool measure = vyr::modVyr::VarToStr(wizard.Run().rs.StepRows->Get("Mg")) != "*" ||
+                           page.ListTitle[0].Caption == " Channel 1 ";
+      int j = 0;
+      for (int k = ranges.ListCount() - 1; k >= 0; --k)
+        if (EntryCode(ranges.List(k)).ends_with("NotSet") != measure) j = k;
+      ranges.SetListIndex(j);
+    }
+    if (page.labField[2].Enabled && page.labField[2].Tag.ends_with("TriUpp"))
+      page.txtField[2].SetText(page.txtField[7].Text());
+    for (int m = 1; !next.Enabled && m < kLists; ++m)
+      if (page.ListTitle[m].ForeColor == Colour::Red && page.cmdLookUp[m].Enabled &&
+          page.ListTitle[m].Tag.ends_with("Action")) {
+        script.Then(AddInOnP1);
+        page.cmdLookUp[m].Press();
+      }
+    if (!next.Enabled) {
+      stuck = page.ListTitle[0].Caption + ": " + page.Helper.Text;
+      return;
+    }
+    next.Press();
+  }
+  stuck = "no end page";
+}
+
+class WizardTrip : public roundtrip::RoundTripTest {
+ protected:
+  std::string Reports() const {
+    std::ostringstream out;
+    for (const std::string& l : TraceLines())
+      if (l.find("(sent)") == std::string::npos && l.find("(Reply)") == std::string::npos &&
+          l.find("VYR Trafic") == std::string::npos && l.find("(All Comp.Mes.)") == std::string::npos)
+        out << "\n  " << l;
+    return out.str();
+  }
+  // The wizard makes the definition of standard std in a new record, which
+  // is programmed, read back and compared.
+  void Trip(const std::string& std);
+};
+
+void WizardTrip::Trip(const std::string& std) {
+  // The module's own reply time-out: these trips sit out no lost reply, and
+  // a busy machine may answer later than the tests' short one allows.
+  program_->model.waits.replyTimeout = vyr::ModelProfile(vyr::DeviceModel::Taldo, vyr::Edition::Debug).waits.replyTimeout;
+  auto item = db_->OpenRecordset("SELECT Mgrp, Itm, Description FROM Menu2 WHERE Std = " + vyr::SqlText(std),
+                                 platform::db::RecordsetType::Snapshot);
+  ASSERT_FALSE(item->Eof());
+  const std::string mgrp = item->Get("Mgrp").ToString();
+  const std::string itm = item->Get("Itm").ToString();
+  NewModule(item->Get("Description").ToString());
+
+  const WizardServices services{model_, *db_, program_->report, prompter_};
+  const PageRoutines routines = StandardPageRoutines();
+  vyr::test::WizardScript script;
+  std::string stuck;
+  script.Then([&](Wizard& w) { Walk(w, script, mgrp, itm, stuck); });
+  auto wizard = vyr::test::ScriptedWizard(script, services, routines);
+  ASSERT_TRUE(wizard->WizSelection(Settings(), " " + moduleId_));
+  ASSERT_EQ(stuck, "");
+  ASSERT_NE(wizard->Nested(), nullptr);
+  ASSERT_TRUE(wizard->Nested()->Run().state.VerifyResult);
+  Reopen();
+
+  std::string description = std;
+  const std::string programmedId = moduleId_;
+  ASSERT_TRUE(vyr::program::ProgramAll(Env(), Settings(), Image(), moduleId_, description))
+      << "ProgramAll returned False; its reports:" << Reports();
+  Reopen();
+  const auto programmed = AllSettings();
+  ASSERT_TRUE(ReadBack());
+  ASSERT_NE(moduleId_, programmedId);
+  const bool pcSpecial = vb::CLng(Cell("M1Sel")) == 255;
+  const auto readBack = AllSettings();
+  std::ostringstream listed;
+  for (const roundtrip::Mismatch& m : Compare(programmed, readBack, pcSpecial))
+    // A source setting holds the wizard's list entry, whose first three
+    // characters name the source; the module keeps only that.
+    if (!roundtrip::NotWrittenBack(m.key, m.readBack, pcSpecial) &&
+        !(m.key.ends_with("Source") && m.programmed.substr(0, 3) == m.readBack))
+      listed << "\n  " << m.key << ": programmed \"" << m.programmed << "\", read back \"" << m.readBack << "\"";
+  EXPECT_EQ(listed.str(), "") << std;
+}
+
+class WizardRoundTrip : public WizardTrip, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WizardRoundTrip, TheWizardsDefinitionProgramsAndComesBack) {
+  Start(vyr::DeviceModel::Taldo);
+  Trip(GetParam());
+}
+
+// One definition also makes the trip against the vyrsim program.
+TEST_F(WizardTrip, TwoThermocouplesOnVyrsim) {
+  StartOnVyrsim(vyr::DeviceModel::Taldo);
+  Trip("StdTC2");
+}
+
+// Every standard of the New Module menu.
+INSTANTIATE_TEST_SUITE_P(Standards, WizardRoundTrip,
+                         ::testing::Values("StdDcV", "StdAcV", "StdDiv", "StdLoV", "StdDcI", "StdAcI", "StdTC", "StdTC2",
+                                           "StdPt2", "StdPt3", "StdPt4", "StdRe2", "StdRe3", "StdRe4", "StdFreq",
+                                           "StdFreq2", "StdCtrl", "StdOutI", "StdOutV", "StdOutF", "StdOutL", "StdOutP",
+                                           "RlyDir", "RlyRev", "RlyDLon", "RlyRLof", "RlyWin", "RlyRWin", "RlyDPwm",
+                                           "RlyRPwm", "StdBus1", "StdBus2", "StdBus3"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
