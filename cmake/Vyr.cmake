@@ -25,6 +25,10 @@ function(vyr_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
+  if(VYR_SANITIZE)
+    # Instrumented code runs two to three times slower.
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 3")
+  endif()
   if(T_PEER)
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST

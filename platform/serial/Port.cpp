@@ -97,9 +97,12 @@ struct Port::Impl {
   bool gathering = false;
   bool paced = false;     // awaited input was seen to come at the line's rate
   bool probing = false;   // the next wake-up tells whether it does
+  int32_t confirmFrom = 0;  // while confirming that: the bytes there at the wake-up
   int64_t awaitFromNs = 0;
   uint32_t awaits = 0;
   static constexpr uint32_t kProbeEvery = 16;
+  // How long a wake-up that looks like the line's rate waits for more input.
+  static constexpr int64_t kConfirmChars = 16;
 
   struct Waiter {
     QEventLoop* loop;
@@ -303,6 +306,7 @@ struct Port::Impl {
   }
 
   void StopGather() {
+    confirmFrom = 0;
     if (!gathering) return;
     gathering = false;
     itimerspec off{};
@@ -322,6 +326,7 @@ struct Port::Impl {
   // seen, stops watching until the rest can have arrived. True when it did.
   bool StartGather() {
     const auto waiting = static_cast<int32_t>(input.size());
+    bool confirm = false;
     if (probing && threshold > 1 && waiting > 0) {
       // A byte needs a character's time to cross the line: one that is here
       // sooner came over something faster (a pseudo-terminal). No more than
@@ -330,12 +335,18 @@ struct Port::Impl {
       probing = false;
       const int64_t carried = std::max<int64_t>(0, NowNs() - awaitFromNs) / CharNs();
       paced = carried >= 1 && waiting <= carried + 1;
+      // A wake-up that came late (a busy machine) to a faster line's whole
+      // reply looks the same: the rate counts only once more input follows.
+      confirm = paced;
     }
     // On a faster line the rest is as good as here: nothing to wait for.
     if (!paced || threshold <= 1 || waiting == 0 || waiting >= threshold || !notifier) return false;
     for (int16_t code : pending)
       if (code != comm::EvReceive) return false;  // line events go out at once
-    return WaitForChars(threshold - waiting);
+    if (!confirm) return WaitForChars(threshold - waiting);
+    if (!WaitForChars(std::min<int64_t>(threshold - waiting, kConfirmChars))) return false;
+    confirmFrom = waiting;
+    return true;
   }
 
   // Stops watching the line for the time `chars` characters take to cross
@@ -347,10 +358,17 @@ struct Port::Impl {
   }
 
   void Gathered() {
+    const int32_t confirming = confirmFrom;
     StopGather();
     if (fd < 0) return;
     if (notifier) notifier->setEnabled(true);
-    if (Drain()) Dispatch();
+    if (!Drain()) return;
+    if (confirming > 0) {
+      // Nothing more came: the line delivered faster than its rate.
+      paced = static_cast<int32_t>(input.size()) > confirming;
+      if (paced && StartGather()) return;
+    }
+    Dispatch();
   }
 
   // Hands over at once what has come when it is all the handler waits for.

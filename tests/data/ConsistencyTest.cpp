@@ -114,6 +114,7 @@ struct Breakage {
     const char* sql;      // breaks one row
     const char* named;    // what the rule's report must name
 };
+void PrintTo(const Breakage& b, std::ostream* os) { *os << b.rule << " on " << b.model; }
 
 const Breakage kBreakages[] = {
     {"KeysAreDescribed", "taldo", "UPDATE StandSteps SET Key = 'A1Typo' WHERE Std = 'StdTC' AND Step = 2", "A1Typo"},

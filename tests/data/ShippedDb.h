@@ -65,6 +65,8 @@ std::map<std::string, Cell> cellsByKey(const Db& edit, const Model& m);
 
 // A test over one model: its debug front database and its end-user front database, each with
 // the data database attached.
+inline void PrintTo(const Model* m, std::ostream* os) { *os << m->name; }
+
 class ModelTest : public ::testing::TestWithParam<const Model*> {
 protected:
     const Model& m = *GetParam();

@@ -28,9 +28,17 @@ std::string HexDigits(uint32_t value) {
   return buf;
 }
 
+}  // namespace
+
 vb::Single ReadSingle(const std::string& text) { return vb::CSng(vb::Value(vb::Val(text))); }
 
-}  // namespace
+double NumberOrZero(const vb::Value& value) {
+  try {
+    return vb::CDbl(value);
+  } catch (...) {
+    return 0;
+  }
+}
 
 std::string VarToStr(const vb::Value& value) {
   try {

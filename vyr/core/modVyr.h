@@ -29,6 +29,12 @@ vb::Single CelsiusToKelvin(vb::Single x);
 // the text unchanged. A value beyond the float range is an overflow error.
 std::string ConvertDisplayUnit(const std::string& valueText, const std::string& unitText);
 
+// The text's leading number (as Val reads it) in single precision; beyond
+// the Single range it is an overflow error.
+vb::Single ReadSingle(const std::string& text);
+// A value as a number, 0 when it is none (a failed read, Null, a text).
+double NumberOrZero(const vb::Value& value);
+
 // Equal values give the second argument.
 vb::Single MaxSingle(vb::Single a, vb::Single b);
 vb::Single MinSingle(vb::Single a, vb::Single b);

@@ -27,10 +27,6 @@ constexpr vb::Integer kTables = 4;
 // One tick of the equation timer, in seconds (the image holds ticks - 1).
 constexpr double kTicksPerSecond = 200;
 
-void SetFlag(ProgramState& state, vb::Byte mask, bool on) {
-  state.SetupFlagByte = static_cast<vb::Byte>(on ? (state.SetupFlagByte | mask) : (state.SetupFlagByte & ~mask));
-}
-
 std::string TableKey(vb::Integer table) { return "E" + std::to_string(table) + "TableL"; }
 // A table number as the messages write it, with a sign position: " 0".
 std::string Signed(vb::Integer n) { return vb::Str(vb::Value(n)); }
@@ -44,8 +40,8 @@ bool ProgramEquation(ProgramEnv& env, Recordset& settings, Recordset& image, std
   };
 
   trap.Step([&] {
-    SetFlag(env.state, kOnMeasurement, ResultsReadValue(settings, "EOnMeas", "N") != "N");
-    SetFlag(env.state, kPeriodic, ResultsReadValue(settings, "EtimerE", "N") != "N");
+    env.state.SetSetupFlag(kOnMeasurement, ResultsReadValue(settings, "EOnMeas", "N") != "N");
+    env.state.SetSetupFlag(kPeriodic, ResultsReadValue(settings, "EtimerE", "N") != "N");
   });
   // A period whose tick count does not fit 16 bits is reported and not written.
   trap.Step([&] {

@@ -2,6 +2,7 @@
 
 #include "platform/vb/Runtime.h"
 #include "vyr/core/NumberText.h"
+#include "vyr/program/Bits.h"
 #include "vyr/program/BlockTrap.h"
 #include "vyr/store/ListSettings.h"
 #include "vyr/store/Names.h"
@@ -69,10 +70,7 @@ std::string TicksToText(ProgramEnv& env, const vb::Value& ticks) {
 
 // Bit i set when SourceName(i) occurs in the text.
 vb::Byte SendMask(const Model& model, const std::string& text) {
-  vb::Byte mask = 0;
-  for (vb::Integer i = 0; i < 8; ++i)
-    if (vb::InStr(text, modVyrWiz::SourceName(model, i)) > 0) mask = static_cast<vb::Byte>(mask | (1u << i));
-  return mask;
+  return static_cast<vb::Byte>(MaskOfNames(text, 0, 7, [&](vb::Integer i) { return modVyrWiz::SourceName(model, i); }));
 }
 
 constexpr vb::Byte kEightDataBits = 0x03;
@@ -146,10 +144,7 @@ bool ReadFieldBus(ProgramEnv& env, Recordset& settings, Recordset& image, std::s
   if (p->sendMask)
     trap.Step([&] {
       const vb::Long mask = vb::CLng(read("FiSend"));
-      std::string names;
-      for (vb::Integer i = 0; i < 8; ++i)
-        if (mask & (1 << i)) names += modVyrWiz::SourceName(env.model(), i);
-      put("FiSend", names);
+      put("FiSend", NamesOfMask(mask, 0, 7, [&](vb::Integer i) { return modVyrWiz::SourceName(env.model(), i); }));
     });
   trap.Step([&] { put(p->timeSetting, TicksToText(env, read("FiTouVal"))); });
 

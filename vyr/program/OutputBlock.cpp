@@ -92,7 +92,7 @@ class OutputProgrammer {
 
   // The setting's leading number in single precision.
   vb::Single Number(const std::string& key, const std::string& def) {
-    return vb::CSng(vb::Value(vb::Val(wiz::ResultsReadValue(settings_, key, def))));
+    return modVyr::ReadSingle(wiz::ResultsReadValue(settings_, key, def));
   }
   void ReadNumber(vb::Single& target, const std::string& key, const std::string& def) {
     trap_.Step([&] { target = Number(key, def); });

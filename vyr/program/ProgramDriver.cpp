@@ -4,6 +4,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/vb/Runtime.h"
+#include "vyr/core/modVyr.h"
 #include "vyr/core/modVyrDb.h"
 #include "vyr/core/modVyrSql.h"
 #include "vyr/program/BlockTrap.h"
@@ -57,14 +58,6 @@ class BusyRun {
   ProgramEnv& env_;
 };
 
-double NumberOf(const vb::Value& v) {
-  try {
-    return vb::CDbl(v);
-  } catch (...) {
-    return 0;
-  }
-}
-
 // The A-D converter off: up to 51 reads of AdControlAddress, the write at
 // the first answer. False (quit) when the module refuses the write; a
 // module that never answers the read is programmed all the same.
@@ -95,7 +88,7 @@ bool PrepareImage(ProgramEnv& env, Recordset& image, const std::string& moduleId
   // An image that holds the module's menus was read from it (or programmed)
   // before: keep it, without the protected area and the old write rows.
   const vb::Value menu = modVyrScript::ScriptReadValue(env.script, moduleId, image, "M1Sel", true);
-  if (NumberOf(menu) != 0) {
+  if (modVyr::NumberOrZero(menu) != 0) {
     const AddressRange all = ranges.keepImageClearAll.value_or(ranges.imageClear);
     const AddressRange toGo = ranges.keepImageClearToGo.value_or(ranges.imageClear);
     const bool clearedAll = modVyrScript::DeleteScriptAdd(env.script, moduleId, static_cast<vb::Integer>(all.first),

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "vyr/core/ProgramVersion.h"
+#include "vyr/program/Bits.h"
 #include "vyr/records/RecordWindows.h"
 #include "vyr/store/ScriptEnv.h"
 #include "vyr/store/StoreEnv.h"
@@ -22,6 +23,7 @@ namespace vyr::program {
 // reads it.
 struct ProgramState {
   uint8_t SetupFlagByte = 0;
+  void SetSetupFlag(uint8_t flag, bool on) { SetupFlagByte = WithBit(SetupFlagByte, flag, on); }
   int16_t TableSlotsUsed = 0;
   bool LastWriteResult = false;  // stored, never tested
   int32_t FirmwareNumber = 0;

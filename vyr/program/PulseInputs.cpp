@@ -4,8 +4,10 @@
 #include <optional>
 
 #include "platform/vb/Runtime.h"
+#include "vyr/core/modVyr.h"
 #include "vyr/core/modVyrDb.h"
 #include "vyr/program/AnalogInputs.h"
+#include "vyr/program/Bits.h"
 #include "vyr/program/BlockTrap.h"
 #include "vyr/program/LookupTables.h"
 #include "vyr/program/RangeLookups.h"
@@ -67,9 +69,6 @@ constexpr vb::Integer kPulseTableUnit = 0;
 constexpr vb::Single kPulseTableSpan = 100;
 
 vb::Byte WithMode(vb::Byte config, vb::Byte mode) { return static_cast<vb::Byte>((config & ~kModeMask) | mode); }
-vb::Byte WithBit(vb::Byte config, vb::Byte bit, bool on) {
-  return static_cast<vb::Byte>(on ? (config | bit) : (config & ~bit));
-}
 
 class PulseProgrammer {
  public:
@@ -103,7 +102,7 @@ class PulseProgrammer {
   vb::Integer Place(const std::string& key) {
     return scr::ReadAndGetPlaceInList(env_.Store(), key, settings_, moduleId_);
   }
-  vb::Single Number(const std::string& key) { return vb::CSng(vb::Value(vb::Val(Text(key, "")))); }
+  vb::Single Number(const std::string& key) { return modVyr::ReadSingle(Text(key, "")); }
   void Put(const vb::Value& value, const std::string& key) {
     env_.state.LastWriteResult = scr::ScriptWriteValueTo(env_.script, moduleId_, image_, value, key);
   }
@@ -143,7 +142,7 @@ class PulseProgrammer {
       if (unit == "Hz") {
         // The decay choice is D1's, whichever input measures the frequency.
         const bool decays = Place("D1Decay") == 2;
-        env_.state.SetupFlagByte = WithBit(env_.state.SetupFlagByte, kPredictionFlag, !decays);
+        env_.state.SetSetupFlag(kPredictionFlag, !decays);
         mode = kFrequency;
       } else if (unit == "PA deg") {
         mode = kPhase;

@@ -6,6 +6,7 @@
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
 #include "vyr/core/COMON.h"
+#include "vyr/core/modVyr.h"
 #include "vyr/core/modVyrDb.h"
 #include "vyr/core/modVyrSql.h"
 #include "vyr/program/Identity.h"
@@ -52,14 +53,6 @@ const ReadRules& RulesOf(const Model& model) {
   return ByModel(model.device, kTaldoRules, kMerinRules);
 }
 
-double NumberOf(const vb::Value& v) {
-  try {
-    return vb::CDbl(v);
-  } catch (...) {
-    return 0;
-  }
-}
-
 // A key whose text is a formula: a channel key followed by "Formul"
 // ("A1Formul") or the equation program.
 bool IsFormulaKey(const std::string& key) { return vb::Mid(key, 3, 6) == "Formul" || key == "EquForm"; }
@@ -99,7 +92,7 @@ class Reader {
       return "the new record's memory image could not be opened";
     if (!ReadDeviceMemory(env_, *image_, id_)) return "the module did not answer while its memory was read";
 
-    pcSpecial_ = NumberOf(Cell("M1Sel")) == kPcSpecialMenu;
+    pcSpecial_ = modVyr::NumberOrZero(Cell("M1Sel")) == kPcSpecialMenu;
     if (pcSpecial_) CheckWriterVersion();
     if (!ReadDirectKeys()) return "the direct keys could not be listed";
     if (!pcSpecial_)
@@ -131,8 +124,8 @@ class Reader {
   // A PC special written by a newer program: its settings may not all be
   // known here. Warned, and read all the same.
   void CheckWriterVersion() {
-    const double first = NumberOf(Cell("CfgMaj"));
-    const double second = NumberOf(Cell("CfgMin"));
+    const double first = modVyr::NumberOrZero(Cell("CfgMaj"));
+    const double second = modVyr::NumberOrZero(Cell("CfgMin"));
     const double mine = env_.version.*rules_.stampFirst;
     const double mineSecond = env_.version.*rules_.stampSecond;
     if (first > mine || (first == mine && second > mineSecond)) {
@@ -165,7 +158,7 @@ class Reader {
   // Programs before the version stamp held equations of up to 128
   // characters.
   void CutOldEquation() {
-    if (!(NumberOf(Cell("CfgMaj")) < 0.9 && NumberOf(Cell("CfgMin")) < 6)) return;
+    if (!(modVyr::NumberOrZero(Cell("CfgMaj")) < 0.9 && modVyr::NumberOrZero(Cell("CfgMin")) < 6)) return;
     const std::string equation = vb::RTrim(modVyrWiz::ResultsReadValue(*settings_, "EquForm", " ")) + " ";
     if (vb::Len(equation) > kOldEquationLength)
       modVyrWiz::ResultsReplaceRec(script_.report, *settings_, "EquForm", vb::Left(equation, kOldEquationLength),

@@ -53,7 +53,7 @@ class Relay {
   }
   double Number(const std::string& field, const std::string& def) { return vb::Val(Setting(field, def)); }
   vb::Single SingleNumber(const std::string& field, const std::string& def) {
-    return vb::CSng(vb::Value(Number(field, def)));
+    return modVyr::ReadSingle(Setting(field, def));
   }
   void Write(const vb::Value& value, const std::string& field) {
     env_.state.LastWriteResult = modVyrScript::ScriptWriteValueTo(env_.script, moduleId_, image_, value, r_ + field);

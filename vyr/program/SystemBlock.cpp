@@ -5,6 +5,7 @@
 #include "platform/vb/Runtime.h"
 #include "vyr/core/modVyr.h"
 #include "vyr/core/modVyrDb.h"
+#include "vyr/program/Bits.h"
 #include "vyr/program/BlockTrap.h"
 #include "vyr/program/TrimItems.h"
 #include "vyr/store/ListSettings.h"
@@ -38,10 +39,6 @@ const SystemRules& RulesOf(DeviceModel device) {
 constexpr vb::Byte kEncoderOff = 0x80;
 constexpr vb::Byte kUpdateOnMeasurement = 0x08;
 constexpr vb::Byte kCh2CurrentExcitation = 0x02;
-
-void SetFlag(ProgramState& state, vb::Byte mask, bool on) {
-  state.SetupFlagByte = static_cast<vb::Byte>(on ? (state.SetupFlagByte | mask) : (state.SetupFlagByte & ~mask));
-}
 
 constexpr vb::Integer kTrimGroups = 7;
 constexpr vb::Integer kTrimItems = 10;
@@ -97,11 +94,11 @@ bool ProgramSystem(ProgramEnv& env, Recordset& settings, Recordset& image, std::
     }
     write(std::to_string(source), "AxSource");
   });
-  trap.Step([&] { SetFlag(env.state, kEncoderOff, ReadAndGetPlaceInList(store, "CoEncode", settings, moduleId) != 1); });
+  trap.Step([&] { env.state.SetSetupFlag(kEncoderOff, ReadAndGetPlaceInList(store, "CoEncode", settings, moduleId) != 1); });
   trap.Step([&] {
-    SetFlag(env.state, kUpdateOnMeasurement, ReadAndGetPlaceInList(store, "AxUpdate", settings, moduleId) == 1);
+    env.state.SetSetupFlag(kUpdateOnMeasurement, ReadAndGetPlaceInList(store, "AxUpdate", settings, moduleId) == 1);
   });
-  trap.Step([&] { SetFlag(env.state, kCh2CurrentExcitation, ResultsReadValue(settings, "A2CurSOn", "Fail") == "Y"); });
+  trap.Step([&] { env.state.SetSetupFlag(kCh2CurrentExcitation, ResultsReadValue(settings, "A2CurSOn", "Fail") == "Y"); });
 
   vb::Single offset = 0, calibration = 0;
   trap.Step([&] { offset = imageSingle("CoInTmpOf"); });
@@ -136,9 +133,7 @@ bool ProgramSystem(ProgramEnv& env, Recordset& settings, Recordset& image, std::
       const std::string key = TrimKey(group);
       const std::string chosen = ResultsReadValue(settings, key, "None");
       const auto names = TrimItemNames(model, group);
-      vb::Integer mask = 0;
-      for (vb::Integer i = 1; i <= kTrimItems; ++i)
-        if (vb::InStr(chosen, names[i]) > 0) mask = static_cast<vb::Integer>(mask | (1 << i));
+      const auto mask = static_cast<vb::Integer>(MaskOfNames(chosen, 1, kTrimItems, [&](vb::Integer i) { return names[i]; }));
       write(mask, key);
     });
   }
@@ -171,9 +166,7 @@ bool ReadSystem(ProgramEnv& env, const bool& pcSpecial, Recordset& settings, Rec
     const std::string key = TrimKey(group);
     const vb::Long mask = vb::CLng(read(key));
     const auto names = TrimItemNames(model, group);
-    std::string chosen;
-    for (vb::Integer i = 1; i <= kTrimItems; ++i)
-      if (mask & (1 << i)) chosen += names[i];
+    const std::string chosen = NamesOfMask(mask, 1, kTrimItems, [&](vb::Integer i) { return names[i]; });
     if (!chosen.empty()) put(key, chosen);
   }
 

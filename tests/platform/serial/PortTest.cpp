@@ -372,11 +372,25 @@ TEST(PortThreshold, AFasterLineIsNotWaitedFor) {
   std::string received;
   port.SetOnComm([&] { received += port.Input(); });
   const std::string frame = sim::Frame("7RB" + sim::Nibbles(10001, 4));
-  for (int i = 0; i < 3; ++i) {
+  // Every other time the port looks only once the whole reply has waited
+  // longer than the line would take to carry it, as on a busy machine: the
+  // reply then looks like one that came at the line's rate.
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i % 2 ? "looked at late" : "looked at as it came");
     received.clear();
     port.Output(sim::Frame("1RB2<30"));
-    // Far more than comes, and far longer to carry than the wait below allows.
+    // Far more than comes: a line at its rate would need over a minute.
     port.AwaitInput(100000);
+    if (i % 2) {
+      int unread = 0;
+      while (unread < static_cast<int>(frame.size())) {
+        pollfd p{port.Descriptor(), POLLIN, 0};
+        ASSERT_GT(::poll(&p, 1, 5000), 0) << "no reply";
+        ASSERT_EQ(::ioctl(port.Descriptor(), FIONREAD, &unread), 0);
+        if (unread < static_cast<int>(frame.size())) ::usleep(1000);
+      }
+      ::usleep(static_cast<useconds_t>(frame.size()) * 2 * 1042);  // twice the reply's time on the line
+    }
     while (received.size() < frame.size()) ASSERT_TRUE(port.WaitForEvent(5000)) << "the reply was held back";
     EXPECT_EQ(received, frame);
   }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <random>
 #include <thread>
+#include <tuple>
 
 #include "platform/db/Database.h"
 #include "tests/support/ModelNames.h"
@@ -154,8 +155,16 @@ void ExpectWhole(const Session& s, int rowsAdded) {
   EXPECT_NO_THROW(ws.OpenDatabase(s.MainDbPath())->OpenRecordset("SELECT * FROM Module")) << s.MainDbPath();
 }
 
-TEST_P(CoreShutdownTest, KilledAnywhereLeavesEveryDatabaseWhole) {
-  Model m = Profile();
+// The kills of one model in parts that run side by side: part 0 kills at
+// each message point, parts 1 to kRandomParts at random moments.
+constexpr int kRandomParts = 3;
+constexpr int kRandomKillsPerPart = 10;
+
+class CoreShutdownKills : public CoreSessionTest, public ::testing::WithParamInterface<std::tuple<DeviceModel, int>> {};
+
+TEST_P(CoreShutdownKills, KilledAnywhereLeavesEveryDatabaseWhole) {
+  const int part = std::get<1>(GetParam());
+  Model m = ModelProfile(std::get<0>(GetParam()), Edition::Debug);
   MakeShipped(Shipped(), m);
   Session paths(m, Shipped());
   int rows = 0;
@@ -183,10 +192,13 @@ TEST_P(CoreShutdownTest, KilledAnywhereLeavesEveryDatabaseWhole) {
   ExpectWhole(paths, rows);
 
   // A kill at each point where the shut-down lets window messages run.
-  for (int point = 1; point <= 8; ++point) {
-    SCOPED_TRACE("message point " + std::to_string(point));
-    run(point, std::chrono::microseconds(-1));
-    ExpectWhole(paths, rows);
+  if (part == 0) {
+    for (int point = 1; point <= 8; ++point) {
+      SCOPED_TRACE("message point " + std::to_string(point));
+      run(point, std::chrono::microseconds(-1));
+      ExpectWhole(paths, rows);
+    }
+    return;
   }
 
   // Kills at random moments, most inside the compactions.
@@ -194,7 +206,7 @@ TEST_P(CoreShutdownTest, KilledAnywhereLeavesEveryDatabaseWhole) {
   std::mt19937 rng(seed);
   auto span = std::chrono::duration_cast<std::chrono::microseconds>(took).count();
   std::uniform_int_distribution<long> at(0, span + span / 10);
-  for (int i = 0; i < 30; ++i) {
+  for (int i = 0; i < kRandomKillsPerPart; ++i) {
     long us = at(rng);
     SCOPED_TRACE("seed " + std::to_string(seed) + ", kill after " + std::to_string(us) + " us");
     run(0, std::chrono::microseconds(us));
@@ -204,6 +216,13 @@ TEST_P(CoreShutdownTest, KilledAnywhereLeavesEveryDatabaseWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, CoreShutdownTest, vyr::test::BothModels(), vyr::test::ModelParamName());
+INSTANTIATE_TEST_SUITE_P(Models, CoreShutdownKills,
+                         ::testing::Combine(vyr::test::BothModels(), ::testing::Range(0, kRandomParts + 1)),
+                         [](const auto& info) {
+                           const int part = std::get<1>(info.param);
+                           return vyr::test::ModelName(std::get<0>(info.param)) +
+                                  (part == 0 ? std::string("_MessagePoints") : "_Random" + std::to_string(part));
+                         });
 
 }  // namespace
 }  // namespace sessiontest

@@ -37,7 +37,7 @@ class IoBlockTest : public ProgramTest {
                 model_.device == vyr::DeviceModel::Merin);
     ASSERT_TRUE(Has(key));
   }
-  const char* ModelName() const { return model_.device == vyr::DeviceModel::Taldo ? "Taldo" : "Merin"; }
+  std::string ModelName() const { return vyr::test::ModelName(model_.device); }
 };
 
 }  // namespace programtest

@@ -87,7 +87,7 @@ class AccessMenusTest : public ProgramTest {
       EXPECT_EQ(Traced(kPcSpecialLine + reason), 1u);
     }
   }
-  static std::string Name(DeviceModel m) { return m == DeviceModel::Taldo ? "Taldo" : "Merin"; }
+  static std::string Name(DeviceModel m) { return vyr::test::ModelName(m); }
 };
 
 TEST_F(AccessMenusTest, NoInputInUseWritesTheDefaultsAndNoMenus) {

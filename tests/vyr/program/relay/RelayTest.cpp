@@ -38,7 +38,7 @@ class RelayTest : public ProgramTest {
   void OnOff(const std::string& r, const std::string& source, const std::string& action) {
     Set({{r + "Type", r + "OnOff"}, {r + "Source", source}, {r + "Action", action}});
   }
-  static std::string Name(DeviceModel m) { return m == DeviceModel::Taldo ? "Taldo" : "Merin"; }
+  static std::string Name(DeviceModel m) { return vyr::test::ModelName(m); }
 };
 
 constexpr DeviceModel kModels[] = {DeviceModel::Taldo, DeviceModel::Merin};

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <sstream>
+#include <tuple>
 
 #include "sim/Faults.h"
 #include "tests/support/ModelNames.h"
@@ -50,7 +51,8 @@ std::string Addresses(const std::vector<int32_t>& diff) {
   return out.str();
 }
 
-class FaultRuns : public RoundTripTest, public ::testing::WithParamInterface<vyr::DeviceModel> {
+// One case a model and seed, so that the cases run side by side.
+class FaultRuns : public RoundTripTest, public ::testing::WithParamInterface<std::tuple<vyr::DeviceModel, uint32_t>> {
  protected:
   // The byte the driver writes outside the image (the A-D converter off).
   std::vector<int32_t> Differences(const std::string& before) {
@@ -61,8 +63,10 @@ class FaultRuns : public RoundTripTest, public ::testing::WithParamInterface<vyr
 };
 
 TEST_P(FaultRuns, NoRunReportsSuccessWhileTheModuleDiffersFromTheImage) {
-  Start(GetParam());
-  const Definition definition = Largest(GetParam(), *db_);
+  const vyr::DeviceModel device = std::get<0>(GetParam());
+  const uint32_t seed = std::get<1>(GetParam());
+  Start(device);
+  const Definition definition = Largest(device, *db_);
 
   // Without faults the run succeeds and the comparison finds nothing.
   Write(definition);
@@ -72,40 +76,42 @@ TEST_P(FaultRuns, NoRunReportsSuccessWhileTheModuleDiffersFromTheImage) {
 
   int succeeded = 0, failed = 0;
   for (const char* mix : kMixes) {
-    for (uint32_t seed : kSeeds) {
-      SCOPED_TRACE(std::string(mix) + " seed " + std::to_string(seed));
-      Write(definition);
-      before = ToGoMemory();
-      WithSim([&](sim::Module& m) {
-        m.SetSeed(seed);
-        m.SetFaults(sim::ParseFaults(WithTimeout(mix, model_.waits.replyTimeout)));
-      });
-      const size_t struckBefore = WithSim([](sim::Module& m) { return m.AppliedFaults().size(); });
-      const bool programmed = Program(definition);
-      const size_t struck = WithSim([](sim::Module& m) {
-        m.SetFaults({});
-        return m.AppliedFaults().size();
-      }) - struckBefore;
-      std::printf("%-40s seed %u: %s after %zu faults\n", mix, seed, programmed ? "Programed" : "failed", struck);
-      if (!programmed) {
-        ++failed;
-        continue;
-      }
-      ++succeeded;
-      const auto diff = Differences(before);
-      EXPECT_EQ(diff, std::vector<int32_t>{}) << "\"Programed\" with the module differing at " << Addresses(diff)
-                                              << " after " << struck << " faults";
+    SCOPED_TRACE(std::string(mix) + " seed " + std::to_string(seed));
+    Write(definition);
+    before = ToGoMemory();
+    WithSim([&](sim::Module& m) {
+      m.SetSeed(seed);
+      m.SetFaults(sim::ParseFaults(WithTimeout(mix, model_.waits.replyTimeout)));
+    });
+    const size_t struckBefore = WithSim([](sim::Module& m) { return m.AppliedFaults().size(); });
+    const bool programmed = Program(definition);
+    const size_t struck = WithSim([](sim::Module& m) {
+      m.SetFaults({});
+      return m.AppliedFaults().size();
+    }) - struckBefore;
+    std::printf("%-40s seed %u: %s after %zu faults\n", mix, seed, programmed ? "Programed" : "failed", struck);
+    if (!programmed) {
+      ++failed;
+      continue;
     }
+    ++succeeded;
+    const auto diff = Differences(before);
+    EXPECT_EQ(diff, std::vector<int32_t>{}) << "\"Programed\" with the module differing at " << Addresses(diff)
+                                            << " after " << struck << " faults";
   }
-  // Faults made runs fail, and runs that met faults still succeeded, so
-  // that the memory was compared after them.
+  // Under each seed, faults made runs fail, and runs that met faults still
+  // succeeded, so that the memory was compared after them.
   EXPECT_GT(failed, 0);
   EXPECT_GT(succeeded, 0);
   RecordProperty("succeeded", succeeded);
   RecordProperty("failed", failed);
 }
 
-INSTANTIATE_TEST_SUITE_P(RoundTrip, FaultRuns, vyr::test::BothModels(), vyr::test::ModelParamName());
+INSTANTIATE_TEST_SUITE_P(RoundTrip, FaultRuns, ::testing::Combine(vyr::test::BothModels(), ::testing::ValuesIn(kSeeds)),
+                         [](const auto& info) {
+                           return vyr::test::ModelName(std::get<0>(info.param)) + "_Seed" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
 
 }  // namespace
 }  // namespace roundtrip

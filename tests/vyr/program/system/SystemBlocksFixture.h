@@ -12,7 +12,7 @@
 
 namespace programtest {
 
-inline const char* ModelName(vyr::DeviceModel m) { return m == vyr::DeviceModel::Taldo ? "Taldo" : "Merin"; }
+inline std::string ModelName(vyr::DeviceModel m) { return vyr::test::ModelName(m); }
 
 class SystemBlocksTest : public ProgramTest {
  protected:

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/vb/Runtime.h"
+#include "tests/support/ModelNames.h"
 #include "tests/vyr/program/fixture/ProgramFixture.h"
 #include "vyr/records/ModuleDiagram.h"
 #include "vyr/store/Names.h"
@@ -205,7 +206,6 @@ TEST_P(DiagramTest, DescriptionOfTheStandardUsesTheGroupsOwnItem) {
   EXPECT_EQ(vyr::records::StandardDescription(*db_, "2", "999").rfind(group2 + "OpenQuery", 0), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, DiagramTest, ::testing::Values(DeviceModel::Taldo, DeviceModel::Merin),
-                         [](const auto& info) { return info.param == DeviceModel::Taldo ? "Taldo" : "Merin"; });
+INSTANTIATE_TEST_SUITE_P(Models, DiagramTest, vyr::test::BothModels(), vyr::test::ModelParamName());
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ModelNames.h"
 #include "tests/vyr/program/fixture/ProgramFixture.h"
 #include "vyr/records/PropertyList.h"
 
@@ -136,7 +137,6 @@ TEST(PropertyListSql, BlocksSelectTheirChannelsRows) {
             std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, PropertyListTest, ::testing::Values(DeviceModel::Taldo, DeviceModel::Merin),
-                         [](const auto& info) { return info.param == DeviceModel::Taldo ? "Taldo" : "Merin"; });
+INSTANTIATE_TEST_SUITE_P(Models, PropertyListTest, vyr::test::BothModels(), vyr::test::ModelParamName());
 
 }  // namespace

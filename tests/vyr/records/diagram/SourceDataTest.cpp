@@ -1,6 +1,7 @@
 // The source texts of a module from its engineering settings.
 #include <gtest/gtest.h>
 
+#include "tests/support/ModelNames.h"
 #include "tests/vyr/program/fixture/ProgramFixture.h"
 #include "vyr/records/SourceData.h"
 #include "vyr/store/Names.h"
@@ -50,7 +51,6 @@ TEST_P(SourceDataTest, AModuleWithoutEngineeringSettingsSaysSo) {
   EXPECT_EQ(texts[0], "kept");
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, SourceDataTest, ::testing::Values(DeviceModel::Taldo, DeviceModel::Merin),
-                         [](const auto& info) { return info.param == DeviceModel::Taldo ? "Taldo" : "Merin"; });
+INSTANTIATE_TEST_SUITE_P(Models, SourceDataTest, vyr::test::BothModels(), vyr::test::ModelParamName());
 
 }  // namespace

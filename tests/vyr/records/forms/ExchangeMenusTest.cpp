@@ -21,6 +21,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Text.h"
+#include "tests/support/ModelNames.h"
 #include "tests/vyr/core/forms/menus/MenusFixture.h"
 #include "tests/vyr/records/catalogue/CatalogueFixture.h"
 #include "vyr/core/RecordWindow.h"
@@ -304,9 +305,6 @@ TEST_P(ExchangeMenus, ImportedRecordsInTheDebugProgram) {
   for (QMdiSubWindow* sub : p.Main().Mdi()->subWindowList()) delete sub;
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, ExchangeMenus, ::testing::Values(DeviceModel::Taldo, DeviceModel::Merin),
-                         [](const ::testing::TestParamInfo<DeviceModel>& info) {
-                           return std::string(info.param == DeviceModel::Taldo ? "Taldo" : "Merin");
-                         });
+INSTANTIATE_TEST_SUITE_P(Models, ExchangeMenus, vyr::test::BothModels(), vyr::test::ModelParamName());
 
 }  // namespace

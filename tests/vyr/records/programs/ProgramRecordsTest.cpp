@@ -24,6 +24,7 @@
 
 #include "platform/vb/Runtime.h"
 #include "sim/PeerProcess.h"
+#include "tests/support/ModelNames.h"
 #include "tests/vyr/records/catalogue/CatalogueFixture.h"
 #include "vyr/core/Session.h"
 #include "vyr/core/forms/StartupWindows.h"
@@ -196,7 +197,6 @@ TEST_P(ProgramRecords, AModuleReadBackIsListedAndOpenedThroughTheRegistry) {
   EXPECT_EQ(p.Windows().WindowsOfKind("Module").size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, ProgramRecords, ::testing::Values(DeviceModel::Taldo, DeviceModel::Merin),
-                         [](const auto& info) { return info.param == DeviceModel::Taldo ? "Taldo" : "Merin"; });
+INSTANTIATE_TEST_SUITE_P(Models, ProgramRecords, vyr::test::BothModels(), vyr::test::ModelParamName());
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "taldo/TaldoEquation.h"
 #include "platform/settings/Settings.h"
 #include "tests/platform/ui/printer/PdfText.h"
+#include "tests/support/ModelNames.h"
 #include "tests/support/TestWaits.h"
 #include "tests/vyr/records/window/ConfiguredModule.h"
 #include "vyr/core/Session.h"
@@ -542,7 +543,6 @@ TEST_P(ModuleWindowTest, AFailingHandlerShowsItsErrorAndTheProgramGoesOn) {
   EXPECT_EQ(modal.shown.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, ModuleWindowTest, ::testing::Values(DeviceModel::Taldo, DeviceModel::Merin),
-                         [](const auto& info) { return info.param == DeviceModel::Taldo ? "Taldo" : "Merin"; });
+INSTANTIATE_TEST_SUITE_P(Models, ModuleWindowTest, vyr::test::BothModels(), vyr::test::ModelParamName());
 
 }  // namespace
