@@ -5,7 +5,7 @@
 #include <QThread>
 
 #include "tests/support/Folders.h"
-#include "tests/taldo/readings/ReadingsFixture.h"
+#include "tests/taldo/readings/logic/ReadingsFixture.h"
 
 namespace readingstest {
 namespace {

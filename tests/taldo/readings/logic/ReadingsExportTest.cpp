@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "taldo/readings/ReadingsExport.h"
-#include "tests/taldo/readings/ReadingsFixture.h"
+#include "tests/taldo/readings/logic/ReadingsFixture.h"
 
 namespace readingstest {
 namespace {
