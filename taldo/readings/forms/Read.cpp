@@ -192,8 +192,12 @@ void Read::BuildChart(QFrame* frame) {
   MSChart1->setObjectName(QStringLiteral("MSChart1"));
   MSChart1->setRenderHint(QPainter::Antialiasing);
   MSChart1->viewport()->installEventFilter(this);
+  labFootnote = new QLabel(frame);
+  labFootnote->setObjectName(QStringLiteral("labFootnote"));
+  labFootnote->setAlignment(Qt::AlignHCenter);
   layout->addLayout(bar);
   layout->addWidget(MSChart1, 1);
+  layout->addWidget(labFootnote);
   layout->addLayout(boxes);
   connect(cmdX, &QPushButton::clicked, this, [this] { cmdX_Click(); });
   connect(cmdY, &QPushButton::clicked, this, [this] {
@@ -341,9 +345,11 @@ void Read::DrawChart(const ChartDrawing& d) {
   if (d.outcome == Outcome::Failed) return;
   if (d.outcome == Outcome::Hidden) {
     MSChart1->setVisible(false);
+    labFootnote->setVisible(false);
     return;
   }
   MSChart1->setVisible(true);
+  labFootnote->setVisible(true);
   // Series are kept and refilled, so a redraw does not rebuild the scene.
   while (series_.size() > d.series.size()) {
     chart_->removeSeries(series_.back());
@@ -378,7 +384,7 @@ void Read::DrawChart(const ChartDrawing& d) {
   axisX_->setRange(1, std::max<double>(2, static_cast<double>(rows)));
   const int ticks = static_cast<int>(rows) / std::max(1, d.divisionsPerTick);
   axisX_->setTickCount(std::clamp(ticks + 1, 2, 101));
-  axisX_->setTitleText(ToQt(d.footnote));
+  labFootnote->setText(ToQt(d.footnote));
   if (valueScale_.automatic) {
     if (hi - lo < 1e-9) {
       lo -= 1;
@@ -438,6 +444,6 @@ std::vector<std::vector<double>> Read::ChartValues() const {
   return out;
 }
 
-QString Read::ChartFootnote() const { return axisX_->titleText(); }
+QString Read::ChartFootnote() const { return labFootnote->text(); }
 
 }  // namespace vyr::taldo

@@ -92,6 +92,8 @@ class Read : public QWidget, public RecordWindow, public ReadingsView {
   std::array<QPushButton*, 2> optGridMode{};
   QChartView* MSChart1 = nullptr;
   QLabel* ChartProgress = nullptr;
+  // The chart's footnote, under it.
+  QLabel* labFootnote = nullptr;
   QPushButton* cmdX = nullptr;
   QPushButton* cmdY = nullptr;
   std::array<QCheckBox*, kSlots> ChNo{};
