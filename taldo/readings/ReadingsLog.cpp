@@ -22,6 +22,8 @@ constexpr int16_t kArrowHourglass = 13;
 constexpr int64_t kRecordingChartIntervals = 100;
 // A recording chart is drawn again at most this often.
 constexpr int64_t kRecordingChartPeriodMs = 3000;
+// Recorded rows reach the file at least this often.
+constexpr int64_t kRowsCommitMs = 1000;
 
 using modVyr::VarToStr;
 
@@ -48,6 +50,7 @@ ReadingsLog::ReadingsLog(ReadingsEnv env, ReadingsView& view) : env_(std::move(e
 }
 
 ReadingsLog::~ReadingsLog() {
+  CommitRows();
   registration_.reset();
   // The flag follows the window that goes.
   if (Recording) OpenNewProcedures::UpdateRecordingFlag(env_.state, env_.windows);
@@ -161,6 +164,7 @@ bool ReadingsLog::StartRecording() {
 }
 
 void ReadingsLog::SetRecording(bool recording) {
+  if (!recording) CommitRows();
   Recording = recording;
   view_.SetLabSetting(0, "Start: " + vb::Format(headerRs_->Get("Date"), "General Date"));
   view_.ShowRecording(recording);
@@ -230,9 +234,29 @@ void ReadingsLog::WriteRow() {
   rs.Update();
 }
 
+void ReadingsLog::CommitRows() {
+  if (!rows_) return;
+  const std::unique_ptr<platform::db::WriteBatch> rows = std::move(rows_);
+  try {
+    rows->Commit();
+  } catch (...) {
+    const vb::RuntimeError e = vb::CurrentError();
+    env_.prompter.MsgBox("The last readings could not be stored: " + e.Description(), platform::ui::vbCritical,
+                         "Record Readings");
+    if (Recording) UpdateHeading();
+  }
+}
+
 void ReadingsLog::Timer1_Timer() {
   if (!Recording || !readingsRs_) return;
   platform::db::Recordset& rs = *readingsRs_;
+  // A batch of its own only outside other work's transaction, whose end
+  // then takes the rows with it.
+  platform::db::Workspace* ws = env_.mainDb.ParentWorkspace();
+  if (!rows_ && ws && ws->TransactionDepth() == 0) {
+    rows_ = std::make_unique<platform::db::WriteBatch>(ws);
+    rowsDue_ = Now() + kRowsCommitMs;
+  }
   try {
     const int32_t max = LongOr0(headerRs_->Get("Max"));
     const int32_t count = rs.RecordCount();
@@ -255,9 +279,10 @@ void ReadingsLog::Timer1_Timer() {
     StopOnError("writing a reading", e);
     return;
   }
+  const int64_t now = Now();
+  if (rows_ && now >= rowsDue_) CommitRows();
   view_.SetLabSetting(1, "Recorded:" + std::to_string(rs.RecordCount()));
   view_.RowsChanged();
-  const int64_t now = Now();
   if (view_.CurrentView() == 2 && now > nextChartTime_) {
     nextChartTime_ = now + kRecordingChartPeriodMs;
     SelRange = false;

@@ -186,6 +186,9 @@ class ReadingsLog : public RecordWindow {
   bool StartRecording();
   void StopOnError(const std::string& what, const vb::RuntimeError& e);
   void WriteRow();
+  // The recording's rows go to the file in one transaction a second, not
+  // one journal flush per row.
+  void CommitRows();
   int64_t Now() const { return env_.clock(); }
   void Pointer(int16_t p) const {
     if (env_.setMousePointer) env_.setMousePointer(p);
@@ -204,6 +207,8 @@ class ReadingsLog : public RecordWindow {
   int32_t ringNext_ = 0;
   // Before this (local ms) a recording chart does not redraw.
   int64_t nextChartTime_ = 0;
+  std::unique_ptr<platform::db::WriteBatch> rows_;
+  int64_t rowsDue_ = 0;
   // Last, so that the log leaves the registry before anything else of it goes.
   std::unique_ptr<records::RecordWindows::Registration> registration_;
 };

@@ -44,7 +44,10 @@ class RecordingProgram {
 
   // Starts the program (the first activation's New/Open goes again) and
   // opens log 1, recording every speedMs with Record Replace; null on failure.
-  vyr::taldo::Read* Start(int32_t speedMs, int32_t max) {
+  vyr::taldo::Read* Start(int32_t speedMs, int32_t max) { return StartProgram() ? Record(speedMs, max) : nullptr; }
+
+  // The program alone, its port open to the module.
+  bool StartProgram() {
     auto* closer = new QTimer(qApp);
     closer->setInterval(50);
     QObject::connect(closer, &QTimer::timeout, [closer] {
@@ -54,11 +57,16 @@ class RecordingProgram {
       }
     });
     closer->start();
-    if (!vyr::Main(session_, ui_)) return nullptr;
+    if (!vyr::Main(session_, ui_)) return false;
     vyr::VyrTerm& main = Main();
     main.resize(1200, 820);
-    if (!QTest::qWaitForWindowExposed(&main)) return nullptr;
+    if (!QTest::qWaitForWindowExposed(&main)) return false;
     QTest::qWait(500);
+    return main.CanReadComPort();
+  }
+
+  vyr::taldo::Read* Record(int32_t speedMs, int32_t max) {
+    vyr::VyrTerm& main = Main();
     session_.MainDb().Execute("INSERT INTO ReadHeader (Read, Description, Date, Speed, Max, AutoStop) VALUES "
                               "(1, 'Pump station inlet', #12/15/26#, " + std::to_string(speedMs) + ", " +
                               std::to_string(max) + ", True)");

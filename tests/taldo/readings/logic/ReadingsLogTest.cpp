@@ -209,17 +209,17 @@ TEST_F(ReadingsTest, TheRecordingChartShowsTheLastHundredIntervals) {
 }
 
 TEST_F(ReadingsTest, ADatabaseErrorWhileRecordingStopsItAndSaysWhy) {
+  // The data file refuses to overwrite a reading (the ring's first overwrite).
+  vyr::test::RawExec(dir_ / "VyrData.db",
+                     "CREATE TRIGGER NoOverwrite BEFORE UPDATE ON Read BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
   const int32_t id = NewLog();
   ReadingsLog* log = OpenLog(id, Record(10, false, 100));
   ASSERT_NE(log, nullptr);
-  for (int tick = 1; tick <= 12; ++tick) {
+  for (int tick = 1; tick <= 10; ++tick) {
     log->AddReading(0, 32, static_cast<float>(tick));
     Tick(*log);
   }
-  ASSERT_EQ(Rows(id), 10);
-  // The data file now refuses to overwrite a reading.
-  vyr::test::RawExec(dir_ / "VyrData.db",
-                     "CREATE TRIGGER NoOverwrite BEFORE UPDATE ON Read BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
+  ASSERT_TRUE(log->Recording);
   log->AddReading(0, 32, 99.0f);
   const size_t boxes = prompter_.Calls().size();
   prompter_.Answer(platform::ui::vbOK);
@@ -230,9 +230,10 @@ TEST_F(ReadingsTest, ADatabaseErrorWhileRecordingStopsItAndSaysWhy) {
   const auto& box = prompter_.Calls().back();
   EXPECT_EQ(box.title, "Record Readings");
   EXPECT_NE(box.prompt.find("disk is full"), std::string::npos) << box.prompt;
-  // No row holds part of the failed write; the stop is stored.
-  EXPECT_EQ(Column(id, "A1"), (std::vector<double>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+  // No row holds part of the failed write; the rows before it and the stop are stored.
+  EXPECT_EQ(Column(id, "A1"), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
   EXPECT_NE(Scalar("SELECT StopDate FROM ReadHeader WHERE Read = " + std::to_string(id)), "");
+  EXPECT_EQ(db_->ParentWorkspace()->TransactionDepth(), 0);
 
   // A header that cannot be stored at the stop: the recording stops all the same.
   vyr::test::RawExec(dir_ / "VyrData.db", "DROP TRIGGER NoOverwrite");
@@ -395,6 +396,34 @@ TEST_F(ReadingsTest, WithoutConfigureModeTheUnitsAreUnknown) {
   for (int i = 0; i < 8; ++i)
     EXPECT_EQ(Scalar("SELECT EU" + std::to_string(i) + " FROM ReadHeader WHERE Read = " + std::to_string(id)),
               "?????");
+}
+
+}  // namespace
+}  // namespace readingstest
+
+namespace readingstest {
+namespace {
+
+// What another connection to the data file sees of log id.
+int RowsInFile(const std::filesystem::path& dataFile, int32_t id) {
+  platform::db::Workspace ws;
+  auto db = ws.OpenDatabase(dataFile.string());
+  auto rs = db->OpenRecordset("SELECT Count(*) FROM Read WHERE Read = " + std::to_string(id),
+                              platform::db::RecordsetType::Snapshot);
+  return vb::CLng(rs->Get(0));
+}
+
+TEST_F(ReadingsTest, RecordedRowsReachTheFileEverySecondAndAtTheStop) {
+  const int32_t id = NewLog();
+  ReadingsLog* log = OpenLog(id, Record(1000, true, 100));
+  ASSERT_NE(log, nullptr);
+  for (int tick = 1; tick <= 25; ++tick) Tick(*log);
+  // Two seconds and a half: the rows of the first two are in the file.
+  EXPECT_GE(RowsInFile(dir_ / "VyrData.db", id), 20);
+  for (int tick = 1; tick <= 3; ++tick) Tick(*log);
+  log->cmdRecord_Click();
+  EXPECT_EQ(RowsInFile(dir_ / "VyrData.db", id), 28);
+  EXPECT_EQ(db_->ParentWorkspace()->TransactionDepth(), 0);
 }
 
 }  // namespace
