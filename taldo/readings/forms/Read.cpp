@@ -446,4 +446,6 @@ std::vector<std::vector<double>> Read::ChartValues() const {
 
 QString Read::ChartFootnote() const { return labFootnote->text(); }
 
+std::pair<double, double> Read::ValueAxisRange() const { return {axisY_->min(), axisY_->max()}; }
+
 }  // namespace vyr::taldo

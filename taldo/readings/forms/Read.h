@@ -79,6 +79,8 @@ class Read : public QWidget, public RecordWindow, public ReadingsView {
   // The values the chart shows, per series.
   std::vector<std::vector<double>> ChartValues() const;
   QString ChartFootnote() const;
+  // The value axis' minimum and maximum.
+  std::pair<double, double> ValueAxisRange() const;
   QTimer* RecordTimer() const { return Timer1; }
 
   // The controls, by their names.

@@ -17,11 +17,14 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/settings/Settings.h"
 #include "platform/vb/Runtime.h"
+#include "sim/PtyModule.h"
 #include "taldo/readings/forms/Read.h"
 #include "taldo/readings/forms/ReadingsHeader.h"
 #include "taldo/readings/forms/ReadingsWindows.h"
 #include "taldo/readings/forms/frmChartX.h"
+#include "taldo/readings/forms/frmChartY.h"
 #include "tests/vyr/core/forms/menus/MenusFixture.h"
 #include "vyr/core/forms/RecordMenuItems.h"
 #include "vyr/core/modVyr.h"
@@ -213,6 +216,72 @@ TEST_F(ReadForms, FileExportWritesTheActiveLog) {
             " 0 , 1 , 0 , 0 , 0 , 0 , 0 , 0 ,12/15/2026 10:00:00 AM, 3600000 \r\n"
             " 1 , 1 , 2 , 0 , 0 , 0 , 0 , 0 ,12/15/2026 10:00:00 AM, 3600010 \r\n"
             " 2 , 1 , 4 , 0 , 0 , 0 , 0 , 0 ,12/15/2026 10:00:00 AM, 3600020 \r\n");
+}
+
+TEST_F(ReadForms, RecordReplaceRecordsTheModuleAndTheGridFollows) {
+  sim::Module module(sim::Model::Taldo);
+  module.SetSerialNumber(4711);
+  module.SetUnsolicitedInterval(20);
+  sim::PtyModule line(std::move(module));
+  line.Start();
+  platform::settings::SaveSetting(p_.session.ProgramTitle(), "Ports", "1", line.DevicePath());
+  Start();
+  Exec("INSERT INTO ReadHeader (Read, Description, Date, Speed, Max, AutoStop) VALUES "
+       "(5, 'Live test', #12/15/26#, 100, 1000, True)");
+  Read* window = Open(5, [](vyr::taldo::ReadingsHeader* dialog) {
+    QTest::mouseClick(dialog->cmdButtton[0], Qt::LeftButton);
+  });
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->IsRecording());
+  EXPECT_EQ(window->cmdRecord->text(), "Stop Recording");
+  EXPECT_EQ(Scalar("SELECT SN FROM ReadHeader WHERE Read = 5"), "4711");
+  QTest::mouseClick(window->TabStrip1, Qt::LeftButton, {}, window->TabStrip1->tabRect(1).center());
+  ASSERT_TRUE(window->optGridMode[1]->isEnabled());
+  QTest::mouseClick(window->optGridMode[1], Qt::LeftButton);
+  EXPECT_FALSE(window->grdDataGrid->isEnabled()) << "the grid follows the recording";
+  // The live values and the rows come as the module sends them.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->grdDataGrid->model()->rowCount() >= 5; }, 10000));
+  EXPECT_EQ(window->DispValue[1]->text().left(1), "2");
+  EXPECT_TRUE(window->labSetting[1]->text().startsWith("Recorded:"));
+  QTest::mouseClick(window->cmdRecord, Qt::LeftButton);
+  EXPECT_EQ(window->cmdRecord->text(), "Record/Properties");
+  EXPECT_TRUE(window->optGridMode[0]->isChecked()) << "a stopped log shows a copy";
+  EXPECT_TRUE(window->grdDataGrid->isEnabled());
+  EXPECT_NE(Scalar("SELECT StopDate FROM ReadHeader WHERE Read = 5"), "");
+  const int rows = std::stoi(Scalar("SELECT Count(*) FROM Read WHERE Read = 5"));
+  EXPECT_EQ(window->grdDataGrid->model()->rowCount(), rows);
+  // A2's readings are 2 and tenths.
+  EXPECT_EQ(std::stoi(Scalar("SELECT Count(*) FROM Read WHERE Read = 5 AND A2 >= 2 AND A2 < 3")), rows);
+}
+
+TEST_F(ReadForms, TheYAxisDialogSetsTheScale) {
+  Start();
+  Read* window = Open(StoredLog(40), PressOpen);
+  ASSERT_NE(window, nullptr);
+  QTest::mouseClick(window->TabStrip1, Qt::LeftButton, {}, window->TabStrip1->tabRect(2).center());
+  OnModal<vyr::taldo::frmChartY>([](vyr::taldo::frmChartY* dialog) {
+    EXPECT_TRUE(dialog->OptAutoManual[0]->isChecked());
+    EXPECT_FALSE(dialog->txtSetting[2]->isEnabled());
+    QTest::mouseClick(dialog->OptAutoManual[1], Qt::LeftButton, {}, QPoint(6, dialog->OptAutoManual[1]->height() / 2));
+    EXPECT_TRUE(dialog->txtSetting[2]->isEnabled());
+    const char* values[] = {"4", "1", "200", "-50"};
+    for (size_t i = 0; i < 4; ++i) {
+      dialog->txtSetting[i]->selectAll();
+      QTest::keyClicks(dialog->txtSetting[i], values[i]);
+    }
+    QTest::mouseClick(dialog->cmdApply, Qt::LeftButton);
+    EXPECT_EQ(dialog->txtSetting[2]->text(), "200");
+    // A scale that is no number changes nothing.
+    dialog->txtSetting[2]->selectAll();
+    QTest::keyClicks(dialog->txtSetting[2], "lots");
+    QTest::mouseClick(dialog->cmdApply, Qt::LeftButton);
+    EXPECT_EQ(dialog->txtSetting[2]->text(), "200");
+    QTest::mouseClick(dialog->cmdClose, Qt::LeftButton);
+  });
+  QTest::mouseClick(window->cmdY, Qt::LeftButton);
+  // A later redraw keeps the scale.
+  QTest::mouseClick(window->ChNo[3], Qt::LeftButton, {}, QPoint(6, window->ChNo[3]->height() / 2));
+  EXPECT_EQ(window->ValueAxisRange(), std::make_pair(-50.0, 200.0));
 }
 
 }  // namespace
