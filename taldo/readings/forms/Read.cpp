@@ -50,7 +50,10 @@ Read::Read(ReadingsEnv env, QWidget* parent) : QWidget(parent) {
   Timer1->start();
 }
 
-Read::~Read() = default;
+Read::~Read() {
+  // A window deleted without closing still stores the end of its recording.
+  if (log_ && log_->Recording) log_->UpdateHeading();
+}
 
 void Read::Build() {
   setMaximumSize(kMaxWidth, kMaxHeight);
