@@ -16,6 +16,7 @@ void RecordsetModel::SetRecordset(db::Recordset* rs, std::vector<Column> columns
   for (Column& c : columns_)
     if (c.caption.empty()) c.caption = c.field;
   reader_ = rs_ ? rs_->Clone() : nullptr;
+  shownRows_ = Rows();
   endResetModel();
 }
 
@@ -39,7 +40,22 @@ void RecordsetModel::SetColumnLocked(int column, bool locked) {
 void RecordsetModel::Refresh() {
   beginResetModel();
   reader_ = rs_ ? rs_->Clone() : nullptr;
+  shownRows_ = Rows();
   endResetModel();
+}
+
+void RecordsetModel::Sync() {
+  const int rows = Rows();
+  if (rows < shownRows_) {
+    Refresh();
+    return;
+  }
+  if (rows > shownRows_) {
+    beginInsertRows({}, shownRows_, rows - 1);
+    shownRows_ = rows;
+    endInsertRows();
+  }
+  if (rows > 0 && !columns_.empty()) emit dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
 }
 
 int RecordsetModel::Rows() const { return reader_ ? reader_->RecordCount() : 0; }
@@ -109,6 +125,7 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
       // recordset sees it at its next requery.
       const int row = Rows() - 1;
       beginInsertRows({}, row + 1, row + 1);
+      shownRows_ = Rows();
       endInsertRows();
       emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
       emit RowInserted(row);

@@ -43,6 +43,10 @@ class RecordsetModel : public QAbstractTableModel {
 
   // Re-reads every row (a new cursor on the recordset's rows).
   void Refresh();
+  // After rows were added or written through another cursor on the same
+  // rows (a recording that goes on): the added rows appear at the end and
+  // the shown ones are read again, without a reset of the view.
+  void Sync();
   // Puts the recordset on row (0-based); false when there is no such row.
   bool MoveTo(int row);
   // Rows of the recordset, without the new-row line.
@@ -72,6 +76,8 @@ class RecordsetModel : public QAbstractTableModel {
 
  private:
   int Rows() const;
+  // The rows the views were last told of.
+  int shownRows_ = 0;
   std::unique_ptr<db::Recordset> reader_;
   db::Recordset* rs_ = nullptr;
   std::vector<Column> columns_;

@@ -77,3 +77,27 @@ TEST_F(RecordsetModelTest, TheNewRowLineAddsARowAndAFailingWriteKeepsTheFile) {
 }
 
 }  // namespace
+
+TEST_F(RecordsetModelTest, SyncShowsRowsAddedAndWrittenThroughTheRecordset) {
+  QSignalSpy inserted(&model_, &QAbstractItemModel::rowsInserted);
+  QSignalSpy reset(&model_, &QAbstractItemModel::modelReset);
+  rs_->AddNew();
+  rs_->Set("E", vb::Value(vb::Integer{3}));
+  rs_->Set("Out", vb::Value(vb::Single{4.5f}));
+  rs_->Update();
+  rs_->MoveFirst();
+  rs_->Edit();
+  rs_->Set("Out", vb::Value(vb::Single{0.25f}));
+  rs_->Update();
+  model_.Sync();
+  ASSERT_EQ(inserted.count(), 1);
+  EXPECT_EQ(inserted[0][1].toInt(), 3);
+  EXPECT_EQ(inserted[0][2].toInt(), 3);
+  EXPECT_EQ(reset.count(), 0);
+  EXPECT_EQ(model_.rowCount(), 4);
+  EXPECT_EQ(model_.index(3, 1).data().toString(), "4.5");
+  EXPECT_EQ(model_.index(0, 1).data().toString(), "0.25");
+  // Nothing new: no rows announced.
+  model_.Sync();
+  EXPECT_EQ(inserted.count(), 1);
+}

@@ -12,6 +12,7 @@
 #include "vyr/records/forms/MainWindowExchange.h"
 #include "vyr/records/forms/VYR.h"
 #include "vyr/records/forms/MainWindowRecords.h"
+#include "vyr/records/forms/RecordSubWindow.h"
 #include "vyr/records/forms/VYR.h"
 
 namespace vyr {
@@ -70,21 +71,9 @@ VYR* ModuleWindows::Make() {
     };
   }
   auto* window = new VYR(std::move(env));
-  QMdiSubWindow* sub = main_.Mdi()->addSubWindow(
-      window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                  Qt::WindowCloseButtonHint);
-  sub->setAttribute(Qt::WA_DeleteOnClose);
-  connect(main_.Mdi(), &QMdiArea::subWindowActivated, window, [window, sub](QMdiSubWindow* now) {
-    if (now == sub) window->Form_Activate();
-  });
-  connect(sub, &QMdiSubWindow::windowStateChanged, window, [window](Qt::WindowStates before, Qt::WindowStates now) {
-    if (before.testFlag(Qt::WindowActive) && !now.testFlag(Qt::WindowActive)) window->Form_Deactivate();
-  });
-  // The record's caption comes with its load: the menu items follow it.
-  connect(window, &QWidget::windowTitleChanged, window, [this, window, sub] {
-    if (main_.Mdi()->activeSubWindow() == sub) window->Form_Activate();
-  });
-  sub->show();
+  records::ShowRecordSubWindow(
+      main_, window, Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint, [window] { window->Form_Activate(); },
+      [window] { window->Form_Deactivate(); });
   made_ = window;
   return window;
 }

@@ -1,0 +1,30 @@
+// Saves a picture of a recording readings log's chart tab in TaldoDebug
+// against vyrsim: vyr_readings_chart_shot <file.png>. Run it under a display
+// (xvfb-run) for the picture in docs/screenshots/.
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <cstdio>
+
+#include "tests/taldo/readings/forms/RecordingProgram.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: vyr_readings_chart_shot <file.png>\n");
+    return 2;
+  }
+  readingstest::HomeFolders home;
+  QApplication app(argc, argv);
+  readingstest::RecordingProgram program;
+  vyr::taldo::Read* window = program.Start(100, 1000);
+  if (!window) return 1;
+  readingstest::Tick(window->ChNo[1]);
+  readingstest::Tick(window->ChNo[4]);
+  QTest::mouseClick(window->TabStrip1, Qt::LeftButton, {}, window->TabStrip1->tabRect(2).center());
+  // A few seconds of recording: the chart redraws every three.
+  QTest::qWait(6500);
+  const bool saved = program.Main().grab().save(QString::fromLocal8Bit(argv[1]));
+  QTest::mouseClick(window->cmdRecord, Qt::LeftButton);
+  program.Main().Mdi()->closeAllSubWindows();
+  return saved ? 0 : 1;
+}
