@@ -69,5 +69,8 @@ std::string CommandLineOf(int argc, char** argv);
 // A debug program's life: Main with the real windows, the event loop, and
 // CloseDown when the main window closes. Returns the process's exit code.
 int RunDebugProgram(int argc, char** argv, DeviceModel device, ProgramVersion version, MainWindowAddOn addOn = {});
+// The life of a program of either edition.
+int RunProgram(int argc, char** argv, DeviceModel device, Edition edition, ProgramVersion version,
+               MainWindowAddOn addOn = {});
 
 }  // namespace vyr

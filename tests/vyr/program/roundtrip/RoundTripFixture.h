@@ -67,5 +67,7 @@ class RoundTripTest : public programtest::ProgramTest {
 // Why a setting does not travel, or an empty text when it does.
 std::string NotTravelling(const std::string& key, const std::map<std::string, std::string>& programmed,
                           bool pcSpecial);
+// Whether an analog value limit is left out of the new record by design.
+bool NotWrittenBack(const std::string& key, const std::string& readBack, bool pcSpecial);
 
 }  // namespace roundtrip

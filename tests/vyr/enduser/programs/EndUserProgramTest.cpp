@@ -1,0 +1,319 @@
+// The end-user programs Taldo and Merin, run in the test's process on a fresh
+// data folder and driven by clicks offscreen: their captions, menus and mode
+// label; the catalogue without scripts; a handed-over module definition
+// (made by the exchange code from a configured module) imported at once and
+// only as a hand-over; a second instance that hands a quoted path over and
+// ends; a peer of another user refused; closing a module window dropping
+// its image; and Program and Read Program From VYR against the simulated
+// module, whose memory then holds the image.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTest>
+#include <cerrno>
+#include <cmath>
+#include <filesystem>
+#include <map>
+
+#include "codec/Codec.h"
+#include "merin/forms/MerinProgram.h"
+#include "platform/settings/Settings.h"
+#include "platform/vb/Runtime.h"
+#include "sim/PtyModule.h"
+#include "taldo/forms/TaldoProgram.h"
+#include "tests/support/Folders.h"
+#include "tests/support/RunningProgram.h"
+#include "tests/vyr/enduser/programs/EndUserProgram.h"
+#include "tests/vyr/core/forms/frame/ModalCatcher.h"
+#include "tests/vyr/program/roundtrip/RoundTripFixture.h"
+#include "tests/vyr/records/catalogue/CatalogueFixture.h"
+#include "tests/vyr/records/window/ConfiguredModule.h"
+#include "vyr/core/modVyr.h"
+#include "vyr/core/modVyrSql.h"
+#include "vyr/enduser/forms/ProgramWindows.h"
+#include "vyr/records/ModuleDefinitionFile.h"
+#include "vyr/records/forms/MainWindowExchange.h"
+#include "vyr/records/forms/MainWindowRecords.h"
+#include "vyr/records/forms/VYR.h"
+
+namespace {
+
+using namespace endusertest;
+
+// Runs the real program as a second instance; its exit code, -1 when it
+// did not end.
+int RunSecondInstance(DeviceModel device, const QString& argument) {
+  QProcess second;
+  second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  QSignalSpy ended(&second, &QProcess::finished);
+  second.start(QCoreApplication::applicationDirPath() + "/" + ProgramName(device), {argument});
+  if (!ended.wait(30000)) {
+    second.kill();
+    second.waitForFinished();
+    return -1;
+  }
+  return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+}
+
+class EndUser : public ::testing::TestWithParam<DeviceModel> {
+ protected:
+  vyr::test::IsolatedHome home_{vyr::test::IsolatedHome::Data};
+  vyr::test::TempDir files_;
+};
+
+TEST_P(EndUser, StartsOnAFreshRunFolderWithItsCaptionMenusAndCatalogue) {
+  Program p(GetParam());
+  std::vector<std::string> tabs, items;
+  std::string open;
+  ASSERT_TRUE(p.StartWith([&](OpenVyr* d) {
+    for (int i = 0; i < d->Tabs->count(); ++i) tabs.push_back(d->Tabs->tabText(i).toStdString());
+    items = cataloguetest::Column(d, 0);
+    open = d->cmds[0]->text().toStdString();
+  }));
+  const bool taldo = GetParam() == DeviceModel::Taldo;
+  EXPECT_EQ(p.Main().windowTitle().toStdString(), taldo ? "TALDO Programmer 1902 r6" : "MERIN Programmer 0105 r95");
+  EXPECT_EQ(p.session.ProgramTitle(), taldo ? "TALDO" : "VYR Config Merin");
+  const fs::path run = fs::path(qEnvironmentVariable("XDG_DATA_HOME").toStdString()) / "KORV" /
+                       (taldo ? "TALDO" : "MERIN") / "Run";
+  EXPECT_EQ(fs::path(p.session.MainDbPath()), run / "VyrRun.db");
+  EXPECT_TRUE(fs::exists(run / "VyrRun.db"));
+  EXPECT_TRUE(fs::exists(run / "VyrData.db"));
+
+  EXPECT_EQ(tabs, (std::vector<std::string>{"New", "Open VYR", "Open Readings Log"}));
+  EXPECT_EQ(items, (std::vector<std::string>{"New Module Wizard", "New Readings Log"}));
+  EXPECT_EQ(open, "New");
+
+  std::vector<std::string> shown;
+  for (QAction* a : p.Items().menEdit)
+    if (a->isVisible()) shown.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+  const std::vector<std::string> edit =
+      taldo ? std::vector<std::string>{"Lookup Tables", "Trim Constants", "About", "-", "&Copy", "&Delete",
+                                       "Trim Memory"}
+            : std::vector<std::string>{"Lookup Tables", "About", "-", "Copy", "Delete"};
+  EXPECT_EQ(shown, edit);
+  // No off-line mode: the label keeps its caption, a click changes nothing.
+  EXPECT_EQ(p.Text("LabOffLine"), "Off Line");
+  QTest::mouseClick(p.Label("LabOffLine"), Qt::LeftButton);
+  EXPECT_EQ(p.Text("LabOffLine"), "Off Line");
+}
+
+TEST_P(EndUser, AHandedOverDefinitionIsImportedOnlyAsAHandOverAndNotBehindAFileDialog) {
+  Program p(GetParam());
+  ASSERT_TRUE(p.StartWith());
+  const std::string file = p.DefinitionFile(files_.Path()).string();
+  const int32_t before = p.Modules();
+  vyr::test::ModalCatcher boxes;
+
+  // A status text that merely begins with "Import:" imports nothing.
+  p.Main().SetlabStatus("Import:" + file);
+  QTest::qWait(50);
+  EXPECT_EQ(p.Modules(), before);
+
+  p.Main().SetFileDialogOpen(true);
+  p.Main().HandOver("Import:" + file);
+  EXPECT_EQ(p.Modules(), before);
+  EXPECT_EQ(p.Status(), "Must close common dialouge first");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.empty(); }));
+  EXPECT_EQ(boxes.shown[0], p.session.ProgramTitle() + ": Must close common dialouge first");
+  p.Main().SetFileDialogOpen(false);
+
+  p.Main().HandOver("Import:" + file);
+  EXPECT_EQ(p.Modules(), before + 1);
+  const int32_t id = p.LastModule();
+  EXPECT_TRUE(p.Windows().IsOpen("Module", id));
+  EXPECT_GT(p.Settings(id).size(), 20u);
+}
+
+TEST_P(EndUser, ClosingAModuleWindowDropsItsImageButOnlyOfARecordItLoaded) {
+  Program p(GetParam());
+  ASSERT_TRUE(p.StartWith());
+  vyr::test::ModalCatcher boxes;
+  p.Main().HandOver("Import:" + p.DefinitionFile(files_.Path()).string());
+  const int32_t id = p.LastModule();
+  vyr::VYR* window = p.ModuleWindow(id);
+  ASSERT_NE(window, nullptr);
+  const std::string of = " WHERE Script = " + std::to_string(id);
+  ASSERT_EQ(p.Number("SELECT Count(*) FROM ScriptHeader" + of), 1);
+  p.session.MainDb().Execute("INSERT INTO Script (Script, [Add], Ty, DatSend) VALUES (" + std::to_string(id) +
+                                 ", 3072, 'd', '00')",
+                             platform::db::dbFailOnError);
+  qobject_cast<QMdiSubWindow*>(window->parentWidget())->close();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return p.ModuleWindow(id) == nullptr; }));
+  EXPECT_EQ(p.Number("SELECT Count(*) FROM ScriptHeader" + of), 0);
+  EXPECT_EQ(p.Number("SELECT Count(*) FROM Script" + of), 0);
+  EXPECT_EQ(p.Number("SELECT Count(*) FROM ModuleHeader WHERE Module = " + std::to_string(id)), 1);
+  EXPECT_GT(p.Number("SELECT Count(*) FROM Module WHERE Module = " + std::to_string(id)), 0);
+
+  // A record that does not load leaves the image rows of its number alone.
+  const int32_t missing = id + 50;
+  p.session.MainDb().Execute("INSERT INTO Script (Script, [Add], Ty, DatSend) VALUES (" + std::to_string(missing) +
+                                 ", 3072, 'd', '00')",
+                             platform::db::dbFailOnError);
+  const std::string refusal = "Module: Did not find '" + vb::Str(vb::Value(missing)) + "'";
+  p.Windows().OpenRecordWindow("Module", missing);
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    return std::find(boxes.shown.begin(), boxes.shown.end(), refusal) != boxes.shown.end();
+  })) << ::testing::PrintToString(boxes.shown);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return p.ModuleWindow(missing) == nullptr; }));
+  EXPECT_EQ(p.Number("SELECT Count(*) FROM Script WHERE Script = " + std::to_string(missing)), 1);
+}
+
+TEST_P(EndUser, ASecondInstanceHandsAQuotedPathOverAndEnds) {
+  Program p(GetParam());
+  fs::path file;
+  int32_t before = -1;
+  int exitCode = -2;
+  bool dialogClosed = false;
+  vyr::test::ModalCatcher* boxes = nullptr;
+  ASSERT_TRUE(p.StartWith([&](OpenVyr* d) {
+    // While New/Open is shown, the second instance hands the file over: the
+    // dialog gives way and the running instance imports it.
+    file = p.DefinitionFile(files_.Path());
+    before = p.Modules();
+    boxes = new vyr::test::ModalCatcher;
+    exitCode = RunSecondInstance(GetParam(), "\"" + QString::fromStdString(file.string()) + "\"");
+    QTest::qWaitFor([&] { return p.Modules() == before + 1; });
+    dialogClosed = !d->isVisible();
+  }));
+  delete boxes;
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_TRUE(dialogClosed);
+  EXPECT_EQ(p.Modules(), before + 1);
+  EXPECT_TRUE(p.Windows().IsOpen("Module", p.LastModule()));
+
+  // Unquoted: the running instance is only brought to the front.
+  EXPECT_EQ(RunSecondInstance(GetParam(), QString::fromStdString(file.string())), 0);
+  EXPECT_EQ(p.Modules(), before + 1);
+  EXPECT_TRUE(p.ui.Link().Listening());
+}
+
+TEST_P(EndUser, APeerOfASecondUserIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a second user needs root to switch to";
+  Program p(GetParam());
+  ASSERT_TRUE(p.StartWith());
+  const std::string path = p.ui.Link().ServerPath().toStdString();
+  // The other user may reach the socket; only its credentials stop it.
+  // (The runtime folder and the temporary folder above it are the test's.)
+  const fs::path runtime = fs::path(path).parent_path();
+  for (const fs::path& folder : {runtime, runtime.parent_path()}) ::chmod(folder.c_str(), 0711);
+  ::chmod(path.c_str(), 0777);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) ::_exit(10 + errno % 100);
+    const char request[] = "\0\0\0\x10 Import:/tmp/x.vyr";
+    (void)!::write(fd, request, sizeof request);
+    ::usleep(300000);
+    ::_exit(0);
+  }
+  const bool refused =
+      QTest::qWaitFor([&] { return p.Status().find("Hand-over refused") != std::string::npos; }, 5000);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  for (const fs::path& folder : {runtime, runtime.parent_path()}) ::chmod(folder.c_str(), 0700);
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "the second user did not reach the socket";
+  ASSERT_TRUE(refused) << p.Status();
+  EXPECT_NE(p.Status().find("the peer is user 65534"), std::string::npos) << p.Status();
+}
+
+// Program and Read Program From VYR against the simulated module on port 1.
+TEST_P(EndUser, ProgramsAHandedOverDefinitionAndReadsItBackEqual) {
+  sim::Module module(vyr::ByModel(GetParam(), sim::Model::Taldo, sim::Model::Merin));
+  module.SetSerialNumber(49400);
+  module.SetMode('7');
+  module.SetUnsolicitedInterval(200);
+  sim::PtyModule line(std::move(module));
+  line.Start();
+  Program p(GetParam());
+  platform::settings::SaveSetting(p.session.ProgramTitle(), "Ports", "1", line.DevicePath());
+  ASSERT_TRUE(p.StartWith());
+  QTest::mouseClick(p.Label("LabCom"), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return p.Text("LabOffLine") == "Configure Mode"; }, 10000)) << p.Text("LabOffLine");
+  line.With([](sim::Module& m) { m.SetUnsolicitedInterval(0); });
+
+  vyr::test::ModalCatcher boxes;
+  p.Main().HandOver("Import:" + p.DefinitionFile(files_.Path()).string());
+  const int32_t id = p.LastModule();
+  vyr::VYR* window = p.ModuleWindow(id);
+  ASSERT_NE(window, nullptr);
+  QTest::mouseClick(window->cmdGeneral[1], Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->cmdGeneral[1]->text() != "Programing.."; }, 60000));
+  EXPECT_EQ(window->cmdGeneral[1]->text().toStdString(), "Programed") << p.Status();
+  EXPECT_EQ(line.With([](sim::Module& m) { return m.Resets(); }), 1);
+
+  // The module's memory holds every byte of the image's data rows.
+  platform::db::Database& db = p.session.MainDb();
+  auto look = db.OpenRecordset("SELECT LookAdd, DT FROM MemMapLookRun", platform::db::RecordsetType::Snapshot);
+  std::map<int32_t, int> dtAt;
+  for (; !look->Eof(); look->MoveNext()) dtAt[vb::CLng(look->Get("LookAdd"))] = vb::CInt(look->Get("DT"));
+  const auto& toGo = p.session.Profile().ranges.toGo;
+  auto rows = db.OpenRecordset("SELECT [Add], DatSend FROM Script WHERE Script = " + std::to_string(id) +
+                                   " AND Ty = 'd' AND [Add] <= " + std::to_string(toGo.last),
+                               platform::db::RecordsetType::Snapshot);
+  int bytes = 0, differ = 0;
+  for (; !rows->Eof(); rows->MoveNext()) {
+    const int32_t add = vb::CLng(rows->Get("Add"));
+    const std::string dat = rows->Get("DatSend").ToString();
+    std::string want;
+    if (dtAt[add] >= 58)
+      want = dat;
+    else
+      for (size_t k = 0; k + 1 < dat.size(); k += 2) want += static_cast<char>(codec::GetChar(dat, static_cast<int32_t>(k)));
+    const std::string have = line.With([&](sim::Module& m) { return m.Read(static_cast<uint16_t>(add), want.size()); });
+    bytes += static_cast<int>(want.size());
+    if (have != want) ++differ;
+  }
+  EXPECT_GT(bytes, 300);
+  EXPECT_EQ(differ, 0);
+
+  const std::map<std::string, std::string> programmed = p.Settings(id);
+  QAction* read = p.Items().mnuStoreRead[3];
+  ASSERT_TRUE(read->isEnabled());
+  p.Choose(p.Main().FileMenu(), read);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return p.LastModule() != id && p.ModuleWindow(p.LastModule()) != nullptr; }, 60000));
+  const std::map<std::string, std::string> readBack = p.Settings(p.LastModule());
+  std::vector<std::string> mismatches;
+  for (const auto& [key, value] : programmed) {
+    if (!roundtrip::NotTravelling(key, programmed, false).empty()) continue;
+    // The diagram's spans of the equation output (the configured module's
+    // own additions) come back for a PC special only, as its tables do.
+    if (key == "E5EngMin" || key == "E5EngMax") continue;
+    const auto it = readBack.find(key);
+    if (it == readBack.end() && roundtrip::NotWrittenBack(key, "<missing>", false)) continue;
+    if (it == readBack.end()) {
+      mismatches.push_back(key + " missing");
+      continue;
+    }
+    if (it->second == value) continue;
+    char* endA = nullptr;
+    char* endB = nullptr;
+    const double a = std::strtod(value.c_str(), &endA), b = std::strtod(it->second.c_str(), &endB);
+    if (!value.empty() && !*endA && !it->second.empty() && !*endB &&
+        std::fabs(a - b) <= 1e-4 * std::max({std::fabs(a), std::fabs(b), 1.0}))
+      continue;
+    mismatches.push_back(key + " " + value + " read back as " + it->second);
+  }
+  EXPECT_EQ(mismatches, std::vector<std::string>{});
+  EXPECT_GT(programmed.size(), 20u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, EndUser, vyr::test::BothModels(), vyr::test::ModelParamName());
+
+}  // namespace

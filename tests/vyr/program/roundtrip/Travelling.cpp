@@ -1,0 +1,152 @@
+// The settings that do not travel through a module's memory, each with the
+// reason, for the round trips of the programs and of the drivers.
+#include <map>
+#include <string>
+
+#include "platform/vb/Runtime.h"
+#include "tests/vyr/program/roundtrip/RoundTripFixture.h"
+
+namespace roundtrip {
+
+namespace {
+
+// '?' stands for one character: "R?Graphi" is R1Graphi and R2Graphi.
+struct Rule {
+  const char* key;
+  const char* why;
+};
+
+bool Matches(const std::string& pattern, const std::string& key) {
+  if (pattern.size() != key.size()) return false;
+  for (size_t i = 0; i < key.size(); ++i)
+    if (pattern[i] != '?' && pattern[i] != key[i]) return false;
+  return true;
+}
+
+// Settings the module's memory never holds.
+constexpr Rule kNotInModule[] = {
+    {"??Graphi", "the wizard's picture of the channel"},
+    {"VyGraphi", "the wizard's picture of the module"},
+    {"EGraphi", "the wizard's picture of the equation"},
+    {"??RanMin", "the wizard's limits of a range"},
+    {"??RanMax", "the wizard's limits of a range"},
+    {"R?DlyMin", "the wizard's limits of an entry"},
+    {"R?DlyMax", "the wizard's limits of an entry"},
+    {"R?PwmMin", "the wizard's limits of an entry"},
+    {"R?PwmMax", "the wizard's limits of an entry"},
+    {"FiAddMin", "the wizard's limits of an entry"},
+    {"FiAddMax", "the wizard's limits of an entry"},
+    {"FiRepMin", "the wizard's limits of an entry"},
+    {"FiRepMax", "the wizard's limits of an entry"},
+    {"FiTouMin", "the wizard's limits of an entry"},
+    {"FiTouMax", "the wizard's limits of an entry"},
+    {"EtmMin", "the wizard's limits of an entry"},
+    {"EtmMax", "the wizard's limits of an entry"},
+    {"CoAuxMin", "the wizard's limits of an entry"},
+    {"CoAuxMax", "the wizard's limits of an entry"},
+    {"CoTrgMin", "the wizard's limits of an entry"},
+    {"CoTrgMax", "the wizard's limits of an entry"},
+    {"EType", "the wizard's choice of equation page; the module holds the equation itself"},
+    {"TrType", "the wizard's choice of trim page; the module holds the trim masks"},
+    {"A2CanUse", "the wizard's note that the CH1 range takes CH2's terminals"},
+};
+
+// Settings the module holds only as values derived from them, which the
+// readers do not turn back.
+constexpr Rule kDerived[] = {
+    {"AuxVset", "the module holds AuxK1, made with the module's own supply constants"},
+    {"DTrigLev", "the module holds DTrigK1, a step of 22.95 V / 255"},
+    {"O1CalMin", "the output reader restores type and source only; the module holds scale, offset and limits"},
+    {"O1CalMax", "the output reader restores type and source only; the module holds scale, offset and limits"},
+    {"O1ValMin", "the output reader restores type and source only; the module holds scale, offset and limits"},
+    {"O1ValMax", "the output reader restores type and source only; the module holds scale, offset and limits"},
+    {"O1LimMin", "the output reader restores type and source only; the module holds scale, offset and limits"},
+    {"O1LimMax", "the output reader restores type and source only; the module holds scale, offset and limits"},
+    {"O1RanUnt", "the output reader restores type and source only"},
+    {"O1PwmVal", "the output reader restores type and source only; the module holds PWM counts"},
+    {"D?EngMin", "the pulse reader does not rebuild spans; the module holds scale and offset"},
+    {"D?EngMax", "the pulse reader does not rebuild spans; the module holds scale and offset"},
+    {"D?ValMin", "the pulse reader does not rebuild spans; the module holds scale and offset"},
+    {"D?ValMax", "the pulse reader does not rebuild spans; the module holds scale and offset"},
+    {"D?RanUnt", "the pulse reader gives the type, not the unit list entry"},
+    {"R?CalMin", "a pulse-width relay holds gain and offset, which the relay reader does not turn back"},
+    {"R?CalMax", "a pulse-width relay holds gain and offset, which the relay reader does not turn back"},
+    {"R?ValMin", "a pulse-width relay holds gain and offset, which the relay reader does not turn back"},
+    {"R?ValMax", "a pulse-width relay holds gain and offset, which the relay reader does not turn back"},
+};
+
+std::string Why(const Rule* begin, const Rule* end, const std::string& key) {
+  for (const Rule* r = begin; r != end; ++r)
+    if (Matches(r->key, key)) return r->why;
+  return "";
+}
+
+bool SystemTable(const std::string& code) {
+  for (const char* s : {"TCKF", "TCKR", "TCJF", "TCJR", "TCTF", "TCTR", "Pt100"})
+    if (code == s) return true;
+  return false;
+}
+
+std::string Setting(const std::map<std::string, std::string>& s, const std::string& key) {
+  const auto it = s.find(key);
+  return it == s.end() ? "" : it->second;
+}
+
+}  // namespace
+
+std::string NotTravelling(const std::string& key, const std::map<std::string, std::string>& programmed,
+                          bool pcSpecial) {
+  if (std::string why = Why(std::begin(kNotInModule), std::end(kNotInModule), key); !why.empty()) return why;
+  if (std::string why = Why(std::begin(kDerived), std::end(kDerived), key); !why.empty()) return why;
+  const std::string value = Setting(programmed, key);
+  const std::string ch = key.substr(0, 2);
+  const std::string type = Setting(programmed, ch + "Type");
+  if (key.ends_with("TableL") && value == "None") return "without a table the readers write no table key";
+  if (Matches("E?TableL", key) && !pcSpecial) return "the equation's tables are read back for a PC special only";
+  if (key == "Eauto" && !pcSpecial) return "an ordinary module reads back \"Eauto\" as \"Y\" whatever it holds";
+  if (Matches("D?EngUnt", key) && Setting(programmed, ch + "Contro") == "Y")
+    return "a control input's unit cell holds its function's name (RESET, TARE, HOLD, ENABLE, LOGIC)";
+  if (Matches("D?HoldTy", key) && pcSpecial) return "a PC special's pulse inputs read back no hold type";
+  if (Matches("R?Action", key) && (type == ch + "PWM" || type == ch + "PWS"))
+    return "a pulse-width relay has one operation code; its action is not coded";
+  if (Matches("R?Type", key) && type == ch + "Equati")
+    return "a relay the equation switches is coded as not in use and reads back \"NotSet\"";
+  if (Matches("R?Type", key) && type == ch + "PWS")
+    return "the slow pulse width is programmed as pulse width and reads back \"PWM\"";
+  if (Matches("D?Type", key) && type == ch + "OvrWrt")
+    return "a pulse input the equation writes is programmed out of use (Taldo) and reads back \"NotSet\"";
+  if (Matches("A?Type", key) && type == ch + "OvrWrt")
+    return "an analog input the equation writes is programmed out of use and reads back \"NotSet\"";
+  if (Matches("A?Mg", key) || Matches("A?RanUnt", key))
+    return "the analog reader restores type, sampling, hold type and linearisation, not the range's other settings";
+  if (Matches("A?SamRat", key) && value != "Fast") return "only the fast rate (code 2) is written back";
+  if (Matches("A?SamRat", key) && Setting(programmed, ch + "Mg").starts_with("Ac") &&
+      vb::Val(Setting(programmed, ch + "Tsamp")) <= 500)
+    return "an ac channel of up to 500 ms runs at rate code 3, which writes no rate back (the programmer set "
+           "\"Fast\" in the definition)";
+  if ((Matches("A?EngMin", key) || Matches("A?EngMax", key)) &&
+      (pcSpecial || !(Setting(programmed, ch + "Mg").starts_with("TC") || Setting(programmed, ch + "Mg").starts_with("Pt"))))
+    return "engineering limits come back for the temperature class only";
+  if (Matches("A?EngMin", key) && value != "0") return "a new record's temperature span starts at its default 0";
+  if (Matches("A?EngMax", key) && value != "1000") return "a new record's temperature span ends at its default 1000";
+  if ((Matches("A?ValMin", key) || Matches("A?ValMax", key)) && pcSpecial)
+    return "a PC special's value limits are not read back (the module holds scale and offset)";
+  if (Matches("A?TableL", key) && !pcSpecial) return "an ordinary module's analog tables are not read back";
+  if (Matches("A?TableL", key) && SystemTable(value))
+    return "a system table is not downloaded: the channel holds its linearisation choice (LookUp)";
+  if (Matches("Tr?", key) && value == "None")
+    return "a trim group without items is left unset by the reader (\"None\" marks it in the definition)";
+  // Settings of a channel out of use are not programmed at all.
+  if (key != ch + "Type" && (type == ch + "NotSet" || type == ch + "Equati" || type == ch + "OvrWrt"))
+    return "the channel is not in use";
+  return "";
+}
+
+// The analog reader writes the value limits back only where a unit change
+// applies (the add-on's input selection or ReConfig against the range's
+// order); elsewhere the new record has none.
+bool NotWrittenBack(const std::string& key, const std::string& readBack, bool pcSpecial) {
+  return !pcSpecial && (Matches("A?ValMin", key) || Matches("A?ValMax", key)) && readBack == "<missing>";
+}
+
+}  // namespace roundtrip
