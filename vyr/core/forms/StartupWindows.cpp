@@ -154,10 +154,6 @@ void StartupWindows::FatalMessage(const vb::RuntimeError& error) {
       .MsgBox(vb::UntrappedText(error), platform::ui::vbCritical);
 }
 
-int RunDebugProgram(int argc, char** argv, DeviceModel device, ProgramVersion version, MainWindowAddOn addOn) {
-  return RunProgram(argc, argv, device, Edition::Debug, version, std::move(addOn));
-}
-
 int RunProgram(int argc, char** argv, DeviceModel device, Edition edition, ProgramVersion version,
                MainWindowAddOn addOn) {
   QApplication app(argc, argv);

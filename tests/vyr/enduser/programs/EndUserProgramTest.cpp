@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -25,6 +26,7 @@
 #include <cerrno>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "codec/Codec.h"
@@ -37,6 +39,8 @@
 #include "tests/support/RunningProgram.h"
 #include "tests/vyr/enduser/programs/EndUserProgram.h"
 #include "tests/vyr/core/forms/frame/ModalCatcher.h"
+#include "tests/vyr/core/forms/menus/MenusFixture.h"
+#include "vyr/core/forms/FileDialogsQt.h"
 #include "tests/vyr/program/roundtrip/RoundTripFixture.h"
 #include "tests/vyr/records/catalogue/CatalogueFixture.h"
 #include "tests/vyr/records/window/ConfiguredModule.h"
@@ -109,6 +113,25 @@ TEST_P(EndUser, StartsOnAFreshRunFolderWithItsCaptionMenusAndCatalogue) {
   EXPECT_EQ(p.Text("LabOffLine"), "Off Line");
 }
 
+TEST_P(EndUser, RecordsDrawFromTheirKindsOwnCountersAndScriptsHaveNone) {
+  Program p(GetParam());
+  ASSERT_TRUE(p.StartWith());
+  vyr::test::ModalCatcher boxes;
+  vyr::records::RecordsEnv& env = vyr::records::RecordsOf(p.Main(), p.session).Env();
+  const int32_t modules = p.Number("SELECT LastNo FROM LastNo WHERE type = 'Module'");
+  int32_t id = 0;
+  EXPECT_FALSE(vyr::records::AddHeader(env, "Script", id, "An image"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.empty(); }));
+  EXPECT_EQ(boxes.shown[0].rfind("Add Header: ", 0), 0u) << boxes.shown[0];
+  EXPECT_EQ(p.Number("SELECT LastNo FROM LastNo WHERE type = 'Module'"), modules);
+  EXPECT_EQ(p.Number("SELECT Count(*) FROM ScriptHeader"), 0);
+  ASSERT_TRUE(vyr::records::AddHeader(env, "Module", id, "New Module"));
+  EXPECT_EQ(id, modules + 1);
+  // No window of its own: the image belongs to its module's window.
+  p.Windows().OpenRecordWindow("Script", id);
+  EXPECT_TRUE(p.Windows().WindowsOfKind("Script").empty());
+}
+
 TEST_P(EndUser, AHandedOverDefinitionIsImportedOnlyAsAHandOverAndNotBehindAFileDialog) {
   Program p(GetParam());
   ASSERT_TRUE(p.StartWith());
@@ -134,6 +157,40 @@ TEST_P(EndUser, AHandedOverDefinitionIsImportedOnlyAsAHandOverAndNotBehindAFileD
   const int32_t id = p.LastModule();
   EXPECT_TRUE(p.Windows().IsOpen("Module", id));
   EXPECT_GT(p.Settings(id).size(), 20u);
+}
+
+TEST_P(EndUser, FileImportOffersAndTakesNoScriptsAndAHandOverDuringItsDialogIsRefused) {
+  Program p(GetParam());
+  ASSERT_TRUE(p.StartWith());
+  const std::string file = p.DefinitionFile(files_.Path()).string();
+  const std::string script = files_.File("old script.vys");
+  std::ofstream(script) << "\"Script\",1\r\n";
+  const int32_t before = p.Modules();
+  vyr::test::ModalCatcher boxes;
+  QStringList filters;
+  bool flagged = false;
+  menustest::OnModal<vyr::VyrFileDialog>([&](vyr::VyrFileDialog* dialog) {
+    filters = dialog->nameFilters();
+    flagged = p.Main().FileDialogOpen();
+    // A second instance's request arrives while the dialog is shown.
+    p.Main().HandOver("Import:" + file);
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClicks(edit, QString::fromStdString(script));
+    dialog->selectFile(QString::fromStdString(script));
+    QTest::keyClick(edit, Qt::Key_Return);
+  });
+  p.Choose(p.Main().FileMenu(), p.Items().mnuStoreRead[1]);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.shown.size() >= 2; })) << ::testing::PrintToString(boxes.shown);
+  EXPECT_TRUE(flagged);
+  EXPECT_FALSE(p.Main().FileDialogOpen());
+  EXPECT_EQ(boxes.shown[0], p.session.ProgramTitle() + ": Must close common dialouge first");
+  EXPECT_NE(boxes.shown[1].find("Not a recognised extention"), std::string::npos) << boxes.shown[1];
+  EXPECT_EQ(p.Modules(), before) << "neither the refused hand-over nor the script file imported anything";
+  EXPECT_FALSE(filters.isEmpty());
+  for (const QString& filter : filters) EXPECT_FALSE(filter.contains("vys", Qt::CaseInsensitive)) << filter.toStdString();
 }
 
 TEST_P(EndUser, ClosingAModuleWindowDropsItsImageButOnlyOfARecordItLoaded) {

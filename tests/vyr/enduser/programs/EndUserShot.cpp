@@ -4,7 +4,9 @@
 // its module window. Run under a display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/vyr_enduser_shot taldo docs/screenshots/enduser-taldo.png
 #include <QApplication>
+#include <QImage>
 #include <QMdiArea>
+#include <QPainter>
 #include <cstdio>
 #include <string>
 
@@ -24,13 +26,27 @@ int main(int argc, char** argv) {
   endusertest::Program p(device);
   if (!p.StartWith()) return 1;
   vyr::test::ModalCatcher boxes;
-  vyr::test::TempDir files;
+  vyr::test::TempDir files("plants");
   p.Main().HandOver("Import:" + p.DefinitionFile(files.Path()).string());
   if (!p.ModuleWindow(p.LastModule())) return 1;
   p.Main().resize(1180, 860);
   p.Main().Mdi()->cascadeSubWindows();
   QTest::qWait(500);
-  if (!p.Main().grab().save(QString::fromLocal8Bit(argv[2]))) return 1;
+  // The window's client area under a strip with its caption (the display
+  // has no window manager to draw one).
+  const QPixmap client = p.Main().grab();
+  const int strip = 26;
+  QImage picture(client.width(), client.height() + strip, QImage::Format_RGB32);
+  picture.fill(p.Main().palette().color(QPalette::Highlight));
+  QPainter painter(&picture);
+  painter.setPen(p.Main().palette().color(QPalette::HighlightedText));
+  QFont font = p.Main().font();
+  font.setBold(true);
+  painter.setFont(font);
+  painter.drawText(QRect(8, 0, client.width() - 16, strip), Qt::AlignVCenter | Qt::AlignLeft, p.Main().windowTitle());
+  painter.drawPixmap(0, strip, client);
+  painter.end();
+  if (!picture.save(QString::fromLocal8Bit(argv[2]))) return 1;
   std::printf("%s\n", argv[2]);
   return 0;
 }
