@@ -19,7 +19,6 @@
 #include "tests/support/Folders.h"
 #include "vyr/core/Session.h"
 #include "vyr/core/forms/StartupWindows.h"
-#include "vyr/enduser/forms/ProgramWindows.h"
 
 namespace {
 
@@ -79,9 +78,9 @@ int main(int argc, char** argv) {
       {"Taldo", vyr::DeviceModel::Taldo, vyr::Edition::EndUser, vyr::taldo::kTaldoVersion,
        &vyr::taldo::AttachTaldoWindows},
       {"MerinDebug", vyr::DeviceModel::Merin, vyr::Edition::Debug, vyr::merin::kMerinVersion,
-       &vyr::enduser::AttachProgramWindows},
+       &vyr::merin::AttachMerinWindows},
       {"Merin", vyr::DeviceModel::Merin, vyr::Edition::EndUser, vyr::merin::kMerinVersion,
-       &vyr::enduser::AttachProgramWindows},
+       &vyr::merin::AttachMerinWindows},
   };
   constexpr int kRuns = 5;
   int failures = 0;
