@@ -82,9 +82,9 @@ std::vector<std::string> Mismatches(const std::map<std::string, std::string>& pr
   std::vector<std::string> mismatches;
   for (const auto& [key, value] : programmed) {
     if (!roundtrip::NotTravelling(key, programmed, false).empty()) continue;
-    // The diagram's spans of the equation output (the configured module's
-    // own additions) come back for a PC special only, as its tables do.
-    if (key == "E5EngMin" || key == "E5EngMax") continue;
+    // The equation outputs' spans and units (the configured module's and
+    // the equation check's) come back for a PC special only, as its tables do.
+    if (key.size() == 8 && key[0] == 'E' && key[1] >= '4' && key[1] <= '9' && key.compare(2, 3, "Eng") == 0) continue;
     // The wizard's choice of standard: the module does not hold it.
     if (key == "StanMain" || key == "StanDeta") continue;
     const auto it = readBack.find(key);
