@@ -9,8 +9,9 @@
 
 namespace vyr::test {
 
-RunningProgram::RunningProgram(DeviceModel device, std::string commandLine, std::optional<ProgramVersion> version)
-    : session(WithTestWaits(ModelProfile(device, Edition::Debug))),
+RunningProgram::RunningProgram(DeviceModel device, std::string commandLine, std::optional<ProgramVersion> version,
+                               Edition edition)
+    : session(WithTestWaits(ModelProfile(device, edition))),
       ui(session, version.value_or(DebugVersionOf(device)), std::move(commandLine)) {}
 
 bool RunningProgram::Start() {

@@ -1,5 +1,5 @@
 #pragma once
-// One debug program running in the test's process: its session and its
+// One program (a debug one unless told) running in the test's process: its session and its
 // windows, started as the program starts them, and clicks on its menu bar.
 #include <QAction>
 #include <QLabel>
@@ -21,7 +21,7 @@ struct RunningProgram {
   // The profile's waits are the tests' short ones (TestWaits.h); the
   // version is the model's debug program's unless given.
   explicit RunningProgram(DeviceModel device = DeviceModel::Taldo, std::string commandLine = "",
-                          std::optional<ProgramVersion> version = std::nullopt);
+                          std::optional<ProgramVersion> version = std::nullopt, Edition edition = Edition::Debug);
   // Start-up up to the main window shown; False when it stopped before.
   bool Start();
   VyrTerm& Main() { return *ui.MainWindow(); }

@@ -81,6 +81,13 @@ void ApplyEndUser(Model& m) {
   m.hasScriptRecords = false;
   m.hasHexToChars = false;
   m.hasTableEditors = false;
+  m.engine.dummyData = false;
+  m.engine.headingRows = false;
+  m.engine.keepsDownloadReplies = false;
+  m.engine.tracesDownload = false;
+  m.engine.tracesAlignError = false;
+  // A type without a size would hold the walk on one cell for ever.
+  m.engine.unsizedCellFails = true;
   if (m.device == DeviceModel::Taldo) {
     m.programTitle = "TALDO";
     m.mainCaptionPrefix = "TALDO Programmer ";
@@ -91,6 +98,7 @@ void ApplyEndUser(Model& m) {
     m.mainCaptionPrefix = "MERIN Programmer ";
     m.dataFolder = "KORV/MERIN/Run";
     m.editItemsHiddenAtLoad = {4, 3, 2, 1};
+    m.engine.tracesReadFailure = false;
   }
 }
 

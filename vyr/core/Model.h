@@ -95,6 +95,24 @@ struct ReadBuilderTexts {
   bool readFailedNamesAddress = true;     // readFailed and alignAt end in the address
 };
 
+// What the memory-image engine does beyond building and sending rows: the
+// debug programs' made-up replies, heading rows and diagnostics, which the
+// end-user programs leave out.
+struct ImageEnginePolicy {
+  // A failed optional read goes on with made-up data (off line).
+  bool dummyData = true;
+  // The read walk writes an "a" heading row at each memory group.
+  bool headingRows = true;
+  // The download stores each reply in its row's CmdRec.
+  bool keepsDownloadReplies = true;
+  // The download and the read walk report their failures to the trace.
+  bool tracesDownload = true;
+  bool tracesReadFailure = true;     // failed reads and gaps of the walk
+  bool tracesAlignError = true;      // neither address in the map
+  // A cell whose type has no size ends the walk (else it is passed over).
+  bool unsizedCellFails = false;
+};
+
 // How long the link and the image engine wait, in milliseconds. The values
 // are the modules' own; a test that only sits out a wait hands in short ones.
 struct WaitTimes {
@@ -181,6 +199,7 @@ struct Model {
   bool writeRefusalNamesProcedure = false;
 
   ReadBuilderTexts readBuilderTexts;
+  ImageEnginePolicy engine;
 
   // Main window.
   std::vector<std::string> editMenu{"Lookup Tables", "Trim Constants", "About", "-", "&Copy",

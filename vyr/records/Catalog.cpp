@@ -23,6 +23,13 @@ const std::vector<CatalogTab>& CatalogTabs() {
   return tabs;
 }
 
+std::vector<CatalogTab> CatalogTabs(const Model& model) {
+  std::vector<CatalogTab> tabs;
+  for (const CatalogTab& tab : CatalogTabs())
+    if (model.hasScriptRecords || tab.key != "Script") tabs.push_back(tab);
+  return tabs;
+}
+
 const std::vector<CatalogColumn>& CatalogColumns() {
   static const std::vector<CatalogColumn> columns{
       {"Description", 3000}, {"Rec", 300}, {"SN", 800}, {"Time", 700}, {"Date", 700}};
@@ -33,6 +40,13 @@ std::vector<CatalogItem> NewItems() {
   return {{"NewModule", "New Module Wizard", {}, "Module"},
           {"NewRead", "New Readings Log", {}, "Read"},
           {"NewScript", "Debug/ Memory Map", {}, "Script"}};
+}
+
+std::vector<CatalogItem> NewItems(const Model& model) {
+  std::vector<CatalogItem> items;
+  for (CatalogItem& item : NewItems())
+    if (model.hasScriptRecords || item.icon != "Script") items.push_back(std::move(item));
+  return items;
 }
 
 std::string KeyPrefix(const std::string& kind) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/db/Recordset.h"
+#include "vyr/core/Model.h"
 
 namespace vyr::records {
 
@@ -17,6 +18,8 @@ struct CatalogTab {
 };
 // "New", "Open VYR", "Open Readings Log", "Open Debug/Memory Map".
 const std::vector<CatalogTab>& CatalogTabs();
+// The tabs of a program: without the script tab where it keeps no scripts.
+std::vector<CatalogTab> CatalogTabs(const Model& model);
 
 // The list's columns: header text, design width in twips.
 struct CatalogColumn {
@@ -34,6 +37,8 @@ struct CatalogItem {
 
 // The three items of the New tab.
 std::vector<CatalogItem> NewItems();
+// The New items of a program: without the script where it keeps none.
+std::vector<CatalogItem> NewItems(const Model& model);
 
 // The first letter of the item keys of a kind's list ("M", "R", "S"); ""
 // for a kind the catalogue does not list.

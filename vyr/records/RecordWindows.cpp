@@ -39,6 +39,8 @@ bool RecordWindows::HasFactory(const std::string& kind) const { return factories
 
 void RecordWindows::OpenRecordWindow(const std::string& kind, int32_t id) {
   if (!IsWindowKind(kind)) return;
+  // A program without script records has no window for them either.
+  if (kind == "Script" && !model_.hasScriptRecords) return;
   if (kind == "Read" && !HasReadingsLogWindow(model_.device)) {
     prompter_.MsgBox("Reading log disabled on MERIN", platform::ui::vbOKOnly, model_.programTitle);
     return;

@@ -60,10 +60,11 @@ class Transaction {
 // Takes the next number of the kind's counter and stores it back at once,
 // so that it is never handed out again whatever follows. False when the
 // counter cannot be opened; raises on a missing row.
-bool TakeNumber(platform::db::Database& db, const std::string& kind, int32_t& number) {
-  // Modules and scripts draw from one counter: a module's image is the
-  // script of the module's number.
-  const std::string counter = (kind == "Module" || kind == "Script") ? "Module" : kind;
+bool TakeNumber(const Model& model, platform::db::Database& db, const std::string& kind, int32_t& number) {
+  // Where scripts are records of their own, they draw from the modules'
+  // counter: a module's image is the script of the module's number.
+  const bool moduleCounter = kind == "Module" || (kind == "Script" && model.hasScriptRecords);
+  const std::string counter = moduleCounter ? "Module" : kind;
   std::unique_ptr<platform::db::Recordset> rs;
   std::string source = "Select * from LastNo where type = " + SqlText(counter);
   if (!modVyr::OpenQuery(db, rs, source, false, false)) return false;
@@ -113,7 +114,7 @@ bool AddHeaderWith(const Model& model, platform::db::Database& db, platform::ui:
                    std::unique_ptr<Transaction>* transaction) {
   try {
     int32_t number = 0;
-    if (!TakeNumber(db, kind, number)) return false;
+    if (!TakeNumber(model, db, kind, number)) return false;
     newId = number;
     if (transaction) {
       *transaction = std::make_unique<Transaction>(db);

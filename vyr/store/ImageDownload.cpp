@@ -44,7 +44,7 @@ bool RunToGoBlock(ScriptEnv& env, const std::string& script, platform::db::Recor
   std::unique_ptr<platform::db::Recordset> rows;
   if (!modVyr::OpenQuery(env.mainDb, rows, source, true, false)) {
     env.status.ShowStatus(statusText + source);
-    env.report.ReportMessage(ReportErrorShowTrace, statusText + source);
+    if (env.model.engine.tracesDownload) env.report.ReportMessage(ReportErrorShowTrace, statusText + source);
     return false;
   }
   env.status.SetStopRequested(false);
@@ -59,7 +59,7 @@ bool RunToGoBlock(ScriptEnv& env, const std::string& script, platform::db::Recor
     // elsewhere: nothing is written.
     env.status.SetScriptLoopDone(true);
     env.status.ShowStatus(statusText + " Failed");
-    env.report.ReportMessage(ReportErrorShowTrace, statusText + " Failed");
+    if (env.model.engine.tracesDownload) env.report.ReportMessage(ReportErrorShowTrace, statusText + " Failed");
     result = false;
   }
   while (!env.status.ScriptLoopDone()) {
@@ -68,13 +68,16 @@ bool RunToGoBlock(ScriptEnv& env, const std::string& script, platform::db::Recor
       std::string data = rows->Get("DatSend").ToString();
       const vb::Integer expected = vb::CInt(rows->Get("Add"));
       if (env.link.SendReceiveData(data, expected)) {
-        rows->Edit();
-        rows->Set("CmdRec", vb::Value(data));
-        rows->Update();
+        if (env.model.engine.keepsDownloadReplies) {
+          rows->Edit();
+          rows->Set("CmdRec", vb::Value(data));
+          rows->Update();
+        }
       } else {
         env.status.SetScriptLoopDone(true);
         env.status.ShowStatus(statusText + " Failed");
-        env.report.ReportMessage(ReportErrorShowTrace, "RunToGoBlock SendRecieve failed");
+        if (env.model.engine.tracesDownload)
+          env.report.ReportMessage(ReportErrorShowTrace, "RunToGoBlock SendRecieve failed");
         result = false;
         break;
       }

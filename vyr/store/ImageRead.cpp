@@ -14,6 +14,7 @@ namespace vyr::modVyrScript {
 namespace {
 
 enum class Step { Go, EndTrue, EndFalse };
+using Policy = ImageEnginePolicy;
 
 struct ReadWalk {
   ScriptEnv& env;
@@ -43,9 +44,11 @@ struct ReadWalk {
   }
 
   Step ReadStep(const std::string& prefix, int32_t step) {
-    if (!FindLook(cur) && !FindLook(lastGood)) env.report.ReportMessage(ReportErrorShowTrace, texts().alignError);
+    const Policy& policy = env.model.engine;
+    if (!FindLook(cur) && !FindLook(lastGood) && policy.tracesAlignError)
+      env.report.ReportMessage(ReportErrorShowTrace, texts().alignError);
     const ByteMapRow& row = Row();
-    if (row.head && row.CellStart()) {
+    if (policy.headingRows && row.head && row.CellStart()) {
       auto g = groups.find(row.lookAdd);
       if (g == groups.end()) {
         env.status.ShowStatus(texts().headingNotFound + HexText(static_cast<vb::Integer>(row.lookAdd)));
@@ -55,7 +58,7 @@ struct ReadWalk {
     }
     if (!AddReadCommand(env, script, image, static_cast<vb::Integer>(cur), prefix, "b", mustRead, false)) {
       env.notifier.Beep();
-      env.report.ReportMessage(ReportErrorShowTrace, AtText(texts().readFailed, cur));
+      if (policy.tracesReadFailure) env.report.ReportMessage(ReportErrorShowTrace, AtText(texts().readFailed, cur));
       if (mustRead) return Step::EndFalse;
     }
     cur = vb::AddInt(static_cast<vb::Integer>(cur), static_cast<vb::Integer>(step));
@@ -65,7 +68,7 @@ struct ReadWalk {
     }
     if (!FindLook(lastGood)) {
       env.notifier.Beep();
-      env.report.ReportMessage(ReportErrorShowTrace, AtText(texts().alignAt, cur));
+      if (policy.tracesReadFailure) env.report.ReportMessage(ReportErrorShowTrace, AtText(texts().alignAt, cur));
     }
     for (size_t i = static_cast<size_t>(at) + 1;; ++i) {
       if (i >= map.Rows().size()) return Step::EndTrue;
@@ -77,8 +80,13 @@ struct ReadWalk {
     }
   }
 
-  // Past a cell that gives no piece to read: to the first byte above it.
+  // Past a cell that gives no piece to read: to the first byte above it;
+  // or, where the edition says so, the end of the walk.
   Step PassOver(const ByteMapRow& row) {
+    if (env.model.engine.unsizedCellFails) {
+      env.status.ShowStatus("Unknown type: " + std::to_string(row.dt) + "'");
+      return Step::EndFalse;
+    }
     env.report.ReportMessage(ReportErrorShowTrace, "Make Memory Block Read  no size for DT " +
                                                        std::to_string(row.dt) + " at " + HexText(static_cast<vb::Integer>(cur)));
     for (size_t i = static_cast<size_t>(at) + 1; i < map.Rows().size(); ++i) {
@@ -121,15 +129,18 @@ bool MakeMemBlockRead(ScriptEnv& env, platform::db::Recordset& image, const std:
   const ReadBuilderTexts& texts = env.model.readBuilderTexts;
   env.status.ShowStatus("Make Memory Block Read " + HexText(start) + " to " + HexText(end));
   ReadWalk w{env, image, script, mustRead, {}, {}};
-  try {
-    auto groups = env.mainDb.OpenRecordset("MemGroupEdit", platform::db::RecordsetType::Snapshot);
-    for (; !groups->Eof(); groups->MoveNext()) {
-      const vb::Value st = groups->Get("StDec");
-      // A Null heading is an error only for the read that reaches it.
-      if (!st.IsNull() && !w.groups.count(vb::CLng(st))) w.groups[vb::CLng(st)] = groups->Get("Description");
+  // The group table gives the headings; an edition without them opens none.
+  if (env.model.engine.headingRows) {
+    try {
+      auto groups = env.mainDb.OpenRecordset("MemGroupEdit", platform::db::RecordsetType::Snapshot);
+      for (; !groups->Eof(); groups->MoveNext()) {
+        const vb::Value st = groups->Get("StDec");
+        // A Null heading is an error only for the read that reaches it.
+        if (!st.IsNull() && !w.groups.count(vb::CLng(st))) w.groups[vb::CLng(st)] = groups->Get("Description");
+      }
+    } catch (...) {
+      return false;
     }
-  } catch (...) {
-    return false;
   }
   if (!w.map.Load(env, env.model.byteMapTable)) return false;
   const int style = texts.boxesCriticalWithTitle ? platform::ui::vbCritical : platform::ui::vbOKOnly;

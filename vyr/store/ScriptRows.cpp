@@ -85,9 +85,13 @@ bool AddReadCommand(ScriptEnv& env, const std::string& script, platform::db::Rec
         const std::string request = MakeAddressCommand(address, prefix);
         std::string reply = request;
         const int16_t noPointer = 0;
-        if (mustRead || !env.model.hasOffLineMode) {
+        if (mustRead || !env.model.engine.dummyData) {
           if (!env.link.SendReceiveData(reply, noPointer)) {
-            env.status.ShowStatus("Failed to read the VYR.");
+            // Without made-up data an optional read that fails is told at once.
+            if (mustRead)
+              env.status.ShowStatus("Failed to read the VYR.");
+            else
+              env.prompter.MsgBox("Failed to read the VYR", platform::ui::vbOKOnly);
             return false;
           }
         } else {

@@ -41,7 +41,7 @@ StartupWindows::StartupWindows(Session& session, ProgramVersion version, std::st
     main_->activateWindow();
   };
   link_.onPoke = [this](const std::string& item, const std::string& text) {
-    if (main_ && item == kHandOverItem) main_->SetlabStatus(text);
+    if (main_ && item == kHandOverItem) main_->HandOver(text);
   };
   link_.onRefused = [this](const std::string& why) {
     if (main_) main_->TheReport().ReportMessage(ReportError, why);
@@ -154,11 +154,12 @@ void StartupWindows::FatalMessage(const vb::RuntimeError& error) {
       .MsgBox(vb::UntrappedText(error), platform::ui::vbCritical);
 }
 
-int RunDebugProgram(int argc, char** argv, DeviceModel device, ProgramVersion version, MainWindowAddOn addOn) {
+int RunProgram(int argc, char** argv, DeviceModel device, Edition edition, ProgramVersion version,
+               MainWindowAddOn addOn) {
   QApplication app(argc, argv);
   // Closing the main window runs the shut-down, which ends the loop.
   QApplication::setQuitOnLastWindowClosed(false);
-  Session session(ModelProfile(device, Edition::Debug));
+  Session session(ModelProfile(device, edition));
   StartupWindows ui(session, version, CommandLineOf(argc, argv));
   ui.addOn = std::move(addOn);
   if (!Main(session, ui)) return ui.Failed() ? 1 : 0;

@@ -1,7 +1,7 @@
 #pragma once
 // The windows of start-up and shut-down: the splash window, the hand-over to
 // a running instance, the main window and the error box, for Main and
-// CloseDown; and RunDebugProgram, the whole life of a debug program.
+// CloseDown; and RunProgram, the whole life of a program.
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -66,8 +66,10 @@ class StartupWindows : public StartupUi {
 // The program's arguments as the old command-line text: joined by blanks.
 std::string CommandLineOf(int argc, char** argv);
 
-// A debug program's life: Main with the real windows, the event loop, and
-// CloseDown when the main window closes. Returns the process's exit code.
-int RunDebugProgram(int argc, char** argv, DeviceModel device, ProgramVersion version, MainWindowAddOn addOn = {});
+// A program's life, either edition: Main with the real windows, the event
+// loop, and CloseDown when the main window closes. Returns the process's
+// exit code.
+int RunProgram(int argc, char** argv, DeviceModel device, Edition edition, ProgramVersion version,
+               MainWindowAddOn addOn = {});
 
 }  // namespace vyr

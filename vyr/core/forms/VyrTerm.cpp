@@ -146,7 +146,14 @@ void VyrTerm::Load() {
   });
   steps.Try([&] { port_.SetDeviceOverride(platform::serial::PortsSetting(model_.programTitle)); });
   steps.Try([&] { port_.SetSettings("9600,n,8,1"); });
-  steps.Try([&] { status_.ToggleOffLine(); });
+  // The off-line switch starts on line; an edition without it keeps the
+  // label's "Off Line" until the module tells its mode.
+  if (model_.hasOffLineMode) steps.Try([&] { status_.ToggleOffLine(); });
+}
+
+void VyrTerm::HandOver(const std::string& text) {
+  SetlabStatus(text);
+  if (importHandOver) importHandOver(text);
 }
 
 // --- StatusBar --------------------------------------------------------------
@@ -199,8 +206,7 @@ void VyrTerm::HandleFirstActivation() {
   if (line.size() < 5) {
     if (fileOpen) fileOpen();
   } else if (line.front() == '"' && line.back() == '"') {
-    // The debug programs only show the file.
-    SetlabStatus("Import:" + line.substr(1, line.size() - 2));
+    HandOver("Import:" + line.substr(1, line.size() - 2));
   }
   // Start-up's hourglass ends once the program waits for the user.
   SetMousePointer(vbDefault);
@@ -218,7 +224,7 @@ bool VyrTerm::eventFilter(QObject* watched, QEvent* e) {
         return true;
       }
       if (watched == LabOffLine_) {
-        status_.ToggleOffLine();
+        if (model_.hasOffLineMode) status_.ToggleOffLine();
         return true;
       }
     }

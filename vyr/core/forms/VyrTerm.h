@@ -81,6 +81,12 @@ class VyrTerm : public QMainWindow, public StatusBar, public LinkUi {
 
   // The New/Open dialog (FileOpen), which the first activation shows.
   std::function<void()> fileOpen;
+  // A file handed over as "Import:" and its path, by the command line at the
+  // first activation or by a second instance: the text goes to labStatus and
+  // then to importHandOver, which the end-user programs set (the debug
+  // programs only show it). Other status texts never reach it.
+  void HandOver(const std::string& text);
+  std::function<void(const std::string& text)> importHandOver;
   // The port settings dialog and the trace with its Tools menu items.
   vyr::ComPortDialog& ComPort() { return *comPort_; }
   vyr::TraceMenu& Trace() { return *trace_; }

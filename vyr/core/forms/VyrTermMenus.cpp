@@ -112,7 +112,8 @@ void VyrTermMenus::Import() {
   const Model& model = main_.Profile();
   QtFileDialogs dialogs(&main_, main_.ThePrompter());
   std::string path;
-  if (!modOpenSaveMin::ShowOpenDialog(dialogs, model, path, true)) {
+  // Script files are offered and taken only where scripts are records.
+  if (!modOpenSaveMin::ShowOpenDialog(dialogs, model, path, model.hasScriptRecords)) {
     status.ShowStatus("Cancelled operation");
     return;
   }
@@ -121,7 +122,9 @@ void VyrTermMenus::Import() {
     return;
   }
   status.ShowStatus(path);
-  switch (MenuLogic::ImportKindOf(path)) {
+  MenuLogic::ImportKind kind = MenuLogic::ImportKindOf(path);
+  if (kind == MenuLogic::ImportKind::Script && !model.hasScriptRecords) kind = MenuLogic::ImportKind::Unknown;
+  switch (kind) {
     case MenuLogic::ImportKind::Script:
       if (importScript) importScript(path);
       break;

@@ -57,6 +57,9 @@ VYR* ModuleWindows::Make() {
                               records::ExportModuleDefinition(exchange->Env(), id, printer, header, pageNo, listTop);
                           }};
   env.wizard = wizard_.get();
+  // Without script records a module's image lasts while its window is open.
+  if (!main_.Profile().hasScriptRecords)
+    env.dropImage = [&recordsEnv](int32_t id) { records::DeleteRecord(recordsEnv, "Script", id); };
   env.copyModuleDefinition = [&recordsEnv](int32_t id, const std::string& description) {
     records::CopyModuleDefinition(recordsEnv, id, description);
   };

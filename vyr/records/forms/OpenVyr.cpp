@@ -95,7 +95,8 @@ OpenVyr::OpenVyr(QWidget* owner, RecordsEnv& env) : QDialog(owner), env_(env) {
   Tabs = new QTabBar(TabStrip1);
   Tabs->setObjectName("TabStrip1.Tabs");
   Tabs->setExpanding(false);
-  for (const CatalogTab& tab : CatalogTabs()) Tabs->addTab(ToQt(tab.caption));
+  tabs_ = CatalogTabs(env_.model);
+  for (const CatalogTab& tab : tabs_) Tabs->addTab(ToQt(tab.caption));
   strip->addWidget(Tabs);
   auto* page = new QFrame(TabStrip1);
   page->setFrameShape(QFrame::StyledPanel);
@@ -200,7 +201,7 @@ void OpenVyr::SaveSettings() {
 }
 
 void OpenVyr::SelectTab(const std::string& key) {
-  const std::vector<CatalogTab>& tabs = CatalogTabs();
+  const std::vector<CatalogTab>& tabs = tabs_;
   for (size_t i = 0; i < tabs.size(); ++i) {
     if (tabs[i].key != key) continue;
     if (Tabs->currentIndex() == static_cast<int>(i))
@@ -251,7 +252,7 @@ void OpenVyr::ShowItems(const std::vector<CatalogItem>& items, bool icons) {
 void OpenVyr::FillTab() {
   const int index = Tabs->currentIndex();
   if (index < 0) return;
-  const CatalogTab& tab = CatalogTabs()[static_cast<size_t>(index)];
+  const CatalogTab& tab = tabs_[static_cast<size_t>(index)];
   if (env_.setMousePointer) env_.setMousePointer(vbHourglass);
   SelectedKind = tab.key;
   try {
@@ -279,7 +280,7 @@ void OpenVyr::FillTab() {
       }
     } else if (SelectedKind == "New") {
       TabStrip1->setToolTip(ToQt(tab.tipText));
-      ShowItems(NewItems(), true);
+      ShowItems(NewItems(env_.model), true);
       ListView1->setEnabled(true);
       cmds[0]->setText("New");
     }

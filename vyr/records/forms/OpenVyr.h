@@ -77,6 +77,7 @@ class OpenVyr : public QDialog {
   void RestoreSettings();
 
   RecordsEnv& env_;
+  std::vector<CatalogTab> tabs_;  // the program's tabs, in their order
   QStandardItemModel* model_ = nullptr;
   std::unique_ptr<platform::db::Recordset> CatalogRs;
   int sortKey_ = -1;  // -1 until a column header was clicked

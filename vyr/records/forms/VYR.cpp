@@ -531,10 +531,17 @@ void VYR::closeEvent(QCloseEvent* e) {
   if (!unloaded_) {
     unloaded_ = true;
     Form_Deactivate();
-    Guarded("Form_Unload", [this] {
-      if (headerRs_ && scriptHeaderRs_) UpdateScriptHeading();
+    bool dropImage = false;
+    Guarded("Form_Unload", [this, &dropImage] {
+      // Only a loaded record has an image of its own to drop, and only once
+      // its headings are safe.
+      if (headerRs_ && scriptHeaderRs_) dropImage = UpdateScriptHeading() && env_.dropImage;
     });
     CloseRecordsets();
+    if (dropImage) {
+      const int32_t id = GetID();
+      Guarded("Form_Unload", [this, id] { env_.dropImage(id); });
+    }
   }
   e->accept();
 }

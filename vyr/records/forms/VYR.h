@@ -71,6 +71,9 @@ struct ModuleWindowEnv {
   records::RecordWindows* windows = nullptr;
   ModuleWizard* wizard = nullptr;
   EquationEditor* equation = nullptr;
+  // Deletes the module's image record (its script header and rows) when a
+  // window that loaded the module closes; null keeps every image.
+  std::function<void(int32_t id)> dropImage;
   // Copies the definition and opens the copy (the record catalogue).
   std::function<void(int32_t id, const std::string& description)> copyModuleDefinition;
   // Prints the module's equation (its description and program list).

@@ -122,6 +122,24 @@ TEST_F(LinkReceive, MalformedInputIsReportedByTheDebugProgramsAndDroppedSilently
   }
 }
 
+TEST(LinkEvents, LineErrorsAreReportedByTheDebugProgramsOnlyAndABreakClosesThePortInBoth) {
+  namespace comm = platform::serial::comm;
+  for (Edition edition : {Edition::Debug, Edition::EndUser}) {
+    SCOPED_TRACE(edition == Edition::Debug ? "debug" : "end-user");
+    Program p{"/dev/null", ModelProfile(DeviceModel::Merin, edition)};
+    const size_t expected = edition == Edition::Debug ? 1 : 0;
+    for (int16_t code : {comm::EventFrame, comm::EventRxOver, comm::EventRxParity, int16_t{1003}})
+      p.link->HandleCommEvent(code);
+    EXPECT_EQ(p.trace.Count("Framing Error "), expected);
+    EXPECT_EQ(p.trace.Count("Receive Buffercom Overflow "), expected);
+    EXPECT_EQ(p.trace.Count("Parity Error "), expected);
+    EXPECT_EQ(p.trace.Count("Other COM Error 1003"), expected);
+    p.link->SetInterlocksOn(true);
+    p.link->HandleCommEvent(comm::EventBreak);
+    EXPECT_EQ(p.trace.Count("DAX to VYR disconnect"), 1u);
+  }
+}
+
 TEST(LinkClose, OnlyProgramsWithTrimWindowsNoteThatThePortWasClosed) {
   for (DeviceModel device : {DeviceModel::Taldo, DeviceModel::Merin}) {
     Program p{"/dev/null", ModelProfile(device, Edition::Debug)};

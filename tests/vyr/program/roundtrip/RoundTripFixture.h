@@ -71,5 +71,7 @@ bool NotWrittenBack(const std::string& key, const std::string& readBack, bool pc
 // Why a setting does not travel, or an empty text when it does.
 std::string NotTravelling(const std::string& key, const std::map<std::string, std::string>& programmed,
                           bool pcSpecial);
+// Whether an analog value limit is left out of the new record by design.
+bool NotWrittenBack(const std::string& key, const std::string& readBack, bool pcSpecial);
 
 }  // namespace roundtrip

@@ -1,0 +1,23 @@
+#include "merin/forms/MerinProgram.h"
+
+#include <memory>
+
+#include "merin/MerinEquation.h"
+#include "vyr/core/forms/StartupWindows.h"
+#include "vyr/enduser/forms/ProgramWindows.h"
+#include "vyr/equation/forms/EquationCheck.h"
+#include "vyr/records/forms/ModuleWindows.h"
+
+namespace vyr::merin {
+
+void AttachMerinWindows(VyrTerm& main, Session& session, ProgramVersion version) {
+  enduser::AttachProgramWindows(main, session, version);
+  main.findChild<ModuleWindows*>()->SetEquationLanguage(std::make_unique<MerinEquationLanguage>(main.Profile()));
+  AttachEquationCheck(main, session, std::make_unique<MerinEquationLanguage>(main.Profile()));
+}
+
+int RunMerinProgram(int argc, char** argv, Edition edition) {
+  return RunProgram(argc, argv, DeviceModel::Merin, edition, kMerinVersion, &AttachMerinWindows);
+}
+
+}  // namespace vyr::merin

@@ -1,0 +1,27 @@
+#include "taldo/forms/TaldoProgram.h"
+
+#include <memory>
+
+#include "taldo/TaldoEquation.h"
+#include "taldo/readings/forms/ReadingsWindows.h"
+#include "vyr/core/forms/StartupWindows.h"
+#include "vyr/enduser/forms/ProgramWindows.h"
+#include "vyr/equation/forms/EquationCheck.h"
+#include "vyr/records/forms/ModuleWindows.h"
+#include "vyr/wizard/forms/ModuleWizardQt.h"
+
+namespace vyr::taldo {
+
+void AttachTaldoWindows(VyrTerm& main, Session& session, ProgramVersion version) {
+  enduser::AttachProgramWindows(main, session, version);
+  AttachReadings(main, session);
+  main.findChild<ModuleWindows*>()->SetEquationLanguage(std::make_unique<TaldoEquationLanguage>(main.Profile()));
+  AttachEquationCheck(main, session, std::make_unique<TaldoEquationLanguage>(main.Profile()));
+  AttachWizard(main, session);
+}
+
+int RunTaldoProgram(int argc, char** argv, Edition edition) {
+  return RunProgram(argc, argv, DeviceModel::Taldo, edition, kTaldoVersion, &AttachTaldoWindows);
+}
+
+}  // namespace vyr::taldo

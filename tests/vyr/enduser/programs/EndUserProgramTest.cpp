@@ -1,0 +1,487 @@
+// The end-user programs Taldo and Merin, run in the test's process on a fresh
+// data folder and driven by clicks offscreen: their captions, menus and mode
+// label; the catalogue without scripts; a handed-over module definition
+// (made by the exchange code from a configured module) imported at once and
+// only as a hand-over; a second instance that hands a quoted path over and
+// ends; a peer of another user refused; closing a module window dropping
+// its image; and Program and Read Program From VYR against the simulated
+// module, whose memory then holds the image.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <cerrno>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "codec/Codec.h"
+#include "merin/forms/MerinProgram.h"
+#include "platform/settings/Settings.h"
+#include "platform/vb/Runtime.h"
+#include "sim/PtyModule.h"
+#include "taldo/forms/TaldoProgram.h"
+#include "tests/support/Folders.h"
+#include "tests/support/RunningProgram.h"
+#include "tests/vyr/enduser/programs/EndUserProgram.h"
+#include "tests/vyr/core/forms/frame/ModalCatcher.h"
+#include "tests/vyr/core/forms/menus/MenusFixture.h"
+#include "tests/vyr/program/roundtrip/RoundTripFixture.h"
+#include "tests/vyr/records/catalogue/CatalogueFixture.h"
+#include "tests/vyr/records/window/ConfiguredModule.h"
+#include "vyr/core/forms/FileDialogsQt.h"
+#include "vyr/core/modVyr.h"
+#include "vyr/core/modVyrSql.h"
+#include "vyr/enduser/forms/ProgramWindows.h"
+#include "vyr/records/ModuleDefinitionFile.h"
+#include "vyr/records/forms/MainWindowExchange.h"
+#include "vyr/records/forms/MainWindowRecords.h"
+#include "vyr/records/forms/VYR.h"
+#include "vyr/wizard/forms/VYRwiz.h"
+
+namespace {
+
+using namespace endusertest;
+
+// Runs the real program as a second instance; its exit code, -1 when it
+// did not end.
+int RunSecondInstance(DeviceModel device, const QString& argument) {
+  QProcess second;
+  second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  QSignalSpy ended(&second, &QProcess::finished);
+  second.start(QCoreApplication::applicationDirPath() + "/" + ProgramName(device), {argument});
+  if (!ended.wait(30000)) {
+    second.kill();
+    second.waitForFinished();
+    return -1;
+  }
+  return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+}
+
+// The settings of the programmed record that the read-back record lacks or
+// holds otherwise, except those that do not travel through the module.
+std::vector<std::string> Mismatches(const std::map<std::string, std::string>& programmed,
+                                    const std::map<std::string, std::string>& readBack) {
+  std::vector<std::string> mismatches;
+  for (const auto& [key, value] : programmed) {
+    if (!roundtrip::NotTravelling(key, programmed, false).empty()) continue;
+    // The equation outputs' spans and units (the configured module's and
+    // the equation check's) come back for a PC special only, as its tables do.
+    if (key.size() == 8 && key[0] == 'E' && key[1] >= '4' && key[1] <= '9' && key.compare(2, 3, "Eng") == 0) continue;
+    // The wizard's choice of standard: the module does not hold it.
+    if (key == "StanMain" || key == "StanDeta") continue;
+    const auto it = readBack.find(key);
+    if (it == readBack.end() && roundtrip::NotWrittenBack(key, "<missing>", false)) continue;
+    if (it == readBack.end()) {
+      mismatches.push_back(key + " missing");
+      continue;
+    }
+    if (it->second == value) continue;
+    // A source is its slot's name and the slot's description, which the
+    // wizard's Verify of the new record writes from the channel's range.
+    auto slot = [](const std::string& text) { return text.substr(0, text.find(' ')); };
+    if (key.ends_with("Source") && slot(it->second) == slot(value)) continue;
+    char* endA = nullptr;
+    char* endB = nullptr;
+    const double a = std::strtod(value.c_str(), &endA), b = std::strtod(it->second.c_str(), &endB);
+    if (!value.empty() && !*endA && !it->second.empty() && !*endB &&
+        std::fabs(a - b) <= 1e-4 * std::max({std::fabs(a), std::fabs(b), 1.0}))
+      continue;
+    mismatches.push_back(key + " " + value + " read back as " + it->second);
+  }
+  return mismatches;
+}
+
+// Read Program From VYR by its File item: the new record's settings.
+std::map<std::string, std::string> ReadBack(Program& p) {
+  const int32_t before = p.LastModule();
+  QAction* read = p.Items().mnuStoreRead[3];
+  EXPECT_TRUE(read->isEnabled());
+  p.Choose(p.Main().FileMenu(), read);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return p.LastModule() != before && p.ModuleWindow(p.LastModule()) != nullptr &&
+               !QApplication::activeModalWidget();
+      },
+      60000));
+  return p.Settings(p.LastModule());
+}
+
+// The user's part of a wizard run in its window: a list without a choice
+// gets its first entry that uses the channel, then Next, and Close at the
+// end. Runs on the shown wizard window until none is shown.
+class WizardUser {
+ public:
+  WizardUser() {
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Step(); });
+    timer_.start();
+  }
+  int clicks = 0;
+  std::string stuck;  // what the wizard said on each page it was given up on
+  int stuckTicks = 0;
+
+ private:
+  void Step() {
+    auto* wizard = qobject_cast<vyr::VYRwiz*>(QApplication::activeModalWidget());
+    if (!wizard || !wizard->isVisible()) return;
+    for (int m = 0; m < 2; ++m) {
+      QListWidget* list = wizard->ListOpt[static_cast<size_t>(m)];
+      if (!list->isVisible() || !list->isEnabled() || list->count() == 0 || list->currentRow() >= 0) continue;
+      int row = 0;
+      while (row + 1 < list->count() && list->item(row)->text().contains("NotSet")) ++row;
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+      return;
+    }
+    QPushButton* next = wizard->CmdBackNext[vyr::modWizShared::kNext];
+    if (!next->isEnabled()) {
+      // A page this user cannot complete: the run is given up (and the
+      // test fails on what the wizard said) rather than waited for.
+      if (++stuckTicks < 50) return;
+      stuck += wizard->labMessage->text().toStdString() + " | " + wizard->Helper->toPlainText().toStdString() + "\n";
+      stuckTicks = 0;
+      wizard->reject();
+      return;
+    }
+    ++clicks;
+    QTest::mouseClick(next, Qt::LeftButton);
+  }
+  QTimer timer_;
+};
+
+class EndUser : public ::testing::TestWithParam<DeviceModel> {
+ protected:
+  vyr::test::IsolatedHome home_{vyr::test::IsolatedHome::Data};
+  vyr::test::TempDir files_;
+};
+
+TEST_P(EndUser, StartsOnAFreshRunFolderWithItsCaptionMenusAndCatalogue) {
+  Program p(GetParam());
+  std::vector<std::string> tabs, items;
+  std::string open;
+  ASSERT_TRUE(p.StartWith([&](OpenVyr* d) {
+    for (int i = 0; i < d->Tabs->count(); ++i) tabs.push_back(d->Tabs->tabText(i).toStdString());
+    items = cataloguetest::Column(d, 0);
+    open = d->cmds[0]->text().toStdString();
+  }));
+  const bool taldo = GetParam() == DeviceModel::Taldo;
+  EXPECT_EQ(p.Main().windowTitle().toStdString(), taldo ? "TALDO Programmer 1902 r6" : "MERIN Programmer 0105 r95");
+  EXPECT_EQ(p.session.ProgramTitle(), taldo ? "TALDO" : "VYR Config Merin");
+  const fs::path run = fs::path(qEnvironmentVariable("XDG_DATA_HOME").toStdString()) / "KORV" /
+                       (taldo ? "TALDO" : "MERIN") / "Run";
+  EXPECT_EQ(fs::path(p.session.MainDbPath()), run / "VyrRun.db");
+  EXPECT_TRUE(fs::exists(run / "VyrRun.db"));
+  EXPECT_TRUE(fs::exists(run / "VyrData.db"));
+
+  EXPECT_EQ(tabs, (std::vector<std::string>{"New", "Open VYR", "Open Readings Log"}));
+  EXPECT_EQ(items, (std::vector<std::string>{"New Module Wizard", "New Readings Log"}));
+  EXPECT_EQ(open, "New");
+
+  std::vector<std::string> shown;
+  for (QAction* a : p.Items().menEdit)
+    if (a->isVisible()) shown.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+  const std::vector<std::string> edit =
+      taldo ? std::vector<std::string>{"Lookup Tables", "Trim Constants", "About", "-", "&Copy", "&Delete",
+                                       "Trim Memory"}
+            : std::vector<std::string>{"Lookup Tables", "About", "-", "Copy", "Delete"};
+  EXPECT_EQ(shown, edit);
+  // No off-line mode: the label keeps its caption, a click changes nothing.
+  EXPECT_EQ(p.Text("LabOffLine"), "Off Line");
+  QTest::mouseClick(p.Label("LabOffLine"), Qt::LeftButton);
+  EXPECT_EQ(p.Text("LabOffLine"), "Off Line");
+}
+
+TEST_P(EndUser, RecordsDrawFromTheirKindsOwnCountersAndScriptsHaveNone) {
+  Program p(GetParam());
+  ASSERT_TRUE(p.StartWith());
+  vyr::test::ModalCatcher boxes;
+  vyr::records::RecordsEnv& env = vyr::records::RecordsOf(p.Main(), p.session).Env();
+  const int32_t modules = p.Number("SELECT LastNo FROM LastNo WHERE type = 'Module'");
+  int32_t id = 0;
+  EXPECT_FALSE(vyr::records::AddHeader(env, "Script", id, "An image"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.empty(); }));
+  EXPECT_EQ(boxes.shown[0].rfind("Add Header: ", 0), 0u) << boxes.shown[0];
+  EXPECT_EQ(p.Number("SELECT LastNo FROM LastNo WHERE type = 'Module'"), modules);
+  EXPECT_EQ(p.Number("SELECT Count(*) FROM ScriptHeader"), 0);
+  ASSERT_TRUE(vyr::records::AddHeader(env, "Module", id, "New Module"));
+  EXPECT_EQ(id, modules + 1);
+  // No window of its own: the image belongs to its module's window.
+  p.Windows().OpenRecordWindow("Script", id);
+  EXPECT_TRUE(p.Windows().WindowsOfKind("Script").empty());
+}
+
+TEST_P(EndUser, AHandedOverDefinitionIsImportedOnlyAsAHandOverAndNotBehindAFileDialog) {
+  Program p(GetParam());
+  ASSERT_TRUE(p.StartWith());
+  const std::string file = p.DefinitionFile(files_.Path()).string();
+  const int32_t before = p.Modules();
+  vyr::test::ModalCatcher boxes;
+
+  // A status text that merely begins with "Import:" imports nothing.
+  p.Main().SetlabStatus("Import:" + file);
+  QTest::qWait(50);
+  EXPECT_EQ(p.Modules(), before);
+
+  p.Main().SetFileDialogOpen(true);
+  p.Main().HandOver("Import:" + file);
+  EXPECT_EQ(p.Modules(), before);
+  EXPECT_EQ(p.Status(), "Must close common dialouge first");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.empty(); }));
+  EXPECT_EQ(boxes.shown[0], p.session.ProgramTitle() + ": Must close common dialouge first");
+  p.Main().SetFileDialogOpen(false);
+
+  p.Main().HandOver("Import:" + file);
+  EXPECT_EQ(p.Modules(), before + 1);
+  const int32_t id = p.LastModule();
+  EXPECT_TRUE(p.Windows().IsOpen("Module", id));
+  EXPECT_GT(p.Settings(id).size(), 20u);
+}
+
+TEST_P(EndUser, FileImportOffersAndTakesNoScriptsAndAHandOverDuringItsDialogIsRefused) {
+  Program p(GetParam());
+  ASSERT_TRUE(p.StartWith());
+  const std::string file = p.DefinitionFile(files_.Path()).string();
+  const std::string script = files_.File("old script.vys");
+  std::ofstream(script) << "\"Script\",1\r\n";
+  const int32_t before = p.Modules();
+  vyr::test::ModalCatcher boxes;
+  QStringList filters;
+  bool flagged = false;
+  menustest::OnModal<vyr::VyrFileDialog>([&](vyr::VyrFileDialog* dialog) {
+    filters = dialog->nameFilters();
+    flagged = p.Main().FileDialogOpen();
+    // A second instance's request arrives while the dialog is shown.
+    p.Main().HandOver("Import:" + file);
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClicks(edit, QString::fromStdString(script));
+    dialog->selectFile(QString::fromStdString(script));
+    QTest::keyClick(edit, Qt::Key_Return);
+  });
+  p.Choose(p.Main().FileMenu(), p.Items().mnuStoreRead[1]);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.shown.size() >= 2; })) << ::testing::PrintToString(boxes.shown);
+  EXPECT_TRUE(flagged);
+  EXPECT_FALSE(p.Main().FileDialogOpen());
+  EXPECT_EQ(boxes.shown[0], p.session.ProgramTitle() + ": Must close common dialouge first");
+  EXPECT_NE(boxes.shown[1].find("Not a recognised extention"), std::string::npos) << boxes.shown[1];
+  EXPECT_EQ(p.Modules(), before) << "neither the refused hand-over nor the script file imported anything";
+  EXPECT_FALSE(filters.isEmpty());
+  for (const QString& filter : filters) EXPECT_FALSE(filter.contains("vys", Qt::CaseInsensitive)) << filter.toStdString();
+}
+
+TEST_P(EndUser, ClosingAModuleWindowDropsItsImageButOnlyOfARecordItLoaded) {
+  Program p(GetParam());
+  ASSERT_TRUE(p.StartWith());
+  vyr::test::ModalCatcher boxes;
+  p.Main().HandOver("Import:" + p.DefinitionFile(files_.Path()).string());
+  const int32_t id = p.LastModule();
+  vyr::VYR* window = p.ModuleWindow(id);
+  ASSERT_NE(window, nullptr);
+  const std::string of = " WHERE Script = " + std::to_string(id);
+  ASSERT_EQ(p.Number("SELECT Count(*) FROM ScriptHeader" + of), 1);
+  p.session.MainDb().Execute("INSERT INTO Script (Script, [Add], Ty, DatSend) VALUES (" + std::to_string(id) +
+                                 ", 3072, 'd', '00')",
+                             platform::db::dbFailOnError);
+  qobject_cast<QMdiSubWindow*>(window->parentWidget())->close();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return p.ModuleWindow(id) == nullptr; }));
+  EXPECT_EQ(p.Number("SELECT Count(*) FROM ScriptHeader" + of), 0);
+  EXPECT_EQ(p.Number("SELECT Count(*) FROM Script" + of), 0);
+  EXPECT_EQ(p.Number("SELECT Count(*) FROM ModuleHeader WHERE Module = " + std::to_string(id)), 1);
+  EXPECT_GT(p.Number("SELECT Count(*) FROM Module WHERE Module = " + std::to_string(id)), 0);
+
+  // A record that does not load leaves the image rows of its number alone.
+  const int32_t missing = id + 50;
+  p.session.MainDb().Execute("INSERT INTO Script (Script, [Add], Ty, DatSend) VALUES (" + std::to_string(missing) +
+                                 ", 3072, 'd', '00')",
+                             platform::db::dbFailOnError);
+  const std::string refusal = "Module: Did not find '" + vb::Str(vb::Value(missing)) + "'";
+  p.Windows().OpenRecordWindow("Module", missing);
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    return std::find(boxes.shown.begin(), boxes.shown.end(), refusal) != boxes.shown.end();
+  })) << ::testing::PrintToString(boxes.shown);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return p.ModuleWindow(missing) == nullptr; }));
+  EXPECT_EQ(p.Number("SELECT Count(*) FROM Script WHERE Script = " + std::to_string(missing)), 1);
+}
+
+TEST_P(EndUser, ASecondInstanceHandsAQuotedPathOverAndEnds) {
+  Program p(GetParam());
+  fs::path file;
+  int32_t before = -1;
+  int exitCode = -2;
+  bool dialogClosed = false;
+  vyr::test::ModalCatcher* boxes = nullptr;
+  ASSERT_TRUE(p.StartWith([&](OpenVyr* d) {
+    // While New/Open is shown, the second instance hands the file over: the
+    // dialog gives way and the running instance imports it.
+    file = p.DefinitionFile(files_.Path());
+    before = p.Modules();
+    boxes = new vyr::test::ModalCatcher;
+    exitCode = RunSecondInstance(GetParam(), "\"" + QString::fromStdString(file.string()) + "\"");
+    QTest::qWaitFor([&] { return p.Modules() == before + 1; });
+    dialogClosed = !d->isVisible();
+  }));
+  delete boxes;
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_TRUE(dialogClosed);
+  EXPECT_EQ(p.Modules(), before + 1);
+  EXPECT_TRUE(p.Windows().IsOpen("Module", p.LastModule()));
+
+  // Unquoted: the running instance is only brought to the front.
+  EXPECT_EQ(RunSecondInstance(GetParam(), QString::fromStdString(file.string())), 0);
+  EXPECT_EQ(p.Modules(), before + 1);
+  EXPECT_TRUE(p.ui.Link().Listening());
+}
+
+TEST_P(EndUser, APeerOfASecondUserIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a second user needs root to switch to";
+  Program p(GetParam());
+  ASSERT_TRUE(p.StartWith());
+  const std::string path = p.ui.Link().ServerPath().toStdString();
+  // The other user may reach the socket; only its credentials stop it.
+  // (The runtime folder and the temporary folder above it are the test's.)
+  const fs::path runtime = fs::path(path).parent_path();
+  for (const fs::path& folder : {runtime, runtime.parent_path()}) ::chmod(folder.c_str(), 0711);
+  ::chmod(path.c_str(), 0777);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) ::_exit(10 + errno % 100);
+    const char request[] = "\0\0\0\x10 Import:/tmp/x.vyr";
+    (void)!::write(fd, request, sizeof request);
+    ::usleep(300000);
+    ::_exit(0);
+  }
+  const bool refused =
+      QTest::qWaitFor([&] { return p.Status().find("Hand-over refused") != std::string::npos; }, 5000);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  for (const fs::path& folder : {runtime, runtime.parent_path()}) ::chmod(folder.c_str(), 0700);
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "the second user did not reach the socket";
+  ASSERT_TRUE(refused) << p.Status();
+  EXPECT_NE(p.Status().find("the peer is user 65534"), std::string::npos) << p.Status();
+}
+
+// Program and Read Program From VYR against the simulated module on port 1.
+TEST_P(EndUser, ProgramsAHandedOverDefinitionAndReadsItBackEqual) {
+  sim::Module module(vyr::ByModel(GetParam(), sim::Model::Taldo, sim::Model::Merin));
+  module.SetSerialNumber(49400);
+  module.SetMode('7');
+  module.SetUnsolicitedInterval(200);
+  sim::PtyModule line(std::move(module));
+  line.Start();
+  Program p(GetParam());
+  platform::settings::SaveSetting(p.session.ProgramTitle(), "Ports", "1", line.DevicePath());
+  ASSERT_TRUE(p.StartWith());
+  QTest::mouseClick(p.Label("LabCom"), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return p.Text("LabOffLine") == "Configure Mode"; }, 10000)) << p.Text("LabOffLine");
+  line.With([](sim::Module& m) { m.SetUnsolicitedInterval(0); });
+
+  vyr::test::ModalCatcher boxes;
+  // The read-back's record opens with the wizard's Verify (Taldo).
+  WizardUser user;
+  p.Main().HandOver("Import:" + p.DefinitionFile(files_.Path()).string());
+  const int32_t id = p.LastModule();
+  vyr::VYR* window = p.ModuleWindow(id);
+  ASSERT_NE(window, nullptr);
+  QTest::mouseClick(window->cmdGeneral[1], Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->cmdGeneral[1]->text() != "Programing.."; }, 60000));
+  EXPECT_EQ(window->cmdGeneral[1]->text().toStdString(), "Programed") << p.Status();
+  EXPECT_EQ(line.With([](sim::Module& m) { return m.Resets(); }), 1);
+
+  // The module's memory holds every byte of the image's data rows.
+  platform::db::Database& db = p.session.MainDb();
+  auto look = db.OpenRecordset("SELECT LookAdd, DT FROM MemMapLookRun", platform::db::RecordsetType::Snapshot);
+  std::map<int32_t, int> dtAt;
+  for (; !look->Eof(); look->MoveNext()) dtAt[vb::CLng(look->Get("LookAdd"))] = vb::CInt(look->Get("DT"));
+  const auto& toGo = p.session.Profile().ranges.toGo;
+  auto rows = db.OpenRecordset("SELECT [Add], DatSend FROM Script WHERE Script = " + std::to_string(id) +
+                                   " AND Ty = 'd' AND [Add] <= " + std::to_string(toGo.last),
+                               platform::db::RecordsetType::Snapshot);
+  int bytes = 0, differ = 0;
+  for (; !rows->Eof(); rows->MoveNext()) {
+    const int32_t add = vb::CLng(rows->Get("Add"));
+    const std::string dat = rows->Get("DatSend").ToString();
+    std::string want;
+    if (dtAt[add] >= 58)
+      want = dat;
+    else
+      for (size_t k = 0; k + 1 < dat.size(); k += 2) want += static_cast<char>(codec::GetChar(dat, static_cast<int32_t>(k)));
+    const std::string have = line.With([&](sim::Module& m) { return m.Read(static_cast<uint16_t>(add), want.size()); });
+    bytes += static_cast<int>(want.size());
+    if (have != want) ++differ;
+  }
+  EXPECT_GT(bytes, 300);
+  EXPECT_EQ(differ, 0);
+
+  const std::map<std::string, std::string> programmed = p.Settings(id);
+  const std::map<std::string, std::string> readBack = ReadBack(p);
+  const std::vector<std::string> mismatches = Mismatches(programmed, readBack);
+  EXPECT_EQ(user.stuck, "");
+  EXPECT_EQ(mismatches, std::vector<std::string>{});
+  EXPECT_GT(programmed.size(), 20u);
+}
+
+// New Module on the catalogue's New tab runs the wizard in the end-user
+// program too; the module it made is programmed into the simulated module.
+TEST_P(EndUser, NewModuleThroughTheWizardIsProgramed) {
+  if (GetParam() == DeviceModel::Merin) GTEST_SKIP() << "the Merin programs have no wizard yet";
+  sim::Module module(sim::Model::Taldo);
+  module.SetMode('7');
+  module.SetUnsolicitedInterval(200);
+  sim::PtyModule line(std::move(module));
+  line.Start();
+  Program p(GetParam());
+  platform::settings::SaveSetting(p.session.ProgramTitle(), "Ports", "1", line.DevicePath());
+  vyr::test::ModalCatcher boxes;
+  WizardUser user;
+  ASSERT_TRUE(p.StartWith([](OpenVyr* d) {
+    cataloguetest::ClickItem(d, "New Module Wizard");
+    d->cmds[0]->click();
+  }));
+  const int32_t id = p.LastModule();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return p.ModuleWindow(id) != nullptr && !QApplication::activeModalWidget(); },
+                              30000))
+      << user.stuck;
+  EXPECT_GT(user.clicks, 2);
+  EXPECT_EQ(user.stuck, "");
+  EXPECT_GT(p.Settings(id).size(), 10u) << "the wizard wrote the definition";
+  QTest::mouseClick(p.Label("LabCom"), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return p.Text("LabOffLine") == "Configure Mode"; }, 10000));
+  line.With([](sim::Module& m) { m.SetUnsolicitedInterval(0); });
+  vyr::VYR* window = p.ModuleWindow(id);
+  QTest::mouseClick(window->cmdGeneral[1], Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->cmdGeneral[1]->text() != "Programing.."; }, 60000));
+  EXPECT_EQ(window->cmdGeneral[1]->text().toStdString(), "Programed") << p.Status();
+  EXPECT_EQ(line.With([](sim::Module& m) { return m.Resets(); }), 1);
+  // (The Verify of the read-back record may stop at a pulse input's page,
+  // "No ranges could be listed for this channel"; the user gives it up.)
+  EXPECT_EQ(Mismatches(p.Settings(id), ReadBack(p)), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, EndUser, vyr::test::BothModels(), vyr::test::ModelParamName());
+
+}  // namespace

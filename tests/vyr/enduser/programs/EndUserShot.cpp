@@ -1,0 +1,52 @@
+// Saves a picture of an end-user program's main window: started on a fresh
+// data folder, a module definition file (made by the exchange code from the
+// configured module of the module window's tests) handed over and open in
+// its module window. Run under a display:
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/vyr_enduser_shot taldo docs/screenshots/enduser-taldo.png
+#include <QApplication>
+#include <QImage>
+#include <QMdiArea>
+#include <QPainter>
+#include <cstdio>
+#include <string>
+
+#include "tests/support/Folders.h"
+#include "tests/vyr/core/forms/frame/ModalCatcher.h"
+#include "tests/vyr/enduser/programs/EndUserProgram.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3 || (std::string(argv[1]) != "taldo" && std::string(argv[1]) != "merin")) {
+    std::fprintf(stderr, "usage: %s taldo|merin picture.png\n", argv[0]);
+    return 2;
+  }
+  vyr::test::IsolatedHome home;
+  QApplication app(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  const auto device = std::string(argv[1]) == "taldo" ? vyr::DeviceModel::Taldo : vyr::DeviceModel::Merin;
+  endusertest::Program p(device);
+  if (!p.StartWith()) return 1;
+  vyr::test::ModalCatcher boxes;
+  vyr::test::TempDir files("plants");
+  p.Main().HandOver("Import:" + p.DefinitionFile(files.Path()).string());
+  if (!p.ModuleWindow(p.LastModule())) return 1;
+  p.Main().resize(1180, 860);
+  p.Main().Mdi()->cascadeSubWindows();
+  QTest::qWait(500);
+  // The window's client area under a strip with its caption (the display
+  // has no window manager to draw one).
+  const QPixmap client = p.Main().grab();
+  const int strip = 26;
+  QImage picture(client.width(), client.height() + strip, QImage::Format_RGB32);
+  picture.fill(p.Main().palette().color(QPalette::Highlight));
+  QPainter painter(&picture);
+  painter.setPen(p.Main().palette().color(QPalette::HighlightedText));
+  QFont font = p.Main().font();
+  font.setBold(true);
+  painter.setFont(font);
+  painter.drawText(QRect(8, 0, client.width() - 16, strip), Qt::AlignVCenter | Qt::AlignLeft, p.Main().windowTitle());
+  painter.drawPixmap(0, strip, client);
+  painter.end();
+  if (!picture.save(QString::fromLocal8Bit(argv[2]))) return 1;
+  std::printf("%s\n", argv[2]);
+  return 0;
+}
