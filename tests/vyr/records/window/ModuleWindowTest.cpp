@@ -33,6 +33,7 @@
 #include "platform/vb/Runtime.h"
 #include "sim/Faults.h"
 #include "sim/PtyModule.h"
+#include "merin/MerinEquation.h"
 #include "taldo/TaldoEquation.h"
 #include "platform/settings/Settings.h"
 #include "tests/platform/ui/printer/PdfText.h"
@@ -457,9 +458,11 @@ TEST_P(ModuleWindowTest, ReadProgramFromVyrOpensTheWindowOnTheRecordItRead) {
 TEST_P(ModuleWindowTest, PrintWizPutsHeaderPicturesAndLinesOfTheConfiguredBlocksInAPdf) {
   // Blocks whose range reads "Not Set" are left out of the printout.
   p_->Exec("UPDATE Range SET Description = 'Not Set' WHERE Type IN ('A2NotSet', 'D1NotSet')");
-  // The equation prints in the language of the model (Taldo's so far).
+  // The equation prints in the language of the model.
   if (Taldo())
     p_->Windows().SetEquationLanguage(std::make_unique<vyr::taldo::TaldoEquationLanguage>(p_->session.Profile()));
+  else
+    p_->Windows().SetEquationLanguage(std::make_unique<vyr::merin::MerinEquationLanguage>(p_->session.Profile()));
   p_->Define(12, "Tank A", 4711, Configured(GetParam(), p_->session.MainDb()));
   vyr::VYR* w = p_->Windows().Open(12);
   ASSERT_NE(w, nullptr);
@@ -482,7 +485,7 @@ TEST_P(ModuleWindowTest, PrintWizPutsHeaderPicturesAndLinesOfTheConfiguredBlocks
                            "     0 to 2500 mAdc"})
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
   for (const char* part : {"Equation Description", "Program List"})
-    EXPECT_EQ(text.find(part) != std::string::npos, Taldo()) << part << "\n" << text;
+    EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
   EXPECT_LT(text.find("QF550 Properties"), text.find("Program List"));
   EXPECT_EQ(text.find("Ch2 Properties"), std::string::npos) << text;
   EXPECT_EQ(text.find("P1 Properties"), std::string::npos) << text;
