@@ -1,5 +1,6 @@
 #include "vyr/program/ReadBack.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/db/Database.h"
@@ -56,6 +57,14 @@ const ReadRules& RulesOf(const Model& model) {
 // A key whose text is a formula: a channel key followed by "Formul"
 // ("A1Formul") or the equation program.
 bool IsFormulaKey(const std::string& key) { return vb::Mid(key, 3, 6) == "Formul" || key == "EquForm"; }
+
+// A text cell holds its text padded to the cell's size with blanks, or with
+// zero bytes where nothing was ever written to it. Neither is the setting's:
+// a padded type names no range, and no exchange file carries a zero byte.
+std::string CellText(std::string text) {
+  text.erase(std::min(text.find('\0'), text.size()));
+  return vb::RTrim(text);
+}
 
 // ProgrammingBusy and the hourglass for the length of the read-back.
 class BusyRead {
@@ -142,7 +151,7 @@ class Reader {
       return false;
     for (; !keys->Eof(); keys->MoveNext()) {
       const std::string key = keys->Get("Key").ToString();
-      std::string value = modVyrScript::ScriptReadText(script_, id_, *image_, key);
+      std::string value = CellText(modVyrScript::ScriptReadText(script_, id_, *image_, key));
       if (IsFormulaKey(key)) {
         // The display keeps only the formula's first word; a PC special
         // keeps the whole text.

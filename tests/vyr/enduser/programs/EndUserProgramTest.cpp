@@ -75,96 +75,9 @@ int RunSecondInstance(DeviceModel device, const QString& argument) {
   return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
 }
 
-// The settings of the programmed record that the read-back record lacks or
-// holds otherwise, except those that do not travel through the module.
-std::vector<std::string> Mismatches(const std::map<std::string, std::string>& programmed,
-                                    const std::map<std::string, std::string>& readBack) {
-  std::vector<std::string> mismatches;
-  for (const auto& [key, value] : programmed) {
-    if (!roundtrip::NotTravelling(key, programmed, false).empty()) continue;
-    // The equation outputs' spans and units (the configured module's and
-    // the equation check's) come back for a PC special only, as its tables do.
-    if (key.size() == 8 && key[0] == 'E' && key[1] >= '4' && key[1] <= '9' && key.compare(2, 3, "Eng") == 0) continue;
-    // The wizard's choice of standard: the module does not hold it.
-    if (key == "StanMain" || key == "StanDeta") continue;
-    const auto it = readBack.find(key);
-    if (it == readBack.end() && roundtrip::NotWrittenBack(key, "<missing>", false)) continue;
-    if (it == readBack.end()) {
-      mismatches.push_back(key + " missing");
-      continue;
-    }
-    if (it->second == value) continue;
-    // A source is its slot's name and the slot's description, which the
-    // wizard's Verify of the new record writes from the channel's range.
-    auto slot = [](const std::string& text) { return text.substr(0, text.find(' ')); };
-    if (key.ends_with("Source") && slot(it->second) == slot(value)) continue;
-    char* endA = nullptr;
-    char* endB = nullptr;
-    const double a = std::strtod(value.c_str(), &endA), b = std::strtod(it->second.c_str(), &endB);
-    if (!value.empty() && !*endA && !it->second.empty() && !*endB &&
-        std::fabs(a - b) <= 1e-4 * std::max({std::fabs(a), std::fabs(b), 1.0}))
-      continue;
-    mismatches.push_back(key + " " + value + " read back as " + it->second);
-  }
-  return mismatches;
-}
-
-// Read Program From VYR by its File item: the new record's settings.
-std::map<std::string, std::string> ReadBack(Program& p) {
-  const int32_t before = p.LastModule();
-  QAction* read = p.Items().mnuStoreRead[3];
-  EXPECT_TRUE(read->isEnabled());
-  p.Choose(p.Main().FileMenu(), read);
-  EXPECT_TRUE(QTest::qWaitFor(
-      [&] {
-        return p.LastModule() != before && p.ModuleWindow(p.LastModule()) != nullptr &&
-               !QApplication::activeModalWidget();
-      },
-      60000));
-  return p.Settings(p.LastModule());
-}
-
-// The user's part of a wizard run in its window: a list without a choice
-// gets its first entry that uses the channel, then Next, and Close at the
-// end. Runs on the shown wizard window until none is shown.
-class WizardUser {
- public:
-  WizardUser() {
-    timer_.setInterval(20);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Step(); });
-    timer_.start();
-  }
-  int clicks = 0;
-  std::string stuck;  // what the wizard said on each page it was given up on
-  int stuckTicks = 0;
-
- private:
-  void Step() {
-    auto* wizard = qobject_cast<vyr::VYRwiz*>(QApplication::activeModalWidget());
-    if (!wizard || !wizard->isVisible()) return;
-    for (int m = 0; m < 2; ++m) {
-      QListWidget* list = wizard->ListOpt[static_cast<size_t>(m)];
-      if (!list->isVisible() || !list->isEnabled() || list->count() == 0 || list->currentRow() >= 0) continue;
-      int row = 0;
-      while (row + 1 < list->count() && list->item(row)->text().contains("NotSet")) ++row;
-      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-      return;
-    }
-    QPushButton* next = wizard->CmdBackNext[vyr::modWizShared::kNext];
-    if (!next->isEnabled()) {
-      // A page this user cannot complete: the run is given up (and the
-      // test fails on what the wizard said) rather than waited for.
-      if (++stuckTicks < 50) return;
-      stuck += wizard->labMessage->text().toStdString() + " | " + wizard->Helper->toPlainText().toStdString() + "\n";
-      stuckTicks = 0;
-      wizard->reject();
-      return;
-    }
-    ++clicks;
-    QTest::mouseClick(next, Qt::LeftButton);
-  }
-  QTimer timer_;
-};
+using vyr::test::ReadBackMismatches;
+using vyr::test::ReadProgramFromVyr;
+using vyr::test::WizardUser;
 
 class EndUser : public ::testing::TestWithParam<DeviceModel> {
  protected:
@@ -438,8 +351,8 @@ TEST_P(EndUser, ProgramsAHandedOverDefinitionAndReadsItBackEqual) {
   EXPECT_EQ(differ, 0);
 
   const std::map<std::string, std::string> programmed = p.Settings(id);
-  const std::map<std::string, std::string> readBack = ReadBack(p);
-  const std::vector<std::string> mismatches = Mismatches(programmed, readBack);
+  const std::map<std::string, std::string> readBack = ReadProgramFromVyr(p);
+  const std::vector<std::string> mismatches = ReadBackMismatches(programmed, readBack);
   EXPECT_EQ(user.stuck, "");
   EXPECT_EQ(mismatches, std::vector<std::string>{});
   EXPECT_GT(programmed.size(), 20u);
@@ -477,9 +390,10 @@ TEST_P(EndUser, NewModuleThroughTheWizardIsProgramed) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return window->cmdGeneral[1]->text() != "Programing.."; }, 60000));
   EXPECT_EQ(window->cmdGeneral[1]->text().toStdString(), "Programed") << p.Status();
   EXPECT_EQ(line.With([](sim::Module& m) { return m.Resets(); }), 1);
-  // (The Verify of the read-back record may stop at a pulse input's page,
-  // "No ranges could be listed for this channel"; the user gives it up.)
-  EXPECT_EQ(Mismatches(p.Settings(id), ReadBack(p)), std::vector<std::string>{});
+  // The read-back record opens with the wizard's Verify, which walks it
+  // to the end.
+  EXPECT_EQ(ReadBackMismatches(p.Settings(id), ReadProgramFromVyr(p)), std::vector<std::string>{});
+  EXPECT_EQ(user.stuck, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, EndUser, vyr::test::BothModels(), vyr::test::ModelParamName());

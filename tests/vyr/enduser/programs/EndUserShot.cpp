@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QMdiArea>
-#include <QPainter>
 #include <cstdio>
 #include <string>
 
@@ -32,20 +31,7 @@ int main(int argc, char** argv) {
   p.Main().resize(1180, 860);
   p.Main().Mdi()->cascadeSubWindows();
   QTest::qWait(500);
-  // The window's client area under a strip with its caption (the display
-  // has no window manager to draw one).
-  const QPixmap client = p.Main().grab();
-  const int strip = 26;
-  QImage picture(client.width(), client.height() + strip, QImage::Format_RGB32);
-  picture.fill(p.Main().palette().color(QPalette::Highlight));
-  QPainter painter(&picture);
-  painter.setPen(p.Main().palette().color(QPalette::HighlightedText));
-  QFont font = p.Main().font();
-  font.setBold(true);
-  painter.setFont(font);
-  painter.drawText(QRect(8, 0, client.width() - 16, strip), Qt::AlignVCenter | Qt::AlignLeft, p.Main().windowTitle());
-  painter.drawPixmap(0, strip, client);
-  painter.end();
+  const QImage picture = p.Picture();
   if (!picture.save(QString::fromLocal8Bit(argv[2]))) return 1;
   std::printf("%s\n", argv[2]);
   return 0;

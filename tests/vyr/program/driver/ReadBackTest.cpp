@@ -71,8 +71,10 @@ TEST_P(ReadBothModels, ANewRecordIsNamedFromTheMenusWithItsSerialNumberAndVerify
   EXPECT_EQ(Header("Description"), name);
   EXPECT_EQ(Header("SN"), "49400");
   EXPECT_EQ(Setting("Verify"), "Verify");
-  // Texts come back as the module holds them, padded to their cell.
-  EXPECT_EQ(vb::RTrim(Setting("ElabA")), "Flow");
+  // Texts come back without their cell's padding: blanks after the text,
+  // zero bytes in a cell never written (no exchange file could carry them).
+  EXPECT_EQ(Setting("ElabA"), "Flow");
+  EXPECT_EQ(Setting("ElabB"), "");
   // Not a PC special: the type settings go (the readers set their own).
   EXPECT_EQ(Setting("A1Type"), "<missing>");
   EXPECT_EQ(State().SetupFlagByte, 0xA5);
@@ -88,8 +90,9 @@ TEST_P(ReadBothModels, APcSpecialIsNamedFromItsDescriptionAndKeepsItsTypes) {
   Set({{"A1Type", "A1Dc10V"}, {"CoType", "CoSpec"}});
   ASSERT_TRUE(ProgramThenRead({{"M1Sel", Byte(255)}}, "  Special build 7 "));
   EXPECT_EQ(Header("Description"), "Special build 7(Read VYR)");
-  EXPECT_EQ(vb::RTrim(Setting("A1Type")), "A1Dc10V");
-  EXPECT_EQ(vb::RTrim(Setting("CoType")), "CoSpec");
+  // As the range table names them, so that the wizard's Verify finds them.
+  EXPECT_EQ(Setting("A1Type"), "A1Dc10V");
+  EXPECT_EQ(Setting("CoType"), "CoSpec");
   EXPECT_EQ(TestBlocks::ran, std::vector<std::string>{"read pc"});
   EXPECT_EQ(beeps_, 0);
 }
