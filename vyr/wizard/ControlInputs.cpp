@@ -1,6 +1,7 @@
 #include "vyr/wizard/ControlInputs.h"
 
 #include <array>
+#include <span>
 
 #include "vyr/core/modVyrSql.h"
 #include "vyr/store/DefinitionQueries.h"
@@ -27,21 +28,31 @@ void RemoveFunctionsOf(platform::db::Recordset& results, const std::string& inpu
 
 bool IsInputChannel(const std::string& key) { return !key.empty() && (key[0] == 'A' || key[0] == 'D'); }
 
-std::string ControlKeyOf(const std::string& choice) {
+std::string ControlKeyOf(DeviceModel device, const std::string& choice) {
   struct Rule {
     const char* choice;
     const char* controlKey;
   };
-  static constexpr std::array<Rule, 9> kRules{{{"Y", "ObjEnabl"},
-                                               {"Dir.LatOn", "ObjReset"},
-                                               {"Rev.LatOff", "ObjReset"},
-                                               {"Peak", "ObjReset"},
-                                               {"Valley", "ObjReset"},
-                                               {"Rev.LatOn", "ObjReset"},
-                                               {"Dir.LatOff", "ObjReset"},
-                                               {"Tare", "ObjTare"},
-                                               {"Hold", "ObjHold"}}};
-  for (const auto& r : kRules)
+  // The newer model latches on and off in either sense; the older one has
+  // one latching action each way.
+  static constexpr std::array<Rule, 9> kTaldoRules{{{"Y", "ObjEnabl"},
+                                                    {"Dir.LatOn", "ObjReset"},
+                                                    {"Rev.LatOff", "ObjReset"},
+                                                    {"Peak", "ObjReset"},
+                                                    {"Valley", "ObjReset"},
+                                                    {"Rev.LatOn", "ObjReset"},
+                                                    {"Dir.LatOff", "ObjReset"},
+                                                    {"Tare", "ObjTare"},
+                                                    {"Hold", "ObjHold"}}};
+  static constexpr std::array<Rule, 7> kMerinRules{{{"Y", "ObjEnabl"},
+                                                    {"Latch", "ObjReset"},
+                                                    {"Rev.Latch", "ObjReset"},
+                                                    {"Peak", "ObjReset"},
+                                                    {"Valley", "ObjReset"},
+                                                    {"Tare", "ObjTare"},
+                                                    {"Hold", "ObjHold"}}};
+  const std::span<const Rule> taldo(kTaldoRules), merin(kMerinRules);
+  for (const Rule& r : ByModel(device, taldo, merin))
     if (choice == r.choice) return r.controlKey;
   return "None";
 }
@@ -82,7 +93,7 @@ void AllocateControlInput(WizardRun& run, bool showHelp, int index) {
   // the other, and the second must not wipe out why the first is red.
   std::string explanation;
   const std::string choice = wiz.ListOpt[static_cast<size_t>(index)].Text();
-  const std::string controlKey = ControlKeyOf(choice);
+  const std::string controlKey = ControlKeyOf(run.services.model.device, choice);
   help += run.GetMessage("Co" + choice);
   state.AddInCode = controlKey;
 

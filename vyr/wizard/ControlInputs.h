@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/db/Recordset.h"
+#include "vyr/core/Model.h"
 #include "vyr/wizard/WizardRun.h"
 
 namespace vyr::modWizShared {
@@ -16,9 +17,10 @@ namespace vyr::modWizShared {
 // True for an input channel's key (first character "A" or "D").
 bool IsInputChannel(const std::string& key);
 
-// The control function a list choice needs: "ObjEnabl", "ObjReset",
-// "ObjTare", "ObjHold", or "None".
-std::string ControlKeyOf(const std::string& choice);
+// The control function a list choice needs in the model: "ObjEnabl",
+// "ObjReset", "ObjTare", "ObjHold", or "None". The models name their
+// latching relay actions differently, so each has its own table.
+std::string ControlKeyOf(DeviceModel device, const std::string& choice);
 
 // Committing key (D1Contro or D2Contro) with isY its value is "Y": an Add
 // in run gives the input the function being added (its old functions go);

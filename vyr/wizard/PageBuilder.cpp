@@ -51,6 +51,16 @@ std::optional<int> ControlNumber(const Recordset& row, const char* column, int f
   return static_cast<int>(n);
 }
 
+// A read-only ("e") row copies through the shift button of its field, and
+// only fields 0 to 2 have one. The newer model's pages hold no such row
+// elsewhere: one is told and left out. The older model places it read-only
+// and enables no button.
+struct ReadOnlyRules {
+  bool needsShiftButton;
+};
+constexpr ReadOnlyRules kTaldoReadOnly{true};
+constexpr ReadOnlyRules kMerinReadOnly{false};
+
 class PageBuild {
  public:
   explicit PageBuild(WizardRun& run)
@@ -106,8 +116,9 @@ class PageBuild {
     const auto n = ControlNumber(rows_, "txtField", 0, kFields - 1, " no Wiz.txtField value.", " out of range",
                                  state_.BuildMessages);
     if (!n) return;
-    // A read-only field copies through its shift button; only 0 to 2 have one.
-    if (use == "e" && *n >= kShifts) {
+    const bool hasShift = *n < kShifts;
+    if (use == "e" && !hasShift &&
+        ByModel(run_.services.model.device, kTaldoReadOnly, kMerinReadOnly).needsShiftButton) {
       state_.BuildMessages += "Key:" + key + " txtfield No: " + std::to_string(*n) + " has no shift button\r\n";
       return;
     }
@@ -122,7 +133,7 @@ class PageBuild {
     if (use == "e") {
       box.SetText(Str(rows_, "Value"));
       box.Enabled = false;
-      wiz_.CmdShift[static_cast<size_t>(*n)].Enabled = true;
+      if (hasShift) wiz_.CmdShift[static_cast<size_t>(*n)].Enabled = true;
     } else {
       box.SetText(modVyrWiz::ResultsReadValue(results_, key, Str(rows_, "Value")));
     }

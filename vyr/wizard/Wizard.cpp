@@ -34,7 +34,7 @@ bool IsOneOf(const std::string& s, std::initializer_list<const char*> list) {
 // list's own choice. AddInCode holds the function of the list the control
 // pass saw last, which is another list's after a page is built.
 std::string AddInCodeOf(const WizardRun& run, int index) {
-  const std::string code = ControlKeyOf(run.page.ListOpt.at(index).Text());
+  const std::string code = ControlKeyOf(run.services.model.device, run.page.ListOpt.at(index).Text());
   return code != "None" ? code : run.state.AddInCode;
 }
 

@@ -1,7 +1,7 @@
-// The page handlers on the page model: the relay action table, the range
-// list's three queries, the menu item list, the control-input allocation
-// and its freeing, the output source, the table list and the allowable
-// range.
+// The page handlers on the page model, on each model's databases: the
+// relay action tables, the range list's three queries, the menu item list,
+// the control-input allocation and its freeing, the output source, the
+// table list and the allowable range.
 #include <gtest/gtest.h>
 
 #include "tests/vyr/wizard/builder/PageFixture.h"
@@ -16,19 +16,13 @@
 namespace wizardtest {
 namespace {
 
-class HandlersTest : public PageTest {
+class HandlersTest : public ModelPageTest {
  protected:
-  // One list on the page with the given entries, entry `chosen` selected.
-  void OneList(int m, const std::string& tag, const std::vector<std::string>& entries, int chosen = 0) {
-    Page().ListTitle[m].Enabled = true;
-    Page().ListTitle[m].Tag = tag;
-    Page().ListOpt[m].Clear();
-    for (const auto& e : entries) Page().ListOpt[m].AddItem(e);
-    Page().ListOpt[m].SetListIndex(chosen);
-  }
+  // The model's latching relay action (on above the trip until reset).
+  std::string Latching() const { return IsMerin() ? "Latch" : "Dir.LatOn"; }
 };
 
-TEST_F(HandlersTest, RelayActionTable) {
+TEST_P(HandlersTest, RelayActionTable) {
   Settings({{"A1EngUnt", "V"}});
   Build("R1OnOff");
   struct Case {
@@ -36,7 +30,9 @@ TEST_F(HandlersTest, RelayActionTable) {
     std::optional<bool> fields;  // unset: left as they were
     std::string enablePicture;   // "" : left as it was
   };
-  const std::vector<Case> cases{
+  // The newer model latches on and off either way; the older one has one
+  // latching action each way. The other model's names are no action.
+  const std::vector<Case> taldo{
       {"Direct", "R1Direct", true, "CoTimer"},       {"Reverse", "R1Revers", true, "CoTimer"},
       {"Dir.LatOn", "R1DirLon", false, "CoTimer"},   {"Rev.LatOff", "R1RevLof", false, "CoTimer"},
       {"Rev.LatOn", "R1RevLon", false, "CoTimer"},   {"Dir.LatOff", "R1DirLof", false, "CoTimer"},
@@ -44,6 +40,15 @@ TEST_F(HandlersTest, RelayActionTable) {
       {"Direct PWM", "R1DirPwm", std::nullopt, "None"}, {"Reverse PWM", "R1RevPwm", std::nullopt, "None"},
       {"Latch", "?", std::nullopt, ""},             {"", "?", std::nullopt, ""},
   };
+  const std::vector<Case> merin{
+      {"Direct", "R1Direct", true, "CoTimer"},         {"Reverse", "R1Revers", true, "CoTimer"},
+      {"Window", "R1DirWin", true, "CoTimer"},         {"Latch", "R1DirLat", false, "CoTimer"},
+      {"Rev.Win.", "R1RevWin", true, "CoTimer"},       {"Rev.Latch", "R1RevLat", false, "CoTimer"},
+      {"Direct PWM", "R1DirPwm", std::nullopt, "None"}, {"Reverse PWM", "R1RevPwm", std::nullopt, "None"},
+      {"Dir.LatOn", "?", std::nullopt, ""},            {"latch", "?", std::nullopt, ""},
+      {"", "?", std::nullopt, ""},
+  };
+  const std::vector<Case>& cases = IsMerin() ? merin : taldo;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entry);
     OneList(2, "R1Action", {c.entry});
@@ -71,6 +76,35 @@ TEST_F(HandlersTest, RelayActionTable) {
   Page().ImageOption.Tag = "R1Graphi";
   SelectRelayAction(*run_);
   EXPECT_EQ(Setting("R1Graphi"), "?");
+  // A pulse-width action after a latching one leaves fields 1 and 8 out;
+  // the action's own setting is the commit's, not written here.
+  Build("R2OnOff");
+  OneList(2, "R2Action", {Latching(), "Reverse PWM"});
+  SelectRelayAction(*run_);
+  Page().ListOpt[2].SetListIndex(1);
+  SelectRelayAction(*run_);
+  EXPECT_EQ(Setting("R2Graphi"), "R2RevPwm");
+  EXPECT_EQ(Page().ImageEnable.Tag, "None");
+  EXPECT_FALSE(Page().labField[1].Enabled);
+  EXPECT_FALSE(Page().labField[8].Enabled);
+  EXPECT_FALSE(Setting("R2Action"));
+}
+
+TEST(ControlKeys, EachModelsChoices) {
+  struct Case {
+    std::string choice, taldo, merin;
+  };
+  const std::vector<Case> cases{
+      {"Y", "ObjEnabl", "ObjEnabl"},     {"Hold", "ObjHold", "ObjHold"},       {"Tare", "ObjTare", "ObjTare"},
+      {"Peak", "ObjReset", "ObjReset"},  {"Valley", "ObjReset", "ObjReset"},   {"Latch", "None", "ObjReset"},
+      {"Rev.Latch", "None", "ObjReset"}, {"Dir.LatOn", "ObjReset", "None"},    {"Rev.LatOff", "ObjReset", "None"},
+      {"Rev.LatOn", "ObjReset", "None"}, {"Dir.LatOff", "ObjReset", "None"},   {"hold", "None", "None"},
+      {"N", "None", "None"},             {"", "None", "None"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ControlKeyOf(vyr::DeviceModel::Taldo, c.choice), c.taldo) << c.choice;
+    EXPECT_EQ(ControlKeyOf(vyr::DeviceModel::Merin, c.choice), c.merin) << c.choice;
+  }
 }
 
 TEST(RangeList, TheThreeQueries) {
@@ -83,7 +117,7 @@ TEST(RangeList, TheThreeQueries) {
             "SELECT Range.Description, Range.Type FROM Range\r\nWHERE Range.Ch LIKE 'R''1' ORDER BY Range.Mg, Range.Ord;");
 }
 
-TEST_F(HandlersTest, TheRangeListCommitsTheModulesType) {
+TEST_P(HandlersTest, TheRangeListCommitsTheModulesType) {
   Settings({{"A1Type", "A1Dc10V"}});
   SelectRangeAndList(*run_, "DcV", "A1", "");
   EXPECT_EQ(Page().ListTitle[0].Caption, " Channel 1 ");
@@ -98,7 +132,7 @@ TEST_F(HandlersTest, TheRangeListCommitsTheModulesType) {
   EXPECT_TRUE(notSet);
 }
 
-TEST_F(HandlersTest, TheRangeListWithoutTheModulesType) {
+TEST_P(HandlersTest, TheRangeListWithoutTheModulesType) {
   Settings({{"A1EngUnt", "V"}});  // the system page lists the sources
   SelectRangeAndList(*run_, "DcV", "A1", "");
   EXPECT_EQ(Page().ListOpt[0].ListIndex(), -1);
@@ -120,7 +154,7 @@ TEST_F(HandlersTest, TheRangeListWithoutTheModulesType) {
   EXPECT_FALSE(State().Busy);
 }
 
-TEST_F(HandlersTest, MenuItemListOfANewModule) {
+TEST_P(HandlersTest, MenuItemListOfANewModule) {
   State().Step = 1;
   std::string sql = MakeMenu1Sql(wtNewModule, "");
   ASSERT_TRUE(vyr::modVyr::OpenQuery(*world_.db, run_->rs.MenuRows, sql, true, false));
@@ -142,7 +176,7 @@ TEST_F(HandlersTest, MenuItemListOfANewModule) {
 
 // Group and item codes are looked up only as numbers: anything else names
 // no row, and no SQL is made of it.
-TEST_F(HandlersTest, MenuCodesThatAreNoNumbersAreNotFound) {
+TEST_P(HandlersTest, MenuCodesThatAreNoNumbersAreNotFound) {
   State().Step = 1;
   std::string sql = MakeMenu1Sql(wtNewModule, "");
   ASSERT_TRUE(vyr::modVyr::OpenQuery(*world_.db, run_->rs.MenuRows, sql, true, false));
@@ -157,7 +191,7 @@ TEST_F(HandlersTest, MenuCodesThatAreNoNumbersAreNotFound) {
   EXPECT_EQ(Setting("StanDeta"), "2); DELETE FROM Module; --");
 }
 
-TEST_F(HandlersTest, AddInWithBothInputsInUseAsksAndCancelCloses) {
+TEST_P(HandlersTest, AddInWithBothInputsInUseAsksAndCancelCloses) {
   State().Step = 1;
   State().Type = wtAddIn;
   State().AddInCode = "ObjHold";
@@ -181,7 +215,7 @@ TEST_F(HandlersTest, AddInWithBothInputsInUseAsksAndCancelCloses) {
   EXPECT_FALSE(State().Busy);
 }
 
-TEST_F(HandlersTest, ControlInputOfAHoldChoice) {
+TEST_P(HandlersTest, ControlInputOfAHoldChoice) {
   Settings({{"A1Graphi", "A1HiVolt"}, {"ObjHold", "D1"}, {"D1Contro", "Y"}, {"D1Type", "D1Logic"}});
   OneList(2, "A1HoldTy", {"None", "Hold"}, 1);
   AllocateControlInput(*run_, true, 2);
@@ -203,7 +237,7 @@ TEST_F(HandlersTest, ControlInputOfAHoldChoice) {
   EXPECT_FALSE(Page().cmdLookUp[2].Enabled);
 }
 
-TEST_F(HandlersTest, ControlInputThatNoInputServes) {
+TEST_P(HandlersTest, ControlInputThatNoInputServes) {
   Settings({{"A1Graphi", "A1HiVolt"}});
   OneList(2, "A1HoldTy", {"Hold"});
   AllocateControlInput(*run_, true, 2);
@@ -228,19 +262,50 @@ TEST_F(HandlersTest, ControlInputThatNoInputServes) {
 }
 
 // The page's second control list (the enable input) keeps the first one's
-// explanation.
-TEST_F(HandlersTest, ALatchingRelayWithoutAResetInputSaysWhy) {
-  Settings({{"A1EngUnt", "V"}, {"R1Action", "Dir.LatOn"}});
+// explanation. The latching action leaves field 1 (the low trip) out, so the
+// high trip's lower limit is the source's span instead.
+TEST_P(HandlersTest, ALatchingRelayWithoutAResetInputSaysWhy) {
+  Settings({{"A1EngMin", "0"}, {"A1EngMax", "10"}, {"A1EngUnt", "V"}, {"R1Action", Latching()}, {"R1TriUpp", "12"}});
   Build("R1OnOff");
-  EXPECT_EQ(Page().ListOpt[2].Text(), "Dir.LatOn");
+  EXPECT_EQ(Page().ListOpt[2].Text(), Latching());
   EXPECT_EQ(Page().ListTitle[2].ForeColor, Colour::Red);
   EXPECT_EQ(Page().ListTitle[4].ForeColor, Colour::WindowText);
   EXPECT_EQ(State().ControlMessages.rfind("Must define ", 0), 0u) << State().ControlMessages;
   EXPECT_NE(Page().Helper.Text.find("Must define "), std::string::npos);
+  EXPECT_EQ(Page().ImageOption.Overlay, "D-ResHol");
+  EXPECT_FALSE(Page().labField[1].Enabled);
+  EXPECT_FALSE(Page().labField[8].Enabled);
+  ASSERT_EQ(Page().labField[2].Tag, "R1TriUpp");
+  const std::string trip = Page().labField[2].Caption;
+  EXPECT_NE(State().CheckMessages.find(trip + " must be <=10\r\n"), std::string::npos) << State().CheckMessages;
+  Page().txtField[2].SetText("-1");
+  ValidateFields(*run_);
+  EXPECT_NE(State().CheckMessages.find(trip + " must be >=0\r\n"), std::string::npos) << State().CheckMessages;
+  EXPECT_EQ(Page().labField[2].ForeColor, Colour::Red);
   EXPECT_FALSE(Page().CmdBackNext[kNext].Enabled);
+  EXPECT_FALSE(State().Busy);
 }
 
-TEST_F(HandlersTest, EnableInputOfARelay) {
+TEST_P(HandlersTest, ALatchingRelayTakesTheResetInput) {
+  Settings({{"R1Graphi", "R1Direct"}, {"ObjReset", "D1"}, {"D1Contro", "Y"}, {"D1Type", "D1Logic"}});
+  OneList(2, "R1Action", {"Direct", Latching()}, 1);
+  AllocateControlInput(*run_, true, 2);
+  EXPECT_EQ(Setting("R1ContIn"), "D1");
+  EXPECT_EQ(Page().ImageOption.Key, "R1Direct");
+  EXPECT_EQ(Page().ImageOption.Overlay, "D1ResHol");
+  EXPECT_EQ(Page().ListTitle[2].ForeColor, Colour::WindowText);
+  EXPECT_TRUE(Page().cmdLookUp[2].Enabled);
+  EXPECT_EQ(State().AddInCode, "ObjReset");
+  EXPECT_EQ(State().HelperText, " Relay 1 " + Message("Co" + Latching()) + " Pulse 1 ");
+  // The other model's latching name needs no input here: the allocation goes.
+  OneList(2, "R1Action", {IsMerin() ? "Dir.LatOn" : "Latch"});
+  AllocateControlInput(*run_, false, 2);
+  EXPECT_FALSE(Setting("R1ContIn"));
+  EXPECT_FALSE(Page().cmdLookUp[2].Enabled);
+  EXPECT_EQ(State().AddInCode, "None");
+}
+
+TEST_P(HandlersTest, EnableInputOfARelay) {
   Settings({{"ObjEnabl", "D2"}, {"D2Contro", "Y"}, {"D2Type", "D2Logic"}});
   Page().ImageEnable.Tag = "CoTimer";
   OneList(4, "R1PowEna", {"Y", "N"});
@@ -258,7 +323,7 @@ TEST_F(HandlersTest, EnableInputOfARelay) {
   EXPECT_EQ(Page().ImageEnable.Key, "");
 }
 
-TEST_F(HandlersTest, FreeingControlInputsByWizard) {
+TEST_P(HandlersTest, FreeingControlInputsByWizard) {
   const vyr::test::SettingsRows functions{{"ObjReset", "D2"}, {"ObjHold", "D2"}, {"ObjTare", "D1"}, {"ObjEnabl", "D2"}};
   Settings(functions);
   State().AddInCode = "ObjTare";
@@ -274,18 +339,24 @@ TEST_F(HandlersTest, FreeingControlInputsByWizard) {
   EXPECT_FALSE(Setting("ObjHold"));
   EXPECT_FALSE(Setting("ObjEnabl"));
   EXPECT_EQ(Setting("ObjTare"), "D2");
+  // Taking the control use away changes nothing outside a new module.
+  State().Type = wtModify;
+  FreeControlInputs(*run_, "D2Contro", false);
+  EXPECT_EQ(Setting("ObjTare"), "D2");
   // A new module that takes P2's control use away removes its functions.
   State().Type = wtNewModule;
   FreeControlInputs(*run_, "D2Contro", false);
   EXPECT_FALSE(Setting("ObjTare"));
+  for (const char* key : {"A1", "A2", "D1", "D2", "D2Contro"}) EXPECT_TRUE(IsInputChannel(key)) << key;
+  for (const char* key : {"E", "Fi", "O1", "R1", "Co", ""}) EXPECT_FALSE(IsInputChannel(key)) << key;
 }
 
-TEST_F(HandlersTest, TheOutputSourceFillsTheSourceFields) {
+TEST_P(HandlersTest, TheOutputSourceFillsTheSourceFields) {
   Settings({{"E9EngMin", "0"}, {"E9EngMax", "50"}, {"E9EngUnt", "kg"}, {"A1EngMin", "4"}, {"A1EngMax", "20"},
             {"A1EngUnt", "mA"}, {"O1CalMin", "6"}});
   Build("R1OnOff");
   ASSERT_TRUE(Page().ListTitle[3].Enabled);
-  OneList(3, "R1Source", {"M9  0 to 50 kg"});
+  OneList(3, "R1Source", {Memory(9) + " 0 to 50 kg"});
   CheckAndSelectOutputSource(*run_);
   EXPECT_EQ(State().SourceMessages, "");
   EXPECT_EQ(Page().labField[6].Tag, "SourceE9EngMin");
@@ -293,15 +364,21 @@ TEST_F(HandlersTest, TheOutputSourceFillsTheSourceFields) {
   EXPECT_EQ(Page().txtField[7].Text(), "50");
   EXPECT_FALSE(Page().txtField[7].Enabled);
   EXPECT_EQ(Page().labField[5].Caption, "Unit of M9");
-  // A memory name in small letters is no source of this model.
-  OneList(3, "R1Source", {"m4  0 to 50 kg"});
+  // A source's display fields keep their colour whatever their text.
+  Page().txtField[6].SetText("abc");
+  ValidateFields(*run_);
+  EXPECT_EQ(Page().labField[6].ForeColor, Colour::WindowText);
+  // A memory named in the other model's letter is no source of this one.
+  const std::string other = OtherMemory(4) + " 0 to 50 kg";
+  OneList(3, "R1Source", {other});
   CheckAndSelectOutputSource(*run_);
-  EXPECT_EQ(State().SourceMessages, "m4  0 to 50 kg not a valid source\r\n");
+  EXPECT_EQ(State().SourceMessages, other + " not a valid source\r\n");
   EXPECT_EQ(Page().ListTitle[3].ForeColor, Colour::Red);
-  EXPECT_EQ(Page().Helper.Text.rfind("m4  0 to 50 kg not a valid source\r\n", 0), 0u);
+  EXPECT_EQ(Page().Helper.Text.rfind(other + " not a valid source\r\n", 0), 0u);
+  EXPECT_FALSE(Page().labField[6].Enabled);
   EXPECT_FALSE(Page().CmdBackNext[kNext].Enabled);
   // A source without engineering rows.
-  OneList(3, "R1Source", {"M5  x to y kg"});
+  OneList(3, "R1Source", {Memory(5) + " x to y kg"});
   Page().ListTitle[3].ForeColor = Colour::WindowText;
   CheckAndSelectOutputSource(*run_);
   EXPECT_EQ(State().SourceMessages, "Source has not been defined");
@@ -322,9 +399,21 @@ TEST_F(HandlersTest, TheOutputSourceFillsTheSourceFields) {
   EXPECT_TRUE(Page().CmdShift[2].Enabled);
   EXPECT_EQ(Page().labField[5].Tag, "SourceA1EngUnt");
   EXPECT_FALSE(Page().txtField[5].Enabled);
+  // Without its own setting a calibration end is the memory source's.
+  OneList(3, "O1Source", {Memory(9) + " 0 to 50 kg"});
+  CheckAndSelectOutputSource(*run_);
+  EXPECT_EQ(Page().labField[7].Tag, "O1CalMax");
+  EXPECT_EQ(Page().txtField[7].Text(), "50");
+  EXPECT_EQ(Page().labField[5].Tag, "SourceE9EngUnt");
+  // The calibration ends are checked against the source's span.
+  Page().txtField[7].SetText("60");
+  ValidateFields(*run_);
+  EXPECT_EQ(Page().labField[7].ForeColor, Colour::Red);
+  EXPECT_NE(State().CheckMessages.find("Cal Max. must be between 0 and 50\r\n"), std::string::npos)
+      << State().CheckMessages;
 }
 
-TEST_F(HandlersTest, TableNoneRestoresTheInputRangesAndTheAllowableRangeConverts) {
+TEST_P(HandlersTest, TableNoneRestoresTheInputRangesAndTheAllowableRangeConverts) {
   Settings({{"A1ValMin", "1"}, {"A1ValMax", "9"}, {"A1EngMin", "10"}, {"A1EngMax", "90"}});
   Build("A1Dc10V");
   for (int f : {1, 2, 6, 7}) Page().txtField[f].SetText("x");
@@ -352,7 +441,39 @@ TEST_F(HandlersTest, TableNoneRestoresTheInputRangesAndTheAllowableRangeConverts
   EXPECT_EQ(Page().LabAlowableRange.Caption, "32 to 212");
   EXPECT_TRUE(Page().LabAlowableRange.Enabled);
   EXPECT_EQ(State().RanMinText, "32");
+  // A range type with only an upper allowable row.
+  AddType("TstR", "Z1", {{"Z1RanMax", "ra", "Max", "", "", "", "", "50"}});
+  ASSERT_TRUE(vyr::modVyrWiz::OpenRangeDetails(run_->Store(), run_->rs.DetailRows, "TstR"));
+  State().UnitConversion = false;
+  ShowAllowableRange(*run_);
+  EXPECT_EQ(Page().LabAlowableRange.Caption, " to 50");
+  EXPECT_TRUE(Page().LabAlowableRange.Enabled);
+  EXPECT_EQ(State().RanMinText, "");
 }
+
+// A menu row whose Helper is Null reads as an empty text, in the group's
+// help and in the item's About.
+TEST_P(HandlersTest, ANullMenuHelperReadsAsEmpty) {
+  world_.Exec("UPDATE Menu1 SET Helper = NULL WHERE Mgrp = 1");
+  world_.Exec("UPDATE Menu2 SET Helper = NULL WHERE Mgrp = 1 AND Itm = 1");
+  State().Step = 1;
+  std::string sql = MakeMenu1Sql(wtNewModule, "");
+  ASSERT_TRUE(vyr::modVyr::OpenQuery(*world_.db, run_->rs.MenuRows, sql, true, false)) << sql;
+  OneList(0, "", {"Group\t1"});
+  Page().Helper.Text = State().AboutText = "before";
+  OptionListClick(*run_, 0, false);
+  EXPECT_EQ(State().AboutText, "");
+  EXPECT_EQ(Page().Helper.Text, "");
+  ASSERT_GT(Page().ListOpt[1].ListCount(), 0);
+  Page().ListOpt[1].SetListIndex(0);
+  ASSERT_EQ(EntryCode(Page().ListOpt[1].Text()), "1");
+  State().AboutText = "before";
+  OptionListClick(*run_, 1, true);
+  EXPECT_EQ(State().AboutText, "");
+  EXPECT_EQ(Page().ListTitle[1].ForeColor, Colour::WindowText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, HandlersTest, vyr::test::BothModels(), vyr::test::ModelParamName());
 
 }  // namespace
 }  // namespace wizardtest

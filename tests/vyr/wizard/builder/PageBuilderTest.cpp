@@ -1,22 +1,25 @@
-// The page builder on the page model: faulty rows, fixed values, fields,
-// lists and their preselection, the table list, the shift buttons and the
-// calibration button, and Busy after a failed build.
+// The page builder on the page model, on each model's databases: faulty
+// rows, fixed values, fields, lists and their preselection, the source and
+// table lists, the shift buttons and the calibration button, and Busy after
+// a failed build.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "tests/vyr/wizard/builder/PageFixture.h"
 #include "vyr/wizard/PageBuilder.h"
+#include "vyr/wizard/StepEngine.h"
 
 namespace wizardtest {
 namespace {
 
-class PageBuilderTest : public PageTest {};
+class PageBuilderTest : public ModelPageTest {};
 
-TEST_F(PageBuilderTest, FieldRowsAndTheirFaults) {
+TEST_P(PageBuilderTest, FieldRowsAndTheirFaults) {
   AddType("TstF", "Z1",
           {{"Z1NoFld", "t", "No field", "", ""},
            {"Z1F13", "t", "Thirteen", "13", ""},
+           {"Z1Fm1", "t", "Minus one", "-1", ""},
            {"Z1F4a", "t", "First on 4", "4", ""},
            {"Z1F4b", "t", "Second on 4", "4", ""},
            {"Z1E3", "e", "Read-only on 3", "3", ""},
@@ -30,10 +33,19 @@ TEST_F(PageBuilderTest, FieldRowsAndTheirFaults) {
   const std::string& m = State().BuildMessages;
   EXPECT_NE(m.find("Key:Z1NoFld no Wiz.txtField value.\r\n"), std::string::npos) << m;
   EXPECT_NE(m.find("Key:Z1F13 out of range\r\n"), std::string::npos) << m;
+  EXPECT_NE(m.find("Key:Z1Fm1 out of range\r\n"), std::string::npos) << m;
   EXPECT_NE(m.find("txtfield No: 4 already used\r\n"), std::string::npos) << m;
-  // An "e" row beyond the three shift buttons is told and left out.
-  EXPECT_NE(m.find("Key:Z1E3 txtfield No: 3 has no shift button\r\n"), std::string::npos) << m;
-  EXPECT_FALSE(Page().labField[3].Enabled);
+  // An "e" row beyond the three shift buttons: the newer model's pages hold
+  // none, so one is told and left out; the older model places the field
+  // read-only and enables no button.
+  const bool told = m.find("Key:Z1E3 txtfield No: 3 has no shift button\r\n") != std::string::npos;
+  EXPECT_EQ(told, !IsMerin()) << m;
+  EXPECT_EQ(Page().labField[3].Enabled, IsMerin());
+  if (IsMerin()) {
+    EXPECT_EQ(Page().labField[3].Tag, "Z1E3");
+    EXPECT_FALSE(Page().txtField[3].Enabled);
+  }
+  for (int d : {0, 2}) EXPECT_FALSE(Page().CmdShift[d].Enabled) << d;
   // The later of the two rows on field 4 holds it.
   const auto order = DetailOrder("TstF");
   const bool bSecond = std::find(order.begin(), order.end(), "Z1F4b") > std::find(order.begin(), order.end(), "Z1F4a");
@@ -61,7 +73,7 @@ TEST_F(PageBuilderTest, FieldRowsAndTheirFaults) {
   EXPECT_NE(Page().Helper.Text.find("Key:Z1F13 out of range"), std::string::npos);
 }
 
-TEST_F(PageBuilderTest, ListRowsTheirFaultsAndPreselection) {
+TEST_P(PageBuilderTest, ListRowsTheirFaultsAndPreselection) {
   AddType("TstL", "Z1",
           {{"Z1L0", "l", "List 0", "", "0"},
            {"Z1L6", "l", "List 6", "", "6"},
@@ -94,25 +106,31 @@ TEST_F(PageBuilderTest, ListRowsTheirFaultsAndPreselection) {
   EXPECT_FALSE(Setting("Z1Hold"));
 }
 
-TEST_F(PageBuilderTest, TheModulesSettingChoosesAndASourceMatchesByItsName) {
+TEST_P(PageBuilderTest, TheModulesSettingChoosesAndASourceMatchesByItsName) {
   AddType("TstS", "Z1",
           {{"Z1Hold", "ll", "Hold kind", "", "2", "HoldTy", "", "None"},
            {"Z1Source", "ls", "Z1 Source", "", "3", "", "", "Ch1"},
            {"Z1LookUp", "l", "Display unit", "", "1", "", "Deg C", "Deg F"}});
-  Settings({{"Z1Hold", "Valley"}, {"Z1Source", "M4 whatever follows"}, {"Z1LookUp", "Deg F"},
-            {"A1EngUnt", "V"}, {"E4EngMin", "0"}, {"E4EngMax", "100"}, {"E4EngUnt", "%"}});
+  // P1 has a span but no unit: its text ends "Not Used" and it is not offered.
+  Settings({{"Z1Hold", "Valley"}, {"Z1Source", Memory(4) + "whatever follows"}, {"Z1LookUp", "Deg F"},
+            {"A1EngUnt", "V"}, {"D1EngMin", "0"}, {"D1EngMax", "10"}, {"E4EngMin", "0"}, {"E4EngMax", "100"},
+            {"E4EngUnt", "%"}});
   Build("TstS");
   EXPECT_EQ(Page().ListOpt[2].Text(), "Valley");
-  EXPECT_EQ(Page().ListOpt[3].Items(), (std::vector<std::string>{"Ch1 x to y V", "M4  0 to 100 %"}));
-  EXPECT_EQ(Page().ListOpt[3].Text(), "M4  0 to 100 %");
+  EXPECT_EQ(Page().ListOpt[3].Items(), (std::vector<std::string>{"Ch1 x to y V", Memory(4) + " 0 to 100 %"}));
+  EXPECT_EQ(Page().ListOpt[3].Text(), Memory(4) + " 0 to 100 %");
+  // The memory's engineering rows are shown read-only as the source's.
+  EXPECT_EQ(Page().labField[6].Tag, "SourceE4EngMin");
+  EXPECT_EQ(Page().txtField[6].Text(), "0");
+  EXPECT_EQ(State().SourceMessages, "");
   // A unit list that finds the module's unit shows it in field 0.
   EXPECT_TRUE(State().UnitConversion);
   EXPECT_EQ(Page().ListOpt[1].Text(), "Deg F");
   EXPECT_EQ(Page().txtField[0].Text(), "Deg F");
 }
 
-TEST_F(PageBuilderTest, TheTableListOffersAddTableAndTheModulesUserTable) {
-  AddTable(900, "UsrTab", false, 4, 20, 0, 250);
+TEST_P(PageBuilderTest, TheTableListOffersAddTableAndTheModulesUserTable) {
+  AddTable(900, "UsrTab", false, 0, 100, -5, 20);
   struct Case {
     std::string setting;
     std::vector<std::string> entries;
@@ -133,10 +151,10 @@ TEST_F(PageBuilderTest, TheTableListOffersAddTableAndTheModulesUserTable) {
     if (!c.messagePart.empty()) EXPECT_NE(Page().Helper.Text.find(c.messagePart), std::string::npos) << Page().Helper.Text;
     if (c.selected == "UsrTab") {
       // The user table's span takes the input and engineering fields, read-only.
-      EXPECT_EQ(Page().txtField[1].Text(), " 4");
-      EXPECT_EQ(Page().txtField[2].Text(), " 20");
-      EXPECT_EQ(Page().txtField[6].Text(), "0");
-      EXPECT_EQ(Page().txtField[7].Text(), "250");
+      EXPECT_EQ(Page().txtField[1].Text(), " 0");
+      EXPECT_EQ(Page().txtField[2].Text(), " 100");
+      EXPECT_EQ(Page().txtField[6].Text(), "-5");
+      EXPECT_EQ(Page().txtField[7].Text(), "20");
       EXPECT_FALSE(Page().txtField[1].Enabled);
       EXPECT_EQ(Page().cmdLookUp[3].Caption, "&u");
       EXPECT_EQ(Page().ListTitle[3].ForeColor, Colour::WindowText);
@@ -148,7 +166,7 @@ TEST_F(PageBuilderTest, TheTableListOffersAddTableAndTheModulesUserTable) {
   }
 }
 
-TEST_F(PageBuilderTest, ShiftPairsAndTheCalibrationButton) {
+TEST_P(PageBuilderTest, ShiftPairsAndTheCalibrationButton) {
   AddType("TstP", "Z1",
           {{"Z1Lo0", "t", "F0", "0", ""}, {"Z1Lo1", "t", "F1", "1", ""}, {"Z1Lo2", "t", "F2", "2", ""},
            {"Z1EngUnt", "t", "F5", "5", ""}, {"Z1EngMin", "t", "F6", "6", ""}, {"Z1EngMax", "t", "F7", "7", ""}});
@@ -176,7 +194,7 @@ TEST_F(PageBuilderTest, ShiftPairsAndTheCalibrationButton) {
 }
 
 // A build that fails part way gives Busy back.
-TEST_F(PageBuilderTest, AFailedBuildLeavesBusyClear) {
+TEST_P(PageBuilderTest, AFailedBuildLeavesBusyClear) {
   AddType("TstX", "Z1", {{"Z1Ok", "t", "Fine", "0", ""}});
   ASSERT_TRUE(vyr::modVyrWiz::OpenRangeDetails(run_->Store(), run_->rs.DetailRows, "TstX"));
   // The field's current value cannot be read from a closed settings recordset.
@@ -184,6 +202,32 @@ TEST_F(PageBuilderTest, AFailedBuildLeavesBusyClear) {
   EXPECT_ANY_THROW(BuildPage(*run_));
   EXPECT_FALSE(State().Busy);
 }
+
+TEST_P(PageBuilderTest, AModuleWithoutEngineeringSettingsHasNoSources) {
+  AddType("TstS", "Z1", {{"Z1Source", "ls", "Z1 Source", "", "3", "", "", "Ch1"}});
+  world_.prompter.AnswerEnter();
+  Build("TstS");
+  ASSERT_EQ(world_.prompter.Calls().size(), 1u);
+  EXPECT_EQ(world_.prompter.Calls()[0].prompt.rfind(" CollectSourceData:", 0), 0u) << world_.prompter.Calls()[0].prompt;
+  EXPECT_EQ(Page().ListOpt[3].ListCount(), 0);
+  EXPECT_EQ(Page().ListTitle[3].ForeColor, Colour::Red);
+  EXPECT_FALSE(Page().CmdBackNext[kNext].Enabled);
+}
+
+// A page that places nothing, not even the range list, shows its message.
+TEST_P(PageBuilderTest, APageWithoutFieldsOrListsShowsTheMessage) {
+  AddType("TstN", "Z1", {{"Z1Fix", "rg", "Fixed", "", "", "", "", "1"}});
+  ClearPage(*run_, 0);
+  Build("TstN");
+  ShowPage(*run_);
+  EXPECT_TRUE(Page().labMessage.Visible);
+  EXPECT_EQ(Setting("Z1Fix"), "1");
+  Build("A1Dc10V");
+  ShowPage(*run_);
+  EXPECT_FALSE(Page().labMessage.Visible);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, PageBuilderTest, vyr::test::BothModels(), vyr::test::ModelParamName());
 
 }  // namespace
 }  // namespace wizardtest

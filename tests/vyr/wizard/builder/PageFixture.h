@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ModelNames.h"
 #include "tests/vyr/wizard/fixture/WizardWorld.h"
 #include "vyr/core/modVyrSql.h"
 #include "vyr/store/DefinitionQueries.h"
@@ -99,6 +100,14 @@ class PageTest : public ::testing::Test {
     return keys;
   }
   std::string Message(const std::string& key) { return run_->GetMessage(key); }
+  // One list on the page with the given entries, entry `chosen` selected.
+  void OneList(int m, const std::string& tag, const std::vector<std::string>& entries, int chosen = 0) {
+    Page().ListTitle[m].Enabled = true;
+    Page().ListTitle[m].Tag = tag;
+    Page().ListOpt[m].Clear();
+    for (const auto& e : entries) Page().ListOpt[m].AddItem(e);
+    Page().ListOpt[m].SetListIndex(chosen);
+  }
 
   WizardPage& Page() { return run_->page; }
   WizardState& State() { return run_->state; }
@@ -107,6 +116,19 @@ class PageTest : public ::testing::Test {
   PageRoutines routines_;
   std::unique_ptr<platform::db::Recordset> results_;
   std::unique_ptr<WizardRun> run_;
+};
+
+// A PageTest on each model's databases in turn.
+class ModelPageTest : public PageTest, public ::testing::WithParamInterface<vyr::DeviceModel> {
+ protected:
+  ModelPageTest() : PageTest(GetParam()) {}
+  bool IsMerin() const { return GetParam() == vyr::DeviceModel::Merin; }
+  // The short source name of memory n in this model ("M4 " or "m4 "), and
+  // the same in the other model's letter, which names no source here.
+  std::string Memory(int n) const { return std::string(1, world_.model.memoryNameLetter) + std::to_string(n) + " "; }
+  std::string OtherMemory(int n) const {
+    return std::string(1, IsMerin() ? 'M' : 'm') + std::to_string(n) + " ";
+  }
 };
 
 }  // namespace wizardtest

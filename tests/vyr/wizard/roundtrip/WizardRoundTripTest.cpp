@@ -4,6 +4,7 @@
 // setting by setting as the programming's round trip compares them.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -96,12 +97,14 @@ class WizardTrip : public roundtrip::RoundTripTest {
   // The wizard makes the definition of standard std in a new record, which
   // is programmed, read back and compared.
   void Trip(const std::string& std);
+  // The settings the wizard made and the module was programmed with.
+  std::map<std::string, std::string> programmed_;
 };
 
 void WizardTrip::Trip(const std::string& std) {
   // The module's own reply time-out: these trips sit out no lost reply, and
   // a busy machine may answer later than the tests' short one allows.
-  program_->model.waits.replyTimeout = vyr::ModelProfile(vyr::DeviceModel::Taldo, vyr::Edition::Debug).waits.replyTimeout;
+  program_->model.waits.replyTimeout = vyr::ModelProfile(model_.device, vyr::Edition::Debug).waits.replyTimeout;
   auto item = db_->OpenRecordset("SELECT Mgrp, Itm, Description FROM Menu2 WHERE Std = " + vyr::SqlText(std),
                                  platform::db::RecordsetType::Snapshot);
   ASSERT_FALSE(item->Eof());
@@ -126,7 +129,7 @@ void WizardTrip::Trip(const std::string& std) {
   ASSERT_TRUE(vyr::program::ProgramAll(Env(), Settings(), Image(), moduleId_, description))
       << "ProgramAll returned False; its reports:" << Reports();
   Reopen();
-  const auto programmed = AllSettings();
+  const auto programmed = programmed_ = AllSettings();
   ASSERT_TRUE(ReadBack());
   ASSERT_NE(moduleId_, programmedId);
   const bool pcSpecial = vb::CLng(Cell("M1Sel")) == 255;
@@ -154,13 +157,45 @@ TEST_F(WizardTrip, TwoThermocouplesOnVyrsim) {
   Trip("StdTC2");
 }
 
-// Every standard of the New Module menu.
-INSTANTIATE_TEST_SUITE_P(Standards, WizardRoundTrip,
-                         ::testing::Values("StdDcV", "StdAcV", "StdDiv", "StdLoV", "StdDcI", "StdAcI", "StdTC", "StdTC2",
-                                           "StdPt2", "StdPt3", "StdPt4", "StdRe2", "StdRe3", "StdRe4", "StdFreq",
-                                           "StdFreq2", "StdCtrl", "StdOutI", "StdOutV", "StdOutF", "StdOutL", "StdOutP",
-                                           "RlyDir", "RlyRev", "RlyDLon", "RlyRLof", "RlyWin", "RlyRWin", "RlyDPwm",
-                                           "RlyRPwm", "StdBus1", "StdBus2", "StdBus3"),
-                         [](const auto& info) { return std::string(info.param); });
+// The older model's standards, on its own databases and module.
+class MerinWizardRoundTrip : public WizardTrip, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MerinWizardRoundTrip, TheWizardsDefinitionProgramsAndComesBack) {
+  Start(vyr::DeviceModel::Merin);
+  Trip(GetParam());
+  // This model's latching actions need the reset input, which the walk
+  // defined on P1 through the action list's button.
+  const std::string std = GetParam();
+  if (std == "RlyLat" || std == "RlyRLat") {
+    EXPECT_EQ(programmed_["R1ContIn"], "D1");
+    EXPECT_EQ(programmed_["ObjReset"], "D1");
+    EXPECT_EQ(programmed_["D1Contro"], "Y");
+  }
+}
+
+TEST_F(WizardTrip, MerinLatchingRelayOnVyrsim) {
+  StartOnVyrsim(vyr::DeviceModel::Merin);
+  Trip("RlyLat");
+}
+
+// Every standard of each model's New Module menu: the same measurements,
+// outputs and buses, and a relay standard per relay action of the model.
+std::vector<const char*> Standards(vyr::DeviceModel device) {
+  std::vector<const char*> all{"StdDcV",  "StdAcV",  "StdDiv",  "StdLoV",   "StdDcI",  "StdAcI",  "StdTC",
+                               "StdTC2",  "StdPt2",  "StdPt3",  "StdPt4",   "StdRe2",  "StdRe3",  "StdRe4",
+                               "StdFreq", "StdFreq2", "StdCtrl", "StdOutI", "StdOutV", "StdOutF", "StdOutL",
+                               "StdOutP", "StdBus1", "StdBus2", "StdBus3", "RlyDir",  "RlyRev",  "RlyWin",
+                               "RlyRWin", "RlyDPwm", "RlyRPwm"};
+  const std::vector<const char*> latching =
+      vyr::ByModel(device, std::vector<const char*>{"RlyDLon", "RlyRLof"}, std::vector<const char*>{"RlyLat", "RlyRLat"});
+  all.insert(all.end(), latching.begin(), latching.end());
+  return all;
+}
+const auto kStandardName = [](const auto& info) { return std::string(info.param); };
+
+INSTANTIATE_TEST_SUITE_P(Standards, WizardRoundTrip, ::testing::ValuesIn(Standards(vyr::DeviceModel::Taldo)),
+                         kStandardName);
+INSTANTIATE_TEST_SUITE_P(Standards, MerinWizardRoundTrip, ::testing::ValuesIn(Standards(vyr::DeviceModel::Merin)),
+                         kStandardName);
 
 }  // namespace
