@@ -7,6 +7,7 @@
 #include "vyr/enduser/forms/ProgramWindows.h"
 #include "vyr/equation/forms/EquationCheck.h"
 #include "vyr/records/forms/ModuleWindows.h"
+#include "vyr/wizard/forms/ModuleWizardQt.h"
 
 namespace vyr::merin {
 
@@ -14,6 +15,7 @@ void AttachMerinWindows(VyrTerm& main, Session& session, ProgramVersion version)
   enduser::AttachProgramWindows(main, session, version);
   main.findChild<ModuleWindows*>()->SetEquationLanguage(std::make_unique<MerinEquationLanguage>(main.Profile()));
   AttachEquationCheck(main, session, std::make_unique<MerinEquationLanguage>(main.Profile()));
+  AttachWizard(main, session);
 }
 
 int RunMerinProgram(int argc, char** argv, Edition edition) {

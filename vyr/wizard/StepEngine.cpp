@@ -7,6 +7,7 @@
 #include "vyr/core/modVyrSql.h"
 #include "vyr/store/DefinitionQueries.h"
 #include "vyr/store/Results.h"
+#include "vyr/wizard/WizardRules.h"
 
 namespace vyr::modWizShared {
 
@@ -110,19 +111,26 @@ void BuildChoiceMenuPage(WizardRun& run, const MenuKeys& keys) {
       for (menu.MoveFirst(); !menu.Eof(); menu.MoveNext())
         groups.AddItem(VarToStr(menu.Get("Description")) + "\t" + VarToStr(menu.Get("Mgrp")));
     const std::string stored = ResultsGetOrAdd(run.Results(), keys.main, ".", st.ModuleName);
-    if (stored != "." && !IsNumber(stored))
+    // Where a group the menu lacks is told anyway, junk is told the same way.
+    const bool toldMissing = WizardRulesOf(run.services.model.device).toldMissingGroup;
+    if (stored != "." && !IsNumber(stored) && !toldMissing)
       run.services.prompter.MsgBox("The module's " + keys.main + " \"" + stored +
                                        "\" is no menu group. Choose one from the list.",
                                    platform::ui::vbExclamation);
     if (stored != ".") {
-      bool found = false;
-      for (int j = 0; j < groups.ListCount(); ++j) {
+      bool found = false, listed = false;
+      for (int j = 0; j < groups.ListCount() && !listed; ++j) {
         groups.SetListIndex(j);
-        if (EntryCode(groups.Text()) != stored) continue;
-        // The entry's code is a group number read from Menu1; checked all
-        // the same, as the criterion is SQL.
-        menu.FindFirst("Mgrp = " + SqlNumber(stored));
-        if (!menu.NoMatch()) {
+        listed = EntryCode(groups.Text()) == stored;
+      }
+      if (listed || toldMissing) {
+        // The criterion is SQL: only a number goes in, and junk names no row.
+        bool inMenu = IsNumber(stored) && menu.RecordCount() > 0;
+        if (inMenu) {
+          menu.FindFirst("Mgrp = " + SqlNumber(stored));
+          inMenu = !menu.NoMatch();
+        }
+        if (inMenu) {
           title.ForeColor = Colour::WindowText;
           title.Enabled = true;
           found = true;
@@ -130,7 +138,6 @@ void BuildChoiceMenuPage(WizardRun& run, const MenuKeys& keys) {
           ResultsDeleteRec(run.Results(), keys.main);
           run.services.prompter.MsgBox(stored + "was not found", vbOKOnly);
         }
-        break;
       }
       if (!found) {
         if (menu.RecordCount() > 0) menu.MoveFirst();

@@ -8,6 +8,7 @@
 #include "vyr/wizard/ControlInputs.h"
 #include "vyr/wizard/MenuQueries.h"
 #include "vyr/wizard/StepEngine.h"
+#include "vyr/wizard/WizardRules.h"
 
 namespace vyr::modWizShared {
 
@@ -67,6 +68,7 @@ void Wizard::NewRun() {
   on.cmdCalToMeasurement_Click = [this] {
     Guarded("VyrWiz.cmdCalToMeasurement", [&] { cmdCalToMeasurement_Click(); });
   };
+  run.page.tipsTrimmed = services_.model.hasSplitTrimmed;
   run.page.cmdCalToMeasurement.Enabled = static_cast<bool>(services_.CalibrateToMeasurement);
   if (!services_.CalibrateToMeasurement) run.page.cmdCalToMeasurement.ToolTipText = "No calibration in this program";
 }
@@ -107,12 +109,18 @@ bool Wizard::OpenMenuQuery(const std::string& sql) {
   return false;
 }
 
+void Wizard::ShowModalRun() {
+  host_->ShowModal(*this);
+  if (WizardRulesOf(services_.model.device).headlineInStatusWindow && services_.ShowStatusLabel)
+    services_.ShowStatusLabel(run_->page.labHeadline.Caption);
+}
+
 bool Wizard::WizModify(Recordset& results, const std::string& moduleName, const std::string& startAt) {
   try {
     Load(wtModify, results, moduleName, "Modify Wizard");
     run_->StartAt = startAt;
     OpenMenuSnapshot(MakeMenu2Sql(wtModify, ""));
-    host_->ShowModal(*this);
+    ShowModalRun();
     host_->Unload();
     return true;
   } catch (...) {
@@ -126,7 +134,7 @@ bool Wizard::WizVerify(Recordset& results, const std::string& moduleName) {
     Load(wtVerify, results, moduleName, "Verify Wizard");
     OpenMenuSnapshot(MakeMenu2Sql(wtVerify, ""));
     run_->page.labHeadline.Caption = "Verify Wizard";
-    host_->ShowModal(*this);
+    ShowModalRun();
     const bool result = run_->state.VerifyResult;
     host_->Unload();
     return result;
@@ -142,7 +150,7 @@ bool Wizard::WizChangeRange(Recordset& results, const std::string& moduleName, s
     Load(wtChangeRange, results, moduleName, "Change Range Wizard");
     OpenMenuSnapshot(MakeMenu1Sql(wtChangeRange, ch));
     run_->page.labHeadline.Caption = "Chamge Range";
-    host_->ShowModal(*this);
+    ShowModalRun();
     host_->Unload();
     Recordset* steps = run_->rs.StepRows.get();
     if (!steps || steps->RecordCount() == 0) return false;  // no standard's steps: quietly
@@ -158,7 +166,7 @@ bool Wizard::WizChangeRange(Recordset& results, const std::string& moduleName, s
 bool Wizard::WizSelection(Recordset& results, const std::string& moduleName) {
   Load(wtNewModule, results, moduleName, "New Module Wizard");
   if (!OpenMenuQuery(MakeMenu1Sql(wtNewModule, ""))) return false;
-  host_->ShowModal(*this);
+  ShowModalRun();
   host_->Unload();
   return true;
 }
@@ -175,7 +183,7 @@ bool Wizard::WizAddIn(const std::string& addInCode, Recordset& results, const st
     return false;
   }
   const bool opened = OpenMenuQuery(sql);
-  if (opened) host_->ShowModal(*this);
+  if (opened) ShowModalRun();
   host_->Unload();
   return opened;
 }
@@ -336,7 +344,8 @@ void Wizard::cmdLookUp_Click(int index) {
       if (!services_.ViewUser) return;
       const std::string current = list.Text();
       const std::string name = services_.ViewUser(current);
-      if (name != current) {
+      const char* cancelled = WizardRulesOf(services_.model.device).tableViewCancelled;
+      if (name != current && !(cancelled && name == cancelled)) {
         list.AddItem(name);
         list.SetListIndex(list.ListCount() - 1);
       }

@@ -74,6 +74,9 @@ class Wizard {
   void OpenMenuSnapshot(const std::string& sql);
   bool OpenMenuQuery(const std::string& sql);
   void NewRun();
+  // The modal show of an entry method, then the headline in the status
+  // window where the model has one.
+  void ShowModalRun();
 
   void CmdBackNext_Click(int index);
   void cmdLookUp_Click(int index);

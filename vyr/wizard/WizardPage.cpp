@@ -102,7 +102,7 @@ void WizardPage::ListOpt_MouseMove(int m) {
   bool ours = tip.empty() || (tip.size() >= kSelected.size() &&
                               tip.compare(tip.size() - kSelected.size(), kSelected.size(), kSelected) == 0);
   if (!ours) return;
-  std::string entry = COMON::SplitTrimmed(list.Text(), "\t", true);
+  std::string entry = tipsTrimmed ? COMON::SplitTrimmed(list.Text(), "\t", true) : COMON::SplitText(list.Text(), "\t", true);
   list.ToolTipText = entry.empty() ? "Nothing selected" : entry + " selected";
 }
 

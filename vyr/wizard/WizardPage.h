@@ -174,6 +174,9 @@ class WizardPage {
   Picture ImageOption;
   Picture ImageEnable;
   PageLayout Layout = PageLayout::Menu;
+  // The list tips cut the entry without its surrounding blanks (Taldo);
+  // the older model's split keeps them.
+  bool tipsTrimmed = true;
 
   PageHandlers On;
 

@@ -57,6 +57,9 @@ struct WizardServices {
   // cancelled, writes the new range into fields 1 and 2. Null: none (the
   // button is disabled).
   std::function<void(WizardPage& page)> CalibrateToMeasurement;
+  // The program's status window (the older model's one-line note); null:
+  // the program has none.
+  std::function<void(const std::string& text)> ShowStatusLabel;
 
   StoreEnv Store() const { return StoreEnv{model, mainDb, report, prompter}; }
 };

@@ -42,6 +42,8 @@ class ModuleWindows : public QObject {
   // The configuration wizard: module windows opened from now on configure
   // their blocks with it.
   void SetWizard(std::unique_ptr<ModuleWizard> wizard);
+  // The status window the module windows unload at the end of a command.
+  StatusLabel& TheStatusLabel() { return statusLabel_; }
 
  private:
   // A new module window, shown and registered, before its record loads.

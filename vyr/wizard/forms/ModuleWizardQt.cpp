@@ -54,6 +54,10 @@ ModuleWizardQt::ModuleWizardQt(VyrTerm& main, Session& session)
           return NewWizard()->WizModify(results, module, channel);
         });
   }
+  // The module windows' status window, which their commands unload again.
+  services_.ShowStatusLabel = [&main](const std::string& text) {
+    if (auto* windows = main.findChild<ModuleWindows*>()) windows->TheStatusLabel().ShowStatusLabel(text);
+  };
   services_.OutputsToSend = [&main](OutputsChoice& choice) {
     frmToSend dialog(&main, main.Profile().device);
     dialog.txtMsg->setPlainText(platform::ui::ToQtLines(choice.message));

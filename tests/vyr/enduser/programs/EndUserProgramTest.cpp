@@ -361,8 +361,7 @@ TEST_P(EndUser, ProgramsAHandedOverDefinitionAndReadsItBackEqual) {
 // New Module on the catalogue's New tab runs the wizard in the end-user
 // program too; the module it made is programmed into the simulated module.
 TEST_P(EndUser, NewModuleThroughTheWizardIsProgramed) {
-  if (GetParam() == DeviceModel::Merin) GTEST_SKIP() << "the Merin programs have no wizard yet";
-  sim::Module module(sim::Model::Taldo);
+  sim::Module module(vyr::ByModel(GetParam(), sim::Model::Taldo, sim::Model::Merin));
   module.SetMode('7');
   module.SetUnsolicitedInterval(200);
   sim::PtyModule line(std::move(module));

@@ -28,7 +28,13 @@ class EntryMethods : public ::testing::TestWithParam<DeviceModel> {
         vb::Raise(vb::err::InvalidProcedureCall, "range list failed");
       }
     };
-    routines.OptionListClick = [this](WizardRun&, int index, bool user) { clicks.push_back(index); };
+    routines.OptionListClick = [this](WizardRun& run, int index, bool user) {
+      clicks.push_back(index);
+      if (throwOnClick) {
+        BusyScope busy(run.state);
+        vb::Raise(vb::err::TypeMismatch, "list click failed");
+      }
+    };
     world.services->Beep = [this] { ++beeps; };
     results = world.OpenResults("7");
     wizard = test::ScriptedWizard(script, *world.services, routines);
@@ -45,6 +51,7 @@ class EntryMethods : public ::testing::TestWithParam<DeviceModel> {
   std::vector<std::string> visited;
   std::vector<int> clicks;
   std::string failOn, throwOn;
+  bool throwOnClick = false;
   int failIn = -1;
   int beeps = 0;
 };
@@ -185,6 +192,76 @@ TEST_P(EntryMethods, TheRangeButtonWorksOnlyInVerifyAndModifyAndHonoursA2CanUse)
     EXPECT_TRUE(script.shown.size() == 1) << "no Change Range was started";
   });
   EXPECT_FALSE(wizard->WizVerify(*results, " 7"));
+}
+
+TEST_P(EntryMethods, AListClickThatFailsIsABoxAndTheListStillAnswers) {
+  throwOnClick = true;
+  world.prompter.Answer(ui::vbOK);
+  script.Then([&](Wizard& w) {
+    ListBox& list = w.Run().page.ListOpt[0];
+    list.AddItem("x");
+    list.AddItem("y");
+    list.SetListIndex(0);
+    EXPECT_FALSE(w.Run().state.Busy) << "given back by the failed click";
+    throwOnClick = false;
+    list.SetListIndex(1);
+  });
+  EXPECT_TRUE(wizard->WizSelection(*results, " 7"));
+  ASSERT_EQ(world.prompter.Calls().size(), 1u);
+  EXPECT_EQ(world.prompter.Calls()[0].title, "VyrWiz.ListOpt");
+  EXPECT_EQ(world.prompter.Calls()[0].prompt, "list click failed");
+  EXPECT_EQ(world.prompter.Calls()[0].style & 0x70, ui::vbCritical);
+  EXPECT_EQ(clicks, (std::vector<int>{0, 0}));
+}
+
+// The older model's programs show what ran in their status window; the
+// newer one's have none to show.
+TEST_P(EntryMethods, EachRunEndsWithItsHeadlineInTheStatusWindowWhereTheModelHasOne) {
+  std::vector<std::string> status;
+  world.services->ShowStatusLabel = [&](const std::string& text) { status.push_back(text); };
+  EXPECT_TRUE(wizard->WizVerify(*results, " 7"));
+  std::string mg;
+  script.Then([](Wizard&) {});  // Change Range closed by its close box
+  EXPECT_FALSE(wizard->WizChangeRange(*results, " 7", mg, "A1"));
+  world.prompter.Answer(ui::vbOK);
+  EXPECT_FALSE(wizard->WizAddIn("ObjFoo", *results, " 7"));  // never shown: nothing to tell
+  script.Then([](Wizard& w) { w.Run().page.labHeadline.Caption = "Voltage DC voltage"; });
+  EXPECT_TRUE(wizard->WizSelection(*results, " 7"));
+  const std::vector<std::string> none, merin{"Verify Wizard", "Chamge Range", "Voltage DC voltage"};
+  EXPECT_EQ(status, ByModel(GetParam(), none, merin));
+}
+
+// The table button adds what the lookup-table window answers unless that
+// is the table shown or the window was cancelled.
+TEST_P(EntryMethods, TheTableButtonKeepsTheListWhenTheTableWindowIsCancelled) {
+  const bool merin = GetParam() == DeviceModel::Merin;
+  struct Case {
+    std::string answer;
+    bool added;
+  } cases[] = {{"T1", false}, {"T2", true}, {"Cancel", !merin}};
+  for (const Case& c : cases) {
+    std::vector<std::string> asked;
+    world.services->ViewUser = [&](const std::string& code) {
+      asked.push_back(code);
+      return c.answer;
+    };
+    std::vector<std::string> items;
+    script.Then([&](Wizard& w) {
+      WizardPage& page = w.Run().page;
+      page.ListTitle[1].Tag = "A1TableL";
+      page.cmdLookUp[1].Caption = "&u";
+      page.cmdLookUp[1].Enabled = true;
+      page.ListOpt[1].AddItem("T1");
+      page.ListOpt[1].SetListIndex(0);
+      page.cmdLookUp[1].Press();
+      items = page.ListOpt[1].Items();
+    });
+    EXPECT_TRUE(wizard->WizSelection(*results, " 7"));
+    EXPECT_EQ(asked, (std::vector<std::string>{"T1"}));
+    const std::vector<std::string> expected =
+        c.added ? std::vector<std::string>{"T1", c.answer} : std::vector<std::string>{"T1"};
+    EXPECT_EQ(items, expected) << c.answer;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModels, EntryMethods, test::BothModels(), test::ModelParamName());

@@ -89,14 +89,24 @@ TEST_P(StepEngine, FirstMenuPageOfANewModule) {
   EXPECT_FALSE(run->state.Busy);
 }
 
-TEST_P(StepEngine, StoredMenuGroupIsSelectedAnUnknownOneTurnsTheTitleRedAndJunkIsTold) {
+// A stored group the menu lacks: the newer model keeps the setting until a
+// new choice replaces it (junk, which names no group, is told); the older
+// one tells it "was not found" and removes the setting.
+TEST_P(StepEngine, StoredMenuGroupIsSelectedAnUnknownOneTurnsTheTitleRedAndIsToldByModel) {
+  const bool merin = GetParam() == DeviceModel::Merin;
   const std::vector<std::string> codes = world.Column("SELECT Mgrp FROM Menu1 WHERE Typ = 0 ORDER BY Mgrp");
   ASSERT_GE(codes.size(), 2u);
+  const std::string junk = "1' OR 'a'='a";
+  const std::string junkTold = "The module's StanMain \"" + junk + "\" is no menu group. Choose one from the list.";
   struct Case {
     std::string stored;
     int selected;
     Colour title;
-  } cases[] = {{codes[1], 1, Colour::WindowText}, {"999", 0, Colour::Red}, {"1' OR 'a'='a", 0, Colour::Red}};
+    std::string told;  // the box, if any
+    bool kept;         // the setting stays
+  } cases[] = {{codes[1], 1, Colour::WindowText, "", true},
+               {"999", 0, Colour::Red, merin ? "999was not found" : "", !merin},
+               {junk, 0, Colour::Red, merin ? junk + "was not found" : junkTold, !merin}};
   for (const Case& c : cases) {
     world.Exec("DELETE FROM Module");
     world.AddRows({{"StanMain", c.stored}}, "7");
@@ -104,17 +114,16 @@ TEST_P(StepEngine, StoredMenuGroupIsSelectedAnUnknownOneTurnsTheTitleRedAndJunkI
     run->rs.Results = results.get();
     run->state.Type = wtNewModule;
     Menu(MakeMenu1Sql(wtNewModule, ""));
-    const bool junk = c.stored.find('\'') != std::string::npos;
-    if (junk) world.prompter.Answer(platform::ui::vbOK);
+    const size_t boxes = world.prompter.Calls().size();
+    if (!c.told.empty()) world.prompter.Answer(platform::ui::vbOK);
     StepBackNext(*run, false, false);
-    if (junk) {
-      ASSERT_FALSE(world.prompter.Calls().empty());
-      EXPECT_EQ(world.prompter.Calls().back().prompt,
-                "The module's StanMain \"" + c.stored + "\" is no menu group. Choose one from the list.");
-    }
+    ASSERT_EQ(world.prompter.Calls().size(), boxes + (c.told.empty() ? 0 : 1)) << c.stored;
+    if (!c.told.empty()) EXPECT_EQ(world.prompter.Calls().back().prompt, c.told);
     EXPECT_EQ(run->page.ListOpt[0].ListIndex(), c.selected) << c.stored;
     EXPECT_EQ(run->page.ListTitle[0].ForeColor, c.title) << c.stored;
-    EXPECT_EQ(world.RowsOf("7").at("StanMain"), c.stored) << "the choice stays until a new one replaces it";
+    EXPECT_EQ(world.RowsOf("7").count("StanMain"), c.kept ? 1u : 0u) << c.stored;
+    if (c.kept) EXPECT_EQ(world.RowsOf("7").at("StanMain"), c.stored);
+    EXPECT_FALSE(run->state.Busy);
   }
 }
 
@@ -261,6 +270,17 @@ TEST_P(StepEngine, VerifyMenuPageOpensTheVerifySteps) {
     UpdateNextButton(*run);
     EXPECT_EQ(page.CmdBackNext[kNext].Enabled, withSteps);
     EXPECT_TRUE(world.RowsOf("7").empty()) << "Verify's menu page writes no setting";
+  }
+}
+
+TEST_P(StepEngine, ANullHelperOfTheVerifyOrModifyMenuReadsAsEmpty) {
+  world.Exec("UPDATE Menu2 SET Helper = Null WHERE Std IN ('Verify', 'Modify')");
+  for (WizardType type : {wtVerify, wtModify}) {
+    run->state.Type = type;
+    run->page.Helper.Text = "stale";
+    Menu(MakeMenu2Sql(type, ""));
+    EXPECT_NO_THROW(StepBackNext(*run, false, false)) << int(type);
+    EXPECT_EQ(run->page.Helper.Text, "") << int(type);
   }
 }
 

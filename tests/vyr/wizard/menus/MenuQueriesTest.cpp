@@ -2,6 +2,9 @@
 // field-bus output chooser, on copies of both models' shipped databases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
 #include "tests/support/ModelNames.h"
 #include "tests/vyr/wizard/fixture/WizardWorld.h"
@@ -42,7 +45,7 @@ TEST(MenuSql, ANameWithoutAMenuFailsInsteadOfMakingBadSql) {
   struct Case {
     uint8_t type;
     const char* name;
-  } cases[] = {{wtChangeRange, "R1"}, {wtChangeRange, "a1"}, {wtChangeRange, "1; DROP TABLE Menu1"},
+  } cases[] = {{wtChangeRange, "R1"}, {wtChangeRange, "Co"}, {wtChangeRange, "a1"}, {wtChangeRange, "1; DROP TABLE Menu1"},
                {wtAddIn, "ObjFoo"}, {wtAddIn, ""}};
   for (const Case& c : cases) {
     try {
@@ -69,6 +72,15 @@ TEST_P(MenuQueries, EveryMenuStatementOpensOnTheShippedTables) {
   EXPECT_FALSE(world.Column(MakeMenu1Sql(wtNewModule, "")).empty());
   for (const char* key : {"ObjReset", "ObjTare", "ObjHold", "ObjEnabl"})
     EXPECT_EQ(world.Column(MakeMenu1Sql(wtAddIn, key)).size(), 1u) << key;
+}
+
+TEST_P(MenuQueries, TheAddInsItemStatementHoldsEveryItemInItmOrder) {
+  auto rows = world.db->OpenRecordset(MakeMenu2Sql(wtAddIn, "101"), platform::db::RecordsetType::Snapshot);
+  std::vector<int32_t> itm;
+  for (; !rows->Eof(); rows->MoveNext()) itm.push_back(vb::CLng(rows->Get("Itm")));
+  EXPECT_EQ(itm.size(), world.Column("SELECT Itm FROM Menu2").size());
+  EXPECT_GT(itm.size(), 8u);
+  EXPECT_TRUE(std::is_sorted(itm.begin(), itm.end()));
 }
 
 TEST_P(MenuQueries, PlainListInOdrOrderTouchesNoSetting) {
@@ -159,10 +171,13 @@ TEST_P(MenuQueries, FieldbusOutputsTickByTheNamesWithTheirBlanks) {
   user = [](OutputsChoice& c) { c.ticked[1] = c.ticked[3] = true; };
   ASSERT_TRUE(ChooseFieldbusOutputs(*run, value));
   EXPECT_EQ(value, name(1) + name(3));
+  user = [](OutputsChoice& c) { c.ticked = {false, true, true}; };
+  ASSERT_TRUE(ChooseFieldbusOutputs(*run, value));
+  EXPECT_EQ(value, "Ch2P1 ");
   ok = false;
   user = [](OutputsChoice& c) { c.ticked = {}; };
   EXPECT_FALSE(ChooseFieldbusOutputs(*run, value));
-  EXPECT_EQ(value, name(1) + name(3));
+  EXPECT_EQ(value, "Ch2P1 ");
 }
 
 TEST_P(MenuQueries, FieldbusOutputsRefusedWithoutSourceTexts) {

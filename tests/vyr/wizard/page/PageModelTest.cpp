@@ -126,6 +126,10 @@ TEST(WizardPage, ListToolTipsShowTheSelectionButKeepOtherTips) {
   list.SetListIndex(0);
   page.ListOpt_MouseMove(2);
   EXPECT_EQ(list.ToolTipText, "4-20 mA selected");
+  // The older model's split keeps the blanks.
+  page.tipsTrimmed = false;
+  page.ListOpt_MouseMove(2);
+  EXPECT_EQ(list.ToolTipText, "  4-20 mA selected");
   list.ToolTipText = "No table in use";
   page.ListOpt_MouseMove(2);
   EXPECT_EQ(list.ToolTipText, "No table in use");

@@ -1,7 +1,7 @@
 // Saves a picture of the wizard window on the RLY1 page of a configured
-// definition, opened by the module window's Configure button in TaldoDebug:
-// vyr_wizard_shot <file.png>. Run it under a display (xvfb-run) for the
-// picture in docs/screenshots/.
+// definition, opened by the module window's Configure button in TaldoDebug
+// or, with "merin", in MerinDebug: vyr_wizard_shot <file.png> [merin]. Run
+// it under a display (xvfb-run) for the pictures in docs/screenshots/.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>
@@ -9,19 +9,21 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
+#include <string>
 
 #include "tests/vyr/wizard/window/WizardProgram.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: vyr_wizard_shot <file.png>\n");
+  const bool merin = argc == 3 && std::string(argv[2]) == "merin";
+  if (argc != 2 && !merin) {
+    std::fprintf(stderr, "usage: vyr_wizard_shot <file.png> [merin]\n");
     return 2;
   }
   QTemporaryDir home;
   qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
   qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
   QApplication app(argc, argv);
-  vyr::test::WizardProgram w;
+  vyr::test::WizardProgram w(merin ? vyr::DeviceModel::Merin : vyr::DeviceModel::Taldo);
   if (!w.Start()) return 1;
   w.Define(12);
   vyr::VYR* module = w.Windows().Open(12);

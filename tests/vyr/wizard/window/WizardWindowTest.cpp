@@ -21,11 +21,9 @@ TEST(WizardWindow, ConfigureModifiesABlockByClicksAndTheDiagramShowsIt) {
   WizardProgram w;
   ASSERT_TRUE(w.Start());
   w.Define(12);
-  vyr::VYR* module = w.Windows().Open(12);
+  vyr::VYR* module = w.OpenAtBlock(12, 5);  // RLY1
   ASSERT_NE(module, nullptr);
   EXPECT_EQ(module->CurrentDiagram().tags[5], "R1Direct");
-  QTest::mouseClick(module->cmdAng[5], Qt::LeftButton);  // RLY1
-  ASSERT_TRUE(module->cmdGeneral[0]->isEnabled()) << module->cmdGeneral[0]->toolTip().toStdString();
 
   bool sawPage = false, blocked = false, released = false, finished = false;
   std::string headline, title2, name, helper;
@@ -56,10 +54,7 @@ TEST(WizardWindow, ConfigureModifiesABlockByClicksAndTheDiagramShowsIt) {
   EXPECT_TRUE(blocked) << "a red title blocks Next";
   EXPECT_TRUE(released);
   EXPECT_TRUE(finished) << "Finish shows in Modify";
-  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the wizard has closed";
-  EXPECT_EQ(w.Setting(12, "R1Action"), "Reverse");
-  EXPECT_EQ(w.Setting(12, "R1Graphi"), "R1Revers");
-  EXPECT_EQ(module->CurrentDiagram().tags[5], "R1Revers") << "the module window's diagram shows the change";
+  w.ExpectRelayReversed(12, module);
 }
 
 }  // namespace
