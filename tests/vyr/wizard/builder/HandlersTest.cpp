@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/vyr/wizard/builder/PageFixture.h"
+#include "tests/vyr/wizard/fixture/ScriptedHost.h"
 #include "vyr/core/modVyrDb.h"
 #include "vyr/store/Names.h"
 #include "vyr/store/WizardSql.h"
@@ -12,6 +13,7 @@
 #include "vyr/wizard/FieldValidation.h"
 #include "vyr/wizard/OptionLists.h"
 #include "vyr/wizard/WizardSources.h"
+#include "vyr/wizard/Wizard.h"
 
 namespace wizardtest {
 namespace {
@@ -471,6 +473,39 @@ TEST_P(HandlersTest, ANullMenuHelperReadsAsEmpty) {
   OptionListClick(*run_, 1, true);
   EXPECT_EQ(State().AboutText, "");
   EXPECT_EQ(Page().ListTitle[1].ForeColor, Colour::WindowText);
+}
+
+// A build that fails when the user picks a range type is told in the list
+// handler's box; the run goes on and the list still builds pages.
+TEST_P(HandlersTest, ABuildThatFailsFromAListClickIsABoxAndTheRunGoesOn) {
+  // A field length no text box takes: the build stops on that row.
+  AddType("TstX", "A1", {{"A1TstLen", "t", "Too long", "0", "", "", "", "", "70000"}});
+  vyr::test::WizardScript script;
+  int built = -1;
+  bool busy = true;
+  script.Then([&](Wizard& w) {
+    WizardPage& page = w.Run().page;
+    page.ListOpt[0].SetListIndex(0);
+    page.ListOpt[1].SetListIndex(0);
+    page.CmdBackNext[kNext].Press();
+    ASSERT_EQ(w.Run().state.Step, 2);
+    ListBox& types = page.ListOpt[0];
+    types.AddItem("Broken\tTstX");
+    types.SetListIndex(types.ListCount() - 1);
+    busy = w.Run().state.Busy;
+    for (int j = 0; j < types.ListCount(); ++j)
+      if (EntryCode(types.List(j)) == "A1Dc10V") types.SetListIndex(built = j);
+    EXPECT_EQ(page.labField[6].Tag, "A1EngMin");
+  });
+  world_.prompter.Answer(platform::ui::vbOK);
+  auto wizard = vyr::test::ScriptedWizard(script, *world_.services, routines_);
+  EXPECT_TRUE(wizard->WizSelection(*results_, " 7"));
+  ASSERT_EQ(world_.prompter.Calls().size(), 1u);
+  EXPECT_EQ(world_.prompter.Calls()[0].title, "VyrWiz.ListOpt");
+  EXPECT_EQ(world_.prompter.Calls()[0].prompt, "Overflow");
+  EXPECT_EQ(world_.prompter.Calls()[0].style & 0x70, platform::ui::vbCritical);
+  EXPECT_FALSE(busy);
+  EXPECT_GE(built, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, HandlersTest, vyr::test::BothModels(), vyr::test::ModelParamName());

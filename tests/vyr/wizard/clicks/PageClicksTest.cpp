@@ -1,5 +1,5 @@
 // The page-building side in the wizard window, offscreen, driven by clicks
-// and typing: a value beyond its limit turns its label red, says why and
+// and typing, on each model's databases: a value beyond its limit turns its label red, says why and
 // keeps Next disabled; choosing a relay's source fills the source fields;
 // the Add in's P1/P2 question comes up and its Cancel closes the wizard.
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/ModelNames.h"
 #include "tests/vyr/wizard/fixture/WizardWorld.h"
 #include "vyr/store/Names.h"
 #include "vyr/wizard/PageBuilder.h"
@@ -60,11 +61,10 @@ void ClickNext(vyr::VYRwiz& window) {
   Settle(window);
 }
 
-class PageClicks : public ::testing::Test {
+class PageClicks : public ::testing::TestWithParam<vyr::DeviceModel> {
  protected:
-  PageClicks() : world_(vyr::DeviceModel::Taldo), routines_(StandardPageRoutines()) {
-    auto host = std::make_unique<vyr::QtWizardHost>(&owner_, vyr::DeviceModel::Taldo, nullptr, *world_.services,
-                                                    routines_);
+  PageClicks() : world_(GetParam()), routines_(StandardPageRoutines()) {
+    auto host = std::make_unique<vyr::QtWizardHost>(&owner_, GetParam(), nullptr, *world_.services, routines_);
     host_ = host.get();
     wizard_ = std::make_unique<Wizard>(*world_.services, routines_, std::move(host));
     results_ = world_.OpenResults("7");
@@ -79,7 +79,7 @@ class PageClicks : public ::testing::Test {
   std::unique_ptr<platform::db::Recordset> results_;
 };
 
-TEST_F(PageClicks, ALimitBreachTurnsRedAndASourceFillsTheSourceFields) {
+TEST_P(PageClicks, ALimitBreachTurnsRedAndASourceFillsTheSourceFields) {
   bool reached = false;
   WhenShown(*host_, *wizard_, [&](vyr::VYRwiz& window) {
     // The menu page: Alarm, Alarm Direct.
@@ -146,7 +146,7 @@ TEST_F(PageClicks, ALimitBreachTurnsRedAndASourceFillsTheSourceFields) {
   EXPECT_TRUE(reached);
 }
 
-TEST_F(PageClicks, TheAddInsInputQuestionAndItsCancel) {
+TEST_P(PageClicks, TheAddInsInputQuestionAndItsCancel) {
   world_.AddRows({{"AddiDeta", "1"}, {"D1Type", "D1Fr1k"}, {"D2Type", "D2Fr1k"}}, "7");
   results_->Requery();
   std::string caption;
@@ -165,5 +165,7 @@ TEST_F(PageClicks, TheAddInsInputQuestionAndItsCancel) {
   // Cancel closed the wizard window.
   EXPECT_EQ(host_->Window(), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, PageClicks, vyr::test::BothModels(), vyr::test::ModelParamName());
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The field checks of a wizard page: a range type of the test's own rows
-// in a copy of the shipped database, the page's fields as the checks see
-// them, and the exact lines they write.
+// in a copy of each model's shipped database, the page's fields as the
+// checks see them, and the exact lines they write.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/ModelNames.h"
 #include "tests/vyr/program/fixture/ProgramFixture.h"
 #include "vyr/core/modVyrSql.h"
 #include "vyr/store/DefinitionQueries.h"
@@ -34,10 +35,10 @@ struct Field {
   std::string key, caption, text;
 };
 
-class FieldValidationTest : public programtest::ProgramTest {
+class FieldValidationTest : public programtest::ProgramTest, public ::testing::WithParamInterface<vyr::DeviceModel> {
  protected:
   void SetUp() override {
-    Use(vyr::DeviceModel::Taldo);
+    Use(GetParam());
     Exec("INSERT INTO Range (Type, Description, Ch, Mg, About) VALUES ('TstVal', 'Test', 'Z1', 'Tst', 'x')");
   }
 
@@ -73,7 +74,7 @@ class FieldValidationTest : public programtest::ProgramTest {
 };
 
 // The value type's own range, rounded halves to even for the integers.
-TEST_F(FieldValidationTest, ValueTypesAndTheirRanges) {
+TEST_P(FieldValidationTest, ValueTypesAndTheirRanges) {
   // The single's upper limit lies beyond the single range, so only the type's range can fail.
   Keys({{"Z1I", "t", "I", "-S", "+S"}, {"Z1L", "t", "L", "-S", "+S"}, {"Z1S", "t", "S", "-S", "Z1Big"},
         {"Z1Big", "a", "T", "", "", "1E40"},
@@ -98,7 +99,7 @@ TEST_F(FieldValidationTest, ValueTypesAndTheirRanges) {
   }
 }
 
-TEST_F(FieldValidationTest, TextsThatAreNoNumber) {
+TEST_P(FieldValidationTest, TextsThatAreNoNumber) {
   Keys({{"Z1S", "t", "S", "-S", "+S"}});
   EXPECT_EQ(Check({{0, "Z1S", "Span", "1,5"}}), "Span Must use a \".\" not a \",\" when entering decimals. \r\n");
   EXPECT_TRUE(Red(0));
@@ -109,7 +110,7 @@ TEST_F(FieldValidationTest, TextsThatAreNoNumber) {
 
 // Each named bound and each row bound, at the bound (passes, or fails for
 // another field's value) and past it.
-TEST_F(FieldValidationTest, NamedAndRowBounds) {
+TEST_P(FieldValidationTest, NamedAndRowBounds) {
   Keys({{"Z1Lo", "i", "T", "", "", "2"}, {"Z1RLo", "ri", "T", "", "", "3"},
         {"Z1Hi", "a", "T", "", "", "8"}, {"Z1RHi", "ra", "T", "", "", "9"},
         {"Z1F", "t", "S", "-S", "+S"},
@@ -151,7 +152,7 @@ TEST_F(FieldValidationTest, NamedAndRowBounds) {
   EXPECT_EQ(Check({{0, "Z1W", "V", "3"}}, b), "");
 }
 
-TEST_F(FieldValidationTest, SingleRangeKeywordsAndTheSourceLimitText) {
+TEST_P(FieldValidationTest, SingleRangeKeywordsAndTheSourceLimitText) {
   Keys({{"Z1E", "t", "S", "Source??EngMin", "Source??EngMax"}, {"Z1F", "t", "S", "-S", "+S"},
         {"Z1Tr", "t", "S", "Z1TriLow", "+S"}});
   EXPECT_EQ(Check({{0, "Z1F", "V", "3.5E38"}}), "V is out of range.\r\nV must be <= 3.4E+38\r\n");
@@ -164,7 +165,7 @@ TEST_F(FieldValidationTest, SingleRangeKeywordsAndTheSourceLimitText) {
   EXPECT_EQ(Check({{0, "Z1Tr", "V", "1"}, {1, "Z1F", "One", "0"}}), "Z1TriLow missing property.\r\n");
 }
 
-TEST_F(FieldValidationTest, EngineeringSpanInADisplayUnitUsesOnlyTheAllowableRange) {
+TEST_P(FieldValidationTest, EngineeringSpanInADisplayUnitUsesOnlyTheAllowableRange) {
   Keys({{"Z1EngMin", "t", "S", "Z1Nowhere", "Z1Nowhere"}, {"Z1EngMax", "t", "S", "Z1Nowhere", "Z1Nowhere"}});
   PageBounds b;
   b.unitConversion = true;
@@ -181,7 +182,7 @@ TEST_F(FieldValidationTest, EngineeringSpanInADisplayUnitUsesOnlyTheAllowableRan
 }
 
 // Definition faults, and every field is checked whatever failed before it.
-TEST_F(FieldValidationTest, DefinitionFaultsAndEveryFieldChecked) {
+TEST_P(FieldValidationTest, DefinitionFaultsAndEveryFieldChecked) {
   Keys({{"Z1A", "t", "S", "", "+S"}, {"Z1B", "t", "S", "Z1Q", "+S"}, {"Z1Q", "m", "T", "", "", "1"},
         {"Z1C", "t", "S", "Z1Lo", "Z1Hi"}, {"Z1Lo", "i", "T", "", ""}, {"Z1Hi", "a", "T", "", "", "5"},
         {"Z1D", "t", "S", "-S", "Z1Q"}, {"Z1E", "t", "S", "Z1Fx", "+S"}, {"Z1Fx", "t", "T", "", ""},
@@ -214,17 +215,41 @@ TEST_F(FieldValidationTest, DefinitionFaultsAndEveryFieldChecked) {
   EXPECT_FALSE(Red(12));
 }
 
-TEST_F(FieldValidationTest, AFailedLowerLimitSkipsTheUpperOne) {
+TEST_P(FieldValidationTest, AFailedLowerLimitSkipsTheUpperOne) {
   Keys({{"Z1Lo", "i", "T", "", "", "10"}, {"Z1V", "t", "L", "Z1Lo", "Z1Gone"}});
   EXPECT_EQ(Check({{0, "Z1V", "V", "5"}}), "V must be >=10\r\n");
   EXPECT_EQ(Check({{0, "Z1V", "V", "15"}}), "Z1Gone missing property.\r\n");
 }
 
-TEST_F(FieldValidationTest, AnOutOfRangeIntegerWithinItsLimitsEndsInTheNormalColour) {
+TEST_P(FieldValidationTest, AnOutOfRangeIntegerWithinItsLimitsEndsInTheNormalColour) {
   Keys({{"Z1V", "t", "I", "-S", "+S"}});
   EXPECT_EQ(Check({{0, "Z1V", "V", "40000"}}), "V is out of range.\r\n");
   EXPECT_FALSE(Red(0));
 }
+
+// The bounds' edges: an empty allowable range reads as 0 and its line ends
+// with nothing after ">="; a field bound whose field is not in use; two
+// fields that bound each other strictly.
+TEST_P(FieldValidationTest, EmptyBoundsFieldsNotInUseAndMutualFieldBounds) {
+  Keys({{"Z1K", "t", "S", "LookMin", "LookMax"}, {"Z1A", "t", "I", "-S", "Z1B"}, {"Z1B", "t", "I", "Z1A", "+S"},
+        {"Z1Off", "t", "S", "Z1B", "+S"}, {"Z1F", "t", "S", "-S", "+S"}});
+  EXPECT_EQ(Check({{0, "Z1K", "V", "-1"}}), "V must be >=\r\n");
+  EXPECT_EQ(Check({{0, "Z1K", "V", "1"}}), "V must be <=\r\n") << "an empty upper bound is 0 too";
+  EXPECT_EQ(Check({{0, "Z1K", "V", "0"}}), "");
+  EXPECT_EQ(Check({{0, "Z1K", "V", "1"}}, PageBounds{false, "", "1", "", ""}), "");
+  // Z1B's field is on the page only while its label is enabled.
+  EXPECT_EQ(Check({{0, "Z1Off", "Off", "1"}}), "Off has incorrect min key\r\n");
+  EXPECT_TRUE(Red(0));
+  EXPECT_EQ(Check({{0, "Z1A", "A", "5"}, {1, "Z1B", "B", "5"}}), "A must be <B\r\nB must be >A\r\n");
+  EXPECT_TRUE(Red(0));
+  EXPECT_TRUE(Red(1));
+  EXPECT_EQ(Check({{0, "Z1A", "A", "4"}, {1, "Z1B", "B", "5"}}), "");
+  // Within the single's range, beyond the "+S" bound.
+  EXPECT_EQ(Check({{0, "Z1F", "V", "3.401E38"}}), "V must be <= 3.4E+38\r\n");
+  EXPECT_EQ(Check({{0, "Z1F", "V", "1E39"}}), "V is out of range.\r\nV must be <= 3.4E+38\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, FieldValidationTest, vyr::test::BothModels(), vyr::test::ModelParamName());
 
 TEST(WizardMessages, GroupsInTheirFixedOrder) {
   vyr::modWizShared::PageMessages m;
