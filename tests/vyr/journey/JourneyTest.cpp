@@ -108,6 +108,7 @@ TEST_P(TheJourney, NewModuleWizardProgramReadBackExportAndImport) {
   EXPECT_EQ(user.stuck, "");
   if (const QString shot = qEnvironmentVariable("VYR_JOURNEY_SHOT"); !shot.isEmpty()) {
     p.Main().resize(1180, 860);
+    p.Main().Mdi()->cascadeSubWindows();
     QTest::qWait(500);
     EXPECT_TRUE(p.Picture().save(shot));
   }
