@@ -159,7 +159,9 @@ TEST_P(TheJourney, NewModuleWizardProgramReadBackExportAndImport) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, TheJourney,
                          ::testing::Values(Journey{DeviceModel::Taldo, Edition::Debug},
-                                           Journey{DeviceModel::Taldo, Edition::EndUser}),
+                                           Journey{DeviceModel::Taldo, Edition::EndUser},
+                                           Journey{DeviceModel::Merin, Edition::Debug},
+                                           Journey{DeviceModel::Merin, Edition::EndUser}),
                          [](const ::testing::TestParamInfo<Journey>& info) { return ProgramName(info.param); });
 
 }  // namespace

@@ -315,8 +315,7 @@ TEST_P(EndUser, ProgramsAHandedOverDefinitionAndReadsItBackEqual) {
   line.With([](sim::Module& m) { m.SetUnsolicitedInterval(0); });
 
   vyr::test::ModalCatcher boxes;
-  // The imported and the read-back record open with the wizard's Verify
-  // (Taldo).
+  // The imported and the read-back record open with the wizard's Verify.
   WizardUser user;
   p.Main().HandOver("Import:" + p.DefinitionFile(files_.Path()).string());
   const int32_t id = p.LastModule();
@@ -359,10 +358,8 @@ TEST_P(EndUser, ProgramsAHandedOverDefinitionAndReadsItBackEqual) {
   // for the temperature class only): the read-back record's span is its
   // range's, 4 to 20 mA, so the Verify of that record stops at RLY1, whose
   // trips (80 and 20, in the span's units) lie outside it.
-  if (GetParam() == DeviceModel::Taldo)
-    EXPECT_EQ(user.stuck.substr(user.stuck.find(" | ") + 3, 21), "Hi Trip must be <=20\n") << user.stuck;
-  EXPECT_EQ(std::count(user.stuck.begin(), user.stuck.end(), '|'), GetParam() == DeviceModel::Taldo ? 1 : 0)
-      << "the wizard stops nowhere else";
+  EXPECT_EQ(user.stuck.substr(user.stuck.find(" | ") + 3, 21), "Hi Trip must be <=20\n") << user.stuck;
+  EXPECT_EQ(std::count(user.stuck.begin(), user.stuck.end(), '|'), 1) << "the wizard stops nowhere else";
   EXPECT_EQ(mismatches, std::vector<std::string>{});
   EXPECT_GT(programmed.size(), 20u);
 }
