@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -133,6 +134,12 @@ std::vector<std::string> ReadBackMismatches(const std::map<std::string, std::str
 }
 
 WizardUser::WizardUser() {
+  // The wizard yields to paints and timers inside its own steps (its
+  // automatic Verify walks a whole record so); a user's click waits until
+  // the event loop waits for input. The dispatcher says which it is doing.
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &timer_, [this] { idle_ = true; });
+  QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &timer_, [this] { idle_ = false; });
   timer_.setInterval(20);
   QObject::connect(&timer_, &QTimer::timeout, [this] { Step(); });
   timer_.start();
@@ -140,27 +147,39 @@ WizardUser::WizardUser() {
 
 void WizardUser::Step() {
   auto* wizard = qobject_cast<VYRwiz*>(QApplication::activeModalWidget());
-  if (!wizard || !wizard->isVisible()) return;
+  // A click whose handler still runs (a nested window is up, or its own
+  // event loop) is not followed by another on the same window.
+  if (!idle_ || !wizard || !wizard->isVisible() || wizard == busy_) return;
+  // Each click from an event of its own: the windows its handler shows are
+  // modal and this timer must go on answering them.
+  auto click = [this, wizard](QWidget* target, QPoint at) {
+    busy_ = wizard;
+    QTimer::singleShot(0, target, [this, target, at] {
+      if (idle_) QTest::mouseClick(target, Qt::LeftButton, {}, at);
+      busy_ = nullptr;
+    });
+  };
   for (int m = 0; m < 2; ++m) {
     QListWidget* list = wizard->ListOpt[static_cast<size_t>(m)];
     if (!list->isVisible() || !list->isEnabled() || list->count() == 0 || list->currentRow() >= 0) continue;
     int row = 0;
     while (row + 1 < list->count() && list->item(row)->text().contains("NotSet")) ++row;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-    return;
+    return click(list->viewport(), list->visualItemRect(list->item(row)).center());
   }
   QPushButton* next = wizard->CmdBackNext[modWizShared::kNext];
   if (!next->isEnabled()) {
-    // A page this user cannot complete: the run is given up (and the test
-    // fails on what the wizard said) rather than waited for.
+    // A page this user cannot complete (Next stays disabled for a second
+    // on end): the run is given up, and the test fails on what the wizard
+    // said, rather than waited for.
     if (++stuckTicks < 50) return;
     stuck += wizard->labMessage->text().toStdString() + " | " + wizard->Helper->toPlainText().toStdString() + "\n";
     stuckTicks = 0;
     wizard->reject();
     return;
   }
+  stuckTicks = 0;
   ++clicks;
-  QTest::mouseClick(next, Qt::LeftButton);
+  click(next, next->rect().center());
 }
 
 }  // namespace vyr::test

@@ -5,6 +5,8 @@
 // From VYR by its File item, and the settings a read-back must give back.
 // Library vyr_test_user.
 #include <QImage>
+#include <QPointer>
+#include <QWidget>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
@@ -62,6 +64,8 @@ class WizardUser {
  private:
   void Step();
   QTimer timer_;
+  QPointer<QWidget> busy_;  // the window whose click's handler runs
+  bool idle_ = false;       // the event loop waits for input
 };
 
 }  // namespace vyr::test

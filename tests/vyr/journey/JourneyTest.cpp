@@ -48,6 +48,19 @@ vyr::VYR* ActiveModuleWindow(vyr::test::ModelProgram& p) {
   return sub ? qobject_cast<vyr::VYR*>(sub->widget()) : nullptr;
 }
 
+// The keys whose values differ between the two records, each as
+// "key: a | b" ("-" for a key one lacks).
+std::vector<std::string> Differences(const std::map<std::string, std::string>& a,
+                                     const std::map<std::string, std::string>& b) {
+  std::map<std::string, std::pair<std::string, std::string>> both;
+  for (const auto& [key, value] : a) both[key] = {value, "-"};
+  for (const auto& [key, value] : b) both.try_emplace(key, "-", value).first->second.second = value;
+  std::vector<std::string> out;
+  for (const auto& [key, values] : both)
+    if (values.first != values.second) out.push_back(key + ": " + values.first + " | " + values.second);
+  return out;
+}
+
 class TheJourney : public ::testing::TestWithParam<Journey> {
  protected:
   vyr::test::IsolatedHome home_{vyr::test::IsolatedHome::Data};
@@ -108,17 +121,17 @@ TEST_P(TheJourney, NewModuleWizardProgramReadBackExportAndImport) {
   EXPECT_EQ(user.stuck, "");
   if (const QString shot = qEnvironmentVariable("VYR_JOURNEY_SHOT"); !shot.isEmpty()) {
     p.Main().resize(1180, 860);
+    p.Main().Mdi()->cascadeSubWindows();
     QTest::qWait(500);
     EXPECT_TRUE(p.Picture().save(shot));
   }
 
-  // File Export of the read-back record: the item names it, the status
-  // line names the file.
+  // File Export of the read-back record: the item names its window, the
+  // status line names the file.
   const std::string file = files_.File("journey.vyr");
   QAction* exportItem = p.Items().mnuStoreRead[2];
   ASSERT_TRUE(exportItem->isEnabled());
-  EXPECT_NE(exportItem->text().toStdString().find(readWindow->txtDescription()), std::string::npos)
-      << exportItem->text().toStdString();
+  EXPECT_EQ(exportItem->text().toStdString(), "Export " + readWindow->RecordCaption());
   menustest::AnswerOpenDialog(QString::fromStdString(file));
   p.Choose(p.Main().FileMenu(), exportItem);
   ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(file) && !QApplication::activeModalWidget(); }))
@@ -137,7 +150,7 @@ TEST_P(TheJourney, NewModuleWizardProgramReadBackExportAndImport) {
   const int32_t importedId = p.LastModule();
   ASSERT_TRUE(QTest::qWaitFor([&] { return p.ModuleWindow(importedId) != nullptr; }));
   EXPECT_EQ(ActiveModuleWindow(p), p.ModuleWindow(importedId));
-  EXPECT_EQ(p.Settings(importedId), p.Settings(readId));
+  EXPECT_EQ(Differences(p.Settings(importedId), p.Settings(readId)), std::vector<std::string>{});
   EXPECT_EQ(std::vector<std::string>(boxes.shown.begin() + static_cast<std::ptrdiff_t>(boxesBefore), boxes.shown.end()),
             std::vector<std::string>{})
       << "the import told of a problem";
@@ -146,7 +159,9 @@ TEST_P(TheJourney, NewModuleWizardProgramReadBackExportAndImport) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, TheJourney,
                          ::testing::Values(Journey{DeviceModel::Taldo, Edition::Debug},
-                                           Journey{DeviceModel::Taldo, Edition::EndUser}),
+                                           Journey{DeviceModel::Taldo, Edition::EndUser},
+                                           Journey{DeviceModel::Merin, Edition::Debug},
+                                           Journey{DeviceModel::Merin, Edition::EndUser}),
                          [](const ::testing::TestParamInfo<Journey>& info) { return ProgramName(info.param); });
 
 }  // namespace

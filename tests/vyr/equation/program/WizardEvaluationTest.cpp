@@ -103,6 +103,6 @@ TEST_P(WizardEvaluation, LeavingTheInputsWithAMissingRangeShowsTheDialogAndOkSav
   EXPECT_EQ(saved.at("ElabA"), "gain");
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, WizardEvaluation, ::testing::Values(DeviceModel::Taldo), vyr::test::ModelParamName());
+INSTANTIATE_TEST_SUITE_P(Models, WizardEvaluation, vyr::test::BothModels(), vyr::test::ModelParamName());
 
 }  // namespace
