@@ -10,6 +10,7 @@
 #include "vyr/core/modVyrSql.h"
 #include "vyr/store/Results.h"
 #include "vyr/wizard/StepEngine.h"
+#include "vyr/wizard/WizardSources.h"
 
 namespace vyr::modWizShared {
 
@@ -213,7 +214,7 @@ void ValidateFields(WizardRun& run) {
   }
   const WizardState& s = run.state;
   const PageBounds bounds{s.UnitConversion, s.RanMinText, s.RanMaxText, s.MinBoundText, s.MaxBoundText};
-  CheckPageFields(fields, *run.rs.DetailRows, bounds, run.state.CheckMessages);
+  CheckPageFields(fields, DetailRowsOf(run), bounds, run.state.CheckMessages);
   for (size_t n = 0; n < kFields; ++n) {
     Label& label = wiz.labField[n];
     if (fields[n].red) label.ForeColor = Colour::Red;

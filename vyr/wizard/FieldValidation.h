@@ -50,7 +50,8 @@ struct PageMessages {
 std::string HelperTextOf(const PageMessages& messages);
 
 // The page's fields checked against the run's range-detail rows and bounds;
-// labels coloured, CheckMessages rebuilt.
+// labels coloured, CheckMessages rebuilt. Error 91 while the page has no
+// range details (a field changed before any range type was chosen).
 void ValidateFields(WizardRun& run);
 // Helper shows the page's message groups; source messages turn the title
 // of list 3 red; then Next follows the page's red marks.

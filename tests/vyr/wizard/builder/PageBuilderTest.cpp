@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "tests/vyr/wizard/builder/PageFixture.h"
+#include "platform/vb/RuntimeError.h"
+#include "vyr/wizard/FieldValidation.h"
 #include "vyr/wizard/PageBuilder.h"
 #include "vyr/wizard/StepEngine.h"
 
@@ -225,6 +227,20 @@ TEST_P(PageBuilderTest, APageWithoutFieldsOrListsShowsTheMessage) {
   Build("A1Dc10V");
   ShowPage(*run_);
   EXPECT_FALSE(Page().labMessage.Visible);
+}
+
+// Before any range type was chosen the page has no detail rows: a field
+// change is then a run-time error for the handler's box, not a crash.
+TEST_P(PageBuilderTest, FieldChecksWithoutRangeDetailsAreAnError) {
+  ASSERT_EQ(run_->rs.DetailRows, nullptr);
+  Page().labField[0].Enabled = true;
+  Page().labField[0].Tag = "A1EngMin";
+  try {
+    ValidateFields(*run_);
+    ADD_FAILURE() << "no error";
+  } catch (const vb::RuntimeError& e) {
+    EXPECT_EQ(e.Number(), vb::err::ObjectNotSet);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, PageBuilderTest, vyr::test::BothModels(), vyr::test::ModelParamName());
