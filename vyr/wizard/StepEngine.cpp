@@ -203,6 +203,12 @@ void BuildStepPage(WizardRun& run) {
 void StepBackNext(WizardRun& run, bool back, bool next) {
   WizardState& st = run.state;
   WizardPage& page = run.page;
+  struct SteppingScope {
+    bool& flag;
+    bool was;
+    explicit SteppingScope(bool& f) : flag(f), was(f) { flag = true; }
+    ~SteppingScope() { flag = was; }
+  } stepping(run.Stepping);
   if (run.window.Yield) run.window.Yield();
   const MenuKeys keys = MenuKeysOf(st.Type);
 

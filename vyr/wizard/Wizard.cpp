@@ -250,6 +250,10 @@ void Wizard::Form_Activate() {
 
 void Wizard::CmdBackNext_Click(int index) {
   WizardRun& run = *run_;
+  // A press that arrives while a step is being built (its yield lets
+  // events run) is dropped: it would step the run from inside that step,
+  // committing a page half built.
+  if (run.Stepping) return;
   switch (index) {
     case kBack: StepBackNext(run, true, false); break;
     case kNext:

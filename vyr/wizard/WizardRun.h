@@ -122,6 +122,9 @@ struct WizardRun {
   WindowRequests window;
   std::string StartAt;         // Modify: the channel where automatic stepping stops
   bool FirstActivation = false;
+  // Set while StepBackNext runs: the events it lets run at its start must
+  // not step the run from inside its own step.
+  bool Stepping = false;
 
   StoreEnv Store() const { return services.Store(); }
   // The settings recordset; error 91 when the run has none.

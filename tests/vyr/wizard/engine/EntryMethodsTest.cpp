@@ -69,6 +69,21 @@ TEST_P(EntryMethods, AVerifyWhosePagesAllPassShowsNoPageAndAnswersTrue) {
   EXPECT_TRUE(world.prompter.Calls().empty());
 }
 
+// A press of Next that arrives while a step is being built (the step's
+// yield lets events run) is dropped: each step is built once, in order.
+TEST_P(EntryMethods, APressDuringAStepsYieldIsDropped) {
+  int presses = 0;
+  script.onYield = [&](Wizard& w) {
+    ++presses;
+    w.Run().page.CmdBackNext[kNext].Press();
+  };
+  EXPECT_TRUE(wizard->WizVerify(*results, " 7"));
+  std::vector<std::string> expected;
+  for (const std::string& ch : VerifySteps()) expected.push_back("2" + ch);
+  EXPECT_EQ(visited, expected);
+  EXPECT_GT(presses, 2);
+}
+
 TEST_P(EntryMethods, AVerifyStopsAtTheFirstFailingPageAndAnswersFalse) {
   failOn = "D1";
   bool sawPage = false;

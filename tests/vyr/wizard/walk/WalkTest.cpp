@@ -237,6 +237,91 @@ TEST_P(Walk, VerifyOfABrokenDefinitionStopsAtTheFailingPage) {
   EXPECT_EQ(stoppedAt, "A1");
 }
 
+// An Add in whose function no input has, with both pulse inputs serving
+// other functions, asks which to take over: Cancel closes the window, a
+// choice preselects the item of that input.
+TEST_P(Walk, TheAddInAsksWhichInputToTakeOverWhenBothServeOtherFunctions) {
+  world.AddRows({{"AddiDeta", "1"}, {"D1Type", "D1Logic"}, {"D1Contro", "Y"}, {"ObjHold", "D1"},
+                 {"D2Type", "D2Logic"}, {"D2Contro", "Y"}, {"ObjTare", "D2"}},
+                "7");
+  auto results = world.OpenResults("7");
+  const std::vector<std::string> question{"Select P1 or P2 as a Control Input.", "Use P1 and loose;'Hold Input'",
+                                          "Use P2 and loose;'Tare Input'"};
+  script.options.push_back({false, 0});
+  EXPECT_TRUE(NewWizard()->WizAddIn("ObjEnabl", *results, " 7"));
+  EXPECT_EQ(script.asked, (std::vector<std::vector<std::string>>{question}));
+  EXPECT_EQ(script.Unused(), 0u);
+
+  const std::string p2 = world.Column("SELECT Itm FROM Menu2 WHERE Mgrp = 106 AND ModType = 'D2'").at(0);
+  std::string chosen;
+  Colour title = Colour::Red;
+  script.options.push_back({true, 1});
+  script.Then([&](Wizard& w) {
+    chosen = EntryCode(w.Run().page.ListOpt[1].Text());
+    title = w.Run().page.ListTitle[1].ForeColor;
+  });
+  EXPECT_TRUE(NewWizard()->WizAddIn("ObjEnabl", *results, " 7"));
+  EXPECT_EQ(script.asked.size(), 2u);
+  EXPECT_EQ(chosen, p2);
+  EXPECT_EQ(title, Colour::WindowText);
+  EXPECT_EQ(world.RowsOf("7").at("AddiDeta"), p2);
+}
+
+// The Add in's item click judges the item by the input it would take: the
+// function's own input ("AddChanPar"), the other one while the function has
+// an input ("AddAlready", the title red), a free input (the item's help), or
+// one serving another function (the warning, Next red but usable).
+TEST_P(Walk, TheAddInsItemClickJudgesTheInputItTakes) {
+  auto field = [&](const char* column, const char* std) {
+    return world.Column("SELECT " + std::string(column) + " FROM Menu2 WHERE Std = '" + std + "'").at(0);
+  };
+  const SettingsRows onD2{{"D2Type", "D2Logic"}, {"D2Contro", "Y"}, {"ObjEnabl", "D2"}};
+  const SettingsRows d2Tares{{"D2Type", "D2Logic"}, {"D2Contro", "Y"}, {"ObjTare", "D2"}};
+  enum class About { AddAlready, AddChanPar, Help, Overwrite };
+  struct Case {
+    SettingsRows settings;
+    const char* std;
+    About about;
+    Colour title, next;
+  } cases[] = {
+      {onD2, "D1Enabl", About::AddAlready, Colour::Red, Colour::ButtonFace},
+      {onD2, "D2Enabl", About::AddChanPar, Colour::WindowText, Colour::ButtonFace},
+      {{}, "D2Enabl", About::Help, Colour::WindowText, Colour::ButtonFace},
+      {d2Tares, "D2Enabl", About::Overwrite, Colour::WindowText, Colour::Red},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.std);
+    world.Exec("DELETE FROM Module");
+    world.AddRows(c.settings, "7");
+    auto results = world.OpenResults("7");
+    std::string about, expected;
+    Colour title = Colour::ButtonFace, next = Colour::ButtonFace;
+    bool enabled = false;
+    script.Then([&](Wizard& w) {
+      WizardRun& run = w.Run();
+      WizardPage& page = run.page;
+      page.CmdBackNext[kNext].BackColor = Colour::ButtonFace;
+      page.ListOpt[1].SetListIndex(EntryWithCode(page.ListOpt[1], field("Itm", c.std)));
+      about = run.state.AboutText;
+      title = page.ListTitle[1].ForeColor;
+      next = page.CmdBackNext[kNext].BackColor;
+      enabled = page.CmdBackNext[kNext].Enabled;
+      switch (c.about) {
+        case About::AddAlready: expected = run.GetMessage("AddAlready"); break;
+        case About::AddChanPar: expected = run.GetMessage("AddChanPar"); break;
+        case About::Help: expected = field("Helper", c.std); break;
+        case About::Overwrite: expected = "Overwrite existing function ! Must define 'Enable Input'\r\n"; break;
+      }
+    });
+    EXPECT_TRUE(NewWizard()->WizAddIn("ObjEnabl", *results, " 7"));
+    if (c.about == About::Overwrite) EXPECT_EQ(about.rfind(expected, 0), 0u) << about;
+    else EXPECT_EQ(about, expected);
+    EXPECT_EQ(title, c.title);
+    EXPECT_EQ(next, c.next);
+    EXPECT_EQ(enabled, c.title != Colour::Red) << "only a red title blocks Next; a red Next is a warning";
+  }
+}
+
 TEST_P(Walk, TheRangeButtonOfAModifyPageOffersTheGroupAChangeRangeChose) {
   const Standard s = Standards(world).front();
   auto results = world.OpenResults("7");
