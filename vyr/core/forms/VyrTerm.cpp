@@ -4,11 +4,14 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProgressBar>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <vector>
 
 #include "platform/serial/PortsSetting.h"
 #include "platform/settings/Settings.h"
@@ -87,7 +90,14 @@ VyrTerm::VyrTerm(Session& session, ProgramVersion version, std::string commandLi
   Load();
 }
 
-VyrTerm::~VyrTerm() = default;
+VyrTerm::~VyrTerm() {
+  // The record windows' handlers reach this window's menus and status line
+  // when they lose the focus: they go now, while it is whole, and not when
+  // QWidget's destructor hides them after this window's members are gone.
+  std::vector<QPointer<QMdiSubWindow>> subs;
+  for (QMdiSubWindow* sub : mdi_->subWindowList()) subs.emplace_back(sub);
+  for (const QPointer<QMdiSubWindow>& sub : subs) delete sub.data();  // null when another took it along
+}
 
 void VyrTerm::BuildStatusBar(QWidget* panel) {
   LabOffLine_ = BorderedLabel(panel, "LabOffLine", "Off Line", "VYR Mode", 0, 45, 3015, 255);

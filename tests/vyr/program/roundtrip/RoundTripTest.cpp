@@ -73,7 +73,8 @@ class RoundTrip : public RoundTripTest {
     std::vector<Mismatch> mismatches;
     for (Mismatch& m : Compare(programmed, readBack, pcSpecial))
       if (!NotWrittenBack(m.key, m.readBack, pcSpecial)) mismatches.push_back(std::move(m));
-    EXPECT_TRUE(mismatches.empty()) << definition.name << (pcSpecial ? " (PC special)" : "") << Listed(mismatches);
+    EXPECT_TRUE(mismatches.empty()) << definition.name << (pcSpecial ? " (PC special)" : "") << Listed(mismatches)
+                                    << "\nthe trace's reports:" << Reports();
     EXPECT_EQ(readBack.count("Verify"), 1u);
   }
 };
