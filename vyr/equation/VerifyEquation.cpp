@@ -1,6 +1,7 @@
 #include "vyr/equation/VerifyEquation.h"
 
 #include "platform/vb/Runtime.h"
+#include "vyr/core/ScopedFlag.h"
 #include "vyr/core/modVyrDb.h"
 #include "vyr/equation/EquStore.h"
 #include "vyr/equation/Evaluate.h"
@@ -19,14 +20,6 @@ constexpr int kFirstOutput = 4;
 constexpr int kRows = 10;
 // A program of six lines or fewer (last index 5) computes nothing.
 constexpr size_t kShortestProgram = 6;
-
-// Clears Verifying on every way out, so one failure never makes every
-// later check skip.
-struct VerifyingFlag {
-  explicit VerifyingFlag(bool& flag) : flag_(flag) { flag_ = true; }
-  ~VerifyingFlag() { flag_ = false; }
-  bool& flag_;
-};
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
@@ -76,7 +69,8 @@ void EquationEvaluation::WriteUpdateMode(Recordset& results, const std::string& 
 
 void EquationEvaluation::VerifyEquation(Recordset& results, const std::string& vyrName, bool isInModifyMode) {
   if (Verifying) return;
-  VerifyingFlag busy(Verifying);
+  // Cleared on every way out, so one failure never makes every later check skip.
+  const ScopedFlag busy(Verifying);
   const Model& model = env_.store.model;
 
   LoadEquationLabels(env_, results, registers);

@@ -10,6 +10,7 @@
 #include "vyr/store/Results.h"
 #include "vyr/wizard/ControlInputs.h"
 #include "vyr/wizard/FieldValidation.h"
+#include "vyr/wizard/WizardRules.h"
 #include "vyr/wizard/MenuQueries.h"
 #include "vyr/wizard/OptionLists.h"
 #include "vyr/wizard/StepEngine.h"
@@ -50,16 +51,6 @@ std::optional<int> ControlNumber(const Recordset& row, const char* column, int f
   }
   return static_cast<int>(n);
 }
-
-// A read-only ("e") row copies through the shift button of its field, and
-// only fields 0 to 2 have one. The newer model's pages hold no such row
-// elsewhere: one is told and left out. The older model places it read-only
-// and enables no button.
-struct ReadOnlyRules {
-  bool needsShiftButton;
-};
-constexpr ReadOnlyRules kTaldoReadOnly{true};
-constexpr ReadOnlyRules kMerinReadOnly{false};
 
 class PageBuild {
  public:
@@ -118,7 +109,7 @@ class PageBuild {
     if (!n) return;
     const bool hasShift = *n < kShifts;
     if (use == "e" && !hasShift &&
-        ByModel(run_.services.model.device, kTaldoReadOnly, kMerinReadOnly).needsShiftButton) {
+        WizardRulesOf(run_.services.model.device).readOnlyNeedsShiftButton) {
       state_.BuildMessages += "Key:" + key + " txtfield No: " + std::to_string(*n) + " has no shift button\r\n";
       return;
     }

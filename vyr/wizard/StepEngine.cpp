@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/vb/RuntimeError.h"
+#include "vyr/core/ScopedFlag.h"
 #include "vyr/core/modVyr.h"
 #include "vyr/core/modVyrSql.h"
 #include "vyr/store/DefinitionQueries.h"
@@ -203,12 +204,7 @@ void BuildStepPage(WizardRun& run) {
 void StepBackNext(WizardRun& run, bool back, bool next) {
   WizardState& st = run.state;
   WizardPage& page = run.page;
-  struct SteppingScope {
-    bool& flag;
-    bool was;
-    explicit SteppingScope(bool& f) : flag(f), was(f) { flag = true; }
-    ~SteppingScope() { flag = was; }
-  } stepping(run.Stepping);
+  const ScopedFlag stepping(run.Stepping);
   if (run.window.Yield) run.window.Yield();
   const MenuKeys keys = MenuKeysOf(st.Type);
 

@@ -2,6 +2,7 @@
 
 #include "platform/vb/RuntimeError.h"
 #include "vyr/core/COMON.h"
+#include "vyr/core/ScopedFlag.h"
 
 namespace vyr::modWizShared {
 
@@ -40,12 +41,7 @@ void TextBox::SetText(const std::string& text) {
 
 void Button::Press() {
   if (!Enabled) return;
-  struct Release {
-    bool& pressed;
-    bool was;
-    ~Release() { pressed = was; }
-  } release{pressed_, pressed_};
-  pressed_ = true;
+  const ScopedFlag pressed(pressed_);
   if (click_) click_();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Where the two models' wizard windows and step engines part ways. Both run
-// the same code; each difference is one field here, chosen by the model.
+// Where the two models' wizards part ways (window, step engine, page
+// builder). Both run the same code; each difference is one field here,
+// chosen by the model.
 #include "vyr/core/Model.h"
 
 namespace vyr::modWizShared {
@@ -16,11 +17,15 @@ struct WizardRules {
   // What the lookup-table window answers when cancelled, besides the code
   // it was given (null: nothing else).
   const char* tableViewCancelled;
+  // A read-only ("e") row copies through the shift button of its field, and
+  // only fields 0 to 2 have one: elsewhere the row is told and left out
+  // (Taldo), or placed read-only with no button (Merin).
+  bool readOnlyNeedsShiftButton;
 };
 
 inline const WizardRules& WizardRulesOf(DeviceModel device) {
-  static constexpr WizardRules taldo{false, false, nullptr};
-  static constexpr WizardRules merin{true, true, "Cancel"};
+  static constexpr WizardRules taldo{false, false, nullptr, true};
+  static constexpr WizardRules merin{true, true, "Cancel", false};
   return ByModel(device, taldo, merin);
 }
 

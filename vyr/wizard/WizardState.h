@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "vyr/core/ScopedFlag.h"
 #include "vyr/store/WizardSql.h"
 
 namespace vyr::modWizShared {
@@ -36,16 +37,9 @@ struct WizardState {
 // Holds Busy set for a scope and gives it back as it found it, however the
 // scope ends: an error inside a build never leaves the page frozen. Nested
 // scopes keep Busy set until the outermost one ends.
-class BusyScope {
+class BusyScope : public ScopedFlag {
  public:
-  explicit BusyScope(WizardState& state) : state_(state), was_(state.Busy) { state_.Busy = true; }
-  ~BusyScope() { state_.Busy = was_; }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
-
- private:
-  WizardState& state_;
-  bool was_;
+  explicit BusyScope(WizardState& state) : ScopedFlag(state.Busy) {}
 };
 
 }  // namespace vyr::modWizShared
