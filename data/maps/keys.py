@@ -3,7 +3,8 @@
 Use codes: page rows "g" picture, "r" range type, "rg" fixed value, "t" field, "e" read-only
 field, "ll" pick list (Less = list name), "lk" list that depends on the setting Less (Greater =
 that setting's default), "ls" source list, "lt" lookup-table list, "lc" choice with a button;
-commit rows "m" (written as the range type gives it); limit rows "i"/"ri" (fixed lower limit,
+commit rows "m" (a multiplexer key, written as the range type gives it) and "c" (written as the
+range type gives it); "rg" rows hold the range's group, which the range editor writes back; limit rows "i"/"ri" (fixed lower limit,
 "ri" is also the allowable minimum) and "a"/"ra" (fixed upper limit). Field limits: Greater is
 the lower limit, Less the upper one (a keyword or the key of another row of the same page).
 Direct keys are written into the image under the memory key of the same name.
@@ -33,7 +34,8 @@ def analog(ch, n):
     keys = [
         K(ch + "Type", ch, "r", f"{name} range type", direct=True),
         K(ch + "Mg", ch, "rg", f"{name} measurement group"),
-        K(ch + "MuxRan", ch, "rg", f"{name} multiplexer range", direct=True),
+        # a key of MuxKeys, committed as the range gives it; an "rg" row would take the range group
+        K(ch + "MuxRan", ch, "m", f"{name} multiplexer range", direct=True),
         K(ch + "Graphi", ch, "g", f"z Graphic {name}"),
         K(ch + "RanUnt", ch, "e", "Range unit", 0, 8),
         num(ch + "ValMin", ch, "Input low", 1, "-S", ch + "ValMax"),
@@ -55,7 +57,7 @@ def analog(ch, n):
     if ch == "A1":
         # "N" while the CH1 range uses CH2's terminals (3- and 4-wire, divider, low level); it
         # belongs to CH1, so it goes when CH1 is no longer used
-        keys.append(K("A2CanUse", ch, "rg", "CH2 free for its own range"))
+        keys.append(K("A2CanUse", ch, "c", "CH2 free for its own range"))
     return keys
 
 

@@ -2,7 +2,7 @@
 BEGIN;
 INSERT INTO "ModuleKeys" ("Key", "Ch", "Use", "Description", "txtField", "txtLen", "ListOpt", "Less", "Greater", "ValType", "Direct") VALUES ('A1Type', 'A1', 'r', 'CH1 range type', NULL, 0, NULL, NULL, NULL, 'T', -1);
 INSERT INTO "ModuleKeys" ("Key", "Ch", "Use", "Description", "txtField", "txtLen", "ListOpt", "Less", "Greater", "ValType", "Direct") VALUES ('A1Mg', 'A1', 'rg', 'CH1 measurement group', NULL, 0, NULL, NULL, NULL, 'T', 0);
-INSERT INTO "ModuleKeys" ("Key", "Ch", "Use", "Description", "txtField", "txtLen", "ListOpt", "Less", "Greater", "ValType", "Direct") VALUES ('A1MuxRan', 'A1', 'rg', 'CH1 multiplexer range', NULL, 0, NULL, NULL, NULL, 'T', -1);
+INSERT INTO "ModuleKeys" ("Key", "Ch", "Use", "Description", "txtField", "txtLen", "ListOpt", "Less", "Greater", "ValType", "Direct") VALUES ('A1MuxRan', 'A1', 'm', 'CH1 multiplexer range', NULL, 0, NULL, NULL, NULL, 'T', -1);
 INSERT INTO "ModuleKeys" ("Key", "Ch", "Use", "Description", "txtField", "txtLen", "ListOpt", "Less", "Greater", "ValType", "Direct") VALUES ('A1Graphi', 'A1', 'g', 'z Graphic CH1', NULL, 0, NULL, NULL, NULL, 'T', 0);
 INSERT INTO "ModuleKeys" ("Key", "Ch", "Use", "Description", "txtField", "txtLen", "ListOpt", "Less", "Greater", "ValType", "Direct") VALUES ('A1RanUnt', 'A1', 'e', 'Range unit', 0, 8, NULL, NULL, NULL, 'T', 0);
 INSERT INTO "ModuleKeys" ("Key", "Ch", "Use", "Description", "txtField", "txtLen", "ListOpt", "Less", "Greater", "ValType", "Direct") VALUES ('A1ValMin', 'A1', 't', 'Input low', 1, 12, NULL, 'A1ValMax', '-S', 'S', 0);
@@ -18,10 +18,10 @@ INSERT INTO "ModuleKeys" ("Key", "Ch", "Use", "Description", "txtField", "txtLen
 INSERT INTO "ModuleKeys" ("Key", "Ch", "Use", "Description", "txtField", "txtLen", "ListOpt", "Less", "Greater", "ValType", "Direct") VALUES ('A1RanMin', 'A1', 'ri', 'Allowable minimum', NULL, 0, NULL, NULL, NULL, 'S', 0);
 INSERT INTO "ModuleKeys" ("Key", "Ch", "Use", "Description", "txtField", "txtLen", "ListOpt", "Less", "Greater", "ValType", "Direct") VALUES ('A1RanMax', 'A1', 'ra', 'Allowable maximum', NULL, 0, NULL, NULL, NULL, 'S', 0);
 INSERT INTO "ModuleKeys" ("Key", "Ch", "Use", "Description", "txtField", "txtLen", "ListOpt", "Less", "Greater", "ValType", "Direct") VALUES ('A1ContIn', 'A1', '', 'CH1 control input', NULL, 0, NULL, NULL, NULL, 'T', 0);
-INSERT INTO "ModuleKeys" ("Key", "Ch", "Use", "Description", "txtField", "txtLen", "ListOpt", "Less", "Greater", "ValType", "Direct") VALUES ('A2CanUse', 'A1', 'rg', 'CH2 free for its own range', NULL, 0, NULL, NULL, NULL, 'T', 0);
+INSERT INTO "ModuleKeys" ("Key", "Ch", "Use", "Description", "txtField", "txtLen", "ListOpt", "Less", "Greater", "ValType", "Direct") VALUES ('A2CanUse', 'A1', 'c', 'CH2 free for its own range', NULL, 0, NULL, NULL, NULL, 'T', 0);
 INSERT INTO "ModuleKeys" ("Key", "Ch", "Use", "Description", "txtField", "txtLen", "ListOpt", "Less", "Greater", "ValType", "Direct") VALUES ('A2Type', 'A2', 'r', 'CH2 range type', NULL, 0, NULL, NULL, NULL, 'T', -1);
 INSERT INTO "ModuleKeys" ("Key", "Ch", "Use", "Description", "txtField", "txtLen", "ListOpt", "Less", "Greater", "ValType", "Direct") VALUES ('A2Mg', 'A2', 'rg', 'CH2 measurement group', NULL, 0, NULL, NULL, NULL, 'T', 0);
-INSERT INTO "ModuleKeys" ("Key", "Ch", "Use", "Description", "txtField", "txtLen", "ListOpt", "Less", "Greater", "ValType", "Direct") VALUES ('A2MuxRan', 'A2', 'rg', 'CH2 multiplexer range', NULL, 0, NULL, NULL, NULL, 'T', -1);
+INSERT INTO "ModuleKeys" ("Key", "Ch", "Use", "Description", "txtField", "txtLen", "ListOpt", "Less", "Greater", "ValType", "Direct") VALUES ('A2MuxRan', 'A2', 'm', 'CH2 multiplexer range', NULL, 0, NULL, NULL, NULL, 'T', -1);
 INSERT INTO "ModuleKeys" ("Key", "Ch", "Use", "Description", "txtField", "txtLen", "ListOpt", "Less", "Greater", "ValType", "Direct") VALUES ('A2Graphi', 'A2', 'g', 'z Graphic CH2', NULL, 0, NULL, NULL, NULL, 'T', 0);
 INSERT INTO "ModuleKeys" ("Key", "Ch", "Use", "Description", "txtField", "txtLen", "ListOpt", "Less", "Greater", "ValType", "Direct") VALUES ('A2RanUnt', 'A2', 'e', 'Range unit', 0, 8, NULL, NULL, NULL, 'T', 0);
 INSERT INTO "ModuleKeys" ("Key", "Ch", "Use", "Description", "txtField", "txtLen", "ListOpt", "Less", "Greater", "ValType", "Direct") VALUES ('A2ValMin', 'A2', 't', 'Input low', 1, 12, NULL, 'A2ValMax', '-S', 'S', 0);

@@ -232,6 +232,28 @@ void Database::Execute(std::string_view sql, int options) {
   recordsAffected_ = c.Changes();
 }
 
+void Database::Execute(std::string_view sql, const std::vector<vb::Value>& parameters, int options) {
+  std::vector<Token> t = dialect::TranslateTokens(sql);
+  size_t marks = 0;
+  bool first = true;
+  for (Token& tok : t) {
+    if (tok.kind == Tok::Space) continue;
+    if (first && !(options & dbFailOnError) && (tok.Is("INSERT") || tok.Is("UPDATE"))) tok.text += " OR IGNORE";
+    first = false;
+    if (tok.kind == Tok::Op && tok.text == "?") tok = {Tok::Word, " " + ParameterName(++marks) + " "};
+  }
+  if (marks != parameters.size())
+    err::Raise(err::InvalidArgument, "the statement has " + std::to_string(marks) + " parameter marks for " +
+                                          std::to_string(parameters.size()) + " values");
+  auto& c = core_->Conn();
+  sqlite::Statement st(c, dialect::Join(t));
+  if (sqlite3_stmt_readonly(st.Handle())) err::Raise(err::InvalidArgument, "Cannot execute a select query.");
+  for (size_t i = 0; i < parameters.size(); ++i)
+    if (const int index = st.ParameterIndex(ParameterName(i + 1))) st.Bind(index, parameters[i]);
+  st.Step();
+  recordsAffected_ = c.Changes();
+}
+
 bool Database::IsReadOnlySelect(std::string_view sql, std::string* why) const {
   auto say = [why](const char* text) {
     if (why) *why = text;

@@ -39,6 +39,9 @@ class Database {
   // rows that break a constraint are skipped, as the old engine did; with
   // it the statement fails whole and nothing of it is applied.
   void Execute(std::string_view sql, int options = 0);
+  // The same with `?` marks (outside literals) bound to parameters, in order
+  // (3001 when the counts differ); the values never become SQL text.
+  void Execute(std::string_view sql, const std::vector<vb::Value>& parameters, int options = 0);
   int32_t RecordsAffected() const { return recordsAffected_; }
 
   // source: a table name, a stored query name or an SQL text.

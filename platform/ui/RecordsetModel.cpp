@@ -1,5 +1,7 @@
 #include "platform/ui/RecordsetModel.h"
 
+#include <optional>
+
 #include "platform/ui/Text.h"
 #include "platform/vb/Runtime.h"
 
@@ -56,6 +58,22 @@ void RecordsetModel::Sync() {
     endInsertRows();
   }
   if (rows > 0 && !columns_.empty()) emit dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
+}
+
+bool RecordsetModel::DeleteRow(int row) {
+  if (!allowDelete_ || !reader_ || row < 0 || row >= Rows()) return false;
+  beginResetModel();
+  std::optional<vb::RuntimeError> refused;
+  try {
+    reader_->SetAbsolutePosition(row);
+    reader_->Delete();
+  } catch (const vb::RuntimeError& e) {
+    refused = e;
+  }
+  shownRows_ = Rows();
+  endResetModel();
+  if (refused && onError) onError(*refused);
+  return !refused;
 }
 
 int RecordsetModel::Rows() const { return reader_ ? reader_->RecordCount() : 0; }
@@ -120,6 +138,7 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
     if (newRow) {
       reader_->AddNew();
       reader_->Set(c.field, v);
+      if (beforeWrite) beforeWrite(*reader_);
       reader_->Update();
       // The reader's own rows hold the new one at their end; the caller's
       // recordset sees it at its next requery.
@@ -134,6 +153,7 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
     reader_->SetAbsolutePosition(index.row());
     reader_->Edit();
     reader_->Set(c.field, v);
+    if (beforeWrite) beforeWrite(*reader_);
     reader_->Update();
   } catch (const vb::RuntimeError& e) {
     if (reader_->GetEditMode() != db::EditMode::None) reader_->CancelUpdate();

@@ -40,6 +40,11 @@ class RecordsetModel : public QAbstractTableModel {
   bool AllowUpdate() const { return allowUpdate_; }
   void SetAllowAddNew(bool on);
   void SetColumnLocked(int column, bool locked);
+  void SetAllowDelete(bool on) { allowDelete_ = on; }
+  bool AllowDelete() const { return allowDelete_; }
+  // Deletes the row (0-based) from its table; false when deleting is not
+  // allowed or the row is refused (onError tells why).
+  bool DeleteRow(int row);
 
   // Re-reads every row (a new cursor on the recordset's rows).
   void Refresh();
@@ -67,6 +72,9 @@ class RecordsetModel : public QAbstractTableModel {
   // A write that failed (a text that is no number for a numeric field, a
   // broken rule); the cell keeps its stored value.
   std::function<void(const vb::RuntimeError&)> onError;
+  // Runs on the pending edit of a row the user added or changed, just
+  // before it is written (fields set here are written with it).
+  std::function<void(db::Recordset& row)> beforeWrite;
 
  signals:
   // After a cell was written to its row.
@@ -83,6 +91,7 @@ class RecordsetModel : public QAbstractTableModel {
   std::vector<Column> columns_;
   bool allowUpdate_ = true;
   bool allowAddNew_ = false;
+  bool allowDelete_ = false;
 };
 
 }  // namespace platform::ui

@@ -205,6 +205,29 @@ Problems SourceKeysFindTheirSlot(const Db& db, const Model&) {
     return out;
 }
 
+Problems RangeDetailsAgreeWithTheirRange(const Db& db, const Model&) {
+    Problems out;
+    // the editor writes back only the keys of the range's own channel
+    const std::string details =
+        "FROM RangeDet d JOIN ModuleKeys k ON k.Key = d.Key JOIN Range g ON g.Type = d.Type AND k.Ch = g.Ch ";
+    for (const auto& r : db.rows("SELECT d.Type, d.Key, d.Value " + details +
+                                 "WHERE k.Use = 'r' AND d.Key = (SELECT min(d2.Key) FROM RangeDet d2 JOIN ModuleKeys k2 "
+                                 "ON k2.Key = d2.Key WHERE d2.Type = d.Type AND k2.Use = 'r' AND k2.Ch = g.Ch) AND "
+                                 "coalesce(d.Value, '') <> g.Type"))
+        out.push_back("range type " + text(r[0]) + " gives its type key " + text(r[1]) + " '" + text(r[2]) + "'");
+    for (const auto& r : db.rows("SELECT d.Type, d.Key, d.Value " + details +
+                                 "WHERE k.Use = 'rg' AND coalesce(d.Value, '') <> coalesce(g.Mg, '')"))
+        out.push_back("range type " + text(r[0]) + " gives its group key " + text(r[1]) + " '" + text(r[2]) +
+                      "', not its group");
+    for (const auto& r : db.rows("SELECT d.Type, d.Key, d.Value " + details +
+                                 "WHERE k.Use = 'm' AND coalesce(d.Value, '') <> '' AND NOT EXISTS "
+                                 "(SELECT 1 FROM MuxKeys x WHERE x.MuxKey = d.Value) AND "
+                                 "EXISTS (SELECT 1 FROM MuxKeys) AND d.Key LIKE '%MuxRan'"))
+        out.push_back("range type " + text(r[0]) + " gives " + text(r[1]) + " '" + text(r[2]) +
+                      "', which is no multiplexer key");
+    return out;
+}
+
 Problems TextsAreNotEmpty(const Db& db, const Model&) {
     Problems out;
     const std::pair<const char*, const char*> texts[] = {
@@ -229,6 +252,7 @@ const std::vector<Rule>& Rules() {
         {"AddInItemsNameTheirInput", AddInItemsNameTheirInput},
         {"PictureKeysExist", PictureKeysExist},
         {"SourceKeysFindTheirSlot", SourceKeysFindTheirSlot},
+        {"RangeDetailsAgreeWithTheirRange", RangeDetailsAgreeWithTheirRange},
         {"TextsAreNotEmpty", TextsAreNotEmpty},
     };
     return rules;

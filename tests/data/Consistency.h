@@ -29,6 +29,10 @@ Problems AddInItemsNameTheirInput(const Db& db, const Model& m);
 Problems PictureKeysExist(const Db& db, const Model& m);
 // Source keys (unit, minimum, maximum) carry a channel that gives their source slot.
 Problems SourceKeysFindTheirSlot(const Db& db, const Model& m);
+// Range details already hold what the range editor writes back when it shows a range: of the keys
+// of the range's own channel, the first "r" row (in key order) the range's own type, every "rg"
+// row its group; multiplexer-range rows name a multiplexer key.
+Problems RangeDetailsAgreeWithTheirRange(const Db& db, const Model& m);
 // No message, range help, menu description or menu help is empty.
 Problems TextsAreNotEmpty(const Db& db, const Model& m);
 

@@ -63,6 +63,10 @@ void ApplyMerin(Model& m) {
   m.hasReadingsLog = false;
   m.hasTrimWindows = false;
   m.hasViaKeyDeviceAccess = false;
+
+  m.rangeEquFormLength = 132;
+  m.rangePrintAsksGroup = false;
+  m.addToListHasHeaders = true;
 }
 
 // The end-user programs: run memory map, no editors, no off-line mode.

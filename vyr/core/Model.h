@@ -221,6 +221,14 @@ struct Model {
   bool hasScriptRecords = true;
   bool hasHexToChars = true;
   bool hasTableEditors = true;            // memory map, standards, pick lists
+
+  // Range editor: the longest "EquForm" its cell button edits, and whether
+  // its diagrams printout asks for a group (else it prints every row).
+  int16_t rangeEquFormLength = 256;
+  bool rangePrintAsksGroup = true;
+  // The add-to-list window edits list headers and their entries (else it
+  // only shows the entries of the lists a typed name begins).
+  bool addToListHasHeaders = false;
 };
 
 // The profile of one program.

@@ -2,11 +2,14 @@
 
 #include <QAction>
 #include <algorithm>
+#include <functional>
 
 #include "vyr/core/Session.h"
 #include "vyr/core/forms/FileDialogsQt.h"
 #include "vyr/core/forms/VyrTerm.h"
 #include "vyr/core/forms/VyrTermMenus.h"
+#include "vyr/editors/forms/Standards.h"
+#include "vyr/editors/forms/frmAddToListHeaderEdit.h"
 #include "vyr/records/ExchangeEnv.h"
 #include "vyr/records/TableFile.h"
 
@@ -17,11 +20,19 @@ MainWindowEditors::MainWindowEditors(VyrTerm& main, Session& session)
       files_(std::make_unique<QtFileDialogs>(&main, main.ThePrompter())) {
   VyrTermMenus& menus = main.Menus();
   const std::vector<std::string>& items = main.Profile().editMenu;
-  const auto lookup = std::find(items.begin(), items.end(), "Lookup Tables");
-  if (lookup != items.end()) {
-    QAction* item = menus.menEdit[static_cast<size_t>(lookup - items.begin())];
+  auto attach = [&](const char* caption, std::function<void()> open) {
+    const auto at = std::find(items.begin(), items.end(), caption);
+    if (at == items.end()) return;
+    QAction* item = menus.menEdit[static_cast<size_t>(at - items.begin())];
     item->setEnabled(true);
-    connect(item, &QAction::triggered, this, [this] { ViewAll(&main_, Services()); });
+    connect(item, &QAction::triggered, this, std::move(open));
+  };
+  attach("Lookup Tables", [this] { ViewAll(&main_, Services()); });
+  if (main.Profile().hasTableEditors) {
+    attach("Standards", [this] { ShowStandards(main_.Mdi(), TableServices()); });
+    attach("Wizard Add to list details", [this] {
+      ShowAddToList(main_.Mdi(), main_.Profile(), session_.MainDb(), main_.ThePrompter());
+    });
   }
   menus.viewUser = [this](const std::string& cde) { ViewUser(&main_, Services(), cde, ""); };
 }
@@ -40,6 +51,10 @@ LookServices MainWindowEditors::Services() {
     records::ExportTable(env, code, path);
   };
   return services;
+}
+
+RangeServices MainWindowEditors::TableServices() {
+  return RangeServices{main_.Profile(), session_.MainDb(), main_.ThePrompter(), &main_.Diags()};
 }
 
 void AttachEditors(VyrTerm& main, Session& session, ProgramVersion) {

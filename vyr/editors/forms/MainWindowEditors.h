@@ -1,12 +1,16 @@
 #pragma once
-// The lookup-table editor in a program's main window: Edit > "Lookup Tables"
-// opens it on every table, and an imported table file opens it on the new
-// table (the menus' viewUser). It lives as long as the window, as its child.
+// The table editors in a program's main window: Edit > "Lookup Tables"
+// opens the lookup-table editor on every table, and an imported table file
+// opens it on the new table (the menus' viewUser); in the debug programs
+// Edit > "Standards" opens the wizard menu editor (and through it the range
+// editor) and "Wizard Add to list details" the add-to-list window. It lives
+// as long as the window, as its child.
 #include <QObject>
 #include <memory>
 
 #include "vyr/core/ProgramVersion.h"
 #include "vyr/editors/forms/Look.h"
+#include "vyr/editors/forms/Range.h"
 
 namespace vyr {
 class Session;
@@ -24,6 +28,8 @@ class MainWindowEditors : public QObject {
 
   // What the editor is opened with from this window.
   LookServices Services();
+  // What the table editors (standards, ranges) are opened with.
+  RangeServices TableServices();
 
  private:
   VyrTerm& main_;

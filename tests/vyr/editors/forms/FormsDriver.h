@@ -44,6 +44,18 @@ inline void ClickCell(QAbstractItemView* view, const QModelIndex& index, bool tw
   QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
   if (twice) QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
+// Opens the cell's editor as F2 does, types text over what it holds and
+// commits it with Return.
+inline void TypeIntoCell(QAbstractItemView* view, const QModelIndex& index, const QString& text) {
+  ClickCell(view, index);
+  QTest::keyClick(view, Qt::Key_F2);
+  QWidget* editor = view->viewport()->focusWidget() ? QApplication::focusWidget() : nullptr;
+  ASSERT_NE(editor, nullptr) << "no cell editor opened";
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, text);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();
+}
 inline void Key(QWidget* window, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
   QWidget* target = window->focusWidget() != nullptr ? window->focusWidget() : window;
   QTest::keyClick(target, key, mods);

@@ -14,6 +14,7 @@
 #include "tests/vyr/wizard/fixture/ScriptedHost.h"
 #include "tests/vyr/wizard/fixture/WizardWorld.h"
 #include "vyr/core/modVyr.h"
+#include "vyr/editors/StandardsEditor.h"
 #include "vyr/wizard/StepEngine.h"
 
 namespace vyr::modWizShared {
@@ -217,6 +218,43 @@ TEST_P(Walk, EveryNewModuleStandardWalksToItsEndAndVerifies) {
     ++n;
     if (HasFailure()) break;
   }
+}
+
+// A standard made in the wizard menu editor: "+" under the first group, its
+// name and text typed into the item's boxes, its steps added in the steps
+// grid; the New Module menu then offers it and it walks like a shipped one.
+TEST_P(Walk, AStandardAddedInTheMenuEditorIsOfferedAndWalks) {
+  editors::StandardsEditor editor(world.model, *world.db, world.prompter);
+  editor.Load();
+  const std::string group = editor.txtMen1[0];
+  editor.Plus(1);
+  editor.txtMen2[4] = "StdZz";
+  editor.txtMen2[2] = "Zz module";
+  editor.Menu2Clicked(0);
+  // The group shown again lists the new item last (Itm 255).
+  editor.Menu1Clicked(editor.Menu1Selected());
+  editor.Menu2Clicked(static_cast<int>(editor.Menu2Lines().size()) - 1);
+  ASSERT_EQ(editor.txtMen2[4], "StdZz");
+  Recordset* steps = editor.Steps();
+  ASSERT_NE(steps, nullptr);
+  auto model = world.db->OpenRecordset("SELECT * FROM StandSteps WHERE Std = 'StdDcV' ORDER BY Step",
+                                      platform::db::RecordsetType::Snapshot);
+  for (; !model->Eof(); model->MoveNext()) {
+    steps->AddNew();
+    steps->Set("Std", vb::Value("StdZz"));
+    for (const char* f : {"Step", "Ch", "Mg", "Key", "Value"}) steps->Set(f, model->Get(f));
+    steps->Update();
+  }
+  const std::vector<Standard> standards = Standards(world);
+  const auto made = std::find_if(standards.begin(), standards.end(), [](const Standard& s) { return s.std == "StdZz"; });
+  ASSERT_NE(made, standards.end()) << "the New Module menu does not offer it";
+  EXPECT_EQ(made->group, group);
+  EXPECT_EQ(made->description, "Zz module");
+  auto results = world.OpenResults("7");
+  script.Then([&](Wizard& w) { WalkStandard(w, *made, false); });
+  EXPECT_TRUE(NewWizard()->WizSelection(*results, " 7"));
+  EXPECT_EQ(script.Unused(), 0u);
+  EXPECT_EQ(world.RowsOf("7").at("A1Type").substr(0, 2), "A1");
 }
 
 TEST_P(Walk, VerifyOfABrokenDefinitionStopsAtTheFailingPage) {

@@ -1,0 +1,115 @@
+// The wizard menu editor and the add-to-list window by clicks and keys on
+// a model's real database: the cascade follows the lists, a step's range
+// opens the range editor by double click, and the pick-list window filters
+// by the start of a name (newer model) or shows a header's own list (older).
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+#include "platform/ui/RecordsetModel.h"
+#include "tests/vyr/editors/EditorsFixture.h"
+#include "tests/vyr/editors/forms/FormsDriver.h"
+#include "vyr/editors/forms/Range.h"
+#include "vyr/editors/forms/Standards.h"
+#include "vyr/editors/forms/frmAddToListHeaderEdit.h"
+
+namespace editorstest {
+namespace {
+
+using vyr::editors::RangeServices;
+
+class TableWindows : public EditorsTest, public ::testing::WithParamInterface<DeviceModel> {
+ protected:
+  void SetUp() override {
+    Use(GetParam());
+    area = std::make_unique<QMdiArea>();
+    area->resize(1000, 750);
+    area->show();
+  }
+  void TearDown() override {
+    area.reset();
+    EditorsTest::TearDown();
+  }
+  // The key of a list line: the part after its tab.
+  static std::string FromLine(const QString& line) { return line.mid(line.indexOf('\t') + 1).trimmed().toStdString(); }
+  static void ClickLine(QListWidget* list, int row, bool twice = false) {
+    ClickCell(list, list->model()->index(row, 0), twice);
+  }
+  std::unique_ptr<QMdiArea> area;
+};
+
+TEST_P(TableWindows, TheStandardsCascadeFollowsTheListsAndOpensTheRangeEditor) {
+  auto* w = vyr::editors::ShowStandards(area.get(), RangeServices{model_, *db_, *prompter_});
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  auto* menu1 = Child<QListWidget>(w, "lstMenu1");
+  auto* menu2 = Child<QListWidget>(w, "lstMenu2");
+  ASSERT_GE(menu1->count(), 2);
+  ClickLine(menu1, 1);
+  const std::string group = FromLine(menu1->item(1)->text());
+  EXPECT_EQ(Child<QLineEdit>(w, "txtMen1(0)")->text().toStdString(), group);
+  EXPECT_EQ(menu2->count(), Count("SELECT * FROM Menu2 WHERE Mgrp = " + group));
+  ASSERT_GE(menu2->count(), 1);
+  ClickLine(menu2, menu2->count() - 1);
+  const std::string std = Child<QLineEdit>(w, "txtMen2(4)")->text().toStdString();
+  EXPECT_EQ(w->datSS->RecordCount(), Count("SELECT * FROM StandSteps WHERE Std = '" + std + "'"));
+  Shot(area.get(), "standards-editor.png");
+
+  auto* steps = Child<QListWidget>(w, "StepList");
+  ASSERT_GE(steps->count(), 1);
+  const QString line = steps->item(0)->text();
+  const std::string type = line.mid(line.indexOf('\t') + 1).trimmed().toStdString();
+  ClickLine(steps, 0, true);
+  vyr::editors::Range* range = nullptr;
+  for (QMdiSubWindow* sub : area->subWindowList())
+    if (auto* r = qobject_cast<vyr::editors::Range*>(sub->widget())) range = r;
+  ASSERT_NE(range, nullptr) << "the double click opens the range editor";
+  EXPECT_EQ(range->Editor().CurrentType(), type);
+
+  // The Delete key takes the current step from the standard.
+  auto* grid = Child<QTableView>(w, "DBGrid1");
+  const int before = Count("SELECT * FROM StandSteps WHERE Std = '" + std + "'");
+  ClickCell(grid, w->datSS->index(0, 0));
+  QTest::keyClick(grid, Qt::Key_Delete);
+  EXPECT_EQ(Count("SELECT * FROM StandSteps WHERE Std = '" + std + "'"), before - 1);
+  EXPECT_EQ(w->datSS->RecordCount(), before - 1);
+
+  ClickBox(Child<QRadioButton>(w, "OptMain(6)"));
+  EXPECT_EQ(menu1->count(), Count("SELECT * FROM Menu1 WHERE Typ = 9"));
+}
+
+TEST_P(TableWindows, ThePickListWindowShowsWhatItsModelKeeps) {
+  auto* w = vyr::editors::ShowAddToList(area.get(), model_, *db_, *prompter_);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  auto* grid = Child<QTableView>(w, "grdDataGrid");
+  if (GetParam() == DeviceModel::Taldo) {
+    EXPECT_EQ(w->datSecondaryRS->RecordCount(), Count("SELECT * FROM AddToList"));
+    QTest::keyClicks(Child<QLineEdit>(w, "txtFields(0)"), "Tsa");
+    EXPECT_EQ(w->datSecondaryRS->RecordCount(), Count("SELECT * FROM AddToList WHERE KeyName LIKE 'Tsa*'"));
+    ClickCell(grid, w->datSecondaryRS->index(0, 2), true);
+    EXPECT_EQ(grid->viewport()->findChild<QLineEdit*>(), nullptr) << "entries are only shown";
+    EXPECT_EQ(w->findChild<QPushButton*>("cmdAdd"), nullptr);
+    return;
+  }
+  EXPECT_EQ(Child<QLabel>(w, "Caption")->text(), "Record: 1");
+  Click(Child<QPushButton>(w->datPrimaryRS, "Next"));
+  const std::string name = Child<QLineEdit>(w, "txtFields(0)")->text().toStdString();
+  EXPECT_EQ(w->datSecondaryRS->RecordCount(), Count("SELECT * FROM AddToList WHERE KeyName = '" + name + "'"));
+  Shot(area.get(), "add-to-list-merin.png");
+  // An entry typed into the grid's new line.
+  const int newLine = w->datSecondaryRS->RecordCount();
+  TypeIntoCell(grid, w->datSecondaryRS->index(newLine, 0), "ZzList");
+  EXPECT_EQ(Count("SELECT * FROM AddToList WHERE KeyName = 'ZzList'"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, TableWindows, ::testing::ValuesIn(kBothModels),
+                         [](const auto& info) { return info.param == DeviceModel::Taldo ? "Taldo" : "Merin"; });
+
+}  // namespace
+}  // namespace editorstest

@@ -1,0 +1,19 @@
+#include "vyr/editors/forms/GridDelete.h"
+
+#include <QKeyEvent>
+#include <QTableView>
+
+#include "platform/ui/RecordsetModel.h"
+
+namespace vyr::editors {
+
+bool DeleteKeyOnGrid(QTableView* grid, platform::ui::RecordsetModel* rows, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Delete ||
+      !rows->AllowDelete())
+    return false;
+  const QModelIndex current = grid->currentIndex();
+  if (current.isValid() && current.row() < rows->RecordCount()) rows->DeleteRow(current.row());
+  return true;
+}
+
+}  // namespace vyr::editors
