@@ -230,6 +230,9 @@ bool VYR::OpenSaveRec(int32_t& id) {
   std::string header;
   vb::Integer page = 0, top = 0;
   if (modVyrWiz::ResultsReadValue(*results_, "Verify", "N") == "Verify") {
+    // The run's writes go in one commit; the "Verify" row goes last, so a
+    // run that never got to its commit runs again at the next open.
+    platform::db::WriteBatch batch(env_.mainDb.ParentWorkspace());
     if (env_.wizard) env_.wizard->WizVerify(*results_, moduleIdText_);
     if (env_.programmer) program::SelectTrimItems(*env_.programmer, *results_, moduleIdText_, true);
     modVyrWiz::ResultsRemoveUnused(env_.mainDb, *results_);
