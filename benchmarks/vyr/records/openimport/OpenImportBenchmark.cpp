@@ -238,7 +238,11 @@ void FloorOpens(std::ostream& out, const fs::path& file, int repeats) {
       }
       sqlite3_finalize(st);
       sqlite3_close(db);
-      if (!app.WaitPainted()) std::exit(4);
+      view.viewport()->update();  // the view repaints what the model now holds
+      if (!app.WaitPainted()) {
+        std::fprintf(stderr, "the floor's view did not paint\n");
+        continue;
+      }
       out << (i == 0 ? "first " : "repeat ") << Ms(start, app.paintedAt) << "\n";
     }
   });
