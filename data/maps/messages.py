@@ -16,7 +16,9 @@ COMMON = {
     "ProgConfig": "The module is not in Configure Mode. Put it in Configure Mode, then press Program again.",
     "Reset": "The module stores a new checksum of its settings and restarts; this takes up to two "
              "minutes. Choose Reset now to do it, or Reset later to leave the module as it is.",
-    "Import": "Close the wizard, the lookup-table editor and the equation editor before you import a file.",
+    "Import": "The module was imported and stored; its window was not opened because the wizard, the "
+              "lookup-table editor, the equation editor or a dialog is open. Close it, then open the module "
+              "from New/Open.",
     "VyrOld": " Module software V1.06.02 or later is needed. Update the module's software, then program it "
               "again.",
     "CfgMaj": " This module was programmed by a newer version of this program. Settings it does not know "

@@ -2551,7 +2551,7 @@ INSERT INTO "About" ("Resorse", "About") VALUES ('EvalOK', 'The ranges of M4 to 
 INSERT INTO "About" ("Resorse", "About") VALUES ('FastSlowRate', 'Mains: samples locked to the mains frequency, best rejection of mains noise. Fast: 900 samples a second, for quick changes.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('FiSndTlk', 'Tick the values the module sends over the field bus.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('FuncNotCh2', '3-wire and 4-wire resistance needs CH1. Use a 2-wire range on CH2.');
-INSERT INTO "About" ("Resorse", "About") VALUES ('Import', 'Close the wizard, the lookup-table editor and the equation editor before you import a file.');
+INSERT INTO "About" ("Resorse", "About") VALUES ('Import', 'The module was imported and stored; its window was not opened because the wizard, the lookup-table editor, the equation editor or a dialog is open. Close it, then open the module from New/Open.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('Look', 'A module holds 4 lookup tables. Use fewer tables on the inputs and in the equation.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('LookAdd', 'Type the points of the new table (input and output), at least two, in rising input order. The table is made of 101 points spread evenly between the first and last input.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('LookDel', 'Delete this lookup table? Modules that name it will have no table.');

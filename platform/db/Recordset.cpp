@@ -589,9 +589,10 @@ std::unique_ptr<Recordset> Recordset::Clone() const {
 // ------------------------------------------------------------------- find
 
 std::vector<size_t> Recordset::MatchingRows(std::string_view criterion) const {
+  std::vector<size_t> out;
+  if (IndexedMatches(criterion, out)) return out;
   std::vector<dialect::Token> translated = dialect::TranslateTokens(criterion);
   auto& c = core_->Conn();
-  std::vector<size_t> out;
   auto& order = rows_->order;
   auto fail = [&](const vb::RuntimeError& e) -> void {
     err::Raise(err::CriteriaSyntax, std::string(criterion) + ": " + e.Description());

@@ -30,6 +30,8 @@ class Statement;
 struct DatabaseCore;
 struct RowStore;
 struct Row;
+struct RowIndex;
+enum class Collation : int;
 
 enum class RecordsetType { Table = 1, Dynaset = 2, Snapshot = 4 };
 
@@ -124,6 +126,14 @@ class Recordset {
   void PlaceAt(size_t index);
   void Find(std::string_view criterion, bool forward, bool fromEnd);
   std::vector<size_t> MatchingRows(std::string_view criterion) const;
+  // Finds by equalities on text fields, through the rows' maps
+  // (RecordsetIndex.cpp); false when the criterion needs a statement.
+  bool IndexedMatches(std::string_view criterion, std::vector<size_t>& out) const;
+  bool IndexedField(int field, Collation& collation) const;
+  RowIndex* IndexOfField(int field) const;
+  // Keeps the maps true after this recordset wrote row with `statements`
+  // single-row statements (removed: the row is gone).
+  void IndexWritten(Row* row, bool removed, int64_t changesBefore, int64_t rollbacksBefore, int64_t statements) const;
   vb::Value Convert(int column, const vb::Value& v) const;
   vb::Value FieldValue(const Row& row, int field) const;
 

@@ -75,6 +75,7 @@ void Recordset::Update() {
     byBase[shape_->columns[static_cast<size_t>(col)].base].push_back(f);
   }
   auto columnOf = [&](size_t f) { return sqlite::QuoteName(fields_[f].sourceField); };
+  const int64_t changesBefore = c.TotalChanges(), rollbacksBefore = c.Rollbacks();
 
   if (editMode_ == EditMode::Adding) {
     auto row = std::make_shared<Row>();
@@ -111,6 +112,8 @@ void Recordset::Update() {
     rows_->byId[row->id] = row;
     rows_->order.push_back(row);
     if (rows_->byRidsValid) rows_->byRids[RidKey(row->rids)] = row.get();
+    IndexWritten(row.get(), false, changesBefore, rollbacksBefore,
+                 byBase.empty() ? 1 : static_cast<int64_t>(byBase.size()));
     lastModified_ = row->id;
     DropEdit();
     return;
@@ -136,6 +139,7 @@ void Recordset::Update() {
   });
   if (!Refetch(*row)) row->values = buffer_;
   row->fetchedAt = c.TotalChanges();
+  IndexWritten(row, false, changesBefore, rollbacksBefore, static_cast<int64_t>(byBase.size()));
   lastModified_ = row->id;
   DropEdit();
 }
@@ -160,10 +164,12 @@ void Recordset::Delete() {
   }
   if (chosen < 0) err::Raise(err::ReadOnly, "no table of which this row is alone");
   auto& c = core_->Conn();
+  const int64_t changesBefore = c.TotalChanges(), rollbacksBefore = c.Rollbacks();
   const auto& b = shape_->bases[static_cast<size_t>(chosen)];
   sqlite::Statement st(c, "DELETE FROM " + Target(b.schema, b.table) + " WHERE rowid = ?1", sqlite::Statement::Use::Reuse);
   st.BindInt64(1, row->rids[static_cast<size_t>(chosen)]);
   st.Step();
+  IndexWritten(row, true, changesBefore, rollbacksBefore, 1);
   size_t index = IndexOf(row);
   row->deleted = true;
   rows_->byId.erase(row->id);

@@ -30,12 +30,31 @@ struct Row {
   size_t indexHint = 0;
 };
 
+enum class Collation : int { Binary, NoCase, RTrim };
+
+// One text field's values (folded as its collation compares them) to the
+// rows that hold them.
+struct RowIndex {
+  Collation collation = Collation::Binary;
+  std::unordered_map<std::string, std::vector<Row*>> rows;
+  std::unordered_map<Row*, std::string> keyOf;
+  void Add(Row* row, std::string key);
+  void Remove(Row* row);
+  const std::vector<Row*>* Rows(const std::string& key) const;
+  bool Holds(Row* row, const std::string& key) const;
+};
+
 struct RowStore {
   std::vector<std::shared_ptr<Row>> order;
   std::unordered_map<int64_t, std::shared_ptr<Row>> byId;
   std::unordered_map<std::string, Row*> byRids;
   bool byRidsValid = false;
   int64_t nextId = 1;
+  // Finds' maps by field (null: a field that cannot have one), valid while
+  // the connection's counts stand at these.
+  std::map<int, std::unique_ptr<RowIndex>> indexes;
+  int64_t indexedChanges = -1;
+  int64_t indexedRollbacks = -1;
 };
 
 struct Recordset::Shape {

@@ -110,6 +110,7 @@ Connection::~Connection() {
 }
 
 void Connection::Exec(const std::string& sql) {
+  if (sql.find("ROLLBACK") != std::string::npos) ++rollbacks_;
   char* errmsg = nullptr;
   int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &errmsg);
   sqlite3_free(errmsg);

@@ -54,6 +54,10 @@ class Connection {
   int64_t TotalChanges() const { return sqlite3_total_changes64(db_); }
   int64_t LastInsertRowid() const { return sqlite3_last_insert_rowid(db_); }
   int Changes() const { return sqlite3_changes(db_); }
+  // Rollbacks run through Exec (whole or to a savepoint): a rolled-back
+  // write takes nothing off TotalChanges, so whoever keeps rows by that
+  // count looks at this one too.
+  int64_t Rollbacks() const { return rollbacks_; }
   std::string ErrorMessage() const { return sqlite3_errmsg(db_); }
   // Statements of this connection kept for reuse; they go before the
   // connection closes.
@@ -63,6 +67,7 @@ class Connection {
   sqlite3* db_ = nullptr;
   std::string path_;
   std::shared_ptr<StatementCache> cache_;
+  int64_t rollbacks_ = 0;
 };
 
 // A statement of one connection. A reused one comes from the connection's

@@ -1,5 +1,9 @@
 #include "platform/textrec/TextRecords.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -91,10 +95,21 @@ void RaiseAt(const std::string& path, int32_t line, const std::string& reason, i
 
 Reader Reader::Open(const std::string& path) {
   const std::string native = vb::Win1252ToUtf8(path);
-  errno = 0;
-  File f(std::fopen(native.c_str(), "rb"));
-  if (!f) {
+  // Opened without waiting: a FIFO or a device of that name would hold the
+  // open (or the reads) until some other program wrote to it.
+  const int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
     if (errno == ENOENT) vb::Raise(vb::err::FileNotFound, "File not found: " + path);
+    vb::Raise(vb::err::PathFileAccessError, "Cannot read " + path);
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    vb::Raise(vb::err::PathFileAccessError, "File " + path + " is not a regular file; only files can be imported");
+  }
+  File f(::fdopen(fd, "rb"));
+  if (!f) {
+    ::close(fd);
     vb::Raise(vb::err::PathFileAccessError, "Cannot read " + path);
   }
   std::string bytes;
@@ -118,12 +133,10 @@ bool Reader::Next(Record& record) {
   if (pos_ >= bytes_.size()) return false;
   ++line_;
   // The line: up to LF (a CR before it belongs to the line end).
-  size_t end = pos_;
-  while (end < bytes_.size() && bytes_[end] != '\n') {
-    if (end - pos_ >= kMaxLineLength)
-      Fail("the line is longer than " + std::to_string(kMaxLineLength) + " characters");
-    ++end;
-  }
+  // A line is as long as the file lets it be (a settings value has no
+  // length of its own).
+  size_t end = bytes_.find('\n', pos_);
+  if (end == std::string::npos) end = bytes_.size();
   size_t stop = end;
   if (stop > pos_ && bytes_[stop - 1] == '\r') --stop;
   const std::string_view line(bytes_.data() + pos_, stop - pos_);

@@ -9,7 +9,7 @@
 //
 // Reading is strict where the old runtime silently did something odd: a
 // line must hold exactly two fields, a CR must be followed by LF, a line may
-// not hold control bytes nor be longer than kMaxLineLength. Every failure is
+// not hold control bytes; a line may be as long as the file. Every failure is
 // a vb::RuntimeError whose description names the file and the line.
 #include <cstdint>
 #include <string>
@@ -17,8 +17,6 @@
 
 namespace platform::textrec {
 
-// Longer than any valid line (a settings value is at most a long equation).
-inline constexpr size_t kMaxLineLength = 65536;
 // Larger than any valid file (settings rows and four tables are a few kB).
 inline constexpr size_t kMaxFileSize = 16u << 20;
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "vyr/store/StoreEnv.h"
 
@@ -35,9 +36,19 @@ struct ExchangeEnv {
   }
 };
 
+// The text of an import's one box of remarks or refusals: the headline,
+// the count where there are more lines than it shows, and the first lines,
+// each cut short, so that the box fits on any screen however damaged the
+// file.
+std::string RemarksText(const std::string& headline, const std::vector<std::string>& lines);
+
 // One transaction of the main database's workspace around one imported
 // record: what the import stored goes unless Commit is called, so a record
-// that fails part way leaves nothing behind. Nests as a savepoint.
+// that fails part way leaves nothing behind. Nests as a savepoint. The
+// record counters (LastNo) are the exception: a number the import took
+// stays taken, as a number AddHeader hands out always does, so no number
+// is ever given to two records (in this database or in files and windows
+// that saw the failed one).
 class ImportTransaction {
  public:
   explicit ImportTransaction(platform::db::Database& db);
@@ -48,6 +59,7 @@ class ImportTransaction {
   void Rollback();
 
  private:
+  platform::db::Database& db_;
   platform::db::Workspace* ws_;
   bool open_ = false;
 };

@@ -44,7 +44,7 @@ FileRules RulesFor(DeviceModel device) {
     case DeviceModel::Taldo:
       return {true, true, {{"Latch", "Dir.LatOn"}, {"Rev.Latch", "Rev.LatOff"}}, {}};
     case DeviceModel::Merin:
-      return {false, false, {}, {"Dir.LatOn", "Rev.LatOff"}};
+      return {false, false, {}, {"Dir.LatOn", "Rev.LatOff", "Rev.LatOn", "Dir.LatOff"}};
   }
   return {};
 }
@@ -217,7 +217,6 @@ int32_t ImportModuleDefinition(const ExchangeEnv& env, const std::string& path) 
     env.ShowStatus(kImportTitle + path);
     std::string description = path.size() > 4 ? path.substr(0, path.size() - 4) : std::string();
     if (description.size() > kDescriptionLength) description = description.substr(description.size() - kDescriptionLength);
-    ExpectModuleDetailsHeading(in);
     const std::set<std::string> known = KnownKeys(env);
 
     ImportTransaction transaction(env.db());
@@ -229,7 +228,7 @@ int32_t ImportModuleDefinition(const ExchangeEnv& env, const std::string& path) 
 
       std::map<std::string, int32_t> seen;  // upper-case key, line
       std::array<std::string, 4> fileCodes{};
-      bool details = true;  // the first line was the heading
+      bool details = false;  // no section until "<Module Details>"
       Record r;
       while (in.Next(r)) {
         if (IsModuleDetailsHeading(r)) {
@@ -256,10 +255,13 @@ int32_t ImportModuleDefinition(const ExchangeEnv& env, const std::string& path) 
         if (key.empty() || !details) continue;
         if (key[0] == '<') in.Fail("\"" + key + "\" is no section of a module definition");
         const std::string upper = vb::UCase(key);
-        if (key.size() > kKeyLength || (!known.empty() && !known.count(upper))) {
-          notes.Add(in, r.line, "the key \"" + key + "\" is unknown to this program; it was left out");
+        if (key.size() > kKeyLength) {
+          notes.Add(in, r.line, "the key \"" + key + "\" is longer than a key can be (" + std::to_string(kKeyLength) +
+                                    " characters); it was left out");
           continue;
         }
+        if (!known.empty() && !known.count(upper))
+          notes.Add(in, r.line, "the key \"" + key + "\" is unknown to this program; it was stored as read");
         const auto first = seen.find(upper);
         if (first != seen.end()) {
           notes.Add(in, r.line,
@@ -322,11 +324,9 @@ int32_t ImportModuleDefinition(const ExchangeEnv& env, const std::string& path) 
     return 0;
   }
 
-  if (!notes.lines.empty()) {
-    std::string text = "The module was imported with these remarks:";
-    for (const std::string& line : notes.lines) text += "\r\n" + line;
-    env.prompter().MsgBox(text, platform::ui::vbExclamation, kImportTitle);
-  }
+  if (!notes.lines.empty())
+    env.prompter().MsgBox(RemarksText("The module was imported with these remarks:", notes.lines),
+                          platform::ui::vbExclamation, kImportTitle);
   if (env.emptyTagWindowOpen && env.emptyTagWindowOpen()) {
     const std::string message = modVyr::GetMessage(env.model(), env.db(), "Import");
     if (env.showMsg)

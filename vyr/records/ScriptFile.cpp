@@ -198,7 +198,6 @@ int32_t ImportScript(const ExchangeEnv& env, const std::string& path) {
   std::string firstFailure;
   try {
     Reader in = Reader::Open(path);
-    if (in.Empty()) platform::textrec::RaiseAt(path, 1, "the file is empty; a script file holds one line per address");
     const std::string description =
         path.size() > kDescriptionLength ? path.substr(path.size() - kDescriptionLength) : path;
     const std::map<int32_t, int> types = DataTypes(env);

@@ -1,6 +1,7 @@
 #include "vyr/records/TableFile.h"
 
 #include <memory>
+#include <vector>
 
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
@@ -35,14 +36,6 @@ void WriteModuleDetailsHeading(Writer& out) {
 
 bool IsModuleDetailsHeading(const Record& record) {
   return record.first.kind == FieldKind::Text && record.first.text == kModuleDetails;
-}
-
-void ExpectModuleDetailsHeading(Reader& in) {
-  if (in.Empty()) platform::textrec::RaiseAt(in.Name(), 1, "the file is empty");
-  Record r;
-  in.Next(r);
-  if (!IsModuleDetailsHeading(r))
-    in.Fail(std::string("the file does not begin with \"") + kModuleDetails + "\"; it is no module or table file");
 }
 
 bool WriteTableSection(const ExchangeEnv& env, Writer& out, const std::string& cde, const std::string& label,
@@ -92,32 +85,46 @@ void ExportTable(const ExchangeEnv& env, const std::string& cde, const std::stri
 }
 
 bool ImportTable(const ExchangeEnv& env, const std::string& path, std::string& cde) {
+  std::vector<std::string> failures;
+  const char* title = "Import Table Definition";
+  bool imported = false;
   try {
     Reader in = Reader::Open(path);
-    ExpectModuleDetailsHeading(in);
+    // Whatever comes before the first "<Table" line is read past; a file
+    // without one imports nothing, without a word.
     Record r;
-    bool sectionSeen = false;
-    while (in.Next(r)) {
+    while (!imported && in.Next(r)) {
       if (!IsTableLabel(r)) continue;
-      sectionSeen = true;
-      std::string code;
-      if (ImportTableDefinition(env, code, in, 0)) {
+      std::string code, failure;
+      if (ImportTableDefinition(env, code, in, 0, &failure)) {
         cde = code;
-        return true;
+        imported = true;
+      } else if (!failure.empty()) {
+        failures.push_back(failure);
       }
     }
-    if (!sectionSeen)
-      env.prompter().MsgBox("File " + path + " holds no table section (no line beginning \"<Table\")",
-                            platform::ui::vbExclamation, "Import Table");
-    return false;
   } catch (...) {
-    ShowFailure(env, "Import Table");
-    return false;
+    failures.push_back(vb::CurrentError().Description());
+    title = "Import Table";
   }
+  if (!failures.empty()) {
+    const std::string headline = failures.size() == 1 ? std::string()
+                                 : std::to_string(failures.size()) + " table sections of " + path +
+                                       " could not be read" + (imported ? "; the next one was imported:" : ":");
+    env.prompter().MsgBox(headline.empty() ? failures.front() : RemarksText(headline, failures),
+                          platform::ui::vbCritical, title);
+  }
+  return imported;
 }
 
-bool ImportTableDefinition(const ExchangeEnv& env, std::string& cde, Reader& in, int32_t n) {
+bool ImportTableDefinition(const ExchangeEnv& env, std::string& cde, Reader& in, int32_t n, std::string* failure) {
   ImportTransaction transaction(env.db());
+  auto refuse = [&](const std::string& text) {
+    if (failure)
+      *failure = text;
+    else
+      env.prompter().MsgBox(text, platform::ui::vbCritical, "Import Table Definition");
+  };
   try {
     Record r;
     if (!in.Next(r)) in.Fail("the table section ends after its label", vb::err::InputPastEndOfFile);
@@ -128,8 +135,7 @@ bool ImportTableDefinition(const ExchangeEnv& env, std::string& cde, Reader& in,
     std::unique_ptr<platform::db::Recordset> header =
         env.db().OpenRecordset("Select LookHeader.* from LookHeader Where LookHeader.Look = " + SqlNumber(id));
     if (header->Eof()) {
-      env.prompter().MsgBox("Look not found " + std::to_string(id), platform::ui::vbCritical,
-                            "Import Table Definition");
+      refuse("Look not found " + std::to_string(id));
       return false;
     }
     const std::string code = "Tab" + std::to_string(id);
@@ -156,9 +162,6 @@ bool ImportTableDefinition(const ExchangeEnv& env, std::string& cde, Reader& in,
       points->Set("Mark", vb::Value(false));
       points->Update();
     }
-    // A further point line would be lost without a word.
-    if (in.Peek(r) && (r.first.kind == FieldKind::Number || r.first.kind == FieldKind::Bare))
-      platform::textrec::RaiseAt(in.Name(), r.line, "the table has more than 101 points");
     header->Edit();
     header->Set("Cde", vb::Value(code));
     header->Set("InMin", vb::Value(inMin));
@@ -170,7 +173,7 @@ bool ImportTableDefinition(const ExchangeEnv& env, std::string& cde, Reader& in,
     cde = code;
     return true;
   } catch (...) {
-    ShowFailure(env, "Import Table Definition");
+    refuse(vb::CurrentError().Description());
     return false;
   }
 }

@@ -14,8 +14,6 @@ namespace vyr::records {
 void WriteModuleDetailsHeading(platform::textrec::Writer& out);
 // True when record is the first heading line.
 bool IsModuleDetailsHeading(const platform::textrec::Record& record);
-// Raises, naming line 1, unless the file begins with the first heading line.
-void ExpectModuleDetailsHeading(platform::textrec::Reader& in);
 
 // Loads the table of code cde and writes its section under label (the
 // empty line, the label, the description and the 101 points). False and
@@ -29,14 +27,18 @@ bool WriteTableSection(const ExchangeEnv& env, platform::textrec::Writer& out, c
 void ExportTable(const ExchangeEnv& env, const std::string& cde, const std::string& path);
 
 // Imports the first table section of the file into a new lookup table: True
-// and its code in cde. A damaged section is reported and left out whole,
-// and the search goes on with the next one. Failures are shown.
+// and its code in cde. Whatever comes before a "<Table" line is read past;
+// a file without one imports nothing and shows nothing. A damaged section
+// is left out whole and the search goes on with the next one; the damaged
+// sections are told in one box at the end.
 bool ImportTable(const ExchangeEnv& env, const std::string& path, std::string& cde);
 
 // Reads the rest of a table section whose label in has just given into a
 // new table with description number n: True and the new code in cde. A
 // section that is short, long or damaged stores nothing, is shown ("Import
-// Table Definition", naming the file and line) and gives False.
-bool ImportTableDefinition(const ExchangeEnv& env, std::string& cde, platform::textrec::Reader& in, int32_t n);
+// Table Definition", naming the file and line) and gives False; with
+// failure given, its text goes there instead of a box.
+bool ImportTableDefinition(const ExchangeEnv& env, std::string& cde, platform::textrec::Reader& in, int32_t n,
+                           std::string* failure = nullptr);
 
 }  // namespace vyr::records

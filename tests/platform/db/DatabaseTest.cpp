@@ -359,4 +359,69 @@ TEST_F(DbTest, KeptStatementsFollowSchemaChangesAndOutliveTheDatabase) {
   rs.reset();
 }
 
+// Finds by equal texts go through a map of the rows: what they find must be
+// what the criterion finds through the file, after every kind of write.
+TEST_F(DbTest, FindsByEqualTextsFindWhatTheFileHoldsAfterEveryWrite) {
+  RawExec(front, "CREATE TABLE Names (ID INTEGER PRIMARY KEY, Name TEXT, Padded TEXT COLLATE RTRIM);"
+                 "INSERT INTO Names (Name, Padded) VALUES ('abc', 'x  '), ('ABC', 'y'), ('abc', 'z ');");
+  auto rs = db->OpenRecordset("SELECT * FROM Module WHERE Module = 5 ORDER BY Key");
+  auto names = db->OpenRecordset("SELECT * FROM Names ORDER BY ID");
+  // The same criterion in parentheses takes the statement's way.
+  auto same = [&](Recordset& r, const std::string& criterion) {
+    r.FindFirst(criterion);
+    const bool found = !r.NoMatch();
+    const int32_t at = found ? r.AbsolutePosition() : -1;
+    r.FindFirst("(" + criterion + ")");
+    EXPECT_EQ(found, !r.NoMatch()) << criterion;
+    EXPECT_EQ(at, r.NoMatch() ? -1 : r.AbsolutePosition()) << criterion;
+    return at;
+  };
+  EXPECT_EQ(same(*rs, "Key = 'a1range'"), 0);
+  EXPECT_EQ(same(*rs, "Key = 'A1Type' AND txtValue = 'a1dcvolt'"), 1);
+  EXPECT_EQ(same(*rs, "Key = 'A1Type' AND txtValue = 'A1NotSet'"), -1);
+  EXPECT_EQ(same(*rs, "[Key] = 'it''s'"), -1);
+  // Binary and trailing-blank collations.
+  EXPECT_EQ(same(*names, "Name = 'ABC'"), 1);
+  EXPECT_EQ(same(*names, "Name = 'abc'"), 0);
+  EXPECT_EQ(same(*names, "Padded = 'z'"), 2);
+
+  rs->AddNew();
+  rs->Set("Module", Value(static_cast<vb::Long>(5)));
+  rs->Set("Key", Value("A2Type"));
+  rs->Set("txtValue", Value("A2Volt"));
+  rs->Update();
+  EXPECT_EQ(same(*rs, "Key = 'A2TYPE'"), 3);
+  rs->FindFirst("Key = 'A1Range'");
+  rs->Edit();
+  rs->Set("Key", Value("A1Span"));
+  rs->Update();
+  EXPECT_EQ(same(*rs, "Key = 'A1Range'"), -1);
+  EXPECT_EQ(same(*rs, "Key = 'a1span'"), 0);
+  rs->Delete();
+  EXPECT_EQ(same(*rs, "Key = 'A1Span'"), -1);
+  // Written by a statement, by a clone and by another recordset.
+  db->Execute("UPDATE Module SET txtValue = 'A1Curr' WHERE Key = 'A1Type'", dbFailOnError);
+  EXPECT_EQ(same(*rs, "Key = 'A1Type' AND txtValue = 'A1Curr'"), 0);
+  auto clone = rs->Clone();
+  clone->AddNew();
+  clone->Set("Module", Value(static_cast<vb::Long>(5)));
+  clone->Set("Key", Value("C1"));
+  clone->Update();
+  EXPECT_EQ(same(*rs, "Key = 'C1'"), 3);
+  auto other = db->OpenRecordset("SELECT * FROM Module WHERE Module = 5");
+  other->FindFirst("Key = 'D1Type'");
+  other->Delete();
+  EXPECT_EQ(same(*rs, "Key = 'D1Type'"), -1);
+  // A row written inside a transaction that is rolled back is gone.
+  ws.BeginTrans();
+  rs->AddNew();
+  rs->Set("Module", Value(static_cast<vb::Long>(5)));
+  rs->Set("Key", Value("B1"));
+  rs->Update();
+  EXPECT_EQ(same(*rs, "Key = 'B1'"), 4);
+  ws.Rollback();
+  EXPECT_EQ(same(*rs, "Key = 'B1'"), -1);
+  EXPECT_EQ(same(*rs, "Key = 'C1'"), 3);
+}
+
 }  // namespace

@@ -128,7 +128,6 @@ TEST(TextRecords, MalformedLinesNameTheFileTheLineAndTheFault) {
     int line;
     const char* fault;
   };
-  const std::string longLine = "\"" + std::string(platform::textrec::kMaxLineLength + 10, 'x') + "\",1\r\n";
   const Case cases[] = {
       {"\"a\",1\r\n\"only one\"\r\n", 2, "one field where two are needed"},
       {"1,2,3\r\n", 1, "more than two fields"},
@@ -137,7 +136,6 @@ TEST(TextRecords, MalformedLinesNameTheFileTheLineAndTheFault) {
       {"\"a\"b,1\r\n", 1, "follow the closing double quote"},
       {"1,2\r3,4\r5,6\r", 1, "CR without LF"},
       {std::string("1,\x01\x02\x00\xff", 6) + "\r\n", 1, "control byte &H01"},
-      {"1,2\r\n" + longLine, 2, "longer than"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
@@ -145,6 +143,20 @@ TEST(TextRecords, MalformedLinesNameTheFileTheLineAndTheFault) {
     EXPECT_NE(error.find("File t.vyr, line " + std::to_string(c.line) + ":"), std::string::npos) << error;
     EXPECT_NE(error.find(c.fault), std::string::npos) << error;
   }
+}
+
+TEST(TextRecords, ALineIsAsLongAsTheFileLetsItBe) {
+  // A long equation or memo value has no length of its own.
+  const std::string text(200000, 'x');
+  Reader reader = Reader::FromBytes("t.vyr", "1,2\r\n\"Long\",\"" + text + "\"\r\n3,4");
+  Record r;
+  ASSERT_TRUE(reader.Next(r));
+  ASSERT_TRUE(reader.Next(r));
+  EXPECT_EQ(r.line, 2);
+  EXPECT_EQ(r.second.text, text);
+  ASSERT_TRUE(reader.Next(r));
+  EXPECT_EQ(r.second.number, 4);
+  EXPECT_FALSE(reader.Next(r));
 }
 
 TEST(TextRecords, NumberConversionsFailOnWhatIsNoNumber) {

@@ -35,6 +35,8 @@ QLabel* NewLabel(QWidget* parent, const char* name, double left, double top, con
 
 Splash::Splash(const Model& model, ProgramVersion version, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Splash"));
+  // A named window: the import's check of open windows passes over it.
+  platform::ui::SetTag(this, "Splash");
   // No control box, no task-bar entry.
   platform::ui::SetFixedDialogFrame(this, false);
   setWindowFlag(Qt::Tool, true);

@@ -1,5 +1,9 @@
 #include "vyr/records/forms/MainWindowRecords.h"
 
+#include <QApplication>
+
+#include "platform/ui/Text.h"
+
 #include "vyr/core/Session.h"
 #include "vyr/core/forms/RecordMenuItems.h"
 #include "vyr/core/forms/VyrTerm.h"
@@ -9,6 +13,23 @@
 #include "vyr/records/forms/ModuleWindows.h"
 
 namespace vyr::records {
+
+namespace {
+
+// A shown window, other than the main window, without a Tag: the wizard,
+// the lookup-table editor, a record's dialog. A record window or a named
+// tool window carries its Tag.
+bool UntaggedWindowShown(const QWidget& main) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w == &main || !w->isVisible()) continue;
+    const Qt::WindowType type = w->windowType();
+    if (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool && type != Qt::Sheet) continue;
+    if (platform::ui::Tag(w).empty()) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 MainWindowRecords::MainWindowRecords(VyrTerm& main, Session& session)
     : QObject(&main),
@@ -53,7 +74,9 @@ void AttachRecords(VyrTerm& main, Session& session, ProgramVersion version) {
     exchange->Env().openRecordWindow = [&windows](const std::string& kind, int32_t id) {
       windows.OpenRecordWindow(kind, id);
     };
-    exchange->Env().emptyTagWindowOpen = [&windows] { return windows.AnyWithEmptyTag(); };
+    exchange->Env().emptyTagWindowOpen = [&windows, &main] {
+      return windows.AnyWithEmptyTag() || UntaggedWindowShown(main);
+    };
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -13,6 +14,7 @@
 #include <QTabBar>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <map>
 
 #include "platform/settings/Settings.h"
 #include "platform/ui/Frame.h"
@@ -227,18 +229,35 @@ std::string OpenVyr::SelectedKey() const {
 bool OpenVyr::ListEmpty() const { return model_->rowCount() == 0; }
 
 void OpenVyr::ShowItems(const std::vector<CatalogItem>& items, bool icons) {
-  for (const CatalogItem& item : items) {
-    QList<QStandardItem*> row;
-    auto* label = new CatalogCell(KindIcon(item.icon), ToQt(item.text));
-    label->setData(ToQt(item.key), kKeyRole);
-    label->setEditable(true);
-    row << label;
-    for (const std::string& sub : item.subItems) {
-      auto* cell = new CatalogCell(ToQt(sub));
-      cell->setEditable(false);
-      row << cell;
+  // The rows go in at once and the cells are filled without a signal each:
+  // the views hear of the rows once and of their contents once.
+  const int first = model_->rowCount();
+  const int count = static_cast<int>(items.size());
+  if (count > 0) {
+    // One icon per kind: the style makes a new one at every call.
+    std::map<std::string, QIcon> icons;
+    auto iconOf = [&icons](const std::string& kind) -> const QIcon& {
+      auto it = icons.find(kind);
+      if (it == icons.end()) it = icons.emplace(kind, KindIcon(kind)).first;
+      return it->second;
+    };
+    model_->insertRows(first, count);
+    {
+      const QSignalBlocker quiet(model_);
+      for (int r = 0; r < count; ++r) {
+        const CatalogItem& item = items[static_cast<size_t>(r)];
+        auto* label = new CatalogCell(iconOf(item.icon), ToQt(item.text));
+        label->setData(ToQt(item.key), kKeyRole);
+        label->setEditable(true);
+        model_->setItem(first + r, 0, label);
+        for (size_t c = 0; c < item.subItems.size(); ++c) {
+          auto* cell = new CatalogCell(ToQt(item.subItems[c]));
+          cell->setEditable(false);
+          model_->setItem(first + r, static_cast<int>(c + 1), cell);
+        }
+      }
     }
-    model_->appendRow(row);
+    emit model_->dataChanged(model_->index(first, 0), model_->index(first + count - 1, model_->columnCount() - 1));
   }
   ListView1->setCurrentWidget(icons ? static_cast<QWidget*>(Icons) : static_cast<QWidget*>(Report));
   if (!icons && sortKey_ >= 0) model_->sort(sortKey_);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <algorithm>
+#include <optional>
 #include <cctype>
 
 #include "platform/ui/ListTabStops.h"
@@ -204,6 +205,10 @@ bool VYR::OpenSaveRec(int32_t& id) {
   serialNo_ = sn.IsNull() ? 0 : vb::CLng(sn);
   ShowSerialNo();
 
+  // The opening's own writes (the script header, a Verify run) go in one
+  // commit; a run that never got to it runs again at the next open, as the
+  // "Verify" row goes last.
+  std::optional<platform::db::WriteBatch> batch(std::in_place, env_.mainDb.ParentWorkspace());
   scriptHeaderRs_ = env_.mainDb.OpenRecordset("SELECT * from ScriptHeader;", platform::db::RecordsetType::Dynaset);
   scriptHeaderRs_->FindFirst("Script = " + key);
   if (scriptHeaderRs_->NoMatch()) {
@@ -235,8 +240,12 @@ bool VYR::OpenSaveRec(int32_t& id) {
     modVyrWiz::ResultsRemoveUnused(env_.mainDb, *results_);
     modVyrWiz::ResultsDeleteRec(*results_, "Verify");
     UpdateTheGraphicies(false, nullptr, header, page, top);
-  } else if (!UpdateTheGraphicies(false, nullptr, header, page, top)) {
-    if (env_.wizard && env_.wizard->WizSelection(*results_, moduleIdText_)) {
+    batch.reset();
+  } else {
+    // The New Module wizard waits for the user: outside the batch.
+    batch.reset();
+    if (!UpdateTheGraphicies(false, nullptr, header, page, top) && env_.wizard &&
+        env_.wizard->WizSelection(*results_, moduleIdText_)) {
       nameFromStandard_ = true;
       UpdateTheGraphicies(false, nullptr, header, page, top);
       nameFromStandard_ = false;

@@ -1,7 +1,8 @@
-// The record numbers of imports: an import that fails gives back the
-// numbers it took with everything else it stored, so that no number is
-// lost, and the next record takes it without meeting a row of the failed
-// one (no number is given to two records).
+// The record numbers of imports: an import that fails takes everything it
+// stored with it but the numbers it took, which stay taken as every number
+// the records code hands out does, so that no number is given to two
+// records; the next record takes the next number without meeting a row of
+// the failed one.
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ class ImportNumbers : public ExchangeTest {
   }
 };
 
-TEST_F(ImportNumbers, AFailedImportGivesItsNumbersBackAndTheNextRecordTakesThem) {
+TEST_F(ImportNumbers, AFailedImportKeepsTheNumbersItTookAndTheNextRecordTakesTheNext) {
   Program& p = Use(DeviceModel::Taldo);
   p.Exec("INSERT INTO MemMapLookEdit (LookAdd, DT) VALUES (-102, 2)");
   const std::string points = PointLines(1, Twice);
@@ -71,15 +72,16 @@ TEST_F(ImportNumbers, AFailedImportGivesItsNumbersBackAndTheNextRecordTakesThem)
     WriteFile(bad, c.bad);
     p.Prompter().AnswerEnter();
     EXPECT_EQ(c.import(p.Env(), bad), 0);
-    for (size_t i = 0; i < c.counters.size(); ++i) EXPECT_EQ(Counter(p, c.counters[i]), before[i]) << c.counters[i];
+    for (size_t i = 0; i < c.counters.size(); ++i) EXPECT_EQ(Counter(p, c.counters[i]), before[i] + 1) << c.counters[i];
 
     const std::string good = PathOf(std::string(c.name) + c.extension);
     WriteFile(good, c.good);
     const int32_t id = c.import(p.Env(), good);
-    // The record's own counter, first of the list, hands out the next
-    // number; the failed import left no row of it behind.
-    EXPECT_EQ(id, before[0] + 1) << p.LastBox();
-    for (size_t i = 0; i < c.counters.size(); ++i) EXPECT_EQ(Counter(p, c.counters[i]), before[i] + 1) << c.counters[i];
+    // The record's own counter, first of the list, hands out the number
+    // after the failed one's; that one left no row behind.
+    EXPECT_EQ(id, before[0] + 2) << p.LastBox();
+    EXPECT_EQ(p.Count("SELECT Module FROM Module WHERE Module = " + std::to_string(before[0] + 1)), 0u);
+    for (size_t i = 0; i < c.counters.size(); ++i) EXPECT_EQ(Counter(p, c.counters[i]), before[i] + 2) << c.counters[i];
   }
   EXPECT_EQ(p.Count("SELECT Module FROM ModuleHeader GROUP BY Module HAVING Count(*) > 1"), 0u);
   EXPECT_EQ(p.Count("SELECT Look FROM LookHeader GROUP BY Look HAVING Count(*) > 1"), 0u);

@@ -139,6 +139,7 @@ TEST_F(ModuleDefinitionFile, CrossModelImportsTranslateWhatEachModelNeeds) {
     Settings written;  // stored in the writer's database
     Settings read;     // stored by the reader
     const char* remark;  // in the box after the import ("" none)
+    const char* alsoTold = "";
   };
   const Case cases[] = {
       {"Merin to Taldo", DeviceModel::Merin, DeviceModel::Taldo,
@@ -148,6 +149,11 @@ TEST_F(ModuleDefinitionFile, CrossModelImportsTranslateWhatEachModelNeeds) {
        {{"O1Source", "M6 "}, {"R1Action", "Dir.LatOn"}, {"R2Action", "Window"}},
        {{"O1Source", "m6 "}, {"R1Action", "Dir.LatOn"}, {"R2Action", "Window"}},
        "R1Action \"Dir.LatOn\" is a relay action of the other model"},
+      {"Taldo to Merin, the other latching actions", DeviceModel::Taldo, DeviceModel::Merin,
+       {{"O1Source", "M6 "}, {"R1Action", "Rev.LatOn"}, {"R2Action", "Dir.LatOff"}},
+       {{"O1Source", "m6 "}, {"R1Action", "Rev.LatOn"}, {"R2Action", "Dir.LatOff"}},
+       "R1Action \"Rev.LatOn\" is a relay action of the other model",
+       ", line 5: R2Action \"Dir.LatOff\" is a relay action of the other model"},
       {"Merin to Merin", DeviceModel::Merin, DeviceModel::Merin,
        {{"R1Action", "Latch"}, {"O1Source", "m6 "}}, {{"R1Action", "Latch"}, {"O1Source", "m6 "}}, ""},
   };
@@ -166,6 +172,7 @@ TEST_F(ModuleDefinitionFile, CrossModelImportsTranslateWhatEachModelNeeds) {
     if (*c.remark) {
       EXPECT_NE(to.LastBox().find(c.remark), std::string::npos) << to.LastBox();
       EXPECT_NE(to.LastBox().find(path + ", line 4:"), std::string::npos) << to.LastBox();
+      EXPECT_NE(to.LastBox().find(c.alsoTold), std::string::npos) << to.LastBox();
     } else {
       EXPECT_TRUE(to.Boxes().empty()) << to.LastBox();
     }
@@ -229,18 +236,21 @@ TEST_F(ModuleDefinitionFile, DamagedFilesStoreNothingAndNameTheFileAndLine) {
     std::string fault;
   };
   const Case cases[] = {
-      {"empty", "", "line 1: the file is empty"},
       {"binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10), "line 1: "},
-      {"wrong heading", "\"<Table Tab1>\",\"\"\r\n", "line 1: the file does not begin with \"<Module Details>\""},
+      {"table file", "\"<Table Tab1>\",\"\"\r\n", "line 1: \"<Table Tab1>\" is no table section"},
       {"one field", rows + "\"A1EngMin\"\r\n", "line 5: the line holds one field where two are needed"},
       {"unknown section", rows + "\"<Table7>\",\"\"\r\n", "line 5: \"<Table7>\" is no table section"},
       {"not a number", textPoint, "line 14: ten is not a number"},
       {"missing point", rows + section.substr(0, section.rfind("200,")), "the file ends after 100 of the table's 101 points"},
-      {"extra point", rows + section + "202,4\r\n", "line 110: the table has more than 101 points"},
       {"CR only", "\"<Module Details>\",\"\"\r\"\",\"'Key','txtValue'\"\r", "line 1: a line ends in CR without LF"},
-      {"long line", rows + "\"EquForm\",\"" + std::string(70000, '1') + "\"\r\n", "line 5: the line is longer than"},
   };
-  const Counts before = CountsOf(p);
+  // The counters keep the numbers the failed imports took (see ImportNumbers).
+  auto rows_ = [&] {
+    Counts c = CountsOf(p);
+    c.counters.clear();
+    return c;
+  };
+  const Counts before = rows_();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = PathOf(std::string(c.name) + ".vyr");
@@ -250,10 +260,55 @@ TEST_F(ModuleDefinitionFile, DamagedFilesStoreNothingAndNameTheFileAndLine) {
     const std::string box = p.LastBox();
     EXPECT_NE(box.find("File " + path + ", line"), std::string::npos) << box;
     EXPECT_NE(box.find(c.fault), std::string::npos) << box;
-    EXPECT_EQ(CountsOf(p), before);
+    EXPECT_EQ(rows_(), before);
     EXPECT_TRUE(p.opened.empty());
   }
   EXPECT_EQ(p.Prompter().Unanswered(), 0u);
+}
+
+TEST_F(ModuleDefinitionFile, FilesAreReadAsTheirSectionsSay) {
+  // The reader starts in no section: what comes before "<Module Details>"
+  // is read past, and a file without it still gives a module, with its
+  // Verify row. After a table section nothing is a setting, so a 102nd
+  // point line is read past; a line is as long as the file lets it be.
+  const std::string equation = std::string(70000, '1');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Settings stored;  // besides Verify and the table key
+    size_t tables;
+  };
+  const Case cases[] = {
+      {"empty", "", {}, 0},
+      {"no details", "\"A1Type\",\"A1Volt\"\r\n" + Section(0, "Inlet", 2, DoubleInt), {}, 1},
+      {"rows before details", "\"A1Type\",\"A1Volt\"\r\n" + std::string(kHeading) + "\"A1EngMin\",\"2\"\r\n",
+       {{"A1EngMin", "2"}}, 0},
+      {"102 points", std::string(kHeading) + "\"A1Type\",\"A1Volt\"\r\n\"A1TableL\",\"Tab3\"\r\n" +
+                         Section(0, "Inlet", 2, DoubleInt) + "202,4\r\n\"A1EngMax\",\"9\"\r\n",
+       {{"A1Type", "A1Volt"}}, 1},
+      {"long value", std::string(kHeading) + "\"EquForm\",\"" + equation + "\"\r\n", {{"EquForm", equation}}, 0},
+  };
+  for (DeviceModel model : {DeviceModel::Taldo, DeviceModel::Merin}) {
+    Program& p = Use(model);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (model == DeviceModel::Taldo ? " Taldo" : " Merin"));
+      const std::string path = PathOf(std::string(c.name) + ".vyr");
+      WriteFile(path, c.bytes);
+      const size_t boxes = p.Boxes().size();
+      p.Prompter().AnswerEnter();  // a remark on a key the program lacks
+      const int32_t id = vyr::records::ImportModuleDefinition(p.Env(), path);
+      ASSERT_NE(id, 0) << p.LastBox();
+      Settings got = p.Settings(id);
+      EXPECT_EQ(got["Verify"], "Verify");
+      got.erase("Verify");
+      got.erase("A1TableL");
+      EXPECT_EQ(got, c.stored);
+      EXPECT_EQ(p.Count("SELECT Look FROM LookHeader WHERE Description = 'Inlet " + std::to_string(id) + "'"), c.tables);
+      for (size_t b = boxes; b < p.Boxes().size(); ++b)
+        EXPECT_NE(p.Boxes()[b].prompt.find("with these remarks"), std::string::npos) << p.Boxes()[b].prompt;
+      EXPECT_EQ(p.opened.back(), std::make_pair(std::string("Module"), id));
+    }
+  }
 }
 
 TEST_F(ModuleDefinitionFile, DuplicateAndUnknownKeysAreToldAndTheFirstValueKept) {
@@ -265,10 +320,12 @@ TEST_F(ModuleDefinitionFile, DuplicateAndUnknownKeysAreToldAndTheFirstValueKept)
   p.Prompter().AnswerEnter();
   const int32_t id = vyr::records::ImportModuleDefinition(p.Env(), path);
   ASSERT_NE(id, 0);
-  EXPECT_EQ(p.Settings(id), (Settings{{"A1Type", "A1Volt"}, {"A1EngMin", "-1.5"}, {"Verify", "Verify"}}));
+  // A key this program's ModuleKeys lacks is stored as read, and told.
+  EXPECT_EQ(p.Settings(id),
+            (Settings{{"A1Type", "A1Volt"}, {"NoSuchKey", "x"}, {"A1EngMin", "-1.5"}, {"Verify", "Verify"}}));
   const std::string box = p.LastBox();
   for (const char* told : {"line 4: the key A1Type comes again; the value of line 3 was kept",
-                           "line 5: the key \"NoSuchKey\" is unknown to this program; it was left out",
+                           "line 5: the key \"NoSuchKey\" is unknown to this program; it was stored as read",
                            "line 6: the key a1type comes again; the value of line 3 was kept"})
     EXPECT_NE(box.find(told), std::string::npos) << told << "\n" << box;
   EXPECT_EQ(p.opened.size(), 1u);

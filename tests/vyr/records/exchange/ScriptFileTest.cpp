@@ -123,7 +123,6 @@ TEST_F(ScriptFile, LinesThatDoNotConvertStoreNoScript) {
       {"word below zero", "-101,-1\r\n", "line 1: -1 is out of the range of a 16-bit word", "Address:-101 Data:-1"},
       {"address", "70000,1\r\n", "line 1: 70000 is out of the range of an address", "Address:70000 Data:1"},
       {"one field", "-102,1\r\n-102\r\n", "line 2: the line holds one field where two are needed", ""},
-      {"empty", "", "line 1: the file is empty", ""},
       {"binary", std::string("\0\0\0\x01", 4), "line 1: the line holds the control byte &H00", ""},
   };
   const size_t headers = p.Count("SELECT Script FROM ScriptHeader");
@@ -144,6 +143,20 @@ TEST_F(ScriptFile, LinesThatDoNotConvertStoreNoScript) {
     EXPECT_EQ(p.Count("SELECT Script FROM ScriptHeader"), headers);
     EXPECT_EQ(p.Count("SELECT Script FROM Script"), rows);
     EXPECT_TRUE(p.opened.empty());
+  }
+}
+
+TEST_F(ScriptFile, AnEmptyFileGivesAScriptWithoutRows) {
+  for (DeviceModel model : {DeviceModel::Taldo, DeviceModel::Merin}) {
+    Program& p = Use(model);
+    const std::string path = PathOf("empty.vys");
+    WriteFile(path, "");
+    const int32_t id = vyr::records::ImportScript(p.Env(), path);
+    ASSERT_NE(id, 0) << p.LastBox();
+    EXPECT_EQ(p.Count("SELECT Script FROM ScriptHeader WHERE Script = " + std::to_string(id)), 1u);
+    EXPECT_EQ(p.Count("SELECT Script FROM Script WHERE Script = " + std::to_string(id)), 0u);
+    EXPECT_EQ(p.opened.back(), std::make_pair(std::string("Script"), id));
+    EXPECT_TRUE(p.Boxes().empty()) << p.LastBox();
   }
 }
 

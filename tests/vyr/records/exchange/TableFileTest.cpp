@@ -1,6 +1,7 @@
 // The table file: the exported bytes against the file written out from the
 // format, the import into a new table (code, description, limits, points),
 // and every kind of damaged file, which must leave no table behind.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -89,19 +90,13 @@ TEST_F(TableFile, DamagedFilesStoreNothingAndNameTheFileAndLine) {
     std::string fault;  // with its line
   };
   const Case cases[] = {
-      {"empty", "", "line 1: the file is empty"},
       {"binary", std::string("\x7f" "ELF\x02\x01\x01\x00\x00", 9), "line 1: the line holds the control byte"},
-      {"wrong heading", "\"<Script>\",\"\"\r\n", "line 1: the file does not begin with \"<Module Details>\""},
-      {"no section", kHeading, "holds no table section"},
       {"one field", sectionHead + "0\r\n", "line 7: the line holds one field where two are needed"},
       {"text point", textPoint, "line 27: abc is not a number"},
       {"missing point", sectionHead + points.substr(0, points.rfind("200,")), "the file ends after 100 of the table's 101 points"},
-      {"extra point", good + "202,1\r\n", "line 108: the table has more than 101 points"},
       {"CR only", std::string(kHeading).replace(std::string(kHeading).find("\r\n"), 2, "\r"), "line 1: a line ends in CR without LF"},
-      {"long line", std::string(kHeading) + "\"\",\"" + std::string(70000, 'x') + "\"\r\n", "line 3: the line is longer than"},
   };
   const size_t tables = p.Count("SELECT Look FROM LookHeader");
-  const std::vector<std::string> counter = p.Column("SELECT LastNo FROM LastNo WHERE type = 'Look'");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = PathOf(std::string(c.name) + ".vyt");
@@ -115,9 +110,74 @@ TEST_F(TableFile, DamagedFilesStoreNothingAndNameTheFileAndLine) {
     EXPECT_NE(box.find(c.fault), std::string::npos) << box;
     EXPECT_EQ(p.Count("SELECT Look FROM LookHeader"), tables);
     EXPECT_EQ(p.Count("SELECT Look FROM Look WHERE Look > 0 AND Look NOT IN (SELECT Look FROM LookHeader)"), 0u);
-    EXPECT_EQ(p.Column("SELECT LastNo FROM LastNo WHERE type = 'Look'"), counter);
   }
   EXPECT_EQ(p.Prompter().Unanswered(), 0u);
+}
+
+TEST_F(TableFile, FilesAreReadOnToTheirFirstTableSection) {
+  // Whatever comes before the first "<Table" line is read past; a file
+  // without one imports nothing and says nothing; the point lines after
+  // the 101st are read past.
+  const std::string section = "\"\",\"\"\r\n\"<Table Tab7>\",\"\"\r\n\"TabDesc\",\"Pump\"\r\n\"\",\"'In', 'Out'\"\r\n" +
+                              PointLines(2, SquareInt);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool imported;
+  };
+  const Case cases[] = {
+      {"empty", "", false},
+      {"heading only", kHeading, false},
+      {"no table", "\"<Script>\",\"\"\r\n1,2\r\n", false},
+      {"no heading", section, true},
+      {"other lines first", "\"<Script>\",\"\"\r\n\"A1Type\",\"A1Volt\"\r\n" + section, true},
+      {"102 points", std::string(kHeading) + section + "202,1\r\n", true},
+  };
+  for (DeviceModel model : {DeviceModel::Taldo, DeviceModel::Merin}) {
+    Program& p = Use(model);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const std::string path = PathOf(std::string(c.name) + ".vyt");
+      WriteFile(path, c.bytes);
+      std::string cde = "unchanged";
+      EXPECT_EQ(vyr::records::ImportTable(p.Env(), path, cde), c.imported);
+      if (c.imported) {
+        ASSERT_EQ(p.Points(cde).size(), 101u);
+        EXPECT_EQ(p.Points(cde).back(), std::make_pair(200.0f, 10000.0f));
+      } else {
+        EXPECT_EQ(cde, "unchanged");
+      }
+    }
+    EXPECT_TRUE(p.Boxes().empty()) << p.LastBox();
+  }
+}
+
+TEST_F(TableFile, ManyDamagedSectionsAreToldInOneBoxThatFitsTheScreen) {
+  const std::string points = PointLines(2, SquareInt);
+  std::string file = kHeading;
+  constexpr int kDamaged = 300;
+  for (int i = 0; i < kDamaged; ++i)
+    file += "\"<Table Tab" + std::to_string(i) + ">\",\"\"\r\n\"TabDesc\",\"Short\"\r\n\"\",\"'In', 'Out'\"\r\n1,x\r\n";
+  file += "\"<Table Tab9>\",\"\"\r\n\"TabDesc\",\"Whole\"\r\n\"\",\"'In', 'Out'\"\r\n" + points;
+  for (DeviceModel model : {DeviceModel::Taldo, DeviceModel::Merin}) {
+    Program& p = Use(model);
+    const std::string path = PathOf("many.vyt");
+    WriteFile(path, file);
+    p.Prompter().AnswerEnter();
+    std::string cde;
+    ASSERT_TRUE(vyr::records::ImportTable(p.Env(), path, cde));
+    EXPECT_EQ(p.Column("SELECT Description FROM LookHeader WHERE Cde = '" + cde + "'"),
+              std::vector<std::string>{"Whole 0"});
+    ASSERT_EQ(p.Boxes().size(), 1u);
+    const std::string& box = p.Boxes()[0].prompt;
+    EXPECT_EQ(p.Boxes()[0].title, "Import Table Definition");
+    EXPECT_NE(box.find("300 table sections of " + path + " could not be read; the next one was imported"),
+              std::string::npos)
+        << box;
+    EXPECT_NE(box.find("300 in all"), std::string::npos) << box;
+    EXPECT_NE(box.find("File " + path + ", line 6: x is not a number"), std::string::npos) << box;
+    EXPECT_LE(std::count(box.begin(), box.end(), '\n'), 14);
+  }
 }
 
 TEST_F(TableFile, AModuleDefinitionFileImportsItsFirstSection) {

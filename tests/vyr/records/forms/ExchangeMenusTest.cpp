@@ -6,6 +6,7 @@
 // debug program's whole add-on, an imported table opens the lookup-table
 // editor on it, an imported script is listed in New/Open, and a module
 // imported while a tool window is open is stored without its window.
+#include <QDialog>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -276,21 +277,37 @@ TEST_P(ExchangeMenus, ImportedRecordsInTheDebugProgram) {
   tool.emplace(windows, "");
   const QString vyr = dir.path() + "/pump.vyr";
   Write(vyr, kHeading + "\"A1Type\",\"A1Volt\"\r\n");
-  AnswerOpenDialog(vyr);
-  std::string told;
-  const size_t modules = Column(p, "SELECT Module FROM ModuleHeader").size();
-  {
+  // Imports the file; what the information window told.
+  auto importTold = [&] {
+    AnswerOpenDialog(vyr);
+    std::string told;
     Answering<vyr::frmMsg> answer([&](vyr::frmMsg* msg) {
       told = platform::ui::FromQt(msg->MsgTxt->toPlainText());
       QTest::mouseClick(msg->Command1, Qt::LeftButton);
     });
     p.Choose(p.Main().FileMenu(), p.Items().mnuStoreRead[1]);
-  }
+    return told;
+  };
+  const size_t modules = Column(p, "SELECT Module FROM ModuleHeader").size();
+  std::string told = importTold();
   EXPECT_EQ(Column(p, "SELECT Module FROM ModuleHeader").size(), modules + 1);
   EXPECT_EQ(told, Column(p, "SELECT About FROM About WHERE Resorse = 'Import'").at(0));
+  // The message says what happened and where the module is found.
+  EXPECT_NE(told.find("stored"), std::string::npos) << told;
+  EXPECT_NE(told.find("New/Open"), std::string::npos) << told;
   EXPECT_TRUE(windows.WindowsOfKind("Module").empty());
-  // Once it is gone the next import opens its window.
   tool.reset();
+  // A shown window without a Tag counts as well, registered or not (the
+  // wizard, the lookup-table editor, a record's dialog).
+  {
+    QDialog untagged(&p.Main());
+    untagged.show();
+    told = importTold();
+    EXPECT_EQ(Column(p, "SELECT Module FROM ModuleHeader").size(), modules + 2);
+    EXPECT_EQ(told, Column(p, "SELECT About FROM About WHERE Resorse = 'Import'").at(0));
+    EXPECT_TRUE(windows.WindowsOfKind("Module").empty());
+  }
+  // Once they are gone the next import opens its window.
   AnswerOpenDialog(vyr);
   QString remarks;
   {

@@ -1,0 +1,408 @@
+// New/Open and File > Import as a person sees them, each beside what plain
+// SQLite and Qt take for the same rows in the same run (the floor).
+//
+// - New/Open over 100, 1,000 and 10,000 module records: from the click on
+//   the "Open VYR" tab to the end of the first paint of the filled list, on
+//   the first open after start-up (the start-up's own dialog) and on five
+//   repeats through File "Open/New" (there also from the menu click). The
+//   floor: the header rows by one plain query into a QStandardItemModel
+//   shown in a QTreeView, to the end of its first paint.
+// - Import of a module definition with 0 and 4 tables: from the accepted
+//   file to the module window painted with no modal window left (the
+//   Verify run included). The floor: the same rows inserted by plain SQLite
+//   in one transaction.
+// Every "first" figure comes from a process of its own, so nothing was
+// warmed before it. Run: QT_QPA_PLATFORM=offscreen build/bin/vyr_open_import_benchmark [open|import]
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/Folders.h"
+#include "tests/support/ProgramUser.h"
+#include "tests/vyr/program/roundtrip/Definitions.h"
+#include "vyr/core/RecordWindow.h"
+#include "vyr/records/forms/OpenVyr.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using vyr::DeviceModel;
+namespace fs = std::filesystem;
+
+double Ms(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return -1;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Notes the end of every paint of the widget it watches.
+class App : public QApplication {
+ public:
+  using QApplication::QApplication;
+  std::function<bool(QObject*)> watched;  // the widgets whose paints count
+  std::function<bool()> counts;           // a paint counts only while this holds
+  bool painted = false;
+  Clock::time_point paintedAt;
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    const bool paint = event->type() == QEvent::Paint;
+    const bool result = QApplication::notify(receiver, event);
+    if (paint && watched && watched(receiver) && (!counts || counts())) {
+      painted = true;
+      paintedAt = Clock::now();
+    }
+    return result;
+  }
+
+  void Watch(QWidget* w, std::function<bool()> when = {}) {
+    Watch([w](QObject* o) { return o == w; }, std::move(when));
+  }
+  void Watch(std::function<bool(QObject*)> which, std::function<bool()> when = {}) {
+    watched = std::move(which);
+    counts = std::move(when);
+    painted = false;
+  }
+  // Until the watched widget painted; false after 30 s.
+  bool WaitPainted() {
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (!painted && Clock::now() < deadline) processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return painted;
+  }
+};
+
+App& TheApp() { return *static_cast<App*>(QCoreApplication::instance()); }
+
+fs::path DataFile(const vyr::test::IsolatedHome& home) { return home.DataHome() / "KORV/TALDO/Test/VyrData.db"; }
+
+void Raw(sqlite3* db, const std::string& sql) {
+  char* msg = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg) != SQLITE_OK) {
+    std::fprintf(stderr, "sqlite: %s\n", msg ? msg : "?");
+    sqlite3_free(msg);
+    std::exit(2);
+  }
+}
+
+// Runs body in a child process of its own; what it prints to out comes back.
+std::string InChild(const std::function<void(std::ostream& out)>& body) {
+  int fds[2];
+  if (pipe(fds) != 0) return "";
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    std::ostringstream out;
+    body(out);
+    const std::string text = out.str();
+    const ssize_t written = write(fds[1], text.data(), text.size());
+    close(fds[1]);
+    _exit(written == static_cast<ssize_t>(text.size()) ? 0 : 1);
+  }
+  close(fds[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "a measurement failed (%d)\n", status);
+  return text;
+}
+
+template <class F>
+void WithApp(F&& body) {
+  int argc = 1;
+  char name[] = "vyr_open_import_benchmark";
+  char* argv[] = {name, nullptr};
+  App app(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  body(app);
+}
+
+// The data folder of a first start, then `records` module headers.
+void Prepare(int records) {
+  WithApp([&](App&) {
+    vyr::test::ModelProgram p(DeviceModel::Taldo, vyr::Edition::Debug);
+    if (!p.StartWith()) std::exit(3);
+    auto& db = p.session.MainDb();
+    db.Execute("DELETE * FROM ModuleHeader");
+    auto* ws = db.ParentWorkspace();
+    ws->BeginTrans();
+    for (int i = 1; i <= records; ++i)
+      db.Execute("INSERT INTO ModuleHeader (Module, Description, [Date], SN) VALUES (" + std::to_string(i) +
+                 ", 'Pump station " + std::to_string(i) + "', " + std::to_string(46000 + i % 700) + ".4375, " +
+                 std::to_string(100000 + i) + ")");
+    ws->CommitTrans();
+    db.Execute("UPDATE LastNo SET LastNo = " + std::to_string(records + 10) + " WHERE type = 'Module'");
+  });
+}
+
+void ClickTab(vyr::records::OpenVyr* d, const QString& caption) {
+  for (int i = 0; i < d->Tabs->count(); ++i)
+    if (d->Tabs->tabText(i) == caption) QTest::mouseClick(d->Tabs, Qt::LeftButton, {}, d->Tabs->tabRect(i).center());
+}
+
+// From the tab's click to the painted module list.
+double OpenList(vyr::records::OpenVyr* d) {
+  App& app = TheApp();
+  app.Watch(d->Report->viewport(), [d] { return d->Report->model()->rowCount() > 0; });
+  const auto start = Clock::now();
+  ClickTab(d, "Open VYR");
+  if (!app.WaitPainted()) return -1;
+  return Ms(start, app.paintedAt);
+}
+
+// The program: the first open of the list after start-up, then repeats from
+// the menu. Prints "first <ms>", "repeat <tab ms> <menu ms>" lines.
+void ProgramOpens(std::ostream& out, int repeats) {
+  WithApp([&](App& app) {
+    vyr::test::ModelProgram p(DeviceModel::Taldo, vyr::Edition::Debug);
+    double first = -1;
+    if (!p.StartWith([&](vyr::records::OpenVyr* d) { first = OpenList(d); })) std::exit(3);
+    out << "first " << first << "\n";
+    for (int i = 0; i < repeats; ++i) {
+      double tab = -1, menu = -1;
+      Clock::time_point start;
+      // The dialog is modal: its first paint starts the user's tab click.
+      auto* timer = new QTimer;
+      timer->setInterval(1);
+      QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        auto* d = qobject_cast<vyr::records::OpenVyr*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible()) return;
+        timer->stop();
+        tab = OpenList(d);
+        menu = Ms(start, app.paintedAt);
+        d->cmds[1]->click();
+      });
+      timer->start();
+      start = Clock::now();
+      p.Choose(p.Main().FileMenu(), p.Items().mnuStoreRead[0]);
+      delete timer;
+      out << "repeat " << tab << " " << menu << "\n";
+    }
+  });
+}
+
+// The floor: one plain query into a standard model shown in a tree view.
+void FloorOpens(std::ostream& out, const fs::path& file, int repeats) {
+  WithApp([&](App& app) {
+    for (int i = 0; i <= repeats; ++i) {
+      QTreeView view;
+      view.setRootIsDecorated(false);
+      view.setUniformRowHeights(true);
+      view.resize(470, 240);
+      auto* model = new QStandardItemModel(&view);
+      model->setHorizontalHeaderLabels({"Description", "Rec", "SN", "Time", "Date"});
+      view.setModel(model);
+      view.show();
+      QTest::qWaitForWindowExposed(&view);
+      app.Watch(view.viewport(), [model] { return model->rowCount() > 0; });
+      const auto start = Clock::now();
+      sqlite3* db = nullptr;
+      sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+      sqlite3_stmt* st = nullptr;
+      sqlite3_prepare_v2(db, "SELECT Description, Module, SN, Date FROM ModuleHeader", -1, &st, nullptr);
+      while (sqlite3_step(st) == SQLITE_ROW) {
+        const double date = sqlite3_column_double(st, 3);
+        const int seconds = static_cast<int>((date - static_cast<long>(date)) * 86400 + 0.5);
+        QList<QStandardItem*> row;
+        row << new QStandardItem(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))))
+            << new QStandardItem(QString::number(sqlite3_column_int(st, 1)))
+            << new QStandardItem(QString::number(sqlite3_column_int(st, 2)))
+            << new QStandardItem(QString::asprintf("%02d:%02d", seconds / 3600, seconds / 60 % 60))
+            << new QStandardItem(QString::number(static_cast<long>(date)));
+        model->appendRow(row);
+      }
+      sqlite3_finalize(st);
+      sqlite3_close(db);
+      view.viewport()->update();  // the view repaints what the model now holds
+      if (!app.WaitPainted()) {
+        std::fprintf(stderr, "the floor's view did not paint\n");
+        continue;
+      }
+      out << (i == 0 ? "first " : "repeat ") << Ms(start, app.paintedAt) << "\n";
+    }
+  });
+}
+
+// A module definition file: the round trip's CH1 4-20 mA module and the
+// given number of table sections. No key of that module names a table (the
+// Verify run would stop on a table its inputs cannot use), so the tables are
+// stored and cost what their rows cost.
+std::string DefinitionFile(vyr::test::ModelProgram& p, int tables, size_t& settings) {
+  std::vector<std::pair<std::string, std::string>> rows =
+      roundtrip::DefinitionNamed("display-a1/Dc4_20").Settings(DeviceModel::Taldo, p.session.MainDb());
+  std::sort(rows.begin(), rows.end());
+  settings = rows.size();
+  std::string file = "\"<Module Details>\",\"\"\r\n\"\",\"'Key','txtValue'\"\r\n";
+  for (const auto& [key, value] : rows) file += "\"" + key + "\",\"" + value + "\"\r\n";
+  for (int t = 0; t < tables; ++t) {
+    file += "\"\",\"\"\r\n\"<Table" + std::to_string(t) + ">\",\"\"\r\n\"TabDesc\",\"Curve " + std::to_string(t) +
+            "\"\r\n\"\",\"'In', 'Out'\"\r\n";
+    for (int e = 0; e <= 100; ++e) file += std::to_string(e) + "," + std::to_string(e * (t + 2)) + ".5\r\n";
+  }
+  return file;
+}
+
+// The program: imports to a usable module window; prints "first <ms>",
+// "repeat <ms>" and "floor <ms>" lines (the floor's after each import).
+void ProgramImports(std::ostream& out, const fs::path& data, int tables, int repeats) {
+  WithApp([&](App& app) {
+    vyr::test::ModelProgram p(DeviceModel::Taldo, vyr::Edition::Debug);
+    if (!p.StartWith()) std::exit(3);
+    vyr::test::TempDir dir("vyr-bench");
+    size_t settings = 0;
+    const std::string path = dir.File("pump.vyr");
+    std::ofstream(path, std::ios::binary) << DefinitionFile(p, tables, settings);
+    // A box left up would stop the run; it is closed and told.
+    int boxes = 0;
+    QTimer boxWatch;
+    boxWatch.setInterval(20);
+    QObject::connect(&boxWatch, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        std::fprintf(stderr, "box: %s\n", box->text().toStdString().c_str());
+        ++boxes;
+        box->accept();
+      } else if (modal) {
+        std::fprintf(stderr, "waits: %s %s\n", modal->metaObject()->className(), modal->windowTitle().toStdString().c_str());
+      }
+    });
+    boxWatch.start();
+    for (int i = 0; i <= repeats; ++i) {
+      const size_t before = p.Windows().WindowsOfKind("Module").size();
+      // Any paint of a module window: it may paint inside the import's own
+      // waits (the Verify run's).
+      app.Watch([](QObject* o) {
+        auto* record = dynamic_cast<vyr::RecordWindow*>(o);
+        return record && record->RecordTag() == "Module";
+      });
+      const auto start = Clock::now();
+      p.Items().importModuleDefinition(path);
+      const auto returned = Clock::now();
+      if (p.Windows().WindowsOfKind("Module").size() != before + 1) std::exit(5);
+      if (!app.WaitPainted()) std::exit(6);
+      while (QApplication::activeModalWidget()) app.processEvents(QEventLoop::WaitForMoreEvents, 50);
+      out << (i == 0 ? "first " : "repeat ") << Ms(start, std::max(returned, app.paintedAt)) << "\n";
+      for (QMdiSubWindow* sub : p.Main().Mdi()->subWindowList()) delete sub;
+
+      // The floor: the same rows by plain SQLite in one transaction.
+      sqlite3* db = nullptr;
+      sqlite3_open_v2(data.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+      const auto floorStart = Clock::now();
+      Raw(db, "BEGIN");
+      Raw(db, "INSERT INTO ModuleHeader (Module, Description, Date) VALUES (990000, 'pump', 46000.5)");
+      sqlite3_stmt* st = nullptr;
+      sqlite3_prepare_v2(db, "INSERT INTO Module (Module, Key, txtValue) VALUES (990000, ?1, ?2)", -1, &st, nullptr);
+      for (size_t k = 0; k < settings + 1; ++k) {
+        const std::string key = "K" + std::to_string(k);
+        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, "Value", -1, SQLITE_STATIC);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+      }
+      sqlite3_finalize(st);
+      sqlite3_prepare_v2(db, "INSERT INTO Look (Look, E, [In], Out, Mark) VALUES (?1, ?2, ?3, ?4, 0)", -1, &st, nullptr);
+      for (int t = 0; t < tables; ++t) {
+        Raw(db, "INSERT INTO LookHeader (Look, Cde, Description, Date, System) VALUES (" + std::to_string(990000 + t) +
+                    ", 'Tab" + std::to_string(990000 + t) + "', 'Curve', 46000.5, 0)");
+        for (int e = 0; e <= 100; ++e) {
+          sqlite3_bind_int(st, 1, 990000 + t);
+          sqlite3_bind_int(st, 2, e);
+          sqlite3_bind_double(st, 3, e);
+          sqlite3_bind_double(st, 4, e * 2.5);
+          sqlite3_step(st);
+          sqlite3_reset(st);
+        }
+      }
+      sqlite3_finalize(st);
+      Raw(db, "COMMIT");
+      out << "floor " << Ms(floorStart, Clock::now()) << "\n";
+      Raw(db, "DELETE FROM Look WHERE Look >= 990000; DELETE FROM LookHeader WHERE Look >= 990000; "
+              "DELETE FROM Module WHERE Module = 990000; DELETE FROM ModuleHeader WHERE Module = 990000");
+      sqlite3_close(db);
+    }
+    if (boxes) std::fprintf(stderr, "%d boxes were closed\n", boxes);
+  });
+}
+
+struct Figures {
+  double first = -1;
+  std::vector<double> repeat, menu, floor;
+};
+
+Figures Parse(const std::string& text) {
+  Figures f;
+  std::istringstream in(text);
+  std::string what;
+  while (in >> what) {
+    double v = 0;
+    in >> v;
+    if (what == "first") f.first = v;
+    else if (what == "repeat") {
+      f.repeat.push_back(v);
+      if (in.peek() == ' ') {
+        double m = 0;
+        in >> m;
+        f.menu.push_back(m);
+      }
+    } else if (what == "floor") f.floor.push_back(v);
+  }
+  return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // "open" or "import" runs that part alone.
+  const std::string only = argc > 1 ? argv[1] : "";
+  constexpr int kRepeats = 5;
+  if (only != "import") {
+  std::printf("New/Open, Module list: click on the tab to the painted list (ms)\n");
+  std::printf("%8s  %10s %10s %7s   %10s %10s %7s   %10s\n", "records", "first", "floor", "ratio", "repeat", "floor",
+              "ratio", "from menu");
+  for (int records : {100, 1000, 10000}) {
+    vyr::test::IsolatedHome home;
+    InChild([&](std::ostream&) { Prepare(records); });
+    const Figures program = Parse(InChild([&](std::ostream& out) { ProgramOpens(out, kRepeats); }));
+    const Figures floor = Parse(InChild([&](std::ostream& out) { FloorOpens(out, DataFile(home), kRepeats); }));
+    const double repeat = Median(program.repeat), floorRepeat = Median(floor.repeat);
+    std::printf("%8d  %10.1f %10.1f %6.1fx   %10.1f %10.1f %6.1fx   %10.1f\n", records, program.first, floor.first,
+                program.first / floor.first, repeat, floorRepeat, repeat / floorRepeat, Median(program.menu));
+  }
+  }
+  if (only == "open") return 0;
+  std::printf("\nFile > Import of a module definition to a usable module window (ms)\n");
+  std::printf("%8s  %10s %10s %10s %7s\n", "tables", "first", "repeat", "floor", "ratio");
+  for (int tables : {0, 4}) {
+    vyr::test::IsolatedHome home;
+    InChild([&](std::ostream&) { Prepare(10); });
+    const Figures f = Parse(InChild([&](std::ostream& out) { ProgramImports(out, DataFile(home), tables, kRepeats); }));
+    const double repeat = Median(f.repeat), floor = Median(f.floor);
+    std::printf("%8d  %10.1f %10.1f %10.1f %6.1fx\n", tables, f.first, repeat, floor, repeat / floor);
+  }
+  return 0;
+}
