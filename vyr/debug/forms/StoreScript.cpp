@@ -147,6 +147,8 @@ void StoreScript::Build() {
   DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   DBGrid1->horizontalHeader()->setStretchLastSection(true);
+  DBGrid1->setWordWrap(false);
+  DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
   outer->addWidget(DBGrid1, 1);
 
   connect(TabStrip1, &QTabBar::currentChanged, this, &StoreScript::TabClick);
@@ -313,6 +315,11 @@ void StoreScript::ViewChange(int view) {
 
 void StoreScript::Attach() {
   model_->SetRecordset(viewRs_.get(), kColumns);
+  // Room for a request or a text piece in the data column.
+  const int digit = DBGrid1->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+  DBGrid1->setColumnWidth(0, 5 * digit);
+  DBGrid1->setColumnWidth(1, 7 * digit);
+  DBGrid1->setColumnWidth(2, 24 * digit);
   DBGrid1->raise();
   DBGrid1->setEnabled(true);
   ShowCursorRow();

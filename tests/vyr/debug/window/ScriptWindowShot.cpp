@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
   vyr::test::ModelProgram p(device, vyr::Edition::Debug);
   platform::settings::SaveSetting(p.session.ProgramTitle(), "Ports", "1", line.DevicePath());
   if (!p.StartWith()) return 1;
+  p.Main().resize(980, 640);
   QTest::mouseClick(p.Label("LabCom"), Qt::LeftButton);
   if (!QTest::qWaitFor([&] { return p.Text("LabOffLine") == "Configure Mode"; }, 10000)) return 1;
 

@@ -162,6 +162,39 @@ TEST_P(ScriptWindow, CellsEditAsTextOrByDataType) {
   EXPECT_EQ(p_->Value("SELECT DatSend FROM Script WHERE Script = 12 AND Ty = 'z2' AND [Add] = 3088"), "1W@00020000");
 }
 
+TEST_P(ScriptWindow, UpdateToGoBuildsTheRangePickedByTwoPresses) {
+  ASSERT_TRUE(p_->Start());
+  p_->Script(12, "Bench", kRows);
+  StoreScript* w = Open(12);
+  ASSERT_NE(w, nullptr);
+  ClickTab(w, 2);
+  // A pick that a tab change drops builds nothing.
+  ClickCell(w, GridRowOf(w, "d", "3076"), 0);
+  ChooseOption(2);
+  editorstest::Click(w->DatCmd[0]);
+  EXPECT_TRUE(w->EndPending());
+  EXPECT_EQ(p_->Status(), "Scroll down grid to select end add");
+  EXPECT_TRUE(w->DatCmd[0]->isEnabled());
+  EXPECT_TRUE(w->DatCmd[1]->isEnabled());
+  ClickTab(w, 1);
+  EXPECT_FALSE(w->EndPending());
+  ClickTab(w, 2);
+
+  // Start at the current row, end at the row current at the second press.
+  ClickCell(w, GridRowOf(w, "d", "3076"), 0);
+  ChooseOption(2);
+  editorstest::Click(w->DatCmd[0]);
+  ASSERT_TRUE(w->EndPending());
+  ClickCell(w, GridRowOf(w, "d", "3088"), 0);
+  editorstest::Click(w->DatCmd[0]);
+  EXPECT_FALSE(w->EndPending());
+  EXPECT_EQ(w->CurrentView(), 3);
+  EXPECT_FALSE(w->DatCmd[1]->isEnabled());
+  EXPECT_GE(GridRowOf(w, "z2", "3076"), 0) << ::testing::PrintToString(GridRows(w));
+  // Rows before the range stay as they were.
+  EXPECT_EQ(p_->Value("SELECT DatSend FROM Script WHERE Script = 12 AND Ty = 'z2' AND [Add] = 3072"), "1W@00010000");
+}
+
 TEST_P(ScriptWindow, ABlockIsReadBuiltChangedAndSentBack) {
   ASSERT_TRUE(p_->Start());
   p_->Script(21, "Round trip");
