@@ -59,7 +59,7 @@ struct ReadWalk {
     if (!AddReadCommand(env, script, image, static_cast<vb::Integer>(cur), prefix, "b", mustRead, false)) {
       env.notifier.Beep();
       if (policy.tracesReadFailure) env.report.ReportMessage(ReportErrorShowTrace, AtText(texts().readFailed, cur));
-      if (mustRead) return Step::EndFalse;
+      if (mustRead || env.status.StopRequested()) return Step::EndFalse;
     }
     cur = vb::AddInt(static_cast<vb::Integer>(cur), static_cast<vb::Integer>(step));
     if (FindLook(cur)) {

@@ -96,6 +96,12 @@ bool AddReadCommand(ScriptEnv& env, const std::string& script, platform::db::Rec
           }
         } else {
           if (env.status.OnLine() && !env.link.SendReceiveData(reply, noPointer)) {
+            // A user's Stop is no silent module: the read ends, and nothing
+            // made up takes the module's place.
+            if (env.status.StopRequested()) {
+              env.status.ShowStatus(reply);
+              return false;
+            }
             env.prompter.MsgBox("Failed to read the VYR, will use dummy data", platform::ui::vbOKOnly);
             env.status.ToggleOffLine();
           }

@@ -6,6 +6,7 @@
 #include "vyr/core/Session.h"
 #include "vyr/core/forms/VyrTerm.h"
 #include "vyr/core/forms/VyrTermMenus.h"
+#include "vyr/debug/forms/ScriptWindows.h"
 #include "vyr/editors/forms/MainWindowEditors.h"
 #include "vyr/enduser/HandOver.h"
 #include "vyr/records/forms/MainWindowRecords.h"
@@ -28,6 +29,7 @@ records::OpenVyr* LoadedOpenDialog() {
 void AttachProgramWindows(VyrTerm& main, Session& session, ProgramVersion version) {
   records::AttachRecords(main, session, version);
   editors::AttachEditors(main, session, version);
+  debug::AttachScriptWindows(main, session);
   AttachHandOver(main);
 }
 

@@ -1,0 +1,359 @@
+// The script window in each debug program, offscreen, driven by clicks,
+// with a simulated module on port 1: opening from New/Open and by number,
+// the views keeping the address, the cells' status texts and edits, a
+// block read, built, changed, turned into writes and sent back, failures
+// that leave the cursor on their row, Stop, Reset and Checksum.
+#include "tests/vyr/debug/window/ScriptWindowFixture.h"
+
+#include "codec/Codec.h"
+#include "tests/vyr/core/forms/frame/ModalCatcher.h"
+#include "tests/vyr/records/catalogue/CatalogueFixture.h"
+#include "vyr/store/ScriptRows.h"
+
+namespace scripttest {
+namespace {
+
+class ScriptWindow : public ::testing::TestWithParam<DeviceModel> {
+ protected:
+  void SetUp() override { p_ = std::make_unique<ScriptProgram>(GetParam()); }
+  void TearDown() override {
+    if (p_ && p_->p.ui.MainWindow()) p_->p.Main().Mdi()->closeAllSubWindows();
+    p_.reset();
+  }
+  StoreScript* Open(int32_t id) { return p_->Windows().Open(id); }
+  vyr::test::IsolatedHome home_{vyr::test::IsolatedHome::Data};
+  std::unique_ptr<ScriptProgram> p_;
+};
+
+const std::vector<std::tuple<int, std::string, std::string, std::string>> kRows{
+    {3072, "a", "System", ""},        {3072, "b", "1RB0<00", "1RB00000000"}, {3072, "d", "0001", ""},
+    {3072, "z1", "1RB0<00", ""},      {3072, "z2", "1W@00010000", ""},      {3076, "b", "1RB0<04", ""},
+    {3076, "d", "05", ""},            {3088, "d", "0002", ""},              {3088, "z2", "1W@00020000", ""},
+};
+
+TEST_P(ScriptWindow, NewOpenMakesAScriptAndOpensItsWindow) {
+  int32_t before = 0;
+  ASSERT_TRUE(p_->Start([&](vyr::records::OpenVyr* d) {
+    before = p_->p.Number("SELECT Count(*) FROM ScriptHeader");
+    cataloguetest::ClickItem(d, "Debug/ Memory Map");
+    d->cmds[0]->click();
+  }));
+  const int32_t id = p_->p.Number("SELECT Max(Script) FROM ScriptHeader");
+  EXPECT_EQ(p_->p.Number("SELECT Count(*) FROM ScriptHeader"), before + 1);
+  const std::vector<vyr::RecordWindow*> open = p_->p.Windows().WindowsOfKind("Script");
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_EQ(open[0]->GetID(), id);
+  EXPECT_EQ(open[0]->RecordCaption(), "Store Script  " + std::to_string(id));
+  // The main window's record items follow it.
+  EXPECT_EQ(p_->p.Main().Menus().mnuStoreRead[2]->text().toStdString(), "Export Store Script  " + std::to_string(id));
+}
+
+TEST_P(ScriptWindow, OpensByNumberInTheAllViewAndSavesAnEditedDescription) {
+  ASSERT_TRUE(p_->Start());
+  p_->Script(12, "Bench", kRows);
+  StoreScript* w = Open(12);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->windowTitle().toStdString(), "Store Script  12");
+  EXPECT_EQ(w->txtDescriptionBox->text().toStdString(), "Bench");
+  EXPECT_EQ(w->CurrentView(), 0);
+  EXPECT_EQ(GridRows(w), (std::vector<std::string>{"a 3072", "b 3072", "d 3072", "z1 3072", "z2 3072", "b 3076",
+                                                   "d 3076", "d 3088", "z2 3088"}));
+  EXPECT_TRUE(w->tBar[0]->isVisible());
+  EXPECT_FALSE(w->tBar[1]->isVisible());
+
+  // Closing unedited writes nothing.
+  p_->Exec("UPDATE ScriptHeader SET SN = 77 WHERE Script = 12");
+  qobject_cast<QMdiSubWindow*>(w->parentWidget())->close();
+  QApplication::processEvents();
+  EXPECT_EQ(p_->Value("SELECT Date FROM ScriptHeader WHERE Script = 12"), "");
+
+  w = Open(12);
+  ASSERT_NE(w, nullptr);
+  w->txtDescriptionBox->selectAll();
+  QTest::keyClicks(w->txtDescriptionBox, "Bench 2");
+  qobject_cast<QMdiSubWindow*>(w->parentWidget())->close();
+  QApplication::processEvents();
+  EXPECT_EQ(p_->Value("SELECT Description FROM ScriptHeader WHERE Script = 12"), "Bench 2");
+  EXPECT_NE(p_->Value("SELECT Date FROM ScriptHeader WHERE Script = 12"), "");
+  EXPECT_EQ(p_->Value("SELECT SN FROM ScriptHeader WHERE Script = 12"), "77");
+}
+
+TEST_P(ScriptWindow, AMissingHeaderOpensNothingAndANullDescriptionReadsEmpty) {
+  ASSERT_TRUE(p_->Start());
+  {
+    vyr::test::ModalCatcher modal;
+    EXPECT_EQ(Open(77), nullptr);
+    ASSERT_EQ(modal.shown.size(), 1u);
+    EXPECT_NE(modal.shown[0].find("Did not find ' 77'"), std::string::npos) << modal.shown[0];
+    EXPECT_EQ(modal.shown[0].find("vbcrytical"), std::string::npos) << modal.shown[0];
+  }
+  p_->Exec("INSERT INTO ScriptHeader (Script, Description) VALUES (13, NULL)");
+  StoreScript* w = Open(13);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->txtDescriptionBox->text().toStdString(), "");
+}
+
+TEST_P(ScriptWindow, ViewsShowTheirKindsAndCommentsAndKeepTheAddress) {
+  ASSERT_TRUE(p_->Start());
+  p_->Script(12, "Bench", kRows);
+  StoreScript* w = Open(12);
+  ASSERT_NE(w, nullptr);
+  ClickCell(w, GridRowOf(w, "d", "3076"), 0);
+  EXPECT_EQ(p_->Status(), "d = data edit");
+  ClickTab(w, 1);
+  EXPECT_EQ(w->CurrentView(), 1);
+  EXPECT_TRUE(w->tBar[1]->isVisible());
+  EXPECT_EQ(GridRows(w), (std::vector<std::string>{"a 3072", "b 3072", "b 3076"}));
+  EXPECT_EQ(CursorRow(w), "b 3076");
+  ClickTab(w, 2);
+  EXPECT_EQ(GridRows(w), (std::vector<std::string>{"a 3072", "d 3072", "d 3076", "d 3088"}));
+  EXPECT_EQ(CursorRow(w), "d 3076");
+  ClickTab(w, 3);
+  EXPECT_EQ(GridRows(w), (std::vector<std::string>{"a 3072", "z1 3072", "z2 3072", "z2 3088"}));
+  EXPECT_EQ(w->CurrentAddress(), 3072);  // 3076 has no write
+
+  // The cells' status texts.
+  ClickCell(w, GridRowOf(w, "a", "3072"), 1);
+  EXPECT_EQ(p_->Status(), "Comment at:[C00]}");
+  ClickCell(w, GridRowOf(w, "z2", "3088"), 1);
+  EXPECT_EQ(p_->Status(), "Read/Write at:[C10]}");
+  ClickCell(w, GridRowOf(w, "z1", "3072"), 0);
+  EXPECT_EQ(p_->Status(), "z1 = read VYR to reset address pointer");
+  ClickCell(w, GridRowOf(w, "z2", "3088"), 2);
+  EXPECT_EQ(p_->Status(), vyr::modVyr::DecodeMessage(p_->p.Main().Profile(), "1W@00020000"));
+
+  // Goto Address: a miss asks again, c00 finds the comment row.
+  TypeInField(std::string("c04"), [] { TypeInField(std::string("c00")); });
+  editorstest::Click(w->GenCmd[0]);
+  EXPECT_EQ(CursorRow(w), "a 3072");
+}
+
+TEST_P(ScriptWindow, CellsEditAsTextOrByDataType) {
+  ASSERT_TRUE(p_->Start());
+  p_->Script(12, "Bench", kRows);
+  StoreScript* w = Open(12);
+  ASSERT_NE(w, nullptr);
+  ClickTab(w, 2);
+  // The trim mask at 3088 is a 16-bit number: typed in decimal.
+  TypeInField(std::string("258"));
+  ClickCell(w, GridRowOf(w, "d", "3088"), 2, true);
+  EXPECT_EQ(p_->Value("SELECT DatSend FROM Script WHERE Script = 12 AND Ty = 'd' AND [Add] = 3088"), "0102");
+  // Its CmdRec is plain text.
+  TypeInField(std::string("note"));
+  ClickCell(w, GridRowOf(w, "d", "3088"), 3, true);
+  EXPECT_EQ(p_->Value("SELECT CmdRec FROM Script WHERE Script = 12 AND Ty = 'd' AND [Add] = 3088"), "note");
+  // Ty and Add edit nothing.
+  ClickCell(w, GridRowOf(w, "d", "3088"), 1, true);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  // A request goes out raw: no control characters.
+  ClickTab(w, 3);
+  {
+    vyr::test::ModalCatcher boxes;
+    editorstest::WhenShown("Ed", [](QWidget* d) {
+      auto* ed = static_cast<vyr::editors::Ed*>(d);
+      ed->GenImp[0]->setText(QStringLiteral("1W@\x02"));
+      TypeInField(std::nullopt);
+      editorstest::Click(ed->OK);
+    });
+    ClickCell(w, GridRowOf(w, "z2", "3088"), 2, true);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].find("Control Characters"), std::string::npos);
+  }
+  EXPECT_EQ(p_->Value("SELECT DatSend FROM Script WHERE Script = 12 AND Ty = 'z2' AND [Add] = 3088"), "1W@00020000");
+}
+
+TEST_P(ScriptWindow, UpdateToGoBuildsTheRangePickedByTwoPresses) {
+  ASSERT_TRUE(p_->Start());
+  p_->Script(12, "Bench", kRows);
+  StoreScript* w = Open(12);
+  ASSERT_NE(w, nullptr);
+  ClickTab(w, 2);
+  // A pick that a tab change drops builds nothing.
+  ClickCell(w, GridRowOf(w, "d", "3076"), 0);
+  ChooseOption(2);
+  editorstest::Click(w->DatCmd[0]);
+  EXPECT_TRUE(w->EndPending());
+  EXPECT_EQ(p_->Status(), "Scroll down grid to select end add");
+  EXPECT_TRUE(w->DatCmd[0]->isEnabled());
+  EXPECT_TRUE(w->DatCmd[1]->isEnabled());
+  ClickTab(w, 1);
+  EXPECT_FALSE(w->EndPending());
+  ClickTab(w, 2);
+
+  // Start at the current row, end at the row current at the second press.
+  ClickCell(w, GridRowOf(w, "d", "3076"), 0);
+  ChooseOption(2);
+  editorstest::Click(w->DatCmd[0]);
+  ASSERT_TRUE(w->EndPending());
+  ClickCell(w, GridRowOf(w, "d", "3088"), 0);
+  editorstest::Click(w->DatCmd[0]);
+  EXPECT_FALSE(w->EndPending());
+  EXPECT_EQ(w->CurrentView(), 3);
+  EXPECT_FALSE(w->DatCmd[1]->isEnabled());
+  EXPECT_GE(GridRowOf(w, "z2", "3076"), 0) << ::testing::PrintToString(GridRows(w));
+  // Rows before the range stay as they were.
+  EXPECT_EQ(p_->Value("SELECT DatSend FROM Script WHERE Script = 12 AND Ty = 'z2' AND [Add] = 3072"), "1W@00010000");
+}
+
+TEST_P(ScriptWindow, ABlockIsReadBuiltChangedAndSentBack) {
+  ASSERT_TRUE(p_->Start());
+  p_->Script(21, "Round trip");
+  const std::vector<uint8_t> original{0x11, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,
+                                      0x3F, 0x80, 0x00, 0x00, 0x41, 0x20, 0x00, 0x00};
+  p_->Poke(3072, original);
+  StoreScript* w = Open(21);
+  ASSERT_NE(w, nullptr);
+  vyr::test::ModalCatcher boxes;
+  ClickTab(w, 1);
+
+  // Create Read: start and end picked in the memory map.
+  PickInSearch("SetupFlag", [] { PickInSearch("CaInTmpCa"); });
+  editorstest::Click(w->RunCmd[0]);
+  EXPECT_EQ(w->CurrentView(), 1);
+  const std::vector<std::string> reads = GridRows(w);
+  ASSERT_GE(reads.size(), 4u) << ::testing::PrintToString(boxes.shown);
+  EXPECT_EQ(p_->p.Number("SELECT Count(*) FROM Script WHERE Script = 21 AND Ty = 'b' AND CmdRec IS NULL"), 0);
+
+  // Read All: every read row gets its reply again.
+  p_->Exec("UPDATE Script SET CmdRec = NULL WHERE Script = 21 AND Ty = 'b'");
+  editorstest::Click(w->RunCmd[3]);
+  EXPECT_EQ(p_->p.Number("SELECT Count(*) FROM Script WHERE Script = 21 AND Ty = 'b' AND CmdRec IS NULL"), 0);
+  EXPECT_TRUE(w->RunCmd[0]->isEnabled());
+  EXPECT_FALSE(w->RunCmd[5]->isEnabled());
+
+  // Build Data, all of the view.
+  ChooseOption(0);
+  editorstest::Click(w->RunCmd[4]);
+  EXPECT_EQ(w->CurrentView(), 2);
+  EXPECT_EQ(p_->Value("SELECT DatSend FROM Script WHERE Script = 21 AND Ty = 'd' AND [Add] = 3080"), "3?800000");
+
+  // The float at 3080 edited by its type.
+  TypeInField(std::string("2.5"));
+  ClickCell(w, GridRowOf(w, "d", "3080"), 2, true);
+  EXPECT_EQ(p_->Value("SELECT DatSend FROM Script WHERE Script = 21 AND Ty = 'd' AND [Add] = 3080"),
+            codec::FloatString(2.5f));
+
+  // Update To Go, all of it; then Run All sends it.
+  ChooseOption(0);
+  editorstest::Click(w->DatCmd[0]);
+  EXPECT_EQ(w->CurrentView(), 3);
+  EXPECT_GT(p_->p.Number("SELECT Count(*) FROM Script WHERE Script = 21 AND Ty = 'z2'"), 0);
+  editorstest::Click(w->GoCmd[2]);
+  EXPECT_EQ(p_->p.Number("SELECT Count(*) FROM Script WHERE Script = 21 AND Ty LIKE 'z*' AND CmdRec IS NULL"), 0)
+      << p_->Status();
+  std::vector<uint8_t> expected = original;
+  expected[8] = 0x40;
+  expected[9] = 0x20;
+  EXPECT_EQ(p_->Memory(3072, 16), expected);
+  EXPECT_TRUE(boxes.shown.empty()) << ::testing::PrintToString(boxes.shown);
+}
+
+TEST_P(ScriptWindow, AFailedExchangeLeavesTheCursorOnItsRow) {
+  ASSERT_TRUE(p_->Start());
+  p_->Script(22, "Faults",
+             {{3072, "b", "1RB0<00", ""}, {3076, "b", "1RB0<04", ""}, {3080, "b", "1RB0<08", ""},
+              {3084, "b", "1RB0<0<", ""}, {3072, "z1", "1RB0<00", ""}, {3072, "z2", "1W@01020304", ""},
+              {3080, "z2", "1W@090:0;0<", ""}});
+  StoreScript* w = Open(22);
+  ASSERT_NE(w, nullptr);
+  ClickTab(w, 1);
+  ClickCell(w, 0, 0);
+  editorstest::Click(w->RunCmd[1]);
+  EXPECT_EQ(CursorRow(w), "b 3076");
+  EXPECT_EQ(p_->Status().rfind("Receive Data:", 0), 0u) << p_->Status();
+  // The third read times out.
+  editorstest::Click(w->RunCmd[1]);
+  p_->module.With([](sim::Module& m) { m.InjectNext(sim::Fault::Drop); });
+  editorstest::Click(w->RunCmd[2]);
+  EXPECT_EQ(p_->Status(), "Time Out");
+  EXPECT_EQ(CursorRow(w), "b 3080");
+  EXPECT_EQ(p_->Value("SELECT CmdRec FROM Script WHERE Script = 22 AND Ty = 'b' AND [Add] = 3080"), "");
+  // Pressed again, the run resumes there.
+  editorstest::Click(w->RunCmd[2]);
+  EXPECT_NE(p_->Value("SELECT CmdRec FROM Script WHERE Script = 22 AND Ty = 'b' AND [Add] = 3084"), "");
+
+  // A write whose reply names another pointer ends Run All on that row:
+  // nothing sets the pointer between 3076 and 3080.
+  ClickTab(w, 3);
+  editorstest::Click(w->GoCmd[2]);
+  EXPECT_EQ(p_->Status(), "VYR dump pointer is in the incorrect position");
+  EXPECT_EQ(CursorRow(w), "z2 3080");
+  EXPECT_NE(p_->Value("SELECT CmdRec FROM Script WHERE Script = 22 AND Ty = 'z2' AND [Add] = 3072"), "");
+  EXPECT_EQ(p_->Value("SELECT CmdRec FROM Script WHERE Script = 22 AND Ty = 'z2' AND [Add] = 3080"), "");
+  EXPECT_TRUE(w->GoCmd[2]->isEnabled());
+  EXPECT_FALSE(w->GoCmd[3]->isEnabled());
+}
+
+TEST_P(ScriptWindow, StopEndsALoopAndTheNextCommandClearsIt) {
+  ASSERT_TRUE(p_->Start());
+  std::vector<std::tuple<int, std::string, std::string, std::string>> rows;
+  for (int a = 3072; a < 3072 + 4 * 12; a += 4)
+    rows.emplace_back(a, "b", vyr::modVyrScript::MakeAddressCommand(static_cast<vb::Integer>(a), "1RB"), "");
+  p_->Script(23, "Stop", rows);
+  StoreScript* w = Open(23);
+  ASSERT_NE(w, nullptr);
+  ClickTab(w, 1);
+  p_->module.With([](sim::Module& m) { m.SetFaults({{sim::Fault::Delay, 1.0, 150}}); });
+  bool closeRefused = false;
+  QTimer::singleShot(400, [&] {
+    // While the run waits, the tabs and the window's close are refused.
+    EXPECT_TRUE(w->Busy());
+    EXPECT_FALSE(w->TabStrip1->isEnabled());
+    closeRefused = !qobject_cast<QMdiSubWindow*>(w->parentWidget())->close();
+    editorstest::Click(w->RunCmd[5]);
+  });
+  editorstest::Click(w->RunCmd[3]);
+  EXPECT_TRUE(closeRefused);
+  EXPECT_EQ(p_->Status(), "Stoped By User");
+  const int32_t unread = p_->p.Number("SELECT Count(*) FROM Script WHERE Script = 23 AND CmdRec IS NULL");
+  EXPECT_GT(unread, 0);
+  EXPECT_LT(unread, 12);
+  EXPECT_TRUE(p_->p.Main().TheStatus().StopRequested());
+  EXPECT_TRUE(w->TabStrip1->isEnabled());
+  // The next command sends again.
+  p_->module.With([](sim::Module& m) { m.SetFaults({}); });
+  editorstest::Click(w->RunCmd[1]);
+  EXPECT_EQ(p_->p.Number("SELECT Count(*) FROM Script WHERE Script = 23 AND CmdRec IS NULL"), unread - 1);
+  EXPECT_FALSE(p_->p.Main().TheStatus().StopRequested());
+}
+
+TEST_P(ScriptWindow, StopDuringCreateReadEndsItWithoutMadeUpReplies) {
+  ASSERT_TRUE(p_->Start());
+  p_->Script(24, "Stopped read");
+  StoreScript* w = Open(24);
+  ASSERT_NE(w, nullptr);
+  ClickTab(w, 1);
+  vyr::test::ModalCatcher boxes;
+  p_->module.With([](sim::Module& m) { m.SetFaults({{sim::Fault::Delay, 1.0, 250}}); });
+  // Stop while the reads run (no dialog is up by then).
+  PickInSearch("SetupFlag", [&] {
+    PickInSearch("Tr0", [&] { QTimer::singleShot(400, [&] { editorstest::Click(w->RunCmd[5]); }); });
+  });
+  editorstest::Click(w->RunCmd[0]);
+  EXPECT_TRUE(p_->p.Main().TheStatus().OnLine());
+  EXPECT_NE(p_->p.Text("LabOffLine"), "Dummy data");
+  for (const std::string& box : boxes.shown) EXPECT_EQ(box.find("dummy"), std::string::npos) << box;
+  const int32_t reads = p_->p.Number("SELECT Count(*) FROM Script WHERE Script = 24 AND Ty = 'b'");
+  EXPECT_EQ(p_->p.Number("SELECT Count(*) FROM Script WHERE Script = 24 AND Ty = 'b' AND CmdRec IS NOT NULL"), reads);
+  EXPECT_LT(reads, 5);
+  EXPECT_EQ(w->CurrentView(), 1);
+}
+
+TEST_P(ScriptWindow, ResetAndChecksumTalkToTheModule) {
+  ASSERT_TRUE(p_->Start());
+  p_->Script(25, "Reset");
+  StoreScript* w = Open(25);
+  ASSERT_NE(w, nullptr);
+  const int resets = p_->module.With([](sim::Module& m) { return m.Resets(); });
+  editorstest::Click(w->GenCmd[1]);
+  EXPECT_NE(p_->Status().find("Reset complete !"), std::string::npos) << p_->Status();
+  ChooseOption(0);
+  editorstest::Click(w->GenCmd[2]);
+  EXPECT_NE(p_->Status().find("Update Checksum and Reset complete !"), std::string::npos) << p_->Status();
+  EXPECT_EQ(p_->module.With([](sim::Module& m) { return m.Resets(); }), resets + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModels, ScriptWindow, vyr::test::BothModels(), vyr::test::ModelParamName{});
+
+}  // namespace
+}  // namespace scripttest

@@ -1,0 +1,178 @@
+#include "vyr/debug/EditByType.h"
+
+#include "codec/Codec.h"
+#include "platform/vb/Runtime.h"
+#include "platform/vb/RuntimeError.h"
+#include "vyr/core/DataTypeSize.h"
+#include "vyr/core/modVyr.h"
+#include "vyr/debug/ScriptView.h"
+#include "vyr/store/ScriptRows.h"
+
+namespace vyr::modVyrScript {
+
+const char* const kRawEditToolTip =
+    "Edited as raw coded text (two characters a byte, 0 to 9 and : to ?) until this data type has its own editor.";
+
+namespace {
+
+// Where the models edit apart: whether a code that nothing edits is told
+// on the status line besides the beep.
+struct EditRules {
+  bool unknownTellsStatus;
+};
+constexpr EditRules kTaldoRules{true};
+constexpr EditRules kMerinRules{false};
+
+bool IsNumberCode(vb::Byte dt) { return dt == 1 || dt == 2 || dt == 12 || dt == 3 || dt == 4 || dt == 5 || dt == 11; }
+bool IsSettingByte(vb::Byte dt) {
+  return dt == 20 || dt == 22 || dt == 24 || dt == 26 || dt == 27 || dt == 28 || dt == 31 || dt == 32;
+}
+
+// The coded value as wide as the code reads it (a shorter one is filled
+// with nibble 0).
+std::string Width(const std::string& coded, size_t width) { return (coded + std::string(width, '0')).substr(0, width); }
+
+bool IsNibbleText(const std::string& text) {
+  for (unsigned char c : text)
+    if (c < '0' || c > '?') return false;
+  return true;
+}
+
+// An entry that the user may correct: shown again with what was typed
+// until it passes or the box with why it did not is cancelled.
+bool AskUntil(EditByTypeEnv& env, const EntryRequest& request, std::string& text,
+              const std::function<std::string(const std::string&)>& problem) {
+  for (;;) {
+    if (!env.entryBox(request, text)) return false;
+    const std::string why = problem(text);
+    if (why.empty()) return true;
+    if (env.prompter.MsgBox(why, platform::ui::vbCritical | platform::ui::vbOKCancel) != platform::ui::vbOK)
+      return false;
+  }
+}
+
+// The raw stand-in of a value editor: the nibble text of the item.
+bool RawValueEdit(EditByTypeEnv& env, std::string& value, size_t chars, const std::string& about,
+                  const std::string& caption) {
+  std::string text = value.substr(0, chars);
+  const EntryRequest request{about, caption, static_cast<int16_t>(chars), kRawEditToolTip};
+  const std::string wrong = " Must Be " + std::to_string(chars) + " Coded Characters (0 to 9, : to ?) ";
+  if (!AskUntil(env, request, text, [&](const std::string& t) {
+        return t.size() == chars && IsNibbleText(t) ? std::string() : wrong;
+      }))
+    return false;
+  value = text;
+  return true;
+}
+
+}  // namespace
+
+std::string NumberEntryText(vb::Byte dt, const std::string& coded) {
+  switch (dt) {
+    case 1: return vb::Str(vb::Value(modVyr::IntegerToWord(codec::GetInt(Width(coded, 4)))));
+    case 2: case 12: return vb::Str(vb::Value(codec::GetInt(Width(coded, 4))));
+    case 3: return vb::Str(vb::Value(codec::GetLong(Width(coded, 8))));
+    case 4: return vb::Str(vb::Value(codec::GetFloat(Width(coded, 8))));
+    default: return vb::Str(vb::Value(codec::GetChar(Width(coded, 2))));
+  }
+}
+
+std::string CodedNumber(vb::Byte dt, double number) {
+  switch (dt) {
+    case 1: return codec::IntString(modVyr::WordToInteger(vb::CLng(vb::Value(number))));
+    case 2: case 12: return codec::IntString(vb::CInt(vb::Value(number)));
+    case 3: return codec::LongString(vb::CLng(vb::Value(number)));
+    // No range check: beyond the single's range is an infinity.
+    case 4: return codec::FloatString(static_cast<float>(number));
+    default: return codec::CharString(vb::CByte(vb::Value(number)));
+  }
+}
+
+bool EditDataByType(EditByTypeEnv& env, std::string& value, vb::Byte dt, const std::string& about) {
+  std::unique_ptr<platform::db::Recordset> dtEdit;
+  try {
+    dtEdit = env.db.OpenRecordset("SELECT * FROM DtEdit", platform::db::RecordsetType::Dynaset);
+  } catch (const vb::RuntimeError&) {
+    env.notifier.ShowStatus("Cannot open DtEdit");
+  }
+  try {
+    if (!dtEdit) vb::Raise(91);
+    const std::string code = modVyr::VarToStr(vb::Value(dt));
+    dtEdit->FindFirst("DT = " + code);
+    if (dtEdit->NoMatch()) {
+      env.notifier.ShowStatus("Cannot find data type: " + code + "'");
+      return false;
+    }
+    const std::string description = modVyr::VarToStr(dtEdit->Get("DtDescription"));
+    const std::string dtAbout = modVyr::VarToStr(dtEdit->Get("About"));
+
+    if (IsNumberCode(dt)) {
+      std::string text = NumberEntryText(dt, value);
+      if (!AskUntil(env, {about, description, 20, {}}, text, [](const std::string& t) {
+            return vb::IsNumeric(vb::Value(t)) ? std::string() : std::string(" Must Be Numeric ");
+          }))
+        return false;
+      value = CodedNumber(dt, vb::Val(text));
+      return true;
+    }
+    if (dt >= 51 && dt <= 99 && env.model.dataTypes.IsSizedText(dt)) {
+      const auto size = static_cast<size_t>(DataTypeSize(env.model, env.notifier, dt));
+      std::string text = vb::Trim(value);
+      // The text goes to the module as it stands ("1WA"): a control
+      // character there would end or break the frame.
+      if (!AskUntil(env, {about, description, static_cast<int16_t>(size), {}}, text, [](const std::string& t) {
+            return debug::HasControlCharacter(t) ? std::string(" Must Not Hold Control Characters ") : std::string();
+          }))
+        return false;
+      value = (text + std::string(size, ' ')).substr(0, size);
+      return true;
+    }
+    if (dt == 14 || IsSettingByte(dt)) {
+      const bool word = dt == 14;
+      std::string editorValue = word ? vb::Left(value, 8) + "00000000" : vb::Left(value, 2) + "00";
+      const std::string& text = dt == 31 ? about : dtAbout;
+      bool accepted = false;
+      if (env.valueEditor) accepted = env.valueEditor(dt, editorValue, text);
+      else accepted = RawValueEdit(env, editorValue, word ? 8 : 2, text, description);
+      if (!accepted) return false;
+      value = editorValue;
+      return true;
+    }
+    if (ByModel(env.model.device, kTaldoRules, kMerinRules).unknownTellsStatus) env.notifier.ShowStatus("Unknown type: " + code + "'");
+    env.notifier.Beep();
+    return true;
+  } catch (...) {
+    env.notifier.Beep();
+    return false;
+  }
+}
+
+bool EditDataAtAddress(EditByTypeEnv& env, std::string& value, vb::Integer address) {
+  std::unique_ptr<platform::db::Recordset> look;
+  try {
+    look = env.db.OpenRecordset("SELECT * FROM " + env.model.byteMapTable, platform::db::RecordsetType::Dynaset);
+  } catch (const vb::RuntimeError&) {
+    return false;
+  }
+  look->FindFirst("LookAdd = " + std::to_string(address));
+  if (look->NoMatch()) {
+    env.notifier.ShowStatus("Address not in global map");
+    return false;
+  }
+  const auto dt = vb::CByte(look->Get("DT"));
+  std::string about;
+  if (dt >= 11 && dt <= 14) {
+    about = "Edit data at address;" + HexText(address);
+  } else {
+    env.memMapRs.FindFirst("AddDec = " + std::to_string(address));
+    if (env.memMapRs.NoMatch()) {
+      env.notifier.ShowStatus("Address not in defined map");
+      return false;
+    }
+    // An item without an explanation reads as one with an empty one.
+    about = modVyr::VarToStr(env.memMapRs.Get("MemAbout"));
+  }
+  return EditDataByType(env, value, dt, about);
+}
+
+}  // namespace vyr::modVyrScript

@@ -1,0 +1,715 @@
+#include "vyr/debug/forms/StoreScript.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "platform/ui/RecordsetModel.h"
+#include "platform/vb/Runtime.h"
+#include "vyr/core/Session.h"
+#include "vyr/core/StatusBar.h"
+#include "vyr/core/forms/VyrTerm.h"
+#include "vyr/core/modVyr.h"
+#include "vyr/core/modVyrDb.h"
+#include "vyr/core/modVyrSql.h"
+#include "vyr/debug/ScriptSteps.h"
+#include "vyr/debug/ScriptView.h"
+#include "vyr/debug/forms/ScriptWindows.h"
+#include "vyr/editors/forms/Ed.h"
+#include "vyr/editors/forms/Seek.h"
+#include "vyr/records/forms/MainWindowRecords.h"
+#include "vyr/store/ImageBuild.h"
+#include "vyr/store/ImageDownload.h"
+#include "vyr/store/ScriptRows.h"
+
+namespace vyr::debug {
+
+// The grid's model: the address column reads "0000".
+class ScriptGridModel : public platform::ui::RecordsetModel {
+ public:
+  using RecordsetModel::RecordsetModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::DisplayRole && index.column() == 1 && Recordset()) {
+      const QVariant shown = RecordsetModel::data(index, role);
+      bool ok = false;
+      const int n = shown.toString().toInt(&ok);
+      if (ok) return QString::fromStdString(vb::Format(vb::Value(static_cast<vb::Long>(n)), "0000"));
+      return shown;
+    }
+    return RecordsetModel::data(index, role);
+  }
+};
+
+namespace {
+
+using platform::db::Recordset;
+using platform::db::RecordsetType;
+using platform::ui::vbCritical;
+using platform::ui::vbOKOnly;
+
+const std::vector<platform::ui::RecordsetModel::Column> kColumns{
+    {"Ty", "Ty", true}, {"Add", "Add", true}, {"DatSend", "Rec Data / Cmd Send", true}, {"CmdRec", "CmdRec", true}};
+
+QString Q(const std::string& s) { return QString::fromStdString(vb::Win1252ToUtf8(s)); }
+std::string S(const QString& s) { return vb::Utf8ToWin1252(s.toStdString()); }
+
+QPushButton* Button(QWidget* parent, QLayout* layout, const char* name, int index, const char* caption) {
+  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+  b->setObjectName(QStringLiteral("%1(%2)").arg(QString::fromUtf8(name)).arg(index));
+  layout->addWidget(b);
+  return b;
+}
+
+}  // namespace
+
+StoreScript::StoreScript(ScriptWindows& owner, QWidget* parent) : QWidget(parent), owner_(owner) {
+  Build();
+  registration_ = std::make_unique<records::RecordWindows::Registration>(owner_.Records().Windows(), *this);
+}
+
+StoreScript::~StoreScript() {
+  registration_.reset();
+  model_->SetRecordset(nullptr);
+}
+
+void StoreScript::Build() {
+  setObjectName(QStringLiteral("StoreScript"));
+  setWindowTitle(QStringLiteral("Store Script"));
+  resize(760, 480);
+  auto* outer = new QVBoxLayout(this);
+
+  auto* top = new QHBoxLayout;
+  txtDescriptionBox = new QLineEdit(this);
+  txtDescriptionBox->setObjectName(QStringLiteral("txtDescription"));
+  txtDescriptionBox->setMaxLength(50);
+  top->addWidget(txtDescriptionBox, 1);
+  GenCmd[0] = Button(this, top, "GenCmd", 0, "Goto Address");
+  GenCmd[1] = Button(this, top, "GenCmd", 1, "Reset VYR");
+  GenCmd[2] = Button(this, top, "GenCmd", 2, "Checksum");
+  outer->addLayout(top);
+
+  TabStrip1 = new QTabBar(this);
+  TabStrip1->setObjectName(QStringLiteral("TabStrip1"));
+  for (int v = 0; v < 4; ++v) {
+    TabStrip1->addTab(QString::fromUtf8(ViewCaption(v)));
+    TabStrip1->setTabData(v, QString::fromUtf8(ViewKey(v)));
+  }
+  TabStrip1->setExpanding(false);
+  outer->addWidget(TabStrip1);
+
+  for (int v = 0; v < 4; ++v) {
+    tBar[v] = new QWidget(this);
+    tBar[v]->setObjectName(QStringLiteral("tBar(%1)").arg(v));
+    auto* row = new QHBoxLayout(tBar[v]);
+    row->setContentsMargins(0, 0, 0, 0);
+    if (v == ViewReceived) {
+      const char* captions[] = {"Create Read", "Step (one read)", "Read To End", "Read All", "Build Data", "Stop"};
+      for (int i = 0; i < 6; ++i) RunCmd[i] = Button(tBar[v], row, "RunCmd", i, captions[i]);
+    } else if (v == ViewData) {
+      const char* captions[] = {"Update To Go", "Stop", "Run Compare", "Copy from Libary", "Make Program"};
+      for (int i = 0; i < 5; ++i) DatCmd[i] = Button(tBar[v], row, "DatCmd", i, captions[i]);
+      DatCmd[2]->setEnabled(false);
+      DatCmd[3]->setEnabled(false);
+      OptData[0] = new QRadioButton(QStringLiteral("Standard Mode"), tBar[v]);
+      OptData[1] = new QRadioButton(QStringLiteral("Compare Mode"), tBar[v]);
+      for (int i = 0; i < 2; ++i) {
+        OptData[i]->setObjectName(QStringLiteral("OptData(%1)").arg(i));
+        row->addWidget(OptData[i]);
+      }
+      OptData[0]->setChecked(true);
+      // Compare mode comes with the library compare; until then only the
+      // standard mode is offered.
+      OptData[1]->setEnabled(false);
+    } else if (v == ViewToGo) {
+      const char* captions[] = {"Step", "Run To End", "Run All", "Stop"};
+      for (int i = 0; i < 4; ++i) GoCmd[i] = Button(tBar[v], row, "GoCmd", i, captions[i]);
+    }
+    row->addStretch(1);
+    tBar[v]->setVisible(false);
+    tBar[v]->setEnabled(false);
+    outer->addWidget(tBar[v]);
+  }
+
+  DBGrid1 = new QTableView(this);
+  DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+  model_ = new ScriptGridModel(this);
+  model_->SetAllowUpdate(false);
+  DBGrid1->setModel(model_);
+  DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+  DBGrid1->horizontalHeader()->setStretchLastSection(true);
+  DBGrid1->setWordWrap(false);
+  DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
+  outer->addWidget(DBGrid1, 1);
+
+  connect(TabStrip1, &QTabBar::currentChanged, this, &StoreScript::TabClick);
+  connect(txtDescriptionBox, &QLineEdit::textChanged, this, [this] { headingDirty_ = true; });
+  connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { CellChanged(); });
+  connect(DBGrid1, &QTableView::doubleClicked, this, [this] { CellEdit(); });
+  for (int i = 0; i < 3; ++i) connect(GenCmd[i], &QPushButton::clicked, this, [this, i] { GenClick(i); });
+  for (int i = 0; i < 5; ++i) connect(DatCmd[i], &QPushButton::clicked, this, [this, i] { DatClick(i); });
+  for (int i = 0; i < 6; ++i) connect(RunCmd[i], &QPushButton::clicked, this, [this, i] { RunClick(i); });
+  for (int i = 0; i < 4; ++i) connect(GoCmd[i], &QPushButton::clicked, this, [this, i] { GoClick(i); });
+  // F2 or Enter on a cell asks to edit it, as a double click does.
+  DBGrid1->installEventFilter(this);
+}
+
+bool StoreScript::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_F2 || key == Qt::Key_Return || key == Qt::Key_Enter) {
+      CellEdit();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// --- The record --------------------------------------------------------------
+
+bool StoreScript::OpenSaveRec(int32_t& id) {
+  platform::ui::Prompter& prompter = owner_.Main().ThePrompter();
+  try {
+    scriptIdText_ = modVyrScript::NumberText(id);
+    headerRs_ = owner_.TheSession().MainDb().OpenRecordset("SELECT * from ScriptHeader;", RecordsetType::Dynaset);
+    headerRs_->FindFirst("Script = " + scriptIdText_);
+    if (headerRs_->NoMatch()) {
+      prompter.MsgBox("Did not find '" + scriptIdText_ + "'", vbOKOnly | vbCritical);
+      return false;
+    }
+    setWindowTitle(Q("Store Script " + scriptIdText_));
+    scriptRs_ = owner_.TheSession().MainDb().OpenRecordset(
+        modVyrScript::ScriptSelectSql(scriptIdText_, -1, -1, "", true), RecordsetType::Dynaset);
+    // A Null description reads as an empty one.
+    txtDescriptionBox->setText(Q(modVyr::VarToStr(headerRs_->Get("Description"))));
+    headingDirty_ = false;
+    loaded_ = true;
+    SelectTab(ViewAll);
+    return true;
+  } catch (...) {
+    prompter.MsgBox(vb::CurrentError().Description(), vbOKOnly | vbCritical);
+    return false;
+  }
+}
+
+int32_t StoreScript::GetID() { return static_cast<int32_t>(vb::Val(scriptIdText_)); }
+
+std::string StoreScript::RecordCaption() const { return S(windowTitle()); }
+
+std::string StoreScript::txtDescription() const { return S(txtDescriptionBox->text()); }
+
+bool StoreScript::UpdateScriptHeading() {
+  if (!headingDirty_) return true;
+  try {
+    headerRs_->Edit();
+    headerRs_->Set("Description", vb::Value(txtDescription()));
+    headerRs_->Set("Date", vb::Value(vb::Now()));
+    headerRs_->Update();
+    headingDirty_ = false;
+    return true;
+  } catch (...) {
+    ShowError(vb::CurrentError().Description(), vbCritical, "UpdateScriptHeading");
+    return false;
+  }
+}
+
+void StoreScript::Unload() {
+  registration_.reset();
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+  else close();
+}
+
+void StoreScript::closeEvent(QCloseEvent* e) {
+  // A run waiting for the module holds this window's rows.
+  if (Busy()) {
+    owner_.Script().status.ShowStatus("Stop the script run before closing the window");
+    e->ignore();
+    return;
+  }
+  if (!unloaded_) {
+    unloaded_ = true;
+    Form_Deactivate();
+    if (loaded_) UpdateScriptHeading();
+    registration_.reset();
+  }
+  e->accept();
+}
+
+void StoreScript::Form_Activate() { owner_.Main().UpdateClientMenu(RecordCaption(), true); }
+
+void StoreScript::Form_Deactivate() { owner_.Main().UpdateClientMenu("", false); }
+
+void StoreScript::ShowError(const std::string& text, int style, const std::string& title) {
+  owner_.Main().ThePrompter().MsgBox(text, style, title);
+}
+
+// --- Views -------------------------------------------------------------------
+
+void StoreScript::TabClick(int index) {
+  if (positioning_) return;
+  ViewChange(index);
+}
+
+void StoreScript::SelectTab(int view) {
+  {
+    const QSignalBlocker block(TabStrip1);
+    TabStrip1->setCurrentIndex(view);
+  }
+  ViewChange(view);
+}
+
+void StoreScript::ViewChange(int view) {
+  endPending_ = false;
+  rangeEnd_ = 0;
+  if (OptData[0]) OptData[0]->setChecked(true);
+  for (int v = 0; v < 4; ++v) {
+    tBar[v]->setVisible(v == view);
+    tBar[v]->setEnabled(v == view);
+  }
+  currentView_ = view;
+  if (!loaded_) return;
+  const auto step = [](const std::function<void()>& f) {
+    try {
+      f();
+    } catch (...) {
+      // A view change goes on past a failed step.
+    }
+  };
+  step([this] {
+    if (currentAddress_ != -1 && viewRs_ && viewRs_->HasCurrent()) {
+      currentAddress_ = vb::CInt(viewRs_->Get("Add"));
+      currentTy_ = vb::CStr(viewRs_->Get("Ty"));
+    }
+  });
+  step([this] {
+    model_->SetRecordset(nullptr);
+    viewRs_ = owner_.TheSession().MainDb().OpenRecordset(ViewSql(scriptIdText_, currentView_), RecordsetType::Dynaset);
+  });
+  step([this] {
+    // The row of the same address and kind when the view has it, else the
+    // first of the address.
+    const std::string add = "Add = " + std::to_string(currentAddress_);
+    if (!currentTy_.empty()) {
+      viewRs_->FindFirst(add + " AND Ty = " + SqlText(currentTy_));
+      if (!viewRs_->NoMatch()) return;
+    }
+    viewRs_->FindFirst(add);
+  });
+  step([this] { Attach(); });
+  step([this] {
+    if (viewRs_->HasCurrent()) {
+      currentAddress_ = vb::CInt(viewRs_->Get("Add"));
+      currentTy_ = vb::CStr(viewRs_->Get("Ty"));
+    }
+  });
+}
+
+void StoreScript::Attach() {
+  model_->SetRecordset(viewRs_.get(), kColumns);
+  // Room for a request or a text piece in the data column.
+  const int digit = DBGrid1->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+  DBGrid1->setColumnWidth(0, 5 * digit);
+  DBGrid1->setColumnWidth(1, 7 * digit);
+  DBGrid1->setColumnWidth(2, 24 * digit);
+  DBGrid1->raise();
+  DBGrid1->setEnabled(true);
+  ShowCursorRow();
+}
+
+void StoreScript::Detach() { model_->SetRecordset(nullptr); }
+
+void StoreScript::ShowCursorRow() {
+  if (!model_->Recordset()) return;
+  const int row = model_->CurrentRow();
+  positioning_ = true;
+  const int column = std::max(0, DBGrid1->currentIndex().column());
+  if (row >= 0) DBGrid1->setCurrentIndex(model_->index(row, column));
+  else DBGrid1->setCurrentIndex(QModelIndex());
+  positioning_ = false;
+}
+
+// --- Grid --------------------------------------------------------------------
+
+void StoreScript::CellChanged() {
+  if (positioning_ || !model_->Recordset()) return;
+  const QModelIndex index = DBGrid1->currentIndex();
+  if (!index.isValid()) return;
+  model_->MoveTo(index.row());
+  try {
+    const std::string cellText = S(model_->data(index, Qt::DisplayRole).toString());
+    if (cellText.empty() || !viewRs_->HasCurrent()) return;
+    CellRow row{vb::CStr(viewRs_->Get("Ty")), vb::CInt(viewRs_->Get("Add")), vb::CStr(viewRs_->Get("DatSend"))};
+    currentAddress_ = row.add;
+    currentTy_ = row.ty;
+    platform::db::Recordset& memMap = owner_.TheSession().MemMapRs();
+    const modVyr::MemMapLookup lookup = [&memMap](vb::Integer address) -> std::optional<modVyr::MemMapEntry> {
+      memMap.FindFirst(modVyr::MemMapCriterion(address));
+      if (memMap.NoMatch()) return std::nullopt;
+      return modVyr::MemMapEntry{memMap.Get("Description"), memMap.Get("DT")};
+    };
+    const std::string column = kColumns[static_cast<size_t>(index.column())].caption;
+    if (auto text = CellStatusText(owner_.Main().Profile(), lookup, column, cellText, row))
+      owner_.Script().status.ShowStatus(*text);
+  } catch (...) {
+    ShowError(vb::CurrentError().Description(), vbCritical, "Grid row change ");
+  }
+}
+
+void StoreScript::CellEdit() {
+  if (Busy() || !viewRs_) return;
+  Status& status = owner_.Script().status;
+  const QModelIndex index = DBGrid1->currentIndex();
+  if (index.isValid()) model_->MoveTo(index.row());
+  if (!index.isValid() || !viewRs_->HasCurrent()) {
+    status.ShowStatus("Must select a row with data");
+    QApplication::beep();
+    return;
+  }
+  try {
+    status.ShowStatus("Edit Message");
+    const std::string column = kColumns[static_cast<size_t>(index.column())].caption;
+    const std::string ty = vb::CStr(viewRs_->Get("Ty"));
+    const auto plainText = [&](const char* field) {
+      std::string text = modVyr::VarToStr(viewRs_->Get(field));
+      const std::string message = modVyr::GetMessage(owner_.Main().Profile(), owner_.TheSession().MainDb(), "Edit Message");
+      for (;;) {
+        if (!editors::FldOne(&owner_.Main(), message, text, "123data----", 11, "Edit Message", "")) return;
+        // A request goes to the module as it stands: no control character
+        // may end or break its frame.
+        if (!HasControlCharacter(text)) break;
+        if (owner_.Main().ThePrompter().MsgBox(" Must Not Hold Control Characters ",
+                                                vbCritical | platform::ui::vbOKCancel) != platform::ui::vbOK)
+          return;
+      }
+      viewRs_->Edit();
+      viewRs_->Set(field, vb::Value(text));
+      viewRs_->Update();
+    };
+    if (column == "Rec Data / Cmd Send" && ty != "d") {
+      plainText("DatSend");
+    } else if (column == "Rec Data / Cmd Send") {
+      std::string value = modVyr::VarToStr(viewRs_->Get("DatSend"));
+      if (modVyrScript::EditDataAtAddress(owner_.EditByType(), value, vb::CInt(viewRs_->Get("Add")))) {
+        viewRs_->Edit();
+        viewRs_->Set("DatSend", vb::Value(value));
+        viewRs_->Update();
+      }
+    } else if (column == "CmdRec") {
+      plainText("CmdRec");
+    }
+    model_->Refresh();
+    ShowCursorRow();
+    status.ShowStatus("Ready");
+    setFocus();
+  } catch (...) {
+    ShowError(vb::CurrentError().Description(), vbOKOnly, "");
+  }
+}
+
+// --- Commands ----------------------------------------------------------------
+
+void StoreScript::Frame(bool stop, const std::function<void()>& begin, const std::function<void()>& work,
+                        const std::function<void()>& end) {
+  Status& status = owner_.Script().status;
+  // A command given while a run waits would move the rows under it; only a
+  // Stop gets through then.
+  if (Busy() && !stop) return;
+  ++depth_;
+  TabStrip1->setEnabled(false);
+  DBGrid1->setEnabled(false);
+  begin();
+  status.SetScriptLoopDone(false);
+  // A Stop left over from earlier fails no exchange of this command.
+  if (!stop) status.SetStopRequested(false);
+  status.Bar().SetMousePointer(vbHourglass);
+  try {
+    work();
+  } catch (...) {
+    ShowError(vb::CurrentError().Description(), vbOKOnly, "");
+  }
+  end();
+  DBGrid1->setEnabled(true);
+  status.Bar().SetMousePointer(0);
+  if (--depth_ == 0) TabStrip1->setEnabled(true);
+}
+
+void StoreScript::GenClick(int index) {
+  ScriptEnv& env = owner_.Script();
+  if (Busy()) return;
+  switch (index) {
+    case 0: {
+      if (!viewRs_ || viewRs_->RecordCount() == 0) return;
+      try {
+        if (viewRs_->HasCurrent()) currentAddress_ = vb::CInt(viewRs_->Get("Add"));
+        std::string text = modVyrScript::HexText(currentAddress_);
+        std::string message = "Enter the address in HEX to jump to";
+        for (;;) {
+          if (!editors::FldOne(&owner_.Main(), message, text, "Address", 8, RecordCaption(), "")) return;
+          viewRs_->FindFirst("Add = " + std::to_string(ReadHexAddress(text)));
+          if (!viewRs_->NoMatch()) break;
+          message = "Address ont found, enter the address in HEX to jump to or cancel.";
+        }
+        ShowCursorRow();
+        CellChanged();
+        if (DBGrid1->isEnabled() && DBGrid1->isVisible()) DBGrid1->setFocus();
+      } catch (...) {
+        ShowError(vb::CurrentError().Description(), vbOKOnly, "Goto Address");
+      }
+      return;
+    }
+    case 1:
+    case 2:
+      Frame(false, [] {}, [&env, index] {
+        if (index == 1) modVyrScript::ResetModule(env);
+        else modVyrScript::UpdateChecksumAndReset(env);
+      }, [] {});
+      return;
+    default:
+      return;
+  }
+}
+
+bool StoreScript::AllRows(bool moveFirst) {
+  if (!viewRs_ || viewRs_->RecordCount() == 0) return false;
+  if (moveFirst) viewRs_->MoveFirst();
+  return true;
+}
+
+void StoreScript::DatClick(int index) {
+  ScriptEnv& env = owner_.Script();
+  const bool stop = index == 1;
+  Frame(stop, [this] { DatCmd[0]->setEnabled(false); DatCmd[1]->setEnabled(true); },
+        [this, index, &env] {
+          if (index == 0) UpdateToGoPress();
+          if (index == 1) {
+            env.status.SetStopRequested(true);
+            endPending_ = false;
+            rangeEnd_ = 0;
+          }
+        },
+        [this, &env] {
+          DatCmd[0]->setEnabled(true);
+          if (!endPending_) {
+            env.status.SetProgress(0);
+            DatCmd[1]->setEnabled(false);
+          }
+        });
+}
+
+void StoreScript::UpdateToGoPress() {
+  ScriptEnv& env = owner_.Script();
+  const Model& model = env.model;
+  if (!viewRs_) return;
+  if (!endPending_) {
+    endPending_ = true;
+    rangeStart_ = vb::CInt(viewRs_->Get("Add"));
+    rangeEnd_ = 0;
+    int16_t choice = 0;
+    if (!env.selectOption(choice, UpdateToGoOptions(rangeStart_), model.fileDescription, "")) {
+      endPending_ = false;
+      return;
+    }
+    switch (choice) {
+      case 0:
+        viewRs_->MoveFirst();
+        rangeStart_ = vb::CInt(viewRs_->Get("Add"));
+        viewRs_->MoveLast();
+        rangeEnd_ = ClampEnd(model, vb::CInt(viewRs_->Get("Add")), false);
+        break;
+      case 1:
+        viewRs_->MoveLast();
+        rangeEnd_ = ClampEnd(model, vb::CInt(viewRs_->Get("Add")), false);
+        break;
+      case 2:
+        env.status.ShowStatus("Scroll down grid to select end add");
+        return;
+      default:
+        env.status.SetStopRequested(false);
+        viewRs_->MoveLast();
+        rangeEnd_ = vb::CInt(viewRs_->Get("Add"));
+        break;
+    }
+  } else {
+    rangeEnd_ = ClampEnd(model, vb::CInt(viewRs_->Get("Add")), false);
+  }
+  if (endPending_ && rangeEnd_ != 0) {
+    Detach();
+    if (!modVyrScript::UpdateToGo(env, scriptIdText_, *scriptRs_, rangeStart_, rangeEnd_, false))
+      QApplication::beep();
+    SelectTab(ViewToGo);
+    endPending_ = false;
+  }
+}
+
+void StoreScript::RunClick(int index) {
+  ScriptEnv& env = owner_.Script();
+  const bool stop = index == 5;
+  Frame(stop,
+        [this] {
+          for (int i = 0; i < 5; ++i) RunCmd[i]->setEnabled(false);
+          RunCmd[5]->setEnabled(true);
+        },
+        [this, index, &env] {
+          switch (index) {
+            case 0:
+              Detach();
+              MakeBlockRead();
+              SelectTab(ViewReceived);
+              break;
+            case 1:
+              ReadStep(env, *viewRs_);
+              model_->Refresh();
+              ShowCursorRow();
+              break;
+            case 2:
+              Detach();
+              ReadLoop(env, *viewRs_);
+              SelectTab(ViewReceived);
+              break;
+            case 3:
+              if (!AllRows(true)) break;
+              Detach();
+              ReadLoop(env, *viewRs_);
+              SelectTab(ViewReceived);
+              break;
+            case 4:
+              BuildDataPress();
+              break;
+            default:
+              env.status.SetStopRequested(true);
+              endPending_ = false;
+              rangeEnd_ = 0;
+              break;
+          }
+        },
+        [this, &env] {
+          if (endPending_) {
+            RunCmd[4]->setEnabled(true);
+          } else {
+            for (int i = 0; i < 5; ++i) RunCmd[i]->setEnabled(true);
+            env.status.SetProgress(0);
+            RunCmd[5]->setEnabled(false);
+          }
+        });
+}
+
+void StoreScript::BuildDataPress() {
+  ScriptEnv& env = owner_.Script();
+  if (!viewRs_) return;
+  if (!endPending_) {
+    endPending_ = true;
+    rangeStart_ = vb::CInt(viewRs_->Get("Add"));
+    rangeEnd_ = 0;
+    int16_t choice = 0;
+    if (!env.selectOption(choice, BuildDataOptions(rangeStart_), env.model.fileDescription, "")) {
+      endPending_ = false;
+      return;
+    }
+    if (choice == 0) {
+      viewRs_->MoveFirst();
+      rangeStart_ = vb::CInt(viewRs_->Get("Add"));
+      viewRs_->MoveLast();
+      rangeEnd_ = vb::CInt(viewRs_->Get("Add"));
+    } else if (choice == 1) {
+      viewRs_->MoveLast();
+      rangeEnd_ = vb::CInt(viewRs_->Get("Add"));
+    } else {
+      env.status.ShowStatus("Scroll down grid to select end add");
+      return;
+    }
+  } else {
+    rangeEnd_ = vb::CInt(viewRs_->Get("Add"));
+  }
+  if (endPending_ && rangeEnd_ != 0) {
+    Detach();
+    if (!modVyrScript::MakeMemBlock(env, scriptIdText_, *scriptRs_, rangeStart_, rangeEnd_)) QApplication::beep();
+    SelectTab(ViewData);
+    endPending_ = false;
+  }
+}
+
+void StoreScript::GoClick(int index) {
+  ScriptEnv& env = owner_.Script();
+  const bool stop = index == 3;
+  Frame(stop,
+        [this] {
+          for (int i = 0; i < 3; ++i) GoCmd[i]->setEnabled(false);
+          GoCmd[3]->setEnabled(true);
+        },
+        [this, index, &env] {
+          switch (index) {
+            case 0:
+              PointerResetStep(env, *viewRs_);
+              if (!env.status.ScriptLoopDone()) SendStep(env, *viewRs_);
+              model_->Refresh();
+              ShowCursorRow();
+              break;
+            case 1:
+              Detach();
+              SendLoop(env, *viewRs_);
+              SelectTab(ViewToGo);
+              break;
+            case 2:
+              if (!AllRows(true)) break;
+              Detach();
+              SendLoop(env, *viewRs_);
+              SelectTab(ViewToGo);
+              break;
+            default:
+              env.status.SetStopRequested(true);
+              endPending_ = false;
+              rangeEnd_ = 0;
+              break;
+          }
+        },
+        [this, &env] {
+          for (int i = 0; i < 3; ++i) GoCmd[i]->setEnabled(true);
+          env.status.SetProgress(0);
+          GoCmd[3]->setEnabled(false);
+        });
+}
+
+void StoreScript::MakeBlockRead() {
+  ScriptEnv& env = owner_.Script();
+  VyrTerm& main = owner_.Main();
+  Session& session = owner_.TheSession();
+  const std::string query = "SELECT MemMapEdit.MemKey, MemMapEdit.Description, MemMapEdit.AddHex FROM MemMapEdit";
+  const std::string order = "ORDER BY MemMapEdit.AddDec";
+  const auto pick = [&](const std::string& heading, vb::Integer& address) {
+    const std::string key = editors::AndYouShallFind(&main, env.model, session.MainDb(), main.ThePrompter(), "MemKey",
+                                                     "", "Description", "", "AddHex", "", query, order, heading);
+    activateWindow();
+    setFocus();
+    if (key.empty()) return false;
+    session.MemMapRs().FindFirst("MemKey = " + SqlText(key));
+    if (session.MemMapRs().NoMatch()) vb::Raise(3021);
+    address = vb::CInt(session.MemMapRs().Get("AddDec"));
+    return true;
+  };
+  for (;;) {
+    vb::Integer start = 0;
+    vb::Integer end = 0;
+    if (!pick("Select start address", start)) return;
+    if (!pick("Start address =" + modVyrScript::HexText(start) + "\r\nSelect end address", end)) return;
+    if (end > start) {
+      modVyrScript::MakeMemBlockRead(env, *scriptRs_, scriptIdText_, start, end, false);
+      return;
+    }
+    if (main.ThePrompter().MsgBox("The end address must lie above the start address.",
+                                  platform::ui::vbRetryCancel, "Dump Memory Block Create") != platform::ui::vbRetry) {
+      env.status.SetScriptLoopDone(true);
+      return;
+    }
+  }
+}
+
+}  // namespace vyr::debug

@@ -1,0 +1,113 @@
+#pragma once
+// The script window: one memory script (the rows of table Script of one
+// number) in four views on a tab strip, a grid over the view's rows, the
+// Received view's reads, the Data view's range build and the To Go view's
+// download, row by row. A record window of kind "Script".
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/db/Recordset.h"
+#include "platform/vb/Value.h"
+#include "vyr/core/RecordWindow.h"
+#include "vyr/records/RecordWindows.h"
+
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabBar;
+class QTableView;
+
+namespace vyr::debug {
+
+class ScriptWindows;
+class ScriptGridModel;
+
+class StoreScript : public QWidget, public RecordWindow {
+  Q_OBJECT
+ public:
+  explicit StoreScript(ScriptWindows& owner, QWidget* parent = nullptr);
+  ~StoreScript() override;
+
+  bool OpenSaveRec(int32_t& id) override;
+  void Unload() override;
+  int32_t GetID() override;
+  std::string RecordTag() const override { return "Script"; }
+  std::string RecordCaption() const override;
+  std::string txtDescription() const override;
+  bool UpdateScriptHeading() override;
+
+  // Create Read's two searches on the memory map and the read rows built.
+  void MakeBlockRead();
+
+  void Form_Activate();
+  void Form_Deactivate();
+
+  QTabBar* TabStrip1 = nullptr;
+  std::array<QWidget*, 4> tBar{};
+  std::array<QPushButton*, 6> RunCmd{};
+  std::array<QPushButton*, 4> GoCmd{};
+  std::array<QPushButton*, 5> DatCmd{};
+  std::array<QRadioButton*, 2> OptData{};
+  std::array<QPushButton*, 3> GenCmd{};
+  QLineEdit* txtDescriptionBox = nullptr;
+  QTableView* DBGrid1 = nullptr;
+
+  int CurrentView() const { return currentView_; }
+  vb::Integer CurrentAddress() const { return currentAddress_; }
+  bool EndPending() const { return endPending_; }
+  // Whether a command runs (and may be waiting for the module).
+  bool Busy() const { return depth_ > 0; }
+  // The rows of the view (null before a record is loaded).
+  platform::db::Recordset* ViewRs() const { return viewRs_.get(); }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Build();
+  void TabClick(int index);
+  void ViewChange(int view);
+  void SelectTab(int view);
+  void Attach();
+  void Detach();
+  void ShowCursorRow();
+  void CellChanged();
+  void CellEdit();
+  void GenClick(int index);
+  void DatClick(int index);
+  void RunClick(int index);
+  void GoClick(int index);
+  void UpdateToGoPress();
+  void BuildDataPress();
+  bool AllRows(bool moveFirst);
+  // Runs work inside the frame of a command: busy, a stale Stop cleared
+  // (not for a Stop), errors shown, the buttons given back.
+  void Frame(bool stop, const std::function<void()>& begin, const std::function<void()>& work,
+             const std::function<void()>& end);
+  void ShowError(const std::string& text, int style, const std::string& title);
+
+  ScriptWindows& owner_;
+  std::string scriptIdText_;
+  std::unique_ptr<platform::db::Recordset> headerRs_;
+  std::unique_ptr<platform::db::Recordset> scriptRs_;
+  std::unique_ptr<platform::db::Recordset> viewRs_;
+  ScriptGridModel* model_ = nullptr;
+  int currentView_ = 0;
+  vb::Integer currentAddress_ = -1;
+  std::string currentTy_;
+  bool endPending_ = false;
+  vb::Integer rangeStart_ = 0;
+  vb::Integer rangeEnd_ = 0;
+  bool headingDirty_ = false;
+  bool loaded_ = false;
+  bool unloaded_ = false;
+  bool positioning_ = false;
+  int depth_ = 0;
+  std::unique_ptr<records::RecordWindows::Registration> registration_;
+};
+
+}  // namespace vyr::debug
