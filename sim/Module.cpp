@@ -65,6 +65,10 @@ void Module::SetReading(int channel, float value) {
 
 void Module::InjectNext(Fault fault, int32_t param) { next_.push_back({fault, 1.0, param}); }
 
+void Module::InjectOnRequest(const std::string& request, Fault fault, int32_t param) {
+  onRequest_.push_back({request, {fault, 1.0, param}});
+}
+
 void Module::Receive(std::string_view bytes, int64_t nowMs) {
   for (const std::string& request : reader_.Feed(bytes)) {
     requests_.push_back(request);
@@ -76,6 +80,12 @@ void Module::Handle(const std::string& request, int64_t nowMs) {
   if (Silent(nowMs)) return;  // silenced or restarting: the request is lost
   std::optional<std::string> reply = Answer(request);
   if (!reply) return;
+  for (auto it = onRequest_.begin(); it != onRequest_.end(); ++it)
+    if (it->first == request) {
+      next_.push_back(it->second);
+      onRequest_.erase(it);
+      break;
+    }
   SendReply(*reply, request[1] == 'W', nowMs);
   if (request == "1Wd" || request == "1Wc") Reset(nowMs);
 }

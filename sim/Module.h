@@ -22,6 +22,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "sim/Faults.h"
@@ -99,6 +100,9 @@ class Module {
   void SetFaults(std::vector<FaultRule> rules) { rules_ = std::move(rules); }
   // The next reply gets this fault (on top of the rules).
   void InjectNext(Fault fault, int32_t param = -1);
+  // The reply to the next request equal to request (station, command and
+  // payload, unframed) gets this fault, however many requests come first.
+  void InjectOnRequest(const std::string& request, Fault fault, int32_t param = -1);
   // Faults applied so far, in order, with the number of the reply (from 1).
   struct AppliedFault {
     int32_t reply;
@@ -149,6 +153,7 @@ class Module {
   std::mt19937 random_{1};
   std::vector<FaultRule> rules_;
   std::vector<FaultRule> next_;
+  std::vector<std::pair<std::string, FaultRule>> onRequest_;
   std::vector<AppliedFault> applied_;
   int32_t replies_ = 0;
   int64_t silentUntil_ = 0;

@@ -66,8 +66,8 @@ COMMON = {
     # engineering calibration
     "CalEng03": "Range and engineering values as the module is set up now.",
     "CalEng4": "First test input you apply.",
-    "CalEng5": "What the module shows for the first test input.",
-    "CalEng6": "Second test input you apply.",
+    "CalEng5": "Second test input you apply.",
+    "CalEng6": "What the module shows for the first test input.",
     "CalEng7": "What the module shows for the second test input.",
     "CalEng89": "The new range, worked out from the two readings.",
     "CalEngP": "Apply two test inputs far apart, type what the module shows for each, then press OK.",

@@ -2257,8 +2257,8 @@ INSERT INTO "About" ("Resorse", "About") VALUES ('AddAlready', 'This function al
 INSERT INTO "About" ("Resorse", "About") VALUES ('AddChanPar', 'Choose the pulse input that performs this function. It must not be used for measuring.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('CalEng03', 'Range and engineering values as the module is set up now.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('CalEng4', 'First test input you apply.');
-INSERT INTO "About" ("Resorse", "About") VALUES ('CalEng5', 'What the module shows for the first test input.');
-INSERT INTO "About" ("Resorse", "About") VALUES ('CalEng6', 'Second test input you apply.');
+INSERT INTO "About" ("Resorse", "About") VALUES ('CalEng5', 'Second test input you apply.');
+INSERT INTO "About" ("Resorse", "About") VALUES ('CalEng6', 'What the module shows for the first test input.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('CalEng7', 'What the module shows for the second test input.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('CalEng89', 'The new range, worked out from the two readings.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('CalEngP', 'Apply two test inputs far apart, type what the module shows for each, then press OK.');

@@ -4,6 +4,7 @@
 
 #include "taldo/TaldoEquation.h"
 #include "taldo/readings/forms/ReadingsWindows.h"
+#include "taldo/trim/forms/TrimWindows.h"
 #include "vyr/core/forms/StartupWindows.h"
 #include "vyr/enduser/forms/ProgramWindows.h"
 #include "vyr/equation/forms/EquationCheck.h"
@@ -15,6 +16,7 @@ namespace vyr::taldo {
 void AttachTaldoWindows(VyrTerm& main, Session& session, ProgramVersion version) {
   enduser::AttachProgramWindows(main, session, version);
   AttachReadings(main, session);
+  AttachTrimWindows(main, session);
   main.findChild<ModuleWindows*>()->SetEquationLanguage(std::make_unique<TaldoEquationLanguage>(main.Profile()));
   AttachEquationCheck(main, session, std::make_unique<TaldoEquationLanguage>(main.Profile()));
   AttachWizard(main, session);

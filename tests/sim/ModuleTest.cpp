@@ -220,6 +220,17 @@ TEST(Module, SilenceSwallowsRequestsAndTraffic) {
   EXPECT_EQ(r.Feed(Joined(m.TakeDue(1000))), std::vector<std::string>{"7RB00000000"});
 }
 
+TEST(Module, AFaultWaitsForItsRequest) {
+  Module m;
+  m.InjectOnRequest("1W@00000000", Fault::Drop);
+  EXPECT_EQ(AskOne(m, "1RB0<00"), "7RB00000000");
+  EXPECT_EQ(AskOne(m, "1W@11111111"), "7W@0<00");
+  // The request it waits for is carried out, its reply dropped; once only.
+  EXPECT_EQ(AskOne(m, "1W@00000000"), "<0 replies>");
+  EXPECT_EQ(m.Pointer(), 0x0C08);
+  EXPECT_EQ(AskOne(m, "1W@00000000"), "7W@0<08");
+}
+
 // The faults drawn for 200 requests under the given seed.
 std::vector<Module::AppliedFault> FaultsDrawn(uint32_t seed) {
   Module m;

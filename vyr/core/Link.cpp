@@ -193,6 +193,7 @@ void Link::CloseComPort() {
   if (PortIsOpen()) port_.SetPortOpen(false);
   status_.Bar().SetLabCom("Com Port Closed");
   if (model_.hasTrimWindows) portWasClosed_ = true;
+  ++portClosings_;
 }
 
 void Link::SetLabOffLineMessage() {

@@ -70,6 +70,9 @@ class Link {
   // Set by CloseComPort (programs with trim windows); their window clears it.
   bool PortWasClosed() const { return portWasClosed_; }
   void SetPortWasClosed(bool on) { portWasClosed_ = on; }
+  // How often CloseComPort ran: a window that shows the module's values
+  // tells from it whether the port was closed since it read them.
+  int32_t PortClosings() const { return portClosings_; }
 
   // Live readings go to every registered sink, in the order of registration.
   void AddReadingSink(ReadingSink* sink);
@@ -110,6 +113,7 @@ class Link {
   bool interlocksOn_ = true;
   std::string unitText_;
   bool portWasClosed_ = false;
+  int32_t portClosings_ = 0;
 
   // The running reply wait; null when no request awaits its reply.
   QEventLoop* replyWait_ = nullptr;

@@ -6,10 +6,12 @@
 
 #include "vyr/core/Session.h"
 #include "vyr/core/forms/DiagPictures.h"
+#include "vyr/core/forms/MainWindowNotifier.h"
 #include "vyr/core/forms/VyrTerm.h"
 #include "vyr/core/forms/frmToSend.h"
 #include "vyr/editors/forms/MainWindowEditors.h"
 #include "vyr/equation/forms/EquationCheck.h"
+#include "vyr/equation/forms/frmEngInCal.h"
 #include "vyr/records/forms/ModuleWindows.h"
 #include "vyr/wizard/Wizard.h"
 #include "vyr/wizard/forms/VYRwiz.h"
@@ -57,6 +59,18 @@ ModuleWizardQt::ModuleWizardQt(VyrTerm& main, Session& session)
   // The module windows' status window, which their commands unload again.
   services_.ShowStatusLabel = [&main](const std::string& text) {
     if (auto* windows = main.findChild<ModuleWindows*>()) windows->TheStatusLabel().ShowStatusLabel(text);
+  };
+  // "Cal to Measurements": the page's range and engineering fields into
+  // the calibration, its new range back into fields 1 and 2 on OK.
+  services_.CalibrateToMeasurement = [this, &main](WizardPage& page) {
+    MainWindowNotifier notifier(main);
+    const auto range = frmEngInCal::GetChange(
+        &main, main.Profile(), [&main](const std::string& key) { return main.GetMessage(key); }, notifier,
+        {page.txtField[1].Text(), page.txtField[2].Text(), page.txtField[6].Text(), page.txtField[7].Text()},
+        services_.ShowStatusLabel);
+    if (!range) return;
+    page.txtField[1].SetText(range->first);
+    page.txtField[2].SetText(range->second);
   };
   services_.OutputsToSend = [&main](OutputsChoice& choice) {
     frmToSend dialog(&main, main.Profile().device);
