@@ -180,6 +180,8 @@ TEST_F(SystemTest, AModuleFromTheFactoryHasASupplySpanAndABlankOneTrapsItsDivisi
 
 TEST_F(SystemTest, WithoutTheModuleTheCopiesAreZeroAndTheSupplyIsNotComputed) {
   Start(DeviceModel::Taldo, kSource);  // port never opened: every fetch fails
+  // What the fetch finds otherwise must not matter: a blank module's zeros.
+  WithSim([](sim::Module& m) { m.Calibrate(sim::Calibration::Blank); });
   EXPECT_TRUE(Program());
   EXPECT_EQ(Cell("CaInTmpOf"), vb::Value(0.0f));
   EXPECT_EQ(Cell("CaInTmpCa"), vb::Value(0.0f));
