@@ -1,6 +1,7 @@
 #include "sim/Module.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace sim {
 namespace {
@@ -19,10 +20,51 @@ std::optional<Model> ModelByName(const std::string& name) {
   return std::nullopt;
 }
 
-Module::Module(Model model) : model_(model), memory_(0x10000, 0) {
+Module::Module(Model model, Calibration calibration) : model_(model), memory_(0x10000, 0) {
   SetSerialNumber(model == Model::Merin ? 20001 : 10001);
   SetSoftwareVersion("V1.06.02");
+  Calibrate(calibration);
   for (size_t k = 0; k < readings_.size(); ++k) readings_[k] = static_cast<float>(k + 1);
+}
+
+void Module::Calibrate(Calibration calibration) {
+  // The named constants in their order from 0x2C00; the serial number
+  // follows at 0x2C30.
+  constexpr float kNamed[] = {
+      0.0f,  // CoInTmpOf: input temperature offset
+      1.0f,  // CoInTmpCa: input temperature calibration
+      0.0f,  // AuZero: auxiliary supply zero
+      0.1f,  // AuSpan: auxiliary supply span (volts a step)
+      1.0f,  // Cs0con: current source constant, A1
+      1.0f,  // Cs1con: current source constant, A2
+      1.0f,  // O1VolK6, O1VolK7: voltage output gain and offset
+      0.0f,
+      1.0f,  // O1CurK6, O1CurK7: current output gain and offset
+      0.0f,
+  };
+  constexpr uint16_t kFactors = 0x2C34;  // the mux calibration factors, then the resistance constants
+  const bool blank = calibration == Calibration::Blank;
+  uint16_t at = FactoryConstantsAddress;
+  for (float value : kNamed) {
+    WriteSingle(at, blank ? 0.0f : value);
+    at = static_cast<uint16_t>(at + 4);
+  }
+  for (at = kFactors; at < FactoryConstantsEnd; at = static_cast<uint16_t>(at + 4)) WriteSingle(at, blank ? 0.0f : 1.0f);
+}
+
+void Module::WriteSingle(uint16_t address, float value) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  for (int i = 0; i < 4; ++i)
+    Poke(static_cast<uint16_t>(address + i), static_cast<uint8_t>(bits >> (24 - 8 * i)));
+}
+
+float Module::ReadSingle(uint16_t address) const {
+  uint32_t bits = 0;
+  for (int i = 0; i < 4; ++i) bits = bits << 8 | Peek(static_cast<uint16_t>(address + i));
+  float value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
 }
 
 std::string Module::Read(uint16_t address, size_t count) const {

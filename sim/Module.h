@@ -39,6 +39,16 @@ constexpr uint16_t SerialNumberAddress = 0x2C30;     // 4 bytes, high byte first
 constexpr uint16_t AccessFunctionAddress = 0x2208;   // 1 byte
 constexpr uint16_t SoftwareVersionAddress = 0xFFC0;  // 8 characters
 
+// The factory constants of the protected area (0x2C00 to 0x2D40, as the
+// shipped memory maps lay them out): the input temperature offset and
+// calibration, the auxiliary supply's zero and span, the current sources,
+// the output constants, then the calibration factors of every mux code and
+// rate code and the resistance constants. A module from the factory holds
+// them; a blank one (never calibrated) holds zeros there.
+enum class Calibration { Factory, Blank };
+constexpr uint16_t FactoryConstantsAddress = 0x2C00;
+constexpr uint16_t FactoryConstantsEnd = 0x2D40;
+
 // The modes a module reports (first character of its messages).
 constexpr char ModeFieldBus = '2';
 constexpr char ModeAdjust = '4';
@@ -56,7 +66,7 @@ struct Emission {
 
 class Module {
  public:
-  explicit Module(Model model = Model::Taldo);
+  explicit Module(Model model = Model::Taldo, Calibration calibration = Calibration::Factory);
 
   Model GetModel() const { return model_; }
 
@@ -66,6 +76,12 @@ class Module {
   void Poke(uint16_t address, uint8_t value) { memory_[address] = value; }
   void Write(uint16_t address, std::string_view bytes);
   uint16_t Pointer() const { return pointer_; }
+
+  // Writes the factory constants (the identity stays); Blank zeroes them.
+  void Calibrate(Calibration calibration);
+  // A single value as the module keeps it: IEEE 754 bits, high byte first.
+  void WriteSingle(uint16_t address, float value);
+  float ReadSingle(uint16_t address) const;
 
   // Identity, held in memory at the addresses above.
   void SetSerialNumber(int32_t serial);

@@ -34,6 +34,8 @@ const char kHelp[] =
     "  --software TEXT      the software version text, 8 characters (at 0xFFC0;\n"
     "                       default V1.06.02)\n"
     "  --access N           the access-function number 0 to 255 (at 0x2208; default 0)\n"
+    "  --blank              a module never calibrated: zeros in place of the factory\n"
+    "                       constants (0x2C00 to 0x2D40, the serial number aside)\n"
     "  --interval MS        unsolicited traffic (display unit \"?\", display \"/\",\n"
     "                       result updates 0 to 7) every MS milliseconds; 0 for\n"
     "                       none (default 1000)\n"
@@ -75,7 +77,7 @@ long Number(const char* text, const char* option, long low, long high) {
 
 int main(int argc, char** argv) {
   enum Opt { Model = 1, Register, Title, Mode, Serial, Software, Access, Interval, Unit, Restart,
-             Pace, Faults, Seed, Help };
+             Pace, Faults, Seed, Blank, Help };
   static const option kOptions[] = {
       {"model", required_argument, nullptr, Model},     {"register", required_argument, nullptr, Register},
       {"title", required_argument, nullptr, Title},     {"mode", required_argument, nullptr, Mode},
@@ -83,7 +85,8 @@ int main(int argc, char** argv) {
       {"access", required_argument, nullptr, Access},   {"interval", required_argument, nullptr, Interval},
       {"unit", required_argument, nullptr, Unit},       {"restart", required_argument, nullptr, Restart},
       {"pace", no_argument, nullptr, Pace},             {"faults", required_argument, nullptr, Faults},
-      {"seed", required_argument, nullptr, Seed},       {"help", no_argument, nullptr, Help},
+      {"seed", required_argument, nullptr, Seed},       {"blank", no_argument, nullptr, Blank},
+      {"help", no_argument, nullptr, Help},
       {nullptr, 0, nullptr, 0}};
 
   sim::Model model = sim::Model::Taldo;
@@ -95,6 +98,7 @@ int main(int argc, char** argv) {
   std::optional<uint8_t> access;
   int32_t interval = 1000, restart = 0;
   bool pace = false;
+  sim::Calibration calibration = sim::Calibration::Factory;
   std::vector<sim::FaultRule> faults;
   uint32_t seed = 1;
 
@@ -119,6 +123,7 @@ int main(int argc, char** argv) {
       case Unit: unit = optarg; break;
       case Restart: restart = static_cast<int32_t>(Number(optarg, "restart", 0, 3600000)); break;
       case Pace: pace = true; break;
+      case Blank: calibration = sim::Calibration::Blank; break;
       case Faults:
         try {
           faults = sim::ParseFaults(optarg);
@@ -136,7 +141,7 @@ int main(int argc, char** argv) {
   if (optind < argc) Usage(std::string("unexpected argument \"") + argv[optind] + "\"");
   if (titles.empty()) titles = sim::ProgramTitles(model);
 
-  sim::Module module(model);
+  sim::Module module(model, calibration);
   module.SetMode(mode);
   if (serial) module.SetSerialNumber(*serial);
   if (software) module.SetSoftwareVersion(*software);

@@ -37,7 +37,8 @@ COMMON = {
     "LookAdd": "Type the points of the new table (input and output), at least two, in rising input order. "
                "The table is made of 101 points spread evenly between the first and last input.",
     "LookSelect": "Choose the table to copy, or switch to create mode to type new points.",
-    "LookDel": "Delete this lookup table? Modules that name it will have no table.",
+    "LookDel": "The table was not deleted: these modules name it. Choose another table in them, then delete "
+               "it again.",
     # wizard
     "WizVerifStart": "The wizard checks every channel of this module. Press Next to start; red items must be "
                      "corrected before you can go on.",

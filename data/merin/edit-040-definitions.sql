@@ -2360,7 +2360,7 @@ INSERT INTO "About" ("Resorse", "About") VALUES ('FuncNotCh2', '3-wire and 4-wir
 INSERT INTO "About" ("Resorse", "About") VALUES ('Import', 'The module was imported and stored; its window was not opened because the wizard, the lookup-table editor, the equation editor or a dialog is open. Close it, then open the module from New/Open.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('Look', 'A module holds 4 lookup tables. Use fewer tables on the inputs and in the equation.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('LookAdd', 'Type the points of the new table (input and output), at least two, in rising input order. The table is made of 101 points spread evenly between the first and last input.');
-INSERT INTO "About" ("Resorse", "About") VALUES ('LookDel', 'Delete this lookup table? Modules that name it will have no table.');
+INSERT INTO "About" ("Resorse", "About") VALUES ('LookDel', 'The table was not deleted: these modules name it. Choose another table in them, then delete it again.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('LookLock', 'Type the password that locks and unlocks the table details.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('LookSelect', 'Choose the table to copy, or switch to create mode to type new points.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('NoCurFlag', 'CH2 current excitation is not set. Run the wizard for CH2 again before programming.');

@@ -1,5 +1,6 @@
 #include "taldo/readings/ReadingsExport.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -25,6 +26,9 @@ std::string WriteItem(const vb::Value& v) {
   if (v.IsNull()) return "#NULL#";
   return "\"" + vb::CStr(v) + "\"";
 }
+
+// A unit in write form; units stored before they were cut at a NUL are cut here.
+std::string WriteUnit(const vb::Value& v) { return v.IsNull() ? WriteItem(v) : WriteItem(vb::Value(UnitText(vb::CStr(v)))); }
 
 // Print form: a number with its sign place and a blank after it, a date as
 // its text between the commas.
@@ -60,6 +64,11 @@ class Output {
 
 }  // namespace
 
+std::string UnitText(std::string text) {
+  text.erase(std::min(text.find('\0'), text.size()));
+  return text;
+}
+
 void ExportReadings(platform::db::Database& db, platform::ui::Prompter& prompter, int32_t readId,
                     const std::string& path, const std::function<void(bool)>& hourglass) {
   auto busy = [&](bool on) {
@@ -75,7 +84,7 @@ void ExportReadings(platform::db::Database& db, platform::ui::Prompter& prompter
     if (!modVyr::OpenQuery(db, header, source, false, false)) return;
     header->MoveFirst();
     std::string units;
-    for (int i = 0; i < 8; ++i) units += WriteItem(header->Get(i)) + ",";
+    for (int i = 0; i < 8; ++i) units += WriteUnit(header->Get(i)) + ",";
     out.Line(units + "\"Date/Time\",\"Timer\"");
 
     std::unique_ptr<platform::db::Recordset> rows;

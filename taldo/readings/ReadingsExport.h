@@ -12,6 +12,10 @@
 
 namespace vyr::taldo::OpenNewProcedures {
 
+// A unit as a log keeps and shows it: the text up to its first NUL (a
+// module whose unit memory is blank hands over eight of them).
+std::string UnitText(std::string text);
+
 // Writes log readId to path (replaced when it exists). Failures show a box
 // titled "Export Readings"; a log without rows gives the units line alone.
 void ExportReadings(platform::db::Database& db, platform::ui::Prompter& prompter, int32_t readId,

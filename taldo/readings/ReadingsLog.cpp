@@ -4,6 +4,7 @@
 
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
+#include "taldo/readings/ReadingsExport.h"
 #include "vyr/core/StatusBar.h"
 #include "vyr/core/Trace.h"
 #include "vyr/core/modVyr.h"
@@ -116,7 +117,8 @@ bool ReadingsLog::EditCurrentRec() {
         view_.SetDescription(VarToStr(headerRs_->Get("Description")));
         timerInterval_ = LongOr0(headerRs_->Get("Speed"));
         view_.SetTimerInterval(timerInterval_);
-        for (int i = 0; i < kSlots; ++i) view_.SetDispUnit(i, VarToStr(headerRs_->Get("EU" + std::to_string(i))));
+        for (int i = 0; i < kSlots; ++i)
+          view_.SetDispUnit(i, OpenNewProcedures::UnitText(VarToStr(headerRs_->Get("EU" + std::to_string(i)))));
         if (view_.CurrentView() == 2) SelRange = false;
         view_.ShowOpenedLog();
         return result;
@@ -147,7 +149,7 @@ bool ReadingsLog::StartRecording() {
     if (sn != -1) {
       std::string text;
       const std::string key = modVyrWiz::ChannelPrefix(static_cast<vb::Integer>(i)) + "EngUnt";
-      if (env_.module.readKey && env_.module.readKey(key, text)) view_.SetDispUnit(i, text);
+      if (env_.module.readKey && env_.module.readKey(key, text)) view_.SetDispUnit(i, OpenNewProcedures::UnitText(text));
     } else {
       view_.SetDispUnit(i, "?????");
     }

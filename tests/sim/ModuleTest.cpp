@@ -102,6 +102,28 @@ TEST(Module, IdentityReads) {
   EXPECT_EQ(m.SerialNumber(), 49400);
 }
 
+TEST(Module, StartsCalibratedAsFromTheFactoryUnlessBlank) {
+  for (Model model : {Model::Taldo, Model::Merin}) {
+    Module factory(model);
+    EXPECT_EQ(factory.ReadSingle(0x2C0C), 0.1f) << "the auxiliary supply span";
+    EXPECT_EQ(factory.ReadSingle(0x2C34), 1.0f) << "the first mux calibration factor";
+    EXPECT_EQ(factory.ReadSingle(0x2D3C), 1.0f) << "the last resistance constant";
+    // 0.1 as the module sends it: IEEE 754 bits, high byte first.
+    EXPECT_EQ(AskOne(factory, "1RB2<0<"), "7RB3=<<<<<=");
+
+    Module blank(model, Calibration::Blank);
+    for (uint16_t at = FactoryConstantsAddress; at < FactoryConstantsEnd; ++at) {
+      if (at < SerialNumberAddress || at >= SerialNumberAddress + 4) {
+        ASSERT_EQ(blank.Peek(at), 0) << at;
+      }
+    }
+    EXPECT_EQ(blank.SerialNumber(), factory.SerialNumber());
+    blank.Calibrate(Calibration::Factory);
+    EXPECT_EQ(blank.Read(FactoryConstantsAddress, FactoryConstantsEnd - FactoryConstantsAddress),
+              factory.Read(FactoryConstantsAddress, FactoryConstantsEnd - FactoryConstantsAddress));
+  }
+}
+
 TEST(Module, ResetChecksumAndMode) {
   Module m;
   m.SetMode(ModeReadOnly);

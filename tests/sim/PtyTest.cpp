@@ -228,6 +228,22 @@ TEST(Vyrsim, PeerProcessServesAModule) {
   EXPECT_EQ(peer.Close(), 0);
 }
 
+TEST(Vyrsim, StartsCalibratedUnlessAskedForABlankModule) {
+  EnsureCoreApplication();
+  ScopedEnv vyrsimItself("VYR_TEST_PEER", "");
+  for (bool blank : {false, true}) {
+    std::vector<std::string> args{"--model", "taldo", "--interval", "0"};
+    if (blank) args.push_back("--blank");
+    PeerProcess peer(args);
+    {
+      PortTalk talk(peer.DevicePath());
+      // The auxiliary supply span.
+      EXPECT_EQ(talk.Ask("1RB2<0<"), blank ? "7RB00000000" : "7RB3=<<<<<=");
+    }
+    EXPECT_EQ(peer.Close(), 0);
+  }
+}
+
 TEST(Vyrsim, AReplacementPeerGetsVyrsimsOptionsAndItsPortRegistered) {
   EnsureCoreApplication();
   ConfigFolder config;

@@ -11,6 +11,7 @@
 #include "vyr/core/modVyrSql.h"
 #include "vyr/program/LookupTables.h"
 #include "vyr/records/Records.h"
+#include "vyr/store/Results.h"
 
 namespace vyr::editors {
 
@@ -209,13 +210,25 @@ void DeleteTable(const LookEnv& env, int32_t look) {
                  platform::db::dbFailOnError);
 }
 
-bool UpdateInputs(const LookEnv& env, Recordset& points, const std::string& inMinText, const std::string& inMaxText) {
+RangeUpdate UpdateInputs(const LookEnv& env, Recordset& points, const std::string& inMinText,
+                         const std::string& inMaxText) {
+  // Both boxes are checked before anything is written: the header takes the
+  // texts themselves when the row is left, so the points must be computed
+  // from the very numbers it will hold.
+  std::string fault;
+  const bool minOk = modVyrWiz::CheckNumeric(inMinText, fault, std::string("Input range min"));
+  if (!minOk) fault += "\r\n";
+  if (!modVyrWiz::CheckNumeric(inMaxText, fault, std::string("Input range max"))) fault += "\r\n";
+  if (!fault.empty()) {
+    env.prompter.MsgBox(fault + "Nothing was changed.", ui::vbExclamation, kLookTitle);
+    return RangeUpdate::BadRange;
+  }
   if (points.RecordCount() == 0) {
     env.prompter.MsgBox("The table has no points: there are no inputs to recompute.", ui::vbExclamation);
-    return false;
+    return RangeUpdate::NoPoints;
   }
-  const auto inMin = static_cast<vb::Single>(vb::Val(inMinText));
-  const auto inMax = static_cast<vb::Single>(vb::Val(inMaxText));
+  const vb::Single inMin = vb::CSng(vb::Value(inMinText));
+  const vb::Single inMax = vb::CSng(vb::Value(inMaxText));
   WriteBatch batch(env.db.ParentWorkspace());
   for (points.MoveFirst(); !points.Eof(); points.MoveNext()) {
     points.Edit();
@@ -223,7 +236,7 @@ bool UpdateInputs(const LookEnv& env, Recordset& points, const std::string& inMi
     points.Update();
   }
   batch.Commit();
-  return true;
+  return RangeUpdate::Done;
 }
 
 void ToggleMark(Recordset& points) {

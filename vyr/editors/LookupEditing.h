@@ -68,11 +68,13 @@ std::string DeleteRefusal(const LookEnv& env, const std::string& code);
 // Deletes the table's points and its header.
 void DeleteTable(const LookEnv& env, int32_t look);
 
-// In of every point := PercentPoint(E, the leading numbers of the two
-// texts), saved point by point. False after a message when there are no
-// points.
-bool UpdateInputs(const LookEnv& env, platform::db::Recordset& points, const std::string& inMinText,
-                  const std::string& inMaxText);
+// In of every point := PercentPoint(E, the numbers of the two texts), saved
+// point by point, so that point 0 has In = InMin and point 100 In = InMax.
+// A text that is no plain number (a decimal comma included) changes nothing
+// and says so, as does a table without points.
+enum class RangeUpdate { Done, BadRange, NoPoints };
+RangeUpdate UpdateInputs(const LookEnv& env, platform::db::Recordset& points, const std::string& inMinText,
+                         const std::string& inMaxText);
 // Inverts the current point's mark and saves it.
 void ToggleMark(platform::db::Recordset& points);
 void ClearAllMarks(platform::db::Recordset& points);

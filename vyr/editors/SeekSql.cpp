@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "vyr/core/COMON.h"
+#include "vyr/core/modVyrSql.h"
 
 namespace vyr::editors {
 
@@ -29,15 +30,18 @@ bool AnyFilterTyped(const SeekTexts& filters) {
 SeekQuery SeekStatement(const std::string& baseSql, const SeekTexts& names, const SeekTexts& filters,
                         const std::string& orderBy) {
   bool where = HasWhere(baseSql);
-  SeekQuery query{baseSql + " ", {}};
+  SeekQuery query{baseSql + " ", {}, baseSql + " "};
   for (int i = 0; i < 3; ++i) {
     if (!FilterCounts(filters[i])) continue;
-    query.sql += where ? " AND " : " WHERE ";
-    query.sql += names[i] + " LIKE ? ";
-    query.parameters.emplace_back("*" + filters[i] + "*");
+    const std::string condition = std::string(where ? " AND " : " WHERE ") + names[i] + " LIKE ";
+    const std::string pattern = "*" + filters[i] + "*";
+    query.sql += condition + "? ";
+    query.shown += condition + SqlText(pattern) + " ";
+    query.parameters.emplace_back(pattern);
     where = true;
   }
   query.sql += orderBy;
+  query.shown += orderBy;
   return query;
 }
 

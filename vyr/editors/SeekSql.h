@@ -27,6 +27,9 @@ bool AnyFilterTyped(const SeekTexts& filters);
 struct SeekQuery {
   std::string sql;
   std::vector<vb::Value> parameters;
+  // The statement as the error box shows it: each mark written as the
+  // quoted pattern it stands for, so the user sees what was searched.
+  std::string shown;
 };
 
 // The base query, one blank, then for each filled filter " WHERE " (or

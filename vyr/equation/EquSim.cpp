@@ -129,20 +129,24 @@ void EquSimulator::RunEquation(const ProgramList& list, const SimOptions& condit
 }
 
 vb::Single EquSimulator::TableLookup(const std::string& code, vb::Single value) {
-  // The code reaches the database only as the find's bound literal.
+  // The code reaches the database only as the find's bound literal. Only a
+  // table that cannot be opened has a box; an unknown code (the default
+  // "None") or a table without points is the line's error entry alone.
+  auto noPoints = [&] { vb::Raise(vb::err::NoCurrentRecord, "No points of table " + code); };
   auto fail = [&](const std::string& why) {
     prompter_.MsgBox("Problem opening table\r\n" + why);
-    vb::Raise(vb::err::NoCurrentRecord, "No points of table " + code);
+    noPoints();
   };
   std::unique_ptr<platform::db::Recordset> rs;
   std::string source = "SELECT LookHeader.Look, LookHeader.Cde FROM LookHeader";
   if (!modVyr::OpenQuery(mainDb_, rs, source, false, false)) fail(source);
   rs->FindFirst("Cde = " + SqlText(code));
-  if (rs->NoMatch()) fail("No table " + code);
+  if (rs->NoMatch()) noPoints();
   const vb::Long look = vb::CLng(rs->Get("Look"));
   source = "SELECT Look.E, Look.[In], Look.Out FROM Look WHERE Look.Look = " + SqlNumber(look) + " ORDER BY Look.E";
   rs.reset();
-  if (!modVyr::OpenQuery(mainDb_, rs, source, true, true)) fail(source);
+  // A recordset that opened but could not move has no points.
+  if (!modVyr::OpenQuery(mainDb_, rs, source, true, true)) rs ? noPoints() : fail(source);
 
   std::vector<Point> points;
   std::vector<vb::Integer> es;
@@ -150,7 +154,7 @@ vb::Single EquSimulator::TableLookup(const std::string& code, vb::Single value) 
     es.push_back(vb::CInt(rs->Get("E")));
     points.push_back({vb::CSng(rs->Get("In")), vb::CSng(rs->Get("Out"))});
   }
-  if (points.empty()) vb::Raise(vb::err::NoCurrentRecord);
+  if (points.empty()) noPoints();
   const vb::Single inFirst = points.front().In;
   const vb::Single inLast = points.back().In;
   const vb::Single pos = ToSingle(static_cast<double>(ToSingle(vb::Divide(value - inFirst, inLast - inFirst))) * 100);

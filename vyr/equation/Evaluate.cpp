@@ -7,6 +7,7 @@
 #include "platform/vb/RuntimeError.h"
 #include "vyr/core/modVyr.h"
 #include "vyr/equation/EquSettings.h"
+#include "vyr/equation/EquStore.h"
 #include "vyr/store/Names.h"
 
 namespace vyr::EvalEquat {
@@ -22,6 +23,21 @@ struct EvaluatingFlag {
   ~EvaluatingFlag() { sim_.Evaluating = false; }
   EquSimulator& sim_;
 };
+
+// The sources whose ranges an evaluation may write back: the inputs the
+// program reads and every source it saves into. Any other source only holds
+// what an earlier run left in the simulator (another module's inputs, say),
+// which is no range of this module.
+std::array<bool, kSources> RangesFound(const std::vector<int>& read, const ProgramList& list) {
+  std::array<bool, kSources> found{};
+  for (int i : read) found[static_cast<size_t>(i)] = true;
+  for (const std::string& line : list) {
+    const std::string code = modEquShared::LineCode(line);
+    if (code.size() == 2 && (code[0] == 'M' || code[0] == 'R') && code[1] >= '0' && code[1] <= '9')
+      found[static_cast<size_t>(code[1] - '0')] = true;
+  }
+  return found;
+}
 
 std::string Name(const EquSimulator& sim, int source) {
   return modVyrWiz::SourceName(sim.ModelProfile(), static_cast<vb::Integer>(source));
@@ -44,10 +60,12 @@ bool AutoEvaluate(EquSimulator& sim, platform::ui::Prompter& prompter, const std
   };
 
   std::array<vb::Single, kSources> low{}, high{}, givenLow{}, givenHigh{};
+  std::array<bool, kSources> found{};
   try {
     std::vector<int> read;
     for (int i = 0; i < kInputs; ++i)
       if (modEquShared::ListHasText(list, sim.Language().EquCodeToText("m" + std::to_string(i)))) read.push_back(i);
+    found = RangesFound(read, list);
     for (size_t i = 0; i < constantTexts.size(); ++i)
       sim.state.Constant[i].Value = static_cast<vb::Single>(vb::Val(constantTexts[i]));
     sim.state.ErrorText.clear();
@@ -81,6 +99,7 @@ bool AutoEvaluate(EquSimulator& sim, platform::ui::Prompter& prompter, const std
 
   std::string text = "!!Auto Evaluate!! ";
   for (size_t s = first; s < kSources; ++s) {
+    if (!found[s]) continue;
     minTexts[s] = rules.rangeText(low[s]);
     maxTexts[s] = rules.rangeText(high[s]);
     const bool changed = s < kInputs ? (low[s] != givenLow[s] || high[s] != givenHigh[s]) : (low[s] != 0 || high[s] != 0);

@@ -53,12 +53,6 @@ class ScratchSettings {
   std::unique_ptr<Recordset> results_;
 };
 
-bool IsFallbackText(const std::string& text) {
-  for (const char* mark : {"Unknown;", "Error CMD;", "RY? ??", " P? ??", " RY? ??"})
-    if (text.rfind(mark, 0) == 0) return true;
-  return text.find(" M?") != std::string::npos;  // an operand that is no register
-}
-
 std::string Quoted(const std::string& line) { return "\"" + line + "\""; }
 
 }  // namespace
@@ -91,10 +85,8 @@ PastedProgram CheckPastedProgram(const EquEnv& env, const std::string& clipboard
       out.problems.push_back(where + " has no TAB before its code.");
       continue;
     }
-    const std::string code = LineCode(line);
-    if (code == ":") ++labels;
-    else if (code != "." && IsFallbackText(env.language.EquCodeToText(code)))
-      out.problems.push_back(where + ": the code " + Quoted(code) + " is no instruction.");
+    // An unknown code needs no word: its line comes back as "Unknown;".
+    if (LineCode(line) == ":") ++labels;
   }
   if (labels > kLabelSlots)
     out.problems.push_back("The program has " + std::to_string(labels) + " labels; only the names of the first " +

@@ -1,5 +1,7 @@
 #include "vyr/equation/VerifyEquation.h"
 
+#include <optional>
+
 #include "platform/vb/Runtime.h"
 #include "vyr/core/ScopedFlag.h"
 #include "vyr/core/modVyrDb.h"
@@ -27,7 +29,7 @@ bool Contains(const std::string& text, const char* part) { return text.find(part
 
 const VerifyDesign& VerifyDesignOf(DeviceModel model) {
   static const VerifyDesign taldo{};
-  static const VerifyDesign merin{false, false, true, false};
+  static const VerifyDesign merin{false, false, true, false, false};
   return ByModel(model, taldo, merin);
 }
 
@@ -76,9 +78,10 @@ void EquationEvaluation::VerifyEquation(Recordset& results, const std::string& v
   LoadEquationLabels(env_, results, registers);
   programList.assign(1, std::string());
   ReadEquationAndFillArray(env_, results, programList);
-  // A program the reader refused (its box has said so) would be stored cut
-  // short; it stays as it is.
-  if (ListHasText(programList, "<End>")) BuildEquationAndSave(env_, programList, true, results, vyrName);
+  // A program the reader refused (its box has said so) is left as it is:
+  // evaluating the cut list would mark its outputs unused and delete them.
+  if (!ListHasText(programList, "<End>")) return;
+  BuildEquationAndSave(env_, programList, true, results, vyrName);
 
   AutoEnabled = ResultsReadValue(results, "Eauto", "Y") == "Y";
   for (size_t i = 0; i < TableCode.size(); ++i)
@@ -214,7 +217,8 @@ EvalCheck EquationEvaluation::CheckMemEng(int row, const std::string& unitText, 
 
 EvalCheck EquationEvaluation::ConstantChanged(int index, const std::string& text, const std::string& labelCaption) {
   std::string why;
-  if (modVyrWiz::CheckNumeric(text, why)) {
+  const auto caption = design_.constantRefusalWithoutCaption ? std::optional<std::string>("") : std::nullopt;
+  if (modVyrWiz::CheckNumeric(text, why, caption)) {
     registers.ConValues[static_cast<size_t>(index)] = text;
     CheckAuto();
     return {true, "", EvalStyle::EditCaption};

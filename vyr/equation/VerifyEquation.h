@@ -26,6 +26,9 @@ struct VerifyDesign {
   // A range must pass the full number check (no decimal comma), whose
   // messages go into the refusal; else plain numbers and a short refusal.
   bool rangeCheckTestsComma = true;
+  // A refused constant names no field after its label ("EntName Must Be
+  // Numeric "); else the number check's own " Value".
+  bool constantRefusalWithoutCaption = true;
 };
 const VerifyDesign& VerifyDesignOf(DeviceModel model);
 

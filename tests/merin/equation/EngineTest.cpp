@@ -99,8 +99,9 @@ TEST_F(MerinEngineTest, AutoEvaluateReportsTheMemoriesRanges) {
   EXPECT_EQ(result_, "!!Auto Evaluate!! M(4)=0 to 15, ");
   EXPECT_EQ(max_[4], "15.0");
   EXPECT_EQ(min_[4], "0.00");
-  EXPECT_EQ(max_[9], "0.00");
-  EXPECT_EQ(min_[9], "0.00");
+  // A memory the program never saves keeps its texts.
+  EXPECT_EQ(max_[9], "");
+  EXPECT_EQ(min_[9], "");
   EXPECT_EQ(max_[0], "10");  // the inputs' own texts stay
   // A program without Read lines runs once, on the inputs as they stand.
   constants_[2] = "0.5";

@@ -1,11 +1,14 @@
 #include "vyr/editors/forms/Ed.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Frame.h"
@@ -58,12 +61,7 @@ Ed::Ed(QWidget* owner) : QDialog(owner) {
                                           D::memoHeight);
   TxtMultiline->setFont(OldFont("Arial", 9.75));
   TxtMultiline->installEventFilter(this);
-  connect(TxtMultiline, &QPlainTextEdit::textChanged, this, [this] {
-    // The memo box keeps to its character limit as the one-line boxes do.
-    if (memoLimit_ <= 0) return;
-    const QString text = TxtMultiline->toPlainText();
-    if (text.size() > memoLimit_) TxtMultiline->setPlainText(text.left(memoLimit_));
-  });
+  connect(TxtMultiline, &QPlainTextEdit::textChanged, this, &Ed::KeepMemoLimit);
 
   OK = new QPushButton(QStringLiteral("OK"), this);
   OK->setObjectName(QStringLiteral("OK"));
@@ -125,6 +123,39 @@ void Ed::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (GenImp[0]->isVisibleTo(this)) GenImp[0]->setFocus();
   else if (TxtMultiline->isVisibleTo(this)) TxtMultiline->setFocus();
+}
+
+void Ed::KeepMemoLimit() {
+  // The memo box keeps to its character limit as the one-line boxes do: what
+  // was typed or pasted last, just before the cursor, is what gives way, and
+  // the cursor stays where the typing goes on. A line break is CR LF in the
+  // text returned, two characters.
+  if (memoLimit_ <= 0) return;
+  const QString text = TxtMultiline->toPlainText();
+  auto width = [](QChar c) { return c == QLatin1Char('\n') ? 2 : 1; };
+  int over = static_cast<int>(text.size() + text.count(QLatin1Char('\n'))) - memoLimit_;
+  if (over <= 0) return;
+  QTextCursor cursor = TxtMultiline->textCursor();
+  const int at = cursor.position();
+  int from = at;
+  while (over > 0 && from > 0) over -= width(text[--from]);
+  if (over > 0) {
+    // A text handed in too long: its end goes.
+    QString kept = text;
+    while (over > 0 && !kept.isEmpty()) {
+      over -= width(kept.back());
+      kept.chop(1);
+    }
+    TxtMultiline->setPlainText(kept);
+    cursor = TxtMultiline->textCursor();
+    cursor.setPosition(std::min(at, static_cast<int>(kept.size())));
+    TxtMultiline->setTextCursor(cursor);
+    return;
+  }
+  cursor.setPosition(from);
+  cursor.setPosition(at, QTextCursor::KeepAnchor);
+  cursor.removeSelectedText();
+  TxtMultiline->setTextCursor(cursor);
 }
 
 bool Ed::eventFilter(QObject* watched, QEvent* event) {

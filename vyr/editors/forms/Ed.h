@@ -39,6 +39,7 @@ class Ed : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void KeepMemoLimit();
   std::string kept_;
   int16_t memoLimit_ = 0;
 };

@@ -222,6 +222,9 @@ void Look::BuildControls() {
     connect(optTableType[i], &QRadioButton::clicked, this, [this] {
       if (Initialising) return;
       RequestedCde.clear();
+      // Reopening the list leaves the row: its edits are written as by any
+      // other move.
+      LeaveRow();
       SelectPrimaryRecords();
     });
   }
@@ -475,7 +478,13 @@ void Look::UpdateClicked() {
   cmdLin[2]->setEnabled(false);
   if (!PointsRs) return;
   try {
-    UpdateInputs(Env(), *PointsRs, FromQt(txtFields[4]->text()), FromQt(txtFields[5]->text()));
+    // A refused range stays typed, to be corrected; "&Ok" stays off, so
+    // leaving the row drops it.
+    if (UpdateInputs(Env(), *PointsRs, FromQt(txtFields[4]->text()), FromQt(txtFields[5]->text())) ==
+        RangeUpdate::BadRange) {
+      cmdLin[2]->setEnabled(true);
+      return;
+    }
   } catch (const vb::RuntimeError& e) {
     services_.prompter.MsgBox(e.Description(), ui::vbCritical, kLookTitle);
   }

@@ -252,7 +252,7 @@ void Seek::SelectRecords() {
   } catch (const vb::RuntimeError& e) {
     SetStatus(kSeekStatusSqlError);
     NormalPointer();
-    prompter_.MsgBox(sql + "\r\n" + e.Description(), ui::vbCritical | ui::vbOKOnly, "Select records Error");
+    prompter_.MsgBox(query.shown + "\r\n" + e.Description(), ui::vbCritical | ui::vbOKOnly, "Select records Error");
     QueryRunning = false;
     return;
   }

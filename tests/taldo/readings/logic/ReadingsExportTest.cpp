@@ -55,6 +55,19 @@ TEST_F(ReadingsExportTest, AnEmptyLogGivesItsUnitsLineAlone) {
   EXPECT_TRUE(prompter_.Calls().empty());
 }
 
+TEST_F(ReadingsExportTest, AStoredUnitEndsAtItsFirstNul) {
+  // A log recorded before units were cut keeps the module's NULs.
+  const int32_t id = NewLog();
+  auto header = db_->OpenRecordset("SELECT * FROM ReadHeader WHERE Read = " + std::to_string(id),
+                                   platform::db::RecordsetType::Dynaset);
+  header->Edit();
+  header->Set("EU0", vb::Value(std::string("degC\0\0\0\0", 8)));
+  header->Set("EU1", vb::Value(std::string(8, '\0')));
+  header->Update();
+  header.reset();
+  EXPECT_EQ(Export(id), "\"degC\",\"\",#NULL#,#NULL#,#NULL#,#NULL#,#NULL#,#NULL#,\"Date/Time\",\"Timer\"\r\n");
+}
+
 TEST_F(ReadingsExportTest, FailuresSayWhyInABox) {
   // No header row: a box before anything is written.
   prompter_.Answer(platform::ui::vbOK);

@@ -377,6 +377,32 @@ TEST_F(ReadingsTest, RecordReplaceReadsTheModuleAndRecordsItsReadings) {
             vb::CStr(vb::Value(vyr::taldo::DateOf(now_))));
 }
 
+TEST_F(ReadingsTest, AUnitIsCutAtItsFirstNul) {
+  // A unit memory filled with NULs (never written) or ended by them.
+  const struct {
+    const char* key;
+    std::string memory, unit;
+  } units[] = {{"A1EngUnt", std::string("degC\0\0\0\0", 8), "degC"},
+               {"A2EngUnt", std::string(8, '\0'), ""},
+               {"D1EngUnt", std::string("bar\0 x  ", 8), "bar"}};
+  for (const auto& slot : units) {
+    const int address =
+        std::stoi(Scalar(std::string("SELECT AddDec FROM MemMapEdit WHERE MemKey = '") + slot.key + "'"));
+    WithSim([&](sim::Module& m) { m.Write(static_cast<uint16_t>(address), slot.memory); });
+  }
+  WithSim([](sim::Module& m) { m.SetSerialNumber(4711); });
+  const int32_t id = NewLog();
+  ReadingsLog* log = OpenLog(id, Record(50, true, 100));
+  ASSERT_NE(log, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    const std::string stored = Scalar("SELECT EU" + std::to_string(i) + " FROM ReadHeader WHERE Read = " +
+                                      std::to_string(id));
+    EXPECT_EQ(stored, units[i].unit) << i;
+    EXPECT_EQ(ViewOf(log).units[static_cast<size_t>(i)], units[i].unit) << i;
+  }
+  log->cmdRecord_Click();
+}
+
 TEST_F(ReadingsTest, WithoutConfigureModeTheUnitsAreUnknown) {
   WithSim([](sim::Module& m) { m.SetMode(sim::ModeReadOnly); });
   // The mode shows in the next message the module sends.

@@ -50,6 +50,14 @@ TEST(ConvertSingleToAUStext, DecimalsShrinkAsTheMagnitudeGrows) {
       {250000, "2.50E+05"},
       {-10000, "-1.0E04"},
       {-12345, "-1.2E04"},
+      // Rounded once from the single's exact value, halves away from zero:
+      // exact ties beyond seven digits, and a value whose seventh digit
+      // would round it up first.
+      {12345.125f, "12345.13"},
+      {1234.5625f, "1234.563"},
+      {123.4565f, "123.456"},
+      {-123.4565f, "-123.456"},
+      {112500, "1.13E+05"},
   };
   for (const auto& model : kModels) {
     RecordingNotifier notifier;

@@ -114,5 +114,31 @@ TEST(FieldInput, MemoTakesCtrlEnterAsANewLineAndEnterAsOk) {
   EXPECT_EQ(text, "first\r\nsecond");
 }
 
+TEST(FieldInput, MemoTypingPastItsLimitKeepsWhatWasTypedInOrder) {
+  // Limit 8: "ab", a line break (CR LF, two characters), "cdef"; then keys
+  // past the limit and at the front give way.
+  std::string text = "ab";
+  WhenShown("Ed", [](QWidget* w) {
+    auto* memo = Child<QPlainTextEdit>(w, "TxtMultiline");
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClick(memo, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(memo, "cdefgh");
+    EXPECT_EQ(memo->toPlainText(), "ab\ncdef");
+    EXPECT_EQ(memo->textCursor().position(), 7) << "the cursor stays where the typing was";
+    memo->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(memo, "XY");
+    EXPECT_EQ(memo->toPlainText(), "ab\ncdef");
+    Click(Child<QPushButton>(w, "OK"));
+  });
+  EXPECT_TRUE(FldMemo(nullptr, "Note", text, 8, "Memo", "Arial", "Memo edit"));
+  EXPECT_EQ(text, "ab\r\ncdef");
+
+  // A text handed in longer than the limit keeps its start.
+  text = "0123456789";
+  WhenShown("Ed", [](QWidget* w) { Click(Child<QPushButton>(w, "OK")); });
+  EXPECT_TRUE(FldMemo(nullptr, "Note", text, 4, "Memo", "Arial", "Memo edit"));
+  EXPECT_EQ(text, "0123");
+}
+
 }  // namespace
 }  // namespace editorstest

@@ -259,6 +259,57 @@ TEST_F(LookEditor, UpdateRecomputesTheInputsAndOnlyTaldoRedrawsTheChart) {
   }
 }
 
+TEST_F(LookEditor, ARangeUpdateRefusesWhatIsNoNumberAndKeepsTheDescription) {
+  for (DeviceModel model : kBothModels) {
+    Use(model);
+    AddTable("U1", "One");
+    AddTable("U2", "Two");
+    for (const char* typed : {"1,5", "abc"}) {
+      WhenShown("Look", [&](QWidget* w) {
+        Nav(w, "Last");
+        auto* description = Child<QLineEdit>(w, "txtFields(1)");
+        description->selectAll();
+        QTest::keyClicks(description, typed);
+        auto* inMin = Child<QLineEdit>(w, "txtFields(4)");
+        inMin->selectAll();
+        QTest::keyClicks(inMin, typed);
+        prompter_->AnswerEnter();
+        Click(Button(w, "cmdLin(2)"));
+        EXPECT_NE(prompter_->Calls().back().prompt.find("Input range min"), std::string::npos)
+            << prompter_->Calls().back().prompt;
+        EXPECT_TRUE(Button(w, "cmdLin(2)")->isEnabled()) << "to be corrected";
+        EXPECT_FALSE(Button(w, "cmdClose(0)")->isEnabled());
+        Nav(w, "First");  // leaves the row: the range is dropped, the description written
+        Click(Button(w, "cmdClose(0)"));
+      });
+      vyr::editors::ViewAll(nullptr, Services());
+      EXPECT_EQ(Scalar("SELECT Description FROM LookHeader WHERE Cde = 'U2'"), typed);
+      EXPECT_EQ(Scalar("SELECT InMin FROM LookHeader WHERE Cde = 'U2'"), "0");
+      EXPECT_EQ(Scalar("SELECT Min([In]) FROM Look INNER JOIN LookHeader ON Look.Look = LookHeader.Look "
+                       "WHERE Cde = 'U2'"),
+                "0");
+    }
+  }
+}
+
+TEST_F(LookEditor, ChangingTheShowOptionWritesTheRowLikeAnyOtherMove) {
+  for (DeviceModel model : kBothModels) {
+    Use(model);
+    AddTable("U1", "One");
+    WhenShown("Look", [&](QWidget* w) {
+      Nav(w, "Last");
+      ASSERT_EQ(Code(w), "U1");
+      auto* description = Child<QLineEdit>(w, "txtFields(1)");
+      description->selectAll();
+      QTest::keyClicks(description, "Renamed");
+      Click(Child<QRadioButton>(w, "optTableType(2)"));
+      Click(Button(w, "cmdClose(0)"));
+    });
+    vyr::editors::ViewAll(nullptr, Services());
+    EXPECT_EQ(Scalar("SELECT Description FROM LookHeader WHERE Cde = 'U1'"), "Renamed");
+  }
+}
+
 TEST_F(LookEditor, ExportWritesATableFileThatImportsBackEqual) {
   for (DeviceModel model : kBothModels) {
     Use(model);

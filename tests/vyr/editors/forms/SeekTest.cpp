@@ -135,7 +135,9 @@ TEST_F(SeekDialog, EditedSqlThatFailsOrWritesRunsNothingAndSaysSo) {
   EXPECT_EQ(Find(""), "");
   ASSERT_EQ(prompter_->Calls().size(), 2u);
   EXPECT_EQ(prompter_->Calls()[0].title, "Select records Error");
-  EXPECT_EQ(prompter_->Calls()[1].prompt.rfind("DELETE SeekRows.* FROM SeekRows  WHERE Code LIKE ? ORDER BY", 0), 0u)
+  // The box shows what was searched, not the statement's parameter mark.
+  EXPECT_EQ(prompter_->Calls()[1].prompt.rfind("DELETE SeekRows.* FROM SeekRows  WHERE Code LIKE '*K*' ORDER BY", 0),
+            0u)
       << prompter_->Calls()[1].prompt;
   EXPECT_EQ(Count("SELECT * FROM SeekRows"), 1000);
 }

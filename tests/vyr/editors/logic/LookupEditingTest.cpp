@@ -128,7 +128,11 @@ TEST_F(LookupEditing, ATableNamedByADefinitionIsNotDeleted) {
   Exec("INSERT INTO Module (Module, Key, txtValue) VALUES (12, 'A1Look', 'It''s')");
   const std::string refusal = DeleteRefusal(Env(), "It's");
   EXPECT_EQ(refusal.rfind("Cannot delete as this table is used by\r\nVYR 12 Boiler feed\r\n", 0), 0u) << refusal;
-  EXPECT_NE(refusal.find(vyr::modVyr::GetMessage(model_, *db_, "LookDel")), std::string::npos);
+  const std::string why = vyr::modVyr::GetMessage(model_, *db_, "LookDel");
+  EXPECT_NE(refusal.find(why), std::string::npos);
+  // The box only refuses: its text says why and asks nothing.
+  EXPECT_EQ(why.find('?'), std::string::npos) << why;
+  EXPECT_NE(why.find("not deleted"), std::string::npos) << why;
   EXPECT_EQ(DeleteRefusal(Env(), "TCKF"), "");
 
   Exec("DELETE Module.* FROM Module WHERE Module = 12");
@@ -186,15 +190,33 @@ TEST_F(LookupEditing, UpdateRecomputesEveryInputAndRefusesATableWithoutPoints) {
   Use(DeviceModel::Merin);
   const int32_t look = AddTable("U", "Range");
   auto points = Points(look);
-  EXPECT_TRUE(UpdateInputs(Env(), *points, "-50", "150 units"));
+  EXPECT_EQ(UpdateInputs(Env(), *points, "-50", "150"), RangeUpdate::Done);
   for (int e : {0, 1, 50, 99, 100})
     EXPECT_EQ(Field(look, e, "In"), vyr::program::PercentPoint(static_cast<vb::Integer>(e), -50, 150)) << e;
 
   Exec("DELETE Look.* FROM Look WHERE Look = " + std::to_string(look));
   auto none = Points(look);
   prompter_->AnswerEnter();
-  EXPECT_FALSE(UpdateInputs(Env(), *none, "0", "1"));
+  EXPECT_EQ(UpdateInputs(Env(), *none, "0", "1"), RangeUpdate::NoPoints);
   EXPECT_EQ(prompter_->Calls().size(), 1u);
+}
+
+TEST_F(LookupEditing, UpdateChecksBothRangeTextsBeforeWritingAnyPoint) {
+  // A text the header field could not hold as the same number: a decimal
+  // comma, letters, a number followed by text, an empty box.
+  for (DeviceModel model : kBothModels) {
+    Use(model);
+    const int32_t look = AddTable("U", "Range");
+    for (auto [inMin, inMax] : std::vector<std::pair<std::string, std::string>>{
+             {"1,5", "10"}, {"0", "abc"}, {"-50", "150 units"}, {"", "5"}}) {
+      auto points = Points(look);
+      prompter_->AnswerEnter();
+      EXPECT_EQ(UpdateInputs(Env(), *points, inMin, inMax), RangeUpdate::BadRange) << inMin << " " << inMax;
+      EXPECT_EQ(prompter_->Calls().back().title, kLookTitle);
+      EXPECT_NE(prompter_->Calls().back().prompt.find("Must"), std::string::npos) << prompter_->Calls().back().prompt;
+      for (int e : {0, 37, 100}) EXPECT_EQ(Field(look, e, "In"), e) << inMin << " " << inMax;
+    }
+  }
 }
 
 TEST_F(LookupEditing, MarksToggleAndClear) {

@@ -39,6 +39,10 @@ TEST(SeekStatement, ConditionsFollowTheBaseQueryAndOrderByComesLast) {
     for (const vb::Value& v : q.parameters) patterns.push_back(v.ToString());
     EXPECT_EQ(patterns, c.patterns) << c.expected;
   }
+  // The text an error box shows has the searched patterns where the marks are.
+  const SeekQuery q = SeekStatement("SELECT * FROM T", names, {"1'2", "", "7"}, "ORDER BY Cde");
+  EXPECT_EQ(q.shown, "SELECT * FROM T  WHERE Cde LIKE '*1''2*'  AND Look LIKE '*7*' ORDER BY Cde");
+  EXPECT_EQ(q.sql, "SELECT * FROM T  WHERE Cde LIKE ?  AND Look LIKE ? ORDER BY Cde");
 }
 
 TEST(SeekStatement, FieldsInUseEndBeforeTheFirstEmptyName) {

@@ -120,10 +120,17 @@ TEST_F(PasteDialogTest, MalformedTextGetsNoticesAndMessages) {
   EXPECT_EQ(calls.back().title, "Build Equation and Check");
   const std::string& message = calls.back().prompt;
   EXPECT_NE(message.find("Line 2 \"something\" has no TAB"), std::string::npos) << message;
-  EXPECT_NE(message.find("\"Zq\" is no instruction"), std::string::npos) << message;
   EXPECT_NE(message.find("nowhere"), std::string::npos) << message;
-  const auto items = Items(*window_->cmdsList);
-  // The unknown code is stored as it came and reads back character by character.
+  // The unknown code is stored as it came and reads back character by
+  // character: the list says so, the box does not.
+  EXPECT_EQ(message.find("Zq"), std::string::npos) << message;
+  auto items = Items(*window_->cmdsList);
+  EXPECT_NE(std::find(items.begin(), items.end(), "Unknown;Z\tZ"), items.end());
+  SetClipboard("Read Ch1\tm0\r\nbad\tZq\r\nExit\t \r\n<End>\t.\r\n");
+  const size_t boxes = calls.size();
+  Press(1, vbOK);
+  EXPECT_EQ(prompter_.Calls().size(), boxes + 1) << "the confirmation only: " << prompter_.Calls().back().prompt;
+  items = Items(*window_->cmdsList);
   EXPECT_NE(std::find(items.begin(), items.end(), "Unknown;Z\tZ"), items.end());
 
   // Many findings are summed up after the first twenty.

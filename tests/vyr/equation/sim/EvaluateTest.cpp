@@ -25,16 +25,34 @@ class AutoTest : public EquTest {
 };
 
 TEST_F(AutoTest, OutputRangesOverTheInputsExtremes) {
-  // M4 = Ch1 * 2 with Ch1 from 4 to 20; M6 is 50 in every run; M5 is never written.
+  // M4 = Ch1 * 2 with Ch1 from 4 to 20; M6 is 50 in every run; M5 is never
+  // written and keeps the range it had.
   constants_[4] = "50";
+  min_[5] = "3";
+  max_[5] = "9";
   ASSERT_TRUE(Evaluate({"m0", "a", "*", "M4", "e", "M6"})) << result_;
   EXPECT_EQ(result_, "!!Auto Evaluate!! M4 =8 to 40, M6 =50 to 50, ");
   EXPECT_EQ(min_[4], "8");
   EXPECT_EQ(max_[4], "40");
-  EXPECT_EQ(min_[5], "0");
-  EXPECT_EQ(max_[5], "0");
+  EXPECT_EQ(min_[5], "3");
+  EXPECT_EQ(max_[5], "9");
   EXPECT_EQ(min_[0], "4");  // the input's own range, unchanged and without an entry
   EXPECT_FALSE(sim_->Evaluating);
+}
+
+TEST_F(AutoTest, OnlyTheSourcesTheProgramReadsOrSavesGetRanges) {
+  // An earlier evaluation left Ch1 at 1000 in the simulator.
+  max_[0] = "1000";
+  ASSERT_TRUE(Evaluate({"m0", "M4"})) << result_;
+  ASSERT_EQ(sim_->state.Memory[0].Value, 1000);
+  // This module's program reads Ch2 only: Ch1, P1 and P2 keep their texts,
+  // as do the memories it never saves (M5 only read here).
+  min_ = {"5", "0", "1", "2", "0", "7"};
+  max_ = {"10", "4", "6", "3", "0", "8"};
+  ASSERT_TRUE(Evaluate({"m1", "m5", "+", "M4"})) << result_;
+  EXPECT_EQ(result_, "!!Auto Evaluate!! M4 =0 to 4, ");
+  EXPECT_EQ(min_, (Texts{"5", "0", "1", "2", "0", "7"}));
+  EXPECT_EQ(max_, (Texts{"10", "4", "6", "3", "4", "8"}));
 }
 
 TEST_F(AutoTest, EveryCombinationRunsLowestFirst) {

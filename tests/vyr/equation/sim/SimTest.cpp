@@ -243,14 +243,26 @@ TEST_F(SimTest, TableLookupInterpolatesBetweenPoints) {
   // An integer on the stack is refused; a table that is not there fails the line.
   Const(1, 3, true);
   EXPECT_EQ(Run({"b", "@1"}, options), "Stack not a float:Table 1");
-  options.TableKey[1] = "none'; DROP TABLE Look; --";
-  prompter_.Answer(platform::ui::vbOK);
-  const std::string error = Run({"a", "@1"}, options);
-  EXPECT_EQ(error.substr(0, 8), "Table 1(");
-  ASSERT_EQ(prompter_.Calls().size(), 1u);
-  EXPECT_EQ(prompter_.Calls()[0].prompt.substr(0, 21), "Problem opening table");
+  // An unknown code (the default "None" among them) or a table without
+  // points is the line's error entry only: no box in the middle of the run.
+  Exec("INSERT INTO LookHeader (Look, Cde, Description, System, InMin, InMax) VALUES (901, 'empty', 'no points', "
+       "False, 0, 1)");
+  for (const char* code : {"None", "none'; DROP TABLE Look; --", "empty"}) {
+    options.TableKey[1] = code;
+    const std::string error = Run({"a", "@1"}, options);
+    EXPECT_EQ(error.substr(0, 8), "Table 1(") << code;
+    EXPECT_NE(error.find(code), std::string::npos) << error;
+  }
+  EXPECT_TRUE(prompter_.Calls().empty());
   options.TableKey[1] = "it's a table";
   EXPECT_EQ(Run({"a", "@1"}, options), "") << "the lookup table is still there";
+
+  // A table that cannot be opened has its box, and fails the line.
+  Exec("DROP TABLE Look");
+  prompter_.Answer(platform::ui::vbOK);
+  EXPECT_EQ(Run({"a", "@1"}, options).substr(0, 8), "Table 1(");
+  ASSERT_EQ(prompter_.Calls().size(), 1u);
+  EXPECT_EQ(prompter_.Calls()[0].prompt.substr(0, 21), "Problem opening table");
 }
 
 }  // namespace

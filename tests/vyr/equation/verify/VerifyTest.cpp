@@ -109,6 +109,39 @@ TEST_P(VerifyTest, OkSavesTheEvaluatedOutputsAndMarkedConstants) {
   EXPECT_EQ(saved.count("E5EngUnt"), 0u);
 }
 
+TEST_P(VerifyTest, OnlyTheRangesOfTheSourcesTheProgramUsesAreSaved) {
+  // Another module's check leaves Ch1 at 1000 in the simulator.
+  AddRows({{"EquForm", "m0m0+M4 "}, {"A1EngUnt", "V"}, {"A1EngMax", "1000"}, {"A1EngMin", "0"}, {"EOnMeas", "Y"}},
+          8);
+  evaluation_->VerifyEquation(Results(8), "8", false);
+  // This module's program reads Ch2 only; its Ch1 range is its own.
+  AddRows({{"EquForm", "m1m1+M4 "}, {"A1EngUnt", "V"}, {"A1EngMax", "10"}, {"A1EngMin", "5"}, {"A2EngUnt", "V"},
+           {"A2EngMax", "4"}, {"A2EngMin", "0"}, {"EOnMeas", "Y"}});
+  Verify(false);
+  const auto rows = RowsOf();
+  EXPECT_EQ(rows.at("A1EngMin"), "5");
+  EXPECT_EQ(rows.at("A1EngMax"), "10");
+  EXPECT_EQ(rows.at("A2EngMax"), "4");
+  EXPECT_EQ(rows.at("E4EngMax"), GetParam() == vyr::DeviceModel::Merin ? "8.0" : "8");
+}
+
+TEST_P(VerifyTest, AProgramThatCannotBeReadIsNeitherEvaluatedNorSaved) {
+  // Longer than the Merin reader takes (it says so in a box); the Taldo reads it.
+  const std::string equation = "m0" + std::string(148, 'B') + "M4 ";
+  AddRows(With({{"EquForm", equation}, {"E4EngUnt", "mA"}, {"E4EngMax", "20"}, {"E4EngMin", "4"}}));
+  const bool refused = GetParam() == vyr::DeviceModel::Merin;
+  if (refused) prompter_.Answer(platform::ui::vbOK);
+  Verify(false);
+  const auto rows = RowsOf();
+  EXPECT_EQ(rows.at("EquForm"), equation);
+  EXPECT_EQ(rows.at("E4EngUnt"), "mA");
+  if (refused) {
+    EXPECT_EQ(rows.at("E4EngMax"), "20");
+    EXPECT_EQ(rows.at("E4EngMin"), "4");
+  }
+  EXPECT_FALSE(evaluation_->Verifying);
+}
+
 TEST_P(VerifyTest, CancelSavesNothingAndSaysSo) {
   AddRows(With({{"Eauto", "N"}, {"E4EngUnt", "mA"}, {"EconD", "7"}, {"ElabD", "unused"}}));
   window_.answer = [](EquationEvaluation&) { return false; };
@@ -181,6 +214,11 @@ TEST_P(VerifyTest, FieldChecksAndTheirMessages) {
   const auto constant = e->ConstantChanged(2, "1,5", "EntName");
   EXPECT_FALSE(constant.accepted);
   EXPECT_EQ(constant.message.rfind("EntName Must use a", 0), 0u) << constant.message;
+  // A Taldo refusal names no field after the label; the Merin one says " Value".
+  const std::string notNumber = e->Design().constantRefusalWithoutCaption ? "EntName Must Be Numeric \r\n"
+                                                                          : "EntName Value Must Be Numeric \r\n";
+  EXPECT_EQ(e->ConstantChanged(2, "abc", "EntName").message.rfind(notNumber, 0), 0u)
+      << e->ConstantChanged(2, "abc", "EntName").message;
   EXPECT_TRUE(e->ConstantChanged(2, "1.5", "EntName").accepted);
   EXPECT_EQ(e->registers.ConValues[2], "1.5");
 }

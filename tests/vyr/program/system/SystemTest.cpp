@@ -160,8 +160,28 @@ TEST_F(SystemTest, FactoryValuesAreFetchedFromTheModuleWhenTheImageLacksThem) {
   }
 }
 
+TEST_F(SystemTest, AModuleFromTheFactoryHasASupplySpanAndABlankOneTrapsItsDivision) {
+  for (auto model : kModels) {
+    SCOPED_TRACE(ModelName(model));
+    Start(model, kSource);
+    Connect();
+    EXPECT_TRUE(Program());
+    EXPECT_EQ(Num("AuxK1"), 80) << "8 V over the simulated span of 0.1";
+    EXPECT_EQ(Traced("Program System error;"), 0u);
+
+    Start(model, kSource);
+    Connect();
+    WithSim([](sim::Module& m) { m.Calibrate(sim::Calibration::Blank); });
+    EXPECT_TRUE(Program());
+    EXPECT_EQ(Num("AuxK1"), -1000);
+    EXPECT_EQ(Traced("Program System error;Division by zero"), 1u);
+  }
+}
+
 TEST_F(SystemTest, WithoutTheModuleTheCopiesAreZeroAndTheSupplyIsNotComputed) {
   Start(DeviceModel::Taldo, kSource);  // port never opened: every fetch fails
+  // What the fetch finds otherwise must not matter: a blank module's zeros.
+  WithSim([](sim::Module& m) { m.Calibrate(sim::Calibration::Blank); });
   EXPECT_TRUE(Program());
   EXPECT_EQ(Cell("CaInTmpOf"), vb::Value(0.0f));
   EXPECT_EQ(Cell("CaInTmpCa"), vb::Value(0.0f));
