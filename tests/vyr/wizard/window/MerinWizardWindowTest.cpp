@@ -45,9 +45,11 @@ TEST(MerinWizardWindow, ConfigureModifiesARelayByClicksAndTheDiagramShowsIt) {
     title0 = wiz->ListTitle[0]->text().toStdString();
     QPushButton* next = wiz->CmdBackNext[vyr::modWizShared::kNext];
 
-    // An On Delay beyond what the relay allows: its label red, Next blocked.
+    // An On Delay beyond what the relay allows: its label red, Next and
+    // Finish blocked.
     Type(wiz, wiz->txtField[3], "5000");
-    delayBlocks = Red(wiz->labField[3]) && !next->isEnabled();
+    delayBlocks = Red(wiz->labField[3]) && !next->isEnabled() &&
+                  !wiz->CmdBackNext[vyr::modWizShared::kFinish]->isEnabled();
     delayHelp = wiz->Helper->toPlainText().toStdString();
     Type(wiz, wiz->txtField[3], "0.5");
     delayMends = !Red(wiz->labField[3]) && next->isEnabled();
@@ -100,6 +102,18 @@ TEST(MerinWizardWindow, ConfigureModifiesARelayByClicksAndTheDiagramShowsIt) {
   EXPECT_TRUE(released);
   EXPECT_TRUE(finished) << "Finish shows in Modify";
   w.ExpectRelayReversed(12, module);
+}
+
+// The status note the wizard leaves (its headline) goes with the opening
+// of the definition that ran it.
+TEST(MerinWizardWindow, TheVerifyOfAnOpenedDefinitionLeavesNoStatusNote) {
+  WizardProgram w(vyr::DeviceModel::Merin);
+  ASSERT_TRUE(w.Start());
+  w.Define(12, {{"Verify", "Verify"}});
+  ASSERT_NE(w.Windows().Open(12), nullptr);
+  EXPECT_EQ(w.Setting(12, "Verify"), "<none>") << "the Verify ran";
+  for (QWidget* top : QApplication::topLevelWidgets())
+    EXPECT_FALSE(top->objectName() == "frmLabel" && top->isVisible()) << "the status note stays up";
 }
 
 }  // namespace
