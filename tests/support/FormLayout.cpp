@@ -52,7 +52,8 @@ std::vector<std::string> FormLayoutProblems(const QWidget& window, const std::st
   std::vector<const QWidget*> shown;
   for (const QWidget* w : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (w->isVisibleTo(&window) && !w->isWindow()) shown.push_back(w);
-  const QRect inside = window.rect();
+  // A pixel of slack at the edges, as between controls (a form's -15 twips).
+  const QRect inside = window.rect().adjusted(-1, -1, 1, 1);
   for (size_t i = 0; i < shown.size(); ++i) {
     const QWidget* a = shown[i];
     if (!inside.contains(a->geometry())) out.push_back(where + ": " + Describe(a) + " lies outside the window");

@@ -245,8 +245,6 @@ bool VYR::OpenSaveRec(int32_t& id) {
       headerRs_->Update();
     }
   }
-  // The wizard's status note lasts as long as the opening that ran it.
-  if (RulesOf(env_.model.device).statusLabel && env_.statusLabel) env_.statusLabel->Unload();
   setFocus();
   return true;
 }
