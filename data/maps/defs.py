@@ -137,6 +137,10 @@ class Std:
         self.groups, self.defaults = dict(groups or {}), list(defaults)
 
 
+# The source of a trip relay's standard: its trips (2 and 8) lie inside the span of this range.
+TRIP_SOURCE = [("A1Type", "A1Dc10V")]
+
+
 def relay_standards(model):
     """A trip-relay standard for each action of the model's relays."""
     if model == "taldo":
@@ -151,7 +155,8 @@ def relay_standards(model):
                    ("RlyRWin", "Rev.Win.", "off between the trips"),
                    ("RlyRLat", "Rev.Latch", "off above the trip until reset")]
     out = [Std(std, f"Alarm {action}", f"RLY1 switches {what}; RLY2 can be set up the same way.",
-               {"R1": "Rly"}, [("R1Type", "R1OnOff"), ("R1Action", action)]) for std, action, what in actions]
+               {"R1": "Rly"}, TRIP_SOURCE + [("R1Type", "R1OnOff"), ("R1Action", action)])
+           for std, action, what in actions]
     for std, action, what in (("RlyDPwm", "Direct PWM", "longer"), ("RlyRPwm", "Reverse PWM", "shorter")):
         out.append(Std(std, f"Pulse width {action.split()[0]}",
                        f"RLY1 is on for {what} in each period as its source rises, for heaters and valves.",

@@ -225,8 +225,8 @@ def relay(r, ch, name):
           f"{name} switches when its source crosses the trip levels. Choose the action, the trips and the "
           "on and off delays; an enable input can hold the relay off.",
           [(ch + "Type", None), (ch + "Graphi", ch + "Direct"), (ch + "Source", "Ch1"),
-           (ch + "Action", action_default(r.model, ch, "OnOff")), (ch + "PowEna", "N"), (ch + "TriLow", "0"),
-           (ch + "TriUpp", "0"), (ch + "OndVal", "0"), (ch + "OffVal", "0"), (ch + "PowVal", "0")] + limits)
+           (ch + "Action", action_default(r.model, ch, "OnOff")), (ch + "PowEna", "N"), (ch + "TriLow", "2"),
+           (ch + "TriUpp", "8"), (ch + "OndVal", "0"), (ch + "OffVal", "0"), (ch + "PowVal", "0")] + limits)
     pwm_types = [("PWM", "Pulse width")] + ([("PWS", "Pulse width (slow)")] if r.model == "taldo" else [])
     for suffix, desc in pwm_types:
         r.add(ch + suffix, desc, ch, "Rly", 3, False,

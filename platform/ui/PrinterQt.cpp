@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "platform/ui/Twips.h"
 #include "platform/vb/RuntimeError.h"
 #include "platform/vb/Runtime.h"
 
@@ -115,7 +116,7 @@ double QtPrinter::UnitsToPixelsY() const {
 
 namespace {
 QFont QtFontOf(const Printer::Font& f, QPaintDevice* device) {
-  QFont font(QString::fromStdString(vb::Win1252ToUtf8(f.name)));
+  QFont font(FormFace(QString::fromStdString(vb::Win1252ToUtf8(f.name))));
   font.setPointSizeF(f.points > 0 ? f.points : 1);
   font.setBold(f.bold);
   return QFont(font, device);

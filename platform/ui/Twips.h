@@ -24,8 +24,11 @@ void PlaceTwips(QWidget* widget, double left, double top, double width, double h
 // Gives a fixed-size dialog its inner size.
 void FixSizeTwips(QWidget* window, double width, double height);
 
-// A font as the old forms named it (face, points, bold); fontconfig
-// substitutes the faces this system lacks.
+// The face installed here for a face the old forms name (Arial, MS Sans
+// Serif, Times New Roman, Courier New: the metric-compatible faces that
+// scripts/setup installs); any other face as it is.
+QString FormFace(const QString& face);
+// A font as the old forms named it (face, points, bold), in its face here.
 QFont OldFont(const char* face, double points, bool bold = false);
 
 }  // namespace platform::ui

@@ -1,5 +1,6 @@
 #include "tests/data/Consistency.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -242,6 +243,108 @@ Problems TextsAreNotEmpty(const Db& db, const Model&) {
     return out;
 }
 
+Problems ListsSitWhereTheirHandlersLook(const Db& db, const Model&) {
+    Problems out;
+    // the list handlers know a list by its number: the display unit is list 1, the relay action list
+    // 2, the control functions lists 2 and 4, the source list 3 and the sample rate list 5
+    const std::pair<const char*, std::set<std::string>> roles[] = {
+        {"LookUp", {"1"}}, {"Action", {"2"}}, {"HoldTy", {"2", "4"}}, {"PowEna", {"4"}},
+        {"Source", {"3"}}, {"SamRat", {"5"}}};
+    for (const auto& r : db.rows("SELECT Key, ListOpt FROM ModuleKeys WHERE ListOpt IS NOT NULL")) {
+        const std::string key = text(r[0]), list = text(r[1]);
+        for (const auto& [end, lists] : roles)
+            if (key.size() >= 6 && key.compare(key.size() - 6, 6, end) == 0 && !lists.count(list))
+                out.push_back("key " + key + " is on list " + list + ", where its handler does not look");
+    }
+    // one key a place: a later row would take over a list or field of the page
+    for (const char* column : {"ListOpt", "txtField"})
+        for (const auto& r : db.rows(std::string("SELECT d.Type, k.\"") + column + "\", group_concat(k.Key, ' and ') "
+                                     "FROM RangeDet d JOIN ModuleKeys k ON k.Key = d.Key JOIN Range g ON g.Type = d.Type "
+                                     "WHERE g.Ch NOT IN ('St', 'Eq') AND k.\"" + column + "\" IS NOT NULL AND k.Use IN ('t', 'e', 'l', 'll', 'lk', 'ls', 'lt', 'lc') "
+                                     "GROUP BY d.Type, k.\"" + column + "\" HAVING count(*) > 1"))
+            out.push_back(text(r[0]) + ": " + text(r[2]) + " share " + column + " " + text(r[1]));
+    return out;
+}
+
+Problems InputSpanLiesInTheAllowableRange(const Db& db, const Model&) {
+    Problems out;
+    const auto types = db.rows("SELECT d.Type, substr(d.Key, 1, 2), d.Value, x.Value FROM RangeDet d JOIN RangeDet x "
+                               "ON x.Type = d.Type AND x.Key = substr(d.Key, 1, 2) || 'RanMax' "
+                               "WHERE d.Key LIKE '__RanMin'");
+    for (const auto& t : types) {
+        const std::string type = text(t[0]), ch = text(t[1]);
+        const double lo = std::stod(text(t[2])), hi = std::stod(text(t[3]));
+        const auto value = [&](const std::string& key) {
+            return db.scalar("SELECT Value FROM RangeDet WHERE Type = " + q(type) + " AND Key = " + q(key));
+        };
+        const auto limit = [&](const std::string& key, const char* column) {
+            return text(db.scalar("SELECT \"" + std::string(column) + "\" FROM ModuleKeys WHERE Key = " + q(key)));
+        };
+        if (!value(ch + "ValMin") || !value(ch + "ValMax")) continue;
+        // the page's check of the input span: at least the allowable minimum, at most the maximum
+        if (const std::string g = limit(ch + "ValMin", "Greater"); g != "LookMin" && g != ch + "RanMin")
+            out.push_back(type + ": " + ch + "ValMin is not bounded by the allowable minimum (" + g + ")");
+        if (const std::string u = limit(ch + "ValMax", "Less"); u != "LookMax" && u != ch + "RanMax")
+            out.push_back(type + ": " + ch + "ValMax is not bounded by the allowable maximum (" + u + ")");
+        const double vmin = std::stod(text(value(ch + "ValMin"))), vmax = std::stod(text(value(ch + "ValMax")));
+        if (vmin < lo || vmax > hi || vmin >= vmax)
+            out.push_back(type + ": its input span " + text(value(ch + "ValMin")) + " to " + text(value(ch + "ValMax")) +
+                          " does not lie in its allowable range");
+    }
+    return out;
+}
+
+Problems TripsPassTheirChecks(const Db& db, const Model&) {
+    Problems out;
+    const auto detail = [&](const std::string& type, const std::string& key) {
+        return db.scalar("SELECT Value FROM RangeDet WHERE Type = " + q(type) + " AND Key = " + q(key));
+    };
+    // a relay type's own trips: the low one below the high one
+    for (const auto& r : db.rows("SELECT Type, substr(Key, 1, 2), Value FROM RangeDet WHERE Key LIKE 'R_TriLow'")) {
+        const std::string type = text(r[0]), relay = text(r[1]);
+        const auto hi = detail(type, relay + "TriUpp");
+        if (!hi || std::stod(text(r[2])) >= std::stod(*hi))
+            out.push_back(type + ": Lo Trip " + text(r[2]) + " is not below Hi Trip " + text(hi));
+    }
+    // a standard that starts a relay with trips: its trips inside the span of the relay's source, which
+    // the standard presets
+    for (const auto& s : db.rows("SELECT Type FROM Range WHERE Ch = 'St'")) {
+        const std::string std = text(s[0]);
+        std::map<std::string, std::string> preset;
+        for (const auto& d : db.rows("SELECT Key, Value FROM RangeDet WHERE Type = " + q(std)))
+            preset[text(d[0])] = text(d[1]);
+        const auto setting = [&](const std::string& type, const std::string& key) {
+            const auto it = preset.find(key);
+            return it != preset.end() ? std::optional<std::string>(it->second) : detail(type, key);
+        };
+        for (const std::string relay : {"R1", "R2"}) {
+            const auto it = preset.find(relay + "Type");
+            if (it == preset.end()) continue;
+            const std::string type = it->second;
+            const auto lo = setting(type, relay + "TriLow"), hi = setting(type, relay + "TriUpp");
+            if (!lo || !hi) continue;
+            const std::string where = "standard " + std + " (" + type + ")";
+            const std::string source = text(setting(type, relay + "Source"));
+            const std::string ch = source == "Ch1" ? "A1" : source == "Ch2" ? "A2" : "";
+            const auto sourceType = ch.empty() ? std::nullopt : setting("", ch + "Type");
+            if (!sourceType) {
+                out.push_back(where + " presets no range of its relay's source " + source);
+                continue;
+            }
+            const auto emin = setting(*sourceType, ch + "EngMin"), emax = setting(*sourceType, ch + "EngMax");
+            if (!emin || !emax) {
+                out.push_back(where + ": the source range " + *sourceType + " has no span");
+                continue;
+            }
+            const double a = std::stod(*emin), b = std::stod(*emax), l = std::stod(*lo), h = std::stod(*hi);
+            if (!(std::min(a, b) <= l && l < h && h <= std::max(a, b)))
+                out.push_back(where + ": trips " + *lo + " and " + *hi + " do not fit the span " + *emin + " to " +
+                              *emax + " of " + *sourceType);
+        }
+    }
+    return out;
+}
+
 const std::vector<Rule>& Rules() {
     static const std::vector<Rule> rules = {
         {"KeysAreDescribed", KeysAreDescribed},
@@ -254,6 +357,9 @@ const std::vector<Rule>& Rules() {
         {"SourceKeysFindTheirSlot", SourceKeysFindTheirSlot},
         {"RangeDetailsAgreeWithTheirRange", RangeDetailsAgreeWithTheirRange},
         {"TextsAreNotEmpty", TextsAreNotEmpty},
+        {"ListsSitWhereTheirHandlersLook", ListsSitWhereTheirHandlersLook},
+        {"InputSpanLiesInTheAllowableRange", InputSpanLiesInTheAllowableRange},
+        {"TripsPassTheirChecks", TripsPassTheirChecks},
     };
     return rules;
 }

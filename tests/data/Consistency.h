@@ -35,6 +35,14 @@ Problems SourceKeysFindTheirSlot(const Db& db, const Model& m);
 Problems RangeDetailsAgreeWithTheirRange(const Db& db, const Model& m);
 // No message, range help, menu description or menu help is empty.
 Problems TextsAreNotEmpty(const Db& db, const Model& m);
+// A key whose list a handler acts on sits on that list (unit 1, relay action 2, control functions 2
+// or 4, source 3, sample rate 5), and no page puts two keys on one list or one field.
+Problems ListsSitWhereTheirHandlersLook(const Db& db, const Model& m);
+// A range's input span is bounded by its allowable range on the page, and its defaults lie in it.
+Problems InputSpanLiesInTheAllowableRange(const Db& db, const Model& m);
+// A relay type's trips have the low one below the high one, and a standard that starts a relay with
+// trips presets its source's range, whose span holds the trips.
+Problems TripsPassTheirChecks(const Db& db, const Model& m);
 
 struct Rule {
     const char* name;

@@ -146,6 +146,21 @@ const Breakage kBreakages[] = {
     {"TextsAreNotEmpty", "taldo", "UPDATE About SET About = '' WHERE Resorse = 'WizClickRed'", "WizClickRed"},
     {"TextsAreNotEmpty", "merin", "UPDATE Range SET About = NULL WHERE Type = 'R2PWM'", "R2PWM"},
     {"TextsAreNotEmpty", "taldo", "UPDATE Menu2 SET Helper = ' ' WHERE Std = 'StdBus2'", "StdBus2"},
+    {"ListsSitWhereTheirHandlersLook", "taldo", "UPDATE ModuleKeys SET ListOpt = 5 WHERE Key = 'A1LookUp'",
+     "A1LookUp"},
+    {"ListsSitWhereTheirHandlersLook", "merin", "UPDATE ModuleKeys SET ListOpt = 4 WHERE Key = 'A2SamRat'",
+     "A2SamRat"},
+    {"ListsSitWhereTheirHandlersLook", "taldo", "UPDATE ModuleKeys SET txtField = 1 WHERE Key = 'D1EngMin'",
+     "D1EngMin"},
+    {"InputSpanLiesInTheAllowableRange", "taldo", "UPDATE ModuleKeys SET Less = '+S' WHERE Key = 'A1ValMax'",
+     "A1ValMax"},
+    {"InputSpanLiesInTheAllowableRange", "merin",
+     "UPDATE RangeDet SET Value = '500' WHERE Type = 'A1Dc4_20' AND Key = 'A1ValMax'", "A1Dc4_20"},
+    {"TripsPassTheirChecks", "taldo", "UPDATE RangeDet SET Value = '2' WHERE Type = 'R2OnOff' AND Key = 'R2TriUpp'",
+     "R2OnOff"},
+    {"TripsPassTheirChecks", "merin", "DELETE FROM RangeDet WHERE Type = 'RlyWin' AND Key = 'A1Type'", "RlyWin"},
+    {"TripsPassTheirChecks", "taldo", "UPDATE RangeDet SET Value = 'A1Dc1V' WHERE Type = 'RlyRev' AND Key = 'A1Type'",
+     "RlyRev"},
 };
 
 class BrokenRow : public ::testing::TestWithParam<Breakage> {};

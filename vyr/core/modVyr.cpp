@@ -1,6 +1,8 @@
 #include "vyr/core/modVyr.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <exception>
 
 #include "codec/Codec.h"
@@ -125,8 +127,13 @@ bool CheckRange(const std::string& fieldText, const std::string& labelCaption,
   try {
     const vb::Single value = ReadSingle(fieldText);
     const vb::Single low = ReadSingle(minText);
-    const vb::Single high = ReadSingle(maxText);
-    passed = (low <= value && value <= high) || (high <= value && value <= low);
+    // The second bound is read in double, so an engineering high beyond the
+    // single range still bounds a low inside it; within that range it is
+    // rounded as the value is, so a value typed as the bound stays inside.
+    double high = vb::Val(maxText);
+    if (std::fabs(high) <= std::numeric_limits<float>::max()) high = static_cast<float>(high);
+    const double v = value, lo = low;
+    passed = (lo <= v && v <= high) || (high <= v && v <= lo);
   } catch (const std::exception&) {
     passed = false;
   }

@@ -89,8 +89,11 @@ void AllocateControlInput(WizardRun& run, bool showHelp, int index) {
   const std::string picKey = ch + "Graphi";
 
   std::string help = modVyrScript::ChannelName(ch);
-  // This list's own explanation: a page lays out lists 2 and 4 one after
-  // the other, and the second must not wipe out why the first is red.
+  // Each call tells afresh, so an explanation that no longer holds (the
+  // input defined meanwhile, an Add in cancelled) does not stay or double.
+  // Laying out a page (Busy) runs lists 2 and 4 after the builder emptied
+  // the messages: there the second list keeps why the first one is red.
+  if (!state.Busy) state.ControlMessages.clear();
   std::string explanation;
   const std::string choice = wiz.ListOpt[static_cast<size_t>(index)].Text();
   const std::string controlKey = ControlKeyOf(run.services.model.device, choice);

@@ -65,6 +65,7 @@ class PageBuild {
       state_.UnitConversion = false;
       ClearPage(run_, 1);
       state_.AboutText = Str(rows_, "About");
+      WriteRangeType();
       for (; !rows_.Eof(); rows_.MoveNext()) Row();
       Preselect();
       SelectLinearisationTable(run_);
@@ -84,6 +85,16 @@ class PageBuild {
  private:
   void Replace(const std::string& key, const std::string& value) {
     modVyrWiz::ResultsReplaceRec(env_.report, results_, key, value, state_.ModuleName);
+  }
+
+  // The page's own type goes in before any row is laid out: the rows come
+  // in key order, and a list keyed by the type (a relay's actions by
+  // R1Type) would otherwise be filled for the type the module had before.
+  void WriteRangeType() {
+    const platform::db::Bookmark start = rows_.GetBookmark();
+    for (; !rows_.Eof(); rows_.MoveNext())
+      if (Str(rows_, "Use") == "r") Replace(Str(rows_, "Key"), Str(rows_, "Type"));
+    rows_.SetBookmark(start);
   }
 
   void Row() {

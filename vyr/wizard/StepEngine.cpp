@@ -112,12 +112,7 @@ void BuildChoiceMenuPage(WizardRun& run, const MenuKeys& keys) {
       for (menu.MoveFirst(); !menu.Eof(); menu.MoveNext())
         groups.AddItem(VarToStr(menu.Get("Description")) + "\t" + VarToStr(menu.Get("Mgrp")));
     const std::string stored = ResultsGetOrAdd(run.Results(), keys.main, ".", st.ModuleName);
-    // Where a group the menu lacks is told anyway, junk is told the same way.
     const bool toldMissing = WizardRulesOf(run.services.model.device).toldMissingGroup;
-    if (stored != "." && !IsNumber(stored) && !toldMissing)
-      run.services.prompter.MsgBox("The module's " + keys.main + " \"" + stored +
-                                       "\" is no menu group. Choose one from the list.",
-                                   platform::ui::vbExclamation);
     if (stored != ".") {
       bool found = false, listed = false;
       for (int j = 0; j < groups.ListCount() && !listed; ++j) {
@@ -324,6 +319,8 @@ void UpdateNextButton(WizardRun& run) {
   for (const Label& label : page.labField)
     if (label.Enabled && label.ForeColor == Colour::Red) blocked = true;
   page.CmdBackNext[kNext].Enabled = !blocked;
+  // Finish commits the page as Next does, so a failing page refuses both.
+  page.CmdBackNext[kFinish].Enabled = !blocked;
   if ((run.state.Type == wtVerify || run.state.Type == wtModify) && page.CmdBackNext[kNext].Pressed())
     page.CmdBackNext[kFinish].Visible = true;
 }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/Text.h"
+#include "platform/ui/Twips.h"
 #include "platform/vb/RuntimeError.h"
 #include "taldo/readings/ReadingsHeaderRules.h"
 #include "vyr/core/modVyrDb.h"
@@ -68,8 +69,7 @@ ReadingsHeader::ReadingsHeader(QWidget* owner, platform::ui::Prompter& prompter)
 
   const char* captions[] = {"Record Replace", "Open", "Cancel"};
   auto* buttons = new QHBoxLayout;
-  QFont font(QStringLiteral("Arial"));
-  font.setPointSizeF(9.75);
+  const QFont font = platform::ui::OldFont("Arial", 9.75);
   for (int i = 0; i < 3; ++i) {
     cmdButtton[static_cast<size_t>(i)] = new QPushButton(QString::fromLatin1(captions[i]), this);
     QPushButton* b = cmdButtton[static_cast<size_t>(i)];

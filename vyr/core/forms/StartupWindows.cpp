@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/ui/QtPrompter.h"
+#include "platform/ui/Twips.h"
 #include "vyr/core/Session.h"
 #include "vyr/core/forms/DiagKeys.h"
 
@@ -159,6 +160,8 @@ int RunProgram(int argc, char** argv, DeviceModel device, Edition edition, Progr
   QApplication app(argc, argv);
   // Closing the main window runs the shut-down, which ends the loop.
   QApplication::setQuitOnLastWindowClosed(false);
+  // The forms' own face and size wherever a form names none.
+  QApplication::setFont(platform::ui::OldFont("MS Sans Serif", 8.25));
   Session session(ModelProfile(device, edition));
   StartupWindows ui(session, version, CommandLineOf(argc, argv));
   ui.addOn = std::move(addOn);

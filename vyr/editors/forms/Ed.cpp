@@ -251,7 +251,7 @@ bool FldMemo(QWidget* owner, const std::string& message, std::string& text, int1
   dialog.SetMemoLimit(maxLength);
   dialog.TxtMultiline->setPlainText(ToQtLines(text));
   QFont font = dialog.TxtMultiline->font();
-  font.setFamily(ToQt(fontName));
+  font.setFamily(platform::ui::FormFace(ToQt(fontName)));
   dialog.TxtMultiline->setFont(font);
   dialog.GenLab[0]->setText(ToQt(fieldCaption));
   const bool accepted = Run(dialog);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/Text.h"
+#include "platform/ui/Twips.h"
 #include "vyr/store/Names.h"
 
 namespace vyr {
@@ -138,7 +139,7 @@ VyrEvaluate::VyrEvaluate(QWidget* owner, modEquShared::EquationEvaluation& evalu
   txtMsg = new QPlainTextEdit(this);
   txtMsg->setObjectName("txtMsg");
   txtMsg->setReadOnly(true);
-  txtMsg->setFont(QFont("Arial", 11));
+  txtMsg->setFont(platform::ui::OldFont("Arial", 11));
   txtMsg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   top->addWidget(txtMsg);
 

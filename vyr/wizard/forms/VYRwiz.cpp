@@ -50,10 +50,16 @@ constexpr Box kTexts[kFields] = {{3150, 840, 1200, 360},  {3150, 1605, 1200, 360
                                  {4725, 1605, 1200, 360}, {4725, 2355, 1200, 360}, {7410, 1605, 900, 360},
                                  {7410, 1980, 900, 360},  {7410, 2355, 900, 360},  {7410, 2730, 900, 360},
                                  {7410, 3105, 900, 360}};
+constexpr double kStepTitle1Top = 1995;
 constexpr Box kShiftsAt[kShifts] = {{4410, 810, 225, 330}, {4410, 1605, 225, 330}, {4410, 2355, 225, 330}};
 constexpr Box kBackNext[3] = {{7455, 4320, 840, 375}, {7455, 5040, 840, 375}, {7455, 4680, 840, 375}};
-constexpr double kInnerWidth = 8295;
-constexpr double kInnerHeight = 5445;
+// The form's overall size as the inner one: Back, Next and Finish end at
+// 8295, which would be the window's very edge.
+constexpr double kInnerWidth = 8385;
+constexpr double kInnerHeight = 5535;
+
+constexpr const char* kAutoSize = "vyrAutoSize";
+constexpr const char* kRightEdge = "vyrRightEdge";
 
 void SetColour(QWidget* w, Colour colour) {
   QPalette p = w->palette();
@@ -84,6 +90,14 @@ void SetButton(QPushButton* b, const Button& model) {
 
 void SetLabel(QLabel* l, const Label& model) {
   SetText(l, model.Caption);
+  if (l->property(kAutoSize).toBool()) {
+    // Titles and field labels are as wide as their captions (the form's
+    // auto-size labels); a right-aligned one keeps its right edge.
+    const int width = l->text().isEmpty() ? 1 : l->fontMetrics().horizontalAdvance(l->text()) + 2;
+    const int right = l->property(kRightEdge).toInt();
+    const int left = right > 0 ? right - width : l->x();
+    if (l->width() != width || l->x() != left) l->setGeometry(left, l->y(), width, l->height());
+  }
   l->setEnabled(model.Enabled);
   l->setVisible(model.Visible);
   l->setToolTip(ToQt(model.ToolTipText));
@@ -117,6 +131,7 @@ void VYRwiz::Build() {
     auto* title = new QLabel(this);
     title->setObjectName(QString("ListTitle(%1)").arg(m));
     if (m == 0) title->setFont(OldFont("Arial", 11.25, true));
+    title->setProperty(kAutoSize, true);
     ListTitle[m] = title;
     auto* list = new QListWidget(this);
     list->setObjectName(QString("ListOpt(%1)").arg(m));
@@ -142,7 +157,11 @@ void VYRwiz::Build() {
     auto* label = new QLabel(this);
     label->setObjectName(QString("labField(%1)").arg(n));
     PlaceTwips(label, kLabels[n].left, kLabels[n].top, kLabels[n].width, kLabels[n].height);
-    if (n >= 8) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setProperty(kAutoSize, true);
+    if (n >= 8) {
+      label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      label->setProperty(kRightEdge, label->geometry().right() + 1);
+    }
     label->installEventFilter(this);
     labField[n] = label;
     auto* text = new QLineEdit(this);
@@ -216,7 +235,8 @@ void VYRwiz::Build() {
   LabAlowableRange = new QLabel(this);
   LabAlowableRange->setObjectName("LabAlowableRange");
   LabAlowableRange->setAlignment(Qt::AlignCenter);
-  PlaceTwips(LabAlowableRange, 1050, 705, 1900, 240);
+  // Centred over the range list, short of the range button at 2730.
+  PlaceTwips(LabAlowableRange, 1050, 705, 1650, 240);
   ImageOption = new QLabel(this);
   ImageOption->setObjectName("ImageOption");
   PlaceTwips(ImageOption, 0, 1035, 960, 960);
@@ -251,11 +271,13 @@ void VYRwiz::SyncLayout() {
     PlaceTwips(ListTitle[1], 2 * left + width, kTitles[0].top, width, kTitles[0].height);
     ListTitle[1]->setFont(ListTitle[0]->font());
   } else {
-    // The range list above lists 2 and 3, list 1 beside it.
+    // The range list right of list 1, above lists 2 and 3; list 1 and its
+    // title below the option picture, which ends at 1995.
     const double left = kLists0[2].left + kLists0[2].width;
     PlaceTwips(ListOpt[0], left, kLists0[0].top, kLists0[3].left + kLists0[3].width - left, 1740);
-    PlaceTwips(ListOpt[1], kLists0[4].left, kLists0[0].top, 975, kLists0[2].height);
-    PlaceTwips(ListTitle[1], kLists0[4].left, 705, 1500, kTitles[2].height);
+    PlaceTwips(ListTitle[1], kTitles[1].left, kStepTitle1Top, kTitles[1].width, kTitles[1].height);
+    PlaceTwips(ListOpt[1], kLists0[1].left, kStepTitle1Top + kTitles[1].height, kLists0[1].width, kLists0[1].height);
+    PlaceTwips(cmdLookUp[1], kLookUps[1].left, kStepTitle1Top, kLookUps[1].width, kLookUps[1].height);
     ListTitle[1]->setFont(ListTitle[2]->font());
   }
 }

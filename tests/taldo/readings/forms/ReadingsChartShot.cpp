@@ -6,6 +6,7 @@
 #include <QTabBar>
 #include <cstdio>
 
+#include "platform/ui/Twips.h"
 #include "tests/taldo/readings/forms/RecordingProgram.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
   }
   readingstest::HomeFolders home;
   QApplication app(argc, argv);
+  // The programs' default face, as they set it at start-up.
+  QApplication::setFont(platform::ui::OldFont("MS Sans Serif", 8.25));
   readingstest::RecordingProgram program;
   vyr::taldo::Read* window = program.Start(100, 1000);
   if (!window) return 1;

@@ -165,6 +165,10 @@ TEST(CheckRange, BoundsInEitherOrderBothEndsIncluded) {
   for (const char* value : {"5", "0", "10"}) EXPECT_TRUE(CheckRange(value, "Span", "0", "10", messages)) << value;
   // The typed value and the bound are the same float, though neither is exact.
   EXPECT_TRUE(CheckRange("22.95", "Volts", "0", "22.95", messages));
+  // Only the value and the first bound must be floats: a second bound beyond
+  // the float range (an engineering high of 1E39) still bounds the value.
+  EXPECT_TRUE(CheckRange("0", "Low", "-10", "1E39", messages));
+  EXPECT_TRUE(CheckRange("3E38", "High", "0", "1E39", messages));
   EXPECT_EQ(messages, "");
 }
 
@@ -173,11 +177,13 @@ TEST(CheckRange, RejectionsCollectOneLineEach) {
   EXPECT_FALSE(CheckRange("11", "Span", "10", "0", messages));
   EXPECT_FALSE(CheckRange("-0.5", "Zero", "0", "10", messages));
   EXPECT_FALSE(CheckRange("1e39", "Huge", "0", "10", messages));  // unreadable as a float
+  EXPECT_FALSE(CheckRange("-20", "Low", "-10", "1E39", messages));
   EXPECT_EQ(messages,
             "Earlier\r\n"
             "Span must be between 10 and 0\r\n"
             "Zero must be between 0 and 10\r\n"
-            "Huge must be between 0 and 10\r\n");
+            "Huge must be between 0 and 10\r\n"
+            "Low must be between -10 and 1E39\r\n");
 }
 
 TEST(NibbleTextToValue, CapsAtTheModelsLimit) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/ui/Twips.h"
 #include "tests/support/Folders.h"
 #include "tests/vyr/core/forms/frame/ModalCatcher.h"
 #include "tests/vyr/enduser/programs/EndUserProgram.h"
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
   }
   vyr::test::IsolatedHome home;
   QApplication app(argc, argv);
+  // The programs' default face, as they set it at start-up.
+  QApplication::setFont(platform::ui::OldFont("MS Sans Serif", 8.25));
   QApplication::setQuitOnLastWindowClosed(false);
   const auto device = std::string(argv[1]) == "taldo" ? vyr::DeviceModel::Taldo : vyr::DeviceModel::Merin;
   endusertest::Program p(device);

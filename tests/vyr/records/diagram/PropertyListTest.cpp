@@ -45,7 +45,7 @@ TEST_P(PropertyListTest, SettingsBecomeLinesByTheirKeysEnding) {
   };
   const Case cases[] = {
       {"other keys: description, tab, value", 2, {{"D1HoldTy", "Peak"}}, {"Hold type\tPeak"}},
-      {"Send: value on its own line", 8, {{"FiSend", "Ch1P1 "}}, {"Outputs To Send", "     Ch1P1 "}},
+      {"Send: value on its own line", 8, {{"FiSend", "Ch1P1 "}}, {"To send", "     Ch1P1 "}},
       {"Tr of 25 stays on one line", 10, {{"Tr0", tr25}}, {"Trim menu items, group 0", "     " + tr25}},
       {"Tr of 26 wraps its last character", 10, {{"Tr1", tr26}},
        {"Trim menu items, group 1", "     " + tr25, "     b"}},

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/ui/Twips.h"
 #include "platform/settings/Settings.h"
 #include "sim/PtyModule.h"
 #include "tests/vyr/records/window/ConfiguredModule.h"
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
   qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
   qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
   QApplication app(argc, argv);
+  // The programs' default face, as they set it at start-up.
+  QApplication::setFont(platform::ui::OldFont("MS Sans Serif", 8.25));
   const bool taldo = std::string(argv[1]) == "taldo";
   const vyr::DeviceModel device = taldo ? vyr::DeviceModel::Taldo : vyr::DeviceModel::Merin;
 

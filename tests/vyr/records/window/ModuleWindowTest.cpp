@@ -528,7 +528,15 @@ TEST_P(ModuleWindowTest, PrintWizEndsWithTheValuesOfTheTablesTheUserAsksFor) {
   EXPECT_LT(text.find("QF550 Properties"), table);
   for (const char* part : {"Tank curve", "In\nOut", "0\n0", "50\n100", "100\n200"})
     EXPECT_NE(text.find(part, table), std::string::npos) << part << "\n" << text.substr(table);
-  EXPECT_GT(pdf.PageCount(), 1) << "101 points run onto further pages";
+  // Every one of the 101 points, in order, on however many pages the faces
+  // make of them.
+  size_t at = table;
+  for (int e = 0; e <= 100; ++e) {
+    const std::string point = "\n" + std::to_string(e) + "\n" + std::to_string(2 * e) + "\n";
+    at = text.find(point, at);
+    ASSERT_NE(at, std::string::npos) << "point " << e << "\n" << text.substr(table);
+    at += point.size() - 1;
+  }
 }
 
 TEST_P(ModuleWindowTest, AFailingHandlerShowsItsErrorAndTheProgramGoesOn) {

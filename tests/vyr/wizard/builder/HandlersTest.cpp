@@ -4,6 +4,8 @@
 // table list and the allowable range.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/vyr/wizard/builder/PageFixture.h"
 #include "tests/vyr/wizard/fixture/ScriptedHost.h"
 #include "vyr/core/modVyrDb.h"
@@ -286,6 +288,43 @@ TEST_P(HandlersTest, ALatchingRelayWithoutAResetInputSaysWhy) {
   EXPECT_EQ(Page().labField[2].ForeColor, Colour::Red);
   EXPECT_FALSE(Page().CmdBackNext[kNext].Enabled);
   EXPECT_FALSE(State().Busy);
+}
+
+// The action list of the newer model is keyed by the relay type: the page
+// writes its own type first, whatever type the relay had, so the list holds
+// the page's actions and the default one is chosen.
+TEST_P(HandlersTest, TheRelayPageOffersTheActionsOfItsOwnType) {
+  for (const std::string before : {"R1NotSet", "R1PWM"}) {
+    SCOPED_TRACE(before);
+    world_.Exec("DELETE FROM Module");
+    Settings({{"R1Type", before}, {"A1EngUnt", "V"}});
+    Build("R1OnOff");
+    EXPECT_EQ(Setting("R1Type"), "R1OnOff");
+    std::vector<std::string> entries;
+    for (int j = 0; j < Page().ListOpt[2].ListCount(); ++j) entries.push_back(Page().ListOpt[2].List(j));
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "Window"), entries.end());
+    if (!IsMerin()) EXPECT_EQ(std::find(entries.begin(), entries.end(), "Direct PWM"), entries.end());
+    EXPECT_EQ(Page().ListOpt[2].Text(), "Direct");
+    EXPECT_EQ(Setting("R1Graphi"), "R1Direct");
+  }
+}
+
+// Each allocation tells afresh: asked again (an Add in cancelled) it tells
+// once, and once the input is there nothing is left to tell.
+TEST_P(HandlersTest, EachControlInputAllocationTellsAfresh) {
+  Settings({{"R1Graphi", "R1Direct"}});
+  OneList(2, "R1Action", {"Direct", Latching()}, 1);
+  AllocateControlInput(*run_, true, 2);
+  const std::string told = State().ControlMessages;
+  ASSERT_EQ(told.rfind("Must define ", 0), 0u) << told;
+  AllocateControlInput(*run_, true, 2);
+  EXPECT_EQ(State().ControlMessages, told);
+  Settings({{"ObjReset", "D1"}, {"D1Contro", "Y"}, {"D1Type", "D1Logic"}});
+  AllocateControlInput(*run_, true, 2);
+  EXPECT_EQ(State().ControlMessages, "");
+  EXPECT_EQ(Page().ListTitle[2].ForeColor, Colour::WindowText);
+  ShowWizardMessages(*run_);
+  EXPECT_EQ(Page().Helper.Text.find("Must define "), std::string::npos) << Page().Helper.Text;
 }
 
 TEST_P(HandlersTest, ALatchingRelayTakesTheResetInput) {

@@ -90,14 +90,13 @@ TEST_P(StepEngine, FirstMenuPageOfANewModule) {
 }
 
 // A stored group the menu lacks: the newer model keeps the setting until a
-// new choice replaces it (junk, which names no group, is told); the older
-// one tells it "was not found" and removes the setting.
+// new choice replaces it, junk too, without a box; the older one tells it
+// "was not found" and removes the setting.
 TEST_P(StepEngine, StoredMenuGroupIsSelectedAnUnknownOneTurnsTheTitleRedAndIsToldByModel) {
   const bool merin = GetParam() == DeviceModel::Merin;
   const std::vector<std::string> codes = world.Column("SELECT Mgrp FROM Menu1 WHERE Typ = 0 ORDER BY Mgrp");
   ASSERT_GE(codes.size(), 2u);
   const std::string junk = "1' OR 'a'='a";
-  const std::string junkTold = "The module's StanMain \"" + junk + "\" is no menu group. Choose one from the list.";
   struct Case {
     std::string stored;
     int selected;
@@ -106,7 +105,7 @@ TEST_P(StepEngine, StoredMenuGroupIsSelectedAnUnknownOneTurnsTheTitleRedAndIsTol
     bool kept;         // the setting stays
   } cases[] = {{codes[1], 1, Colour::WindowText, "", true},
                {"999", 0, Colour::Red, merin ? "999was not found" : "", !merin},
-               {junk, 0, Colour::Red, merin ? junk + "was not found" : junkTold, !merin}};
+               {junk, 0, Colour::Red, merin ? junk + "was not found" : "", !merin}};
   for (const Case& c : cases) {
     world.Exec("DELETE FROM Module");
     world.AddRows({{"StanMain", c.stored}}, "7");

@@ -207,7 +207,7 @@ TEST_F(PageHelpers, ShowPageShowsWhatIsEnabledAndTheMessageOnlyOnAnEmptyPage) {
   EXPECT_TRUE(page.LabAlowableRange.Visible);
 }
 
-TEST_F(PageHelpers, NextIsBlockedByARedTitleOrARedEnabledLabel) {
+TEST_F(PageHelpers, NextAndFinishAreBlockedByARedTitleOrARedEnabledLabel) {
   struct Case {
     const char* what;
     int title;        // red title, or -1
@@ -229,6 +229,7 @@ TEST_F(PageHelpers, NextIsBlockedByARedTitleOrARedEnabledLabel) {
     }
     UpdateNextButton(*run);
     EXPECT_EQ(page.CmdBackNext[kNext].Enabled, c.nextEnabled) << c.what;
+    EXPECT_EQ(page.CmdBackNext[kFinish].Enabled, c.nextEnabled) << c.what << ": Finish as Next";
     if (c.label >= 0) page.labField[c.label].ForeColor = Colour::WindowText;
   }
 }

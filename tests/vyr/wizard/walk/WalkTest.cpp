@@ -53,8 +53,8 @@ int FirstUsedType(const ListBox& list) {
   return list.ListCount() - 1;
 }
 
-// A relay page's trips start equal; the user types them a quarter and
-// three quarters into the source's range (fields 6 and 7).
+// A relay page whose trips do not fit its source's range: the user types
+// them a quarter and three quarters into it (fields 6 and 7).
 void TypeTrips(WizardPage& page) {
   const std::string low = page.labField[1].Tag, high = page.labField[2].Tag;
   if (low.size() != 8 || low.compare(2, 6, "TriLow") != 0 || high.compare(2, 6, "TriUpp") != 0) return;

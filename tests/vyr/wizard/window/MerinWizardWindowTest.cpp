@@ -45,9 +45,11 @@ TEST(MerinWizardWindow, ConfigureModifiesARelayByClicksAndTheDiagramShowsIt) {
     title0 = wiz->ListTitle[0]->text().toStdString();
     QPushButton* next = wiz->CmdBackNext[vyr::modWizShared::kNext];
 
-    // An On Delay beyond what the relay allows: its label red, Next blocked.
+    // An On Delay beyond what the relay allows: its label red, Next and
+    // Finish blocked.
     Type(wiz, wiz->txtField[3], "5000");
-    delayBlocks = Red(wiz->labField[3]) && !next->isEnabled();
+    delayBlocks = Red(wiz->labField[3]) && !next->isEnabled() &&
+                  !wiz->CmdBackNext[vyr::modWizShared::kFinish]->isEnabled();
     delayHelp = wiz->Helper->toPlainText().toStdString();
     Type(wiz, wiz->txtField[3], "0.5");
     delayMends = !Red(wiz->labField[3]) && next->isEnabled();

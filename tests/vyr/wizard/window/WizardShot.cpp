@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/ui/Twips.h"
 #include "tests/vyr/wizard/window/WizardProgram.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
   qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
   qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
   QApplication app(argc, argv);
+  // The programs' default face, as they set it at start-up.
+  QApplication::setFont(platform::ui::OldFont("MS Sans Serif", 8.25));
   vyr::test::WizardProgram w(merin ? vyr::DeviceModel::Merin : vyr::DeviceModel::Taldo);
   if (!w.Start()) return 1;
   w.Define(12);
