@@ -212,6 +212,9 @@ TEST_F(EditorTest, KeypadBuildsTheProgramAndInvTogglesRestoreTheKeys) {
 
   editor_->ListClick(0);
   editor_->registers.EngUnits[4] = vyr::modEquShared::kNotUsed;
+  editor_->registers.EngMins[5] = "1";
+  editor_->registers.EngMaxs[5] = "9";
+  editor_->registers.EngUnits[5] = "kg";
   choices_ = {0, 1, 4};  // Read Ch1, Read Ch2, Save M4
   editor_->KeyClick(KeyOf("m"));
   editor_->KeyClick(KeyOf("m"));
@@ -224,6 +227,7 @@ TEST_F(EditorTest, KeypadBuildsTheProgramAndInvTogglesRestoreTheKeys) {
   ASSERT_EQ(chooserOptions_.size(), 3u);
   EXPECT_EQ(chooserOptions_[0].size(), 11u);
   EXPECT_EQ(chooserOptions_[0][10], "Variables");
+  EXPECT_EQ(chooserOptions_[0][5], "Read M5  1 to 9 kg") << "the register with its range";
 
   // TARE offers 4 to 7; Table lists 3 first; Cancel inserts nothing.
   choices_ = {0, -1};
