@@ -7,6 +7,7 @@
 #include <string>
 
 #include "vyr/core/Model.h"
+#include "vyr/equation/EquEditor.h"
 #include "vyr/equation/EquLanguage.h"
 
 namespace vyr::taldo {
@@ -38,6 +39,29 @@ class TaldoEquationLanguage : public modEquShared::EquLanguage {
 
  private:
   const Model& model_;
+};
+
+// The Taldo keypad, formula table and key rules of the equation editor.
+class TaldoEditorRules : public modEquShared::EditorRules {
+ public:
+  explicit TaldoEditorRules(const Model& model);
+  const modEquShared::EquLanguage& Language() const override { return language_; }
+  std::array<modEquShared::KeyFace, modEquShared::kEditorKeys> DesignKeys() const override;
+  const std::vector<modEquShared::LayerPair>& Layers() const override { return layers_; }
+  std::string HelpKey(const std::string& code) const override;
+  KeyOfLine KeyOf(const std::string& code) const override;
+  modEquShared::LineItem ItemOf(const std::string& code) const override;
+  void SimulateCode(modEquShared::EquEditor& editor, const std::string& code, bool replay) const override;
+  void PressKey(modEquShared::EquEditor& editor, const std::string& tag) const override;
+  bool ThisCommandIsaBranch(const std::string& code) const override;
+  bool RefersToLabel(const std::string& code) const override;
+  int TableSlotOf(const std::string& code) const override;
+
+ private:
+  bool BranchKey(modEquShared::EquEditor& editor) const;
+  const Model& model_;
+  TaldoEquationLanguage language_;
+  std::vector<modEquShared::LayerPair> layers_;
 };
 
 }  // namespace vyr::taldo

@@ -8,6 +8,7 @@
 #include "vyr/core/forms/StartupWindows.h"
 #include "vyr/enduser/forms/ProgramWindows.h"
 #include "vyr/equation/forms/EquationCheck.h"
+#include "vyr/equation/forms/EquationEditorQt.h"
 #include "vyr/records/forms/ModuleWindows.h"
 #include "vyr/wizard/forms/ModuleWizardQt.h"
 
@@ -20,6 +21,7 @@ void AttachTaldoWindows(VyrTerm& main, Session& session, ProgramVersion version)
   main.findChild<ModuleWindows*>()->SetEquationLanguage(std::make_unique<TaldoEquationLanguage>(main.Profile()));
   AttachEquationCheck(main, session, std::make_unique<TaldoEquationLanguage>(main.Profile()));
   AttachWizard(main, session);
+  AttachEquationEditor(main, session, std::make_unique<TaldoEditorRules>(main.Profile()));
 }
 
 int RunTaldoProgram(int argc, char** argv, Edition edition) {

@@ -57,6 +57,7 @@ VYR* ModuleWindows::Make() {
                               records::ExportModuleDefinition(exchange->Env(), id, printer, header, pageNo, listTop);
                           }};
   env.wizard = wizard_.get();
+  env.equation = equationEditor_.get();
   // Without script records a module's image lasts while its window is open.
   if (!main_.Profile().hasScriptRecords)
     env.dropImage = [&recordsEnv](int32_t id) { records::DeleteRecord(recordsEnv, "Script", id); };
@@ -95,6 +96,10 @@ void ModuleWindows::SetEquationLanguage(std::unique_ptr<const modEquShared::EquL
 }
 
 void ModuleWindows::SetWizard(std::unique_ptr<ModuleWizard> wizard) { wizard_ = std::move(wizard); }
+
+void ModuleWindows::SetEquationEditor(std::unique_ptr<EquationEditor> editor) {
+  equationEditor_ = std::move(editor);
+}
 
 void AttachModuleWindows(VyrTerm& main, Session& session) {
   auto* programmer = main.findChild<program::MainWindowProgrammer*>();

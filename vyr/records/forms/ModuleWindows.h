@@ -20,6 +20,7 @@ class Session;
 class VyrTerm;
 class VYR;
 class ModuleWizard;
+class EquationEditor;
 namespace records {
 class MainWindowRecords;
 }
@@ -42,6 +43,9 @@ class ModuleWindows : public QObject {
   // The configuration wizard: module windows opened from now on configure
   // their blocks with it.
   void SetWizard(std::unique_ptr<ModuleWizard> wizard);
+  // The equation editor: module windows opened from now on configure their
+  // Equation block with it.
+  void SetEquationEditor(std::unique_ptr<EquationEditor> editor);
   // The status window the module windows unload at the end of a command.
   StatusLabel& TheStatusLabel() { return statusLabel_; }
 
@@ -57,6 +61,7 @@ class ModuleWindows : public QObject {
   StatusLabel statusLabel_;
   std::unique_ptr<const modEquShared::EquLanguage> language_;
   std::unique_ptr<ModuleWizard> wizard_;
+  std::unique_ptr<EquationEditor> equationEditor_;
   QPointer<VYR> made_;
 };
 

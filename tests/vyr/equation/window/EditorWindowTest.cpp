@@ -1,0 +1,338 @@
+// The equation editor in TaldoDebug, offscreen, driven by clicks: the module
+// window's Configure on the Equation block opens it, the keypad builds
+// "M4 = Ch1 * 2", OK writes it, the Verify that follows passes, the module
+// window shows it and Program puts it into a simulated module; Cancel
+// writes nothing; an equation copied from another module's editor is pasted.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QMdiArea>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/settings/Settings.h"
+#include "platform/vb/Runtime.h"
+#include "sim/PtyModule.h"
+#include "tests/support/Folders.h"
+#include "tests/support/ProgramUser.h"
+#include "tests/vyr/records/window/ConfiguredModule.h"
+#include "vyr/core/forms/SelectOption.h"
+#include "vyr/core/forms/frmMsg.h"
+#include "vyr/core/modVyrSql.h"
+#include "vyr/editors/forms/Ed.h"
+#include "vyr/equation/forms/Equation.h"
+#include "vyr/equation/forms/frmPasteEqu.h"
+#include "vyr/records/forms/ModuleWindows.h"
+#include "vyr/records/forms/VYR.h"
+
+namespace {
+
+using vyr::DeviceModel;
+
+// The user at the modal windows: each step waits for the window on top to
+// be of its kind, then acts on it. Any other window that comes up is kept
+// by its class name (and a message box by its text) in seen.
+class User {
+ public:
+  using Act = std::function<void(QWidget*)>;
+  User() {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start();
+  }
+  template <class W>
+  void At(std::function<void(W*)> act) {
+    steps_.push_back({[](QWidget* w) { return qobject_cast<W*>(w) != nullptr; },
+                      [act](QWidget* w) { act(qobject_cast<W*>(w)); }});
+  }
+  // A message box answered with its button of that text.
+  void Box(const std::string& text, const QString& button) {
+    At<QMessageBox>([this, text, button](QMessageBox* box) {
+      boxes.push_back(box->text().toStdString());
+      EXPECT_EQ(box->text().toStdString(), text);
+      for (QAbstractButton* b : box->buttons())
+        if (b->text().remove('&') == button) return b->click();
+      ADD_FAILURE() << "no " << button.toStdString() << " in " << text;
+      box->reject();
+    });
+  }
+  // A SelectOption chooser: option index, then OK.
+  void Choose(int index) {
+    At<vyr::SelectOption>([this, index](vyr::SelectOption* d) {
+      ASSERT_LT(static_cast<size_t>(index), d->OneOfTheFollowing.size());
+      choosers.push_back(d->OneOfTheFollowing[static_cast<size_t>(index)]->text().toStdString());
+      QTest::mouseClick(d->OneOfTheFollowing[static_cast<size_t>(index)], Qt::LeftButton);
+      QTest::mouseClick(d->OK, Qt::LeftButton);
+    });
+  }
+  bool Done() const { return steps_.empty(); }
+  std::vector<std::string> boxes, choosers, seen;
+
+ private:
+  void Poll() {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || !w->isVisible() || w == last_) return;
+    if (!steps_.empty() && steps_.front().is(w)) {
+      auto step = steps_.front();
+      steps_.pop_front();
+      last_ = nullptr;
+      // Out of the timer's own event: an action that opens a modal window
+      // must leave the timer free to serve it.
+      QPointer<QWidget> target = w;
+      QTimer::singleShot(0, [step, target] {
+        if (target) step.act(target);
+      });
+      return;
+    }
+    // A window no step waits for: noted once, and a box closed by Enter.
+    last_ = w;
+    seen.push_back(w->metaObject()->className());
+    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+      seen.back() += ": " + box->text().toStdString();
+      last_ = nullptr;
+      box->defaultButton() ? box->defaultButton()->click() : box->reject();
+    } else if (auto* msg = qobject_cast<vyr::frmMsg*>(w)) {
+      last_ = nullptr;
+      msg->Command1->click();
+    }
+  }
+  struct Step {
+    std::function<bool(QWidget*)> is;
+    Act act;
+  };
+  std::deque<Step> steps_;
+  QWidget* last_ = nullptr;
+  QTimer timer_;
+};
+
+void ClickRow(QListWidget* list, int row) {
+  list->scrollToItem(list->item(row));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+}
+
+std::vector<std::string> Rows(QListWidget* list) {
+  std::vector<std::string> out;
+  for (int i = 0; i < list->count(); ++i) out.push_back(list->item(i)->text().toStdString());
+  return out;
+}
+
+class EditorWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    module_ = std::make_unique<sim::PtyModule>(MakeModule());
+    p_ = std::make_unique<vyr::test::ModelProgram>(DeviceModel::Taldo, vyr::Edition::Debug);
+    platform::settings::SaveSetting(p_->session.ProgramTitle(), "Ports", "1", module_->DevicePath());
+    module_->Start();
+    ASSERT_TRUE(p_->StartWith());
+    Define(12, "Tank A");
+    Define(13, "Pump B", {{"EquForm", "m0a*M5 "}, {"EconA", "3"}, {"ElabA", "three"}});
+    window_ = p_->Main().findChild<vyr::ModuleWindows*>()->Open(12);
+    ASSERT_NE(window_, nullptr);
+  }
+  void TearDown() override {
+    if (p_ && p_->ui.MainWindow()) p_->Main().Mdi()->closeAllSubWindows();
+    p_.reset();
+    module_.reset();
+  }
+  static sim::Module MakeModule() {
+    sim::Module m(sim::Model::Taldo);
+    m.SetSerialNumber(49400);
+    // Its unasked messages tell the program its mode.
+    m.SetUnsolicitedInterval(200);
+    return m;
+  }
+  void Define(int32_t id, const std::string& description, const std::map<std::string, std::string>& extra = {}) {
+    auto& db = p_->session.MainDb();
+    db.Execute("INSERT INTO ModuleHeader (Module, Description, SN) VALUES (" + std::to_string(id) + ", " +
+               vyr::SqlText(description) + ", 0)");
+    auto settings = vyr::test::Configured(DeviceModel::Taldo, db);
+    for (const auto& [key, value] : extra) settings[key] = value;
+    for (const auto& [key, value] : settings)
+      db.Execute("INSERT INTO Module (Module, Key, txtValue) VALUES (" + std::to_string(id) + ", " +
+                 vyr::SqlText(key) + ", " + vyr::SqlText(value) + ")");
+  }
+  // Configure on the Equation block of w; the user's steps run meanwhile.
+  void Configure(vyr::VYR* w) {
+    QTest::mouseClick(w->cmdAng[9], Qt::LeftButton);
+    ASSERT_TRUE(w->cmdGeneral[0]->isEnabled()) << w->cmdGeneral[0]->toolTip().toStdString();
+    QTest::mouseClick(w->cmdGeneral[0], Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return user_.Done() && !QApplication::activeModalWidget(); }, 20000))
+        << ::testing::PrintToString(user_.seen);
+  }
+  // The editor's keypad key of control index i.
+  static void Key(vyr::Equation* e, int i) { QTest::mouseClick(e->cmdCommands[static_cast<size_t>(i)], Qt::LeftButton); }
+
+  vyr::test::IsolatedHome home_{vyr::test::IsolatedHome::Data};
+  std::unique_ptr<sim::PtyModule> module_;
+  std::unique_ptr<vyr::test::ModelProgram> p_;
+  vyr::VYR* window_ = nullptr;
+  User user_;
+};
+
+TEST_F(EditorWindowTest, KeypadBuildsAnEquationThatOkWritesVerifiesAndPrograms) {
+  std::string stack, memory;
+  user_.At<vyr::Equation>([](vyr::Equation* e) {
+    EXPECT_EQ(e->windowTitle().toStdString(), "Special Function Equation Editor");
+    ClickRow(e->cmdsList, 0);
+    Key(e, 4);  // Read
+  });
+  user_.Choose(0);  // Ch1
+  user_.At<vyr::Equation>([](vyr::Equation* e) { Key(e, 18); });  // Constant
+  user_.Choose(0);  // a
+  user_.At<vyr::editors::Ed>([](vyr::editors::Ed* d) {
+    d->GenImp[0]->selectAll();
+    QTest::keyClicks(d->GenImp[0], "2");
+    d->GenImp[1]->selectAll();
+    QTest::keyClicks(d->GenImp[1], "two");
+    QTest::mouseClick(d->OK, Qt::LeftButton);
+  });
+  user_.At<vyr::Equation>([](vyr::Equation* e) {
+    Key(e, 10);  // *
+    Key(e, 17);  // Save
+  });
+  user_.Choose(4);  // M4
+  user_.At<vyr::Equation>([&](vyr::Equation* e) {
+    stack = e->txtEquation[1]->toPlainText().toStdString();
+    memory = e->txtEquation[2]->toPlainText().toStdString();
+    QTest::mouseClick(e->chkEval[1], Qt::LeftButton);  // evaluate on every measurement
+    QTest::mouseClick(e->OK, Qt::LeftButton);
+  });
+  user_.Box("Close And Save Changes", "OK");
+  Configure(window_);
+  EXPECT_EQ(stack, "S(1)=(Ch1 x Con_a)\n");
+  EXPECT_NE(memory.find("M4 =(Ch1 x Con_a)"), std::string::npos) << memory;
+  EXPECT_EQ(user_.choosers[0].substr(0, 8), "Read Ch1");
+
+  auto settings = p_->Settings(12);
+  EXPECT_EQ(settings["EquForm"], "m0a*M4");
+  EXPECT_EQ(settings["EconA"], "2");
+  EXPECT_EQ(settings["ElabA"], "two");
+  EXPECT_EQ(settings["EOnMeas"], "Y");
+  // The Verify ran and passed: its window closed by itself, no box told of a problem.
+  EXPECT_NE(std::find(user_.seen.begin(), user_.seen.end(), "vyr::VYRwiz"), user_.seen.end());
+  for (const std::string& w : user_.seen) EXPECT_EQ(w.find("QMessageBox"), std::string::npos) << w;
+  // The property list shows the stored equation.
+  bool listed = false;
+  for (const std::string& line : Rows(window_->lstPropertities)) listed = listed || line.find("m0a*M4") != std::string::npos;
+  EXPECT_TRUE(listed) << ::testing::PrintToString(Rows(window_->lstPropertities));
+
+  // Program puts it into the module.
+  QTest::mouseClick(p_->Label("LabCom"), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return p_->Text("LabOffLine") == "Configure Mode"; }, 10000));
+  QPushButton* program = window_->cmdGeneral[1];
+  QTest::mouseClick(program, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return program->text() != "Programing.."; }, 60000));
+  EXPECT_EQ(program->text().toStdString(), "Programed") << p_->Status() << ::testing::PrintToString(user_.seen);
+  const std::string memoryImage = module_->With([](sim::Module& m) { return m.Read(0, 0xFFFF); });
+  EXPECT_NE(memoryImage.find("m0a*M4 "), std::string::npos);
+}
+
+TEST_F(EditorWindowTest, CancelWritesNothing) {
+  const auto before = p_->Settings(12);
+  user_.At<vyr::Equation>([](vyr::Equation* e) {
+    const int count = e->cmdsList->count();
+    ClickRow(e->cmdsList, 0);
+    Key(e, 12);  // +
+    EXPECT_EQ(e->cmdsList->count(), count + 1);
+    QTest::mouseClick(e->cmdCancel, Qt::LeftButton);
+  });
+  user_.Box("Close And Loose Changes", "Cancel");  // back to the window
+  user_.At<vyr::Equation>([](vyr::Equation* e) {
+    EXPECT_TRUE(e->isVisible());
+    QTest::mouseClick(e->cmdCancel, Qt::LeftButton);
+  });
+  user_.Box("Close And Loose Changes", "OK");
+  Configure(window_);
+  EXPECT_EQ(p_->Settings(12), before);
+}
+
+TEST_F(EditorWindowTest, AnEquationCopiedFromAnotherModuleIsPasted) {
+  // Module 13's editor: External Editor, copy to the clipboard, back, Cancel.
+  vyr::VYR* other = p_->Main().findChild<vyr::ModuleWindows*>()->Open(13);
+  ASSERT_NE(other, nullptr);
+  std::vector<std::string> copied;
+  user_.At<vyr::Equation>([&](vyr::Equation* e) {
+    copied = Rows(e->cmdsList);
+    QTest::mouseClick(e->cmdCopyPaste, Qt::LeftButton);
+  });
+  user_.At<vyr::frmPasteEqu>([](vyr::frmPasteEqu* d) { QTest::mouseClick(d->cmds[3], Qt::LeftButton); });
+  user_.At<QMessageBox>([](QMessageBox* box) { box->defaultButton()->click(); });  // "1) Copy" confirmed
+  user_.At<vyr::frmMsg>([](vyr::frmMsg* m) { m->Command1->click(); });
+  user_.At<vyr::frmPasteEqu>([](vyr::frmPasteEqu* d) { QTest::mouseClick(d->cmds[2], Qt::LeftButton); });  // Cancel
+  user_.At<vyr::Equation>([](vyr::Equation* e) { QTest::mouseClick(e->cmdCancel, Qt::LeftButton); });
+  user_.Box("Close And Loose Changes", "OK");
+  Configure(other);
+  ASSERT_GE(copied.size(), 5u);
+
+  // Module 12's editor: paste, accept, OK.
+  std::vector<std::string> pasted;
+  user_.At<vyr::Equation>([](vyr::Equation* e) { QTest::mouseClick(e->cmdCopyPaste, Qt::LeftButton); });
+  user_.At<vyr::frmPasteEqu>([](vyr::frmPasteEqu* d) { QTest::mouseClick(d->cmds[1], Qt::LeftButton); });
+  user_.At<QMessageBox>([](QMessageBox* box) { box->defaultButton()->click(); });
+  user_.At<vyr::frmPasteEqu>([](vyr::frmPasteEqu* d) { QTest::mouseClick(d->cmds[0], Qt::LeftButton); });
+  user_.At<QMessageBox>([](QMessageBox* box) { box->defaultButton()->click(); });
+  user_.At<vyr::Equation>([&](vyr::Equation* e) {
+    pasted = Rows(e->cmdsList);
+    QTest::mouseClick(e->chkEval[1], Qt::LeftButton);
+    QTest::mouseClick(e->OK, Qt::LeftButton);
+  });
+  user_.Box("Close And Save Changes", "OK");
+  Configure(window_);
+  EXPECT_EQ(pasted, copied);
+  EXPECT_EQ(p_->Settings(12)["EquForm"], "m0a*M5");
+}
+
+// Step mode by clicks on module 13's equation; with VYR_EQUATION_SHOT set,
+// the window in both modes is kept there as PNG files.
+TEST_F(EditorWindowTest, StepModeWalksTheProgramLineByLine) {
+  vyr::VYR* other = p_->Main().findChild<vyr::ModuleWindows*>()->Open(13);
+  ASSERT_NE(other, nullptr);
+  const QString shots = qEnvironmentVariable("VYR_EQUATION_SHOT");
+  std::vector<std::string> stacks;
+  user_.At<vyr::Equation>([&](vyr::Equation* e) {
+    ClickRow(e->cmdsList, 2);
+    if (!shots.isEmpty()) {
+      EXPECT_TRUE(e->grab().save(shots + "/equation-edit.png"));
+    }
+    QTest::mouseClick(e->optMode[1], Qt::LeftButton);
+    EXPECT_TRUE(e->FrmStepVar->isVisible());
+    EXPECT_FALSE(e->cmdCommands[0]->isEnabled());
+    EXPECT_FALSE(e->cmdDelete->isVisible());
+    for (int i = 0; i < 3; ++i) {
+      stacks.push_back(e->txtEquation[1]->toPlainText().toStdString());
+      QTest::mouseClick(e->cmdStep[0], Qt::LeftButton);
+    }
+    stacks.push_back(e->txtEquation[1]->toPlainText().toStdString());
+    EXPECT_EQ(e->cmdsList->currentRow(), 3);
+    if (!shots.isEmpty()) {
+      EXPECT_TRUE(e->grab().save(shots + "/equation-step.png"));
+    }
+    QTest::mouseClick(e->cmdStep[1], Qt::LeftButton);
+    EXPECT_EQ(e->cmdsList->currentRow(), 2);
+    QTest::mouseClick(e->optMode[0], Qt::LeftButton);
+    EXPECT_FALSE(e->FrmStepVar->isVisible());
+    EXPECT_TRUE(e->cmdCommands[0]->isEnabled());
+    QTest::mouseClick(e->cmdCancel, Qt::LeftButton);
+  });
+  user_.Box("Close And Loose Changes", "OK");
+  Configure(other);
+  EXPECT_EQ(stacks, (std::vector<std::string>{"S(1)=Ch1\n", "S(2)=Con_a\nS(1)=Ch1\n", "S(1)=(Ch1 x Con_a)\n",
+                                              "S(1)=(Ch1 x Con_a)\n"}));
+}
+
+}  // namespace

@@ -1,0 +1,1004 @@
+#include "vyr/equation/EquEditor.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "platform/vb/Runtime.h"
+#include "platform/vb/RuntimeError.h"
+#include "vyr/core/modVyrDb.h"
+#include "vyr/equation/EquStore.h"
+#include "vyr/equation/Evaluate.h"
+#include "vyr/store/LookTable.h"
+#include "vyr/store/Names.h"
+#include "vyr/store/Results.h"
+
+namespace vyr::modEquShared {
+
+namespace {
+
+using platform::ui::vbCancel;
+using platform::ui::vbCritical;
+using platform::ui::vbDefaultButton2;
+using platform::ui::vbInformation;
+using platform::ui::vbOK;
+using platform::ui::vbOKCancel;
+using platform::ui::vbOKOnly;
+using platform::ui::vbQuestion;
+using platform::ui::vbRetry;
+using platform::ui::vbRetryCancel;
+using platform::ui::vbYes;
+using platform::ui::vbYesNo;
+
+constexpr const char* kCrLf = "\r\n";
+constexpr size_t kDescriptionLimit = 328;
+
+std::string YesNo(bool on) { return on ? "Y" : "N"; }
+
+std::string Number(int n) { return std::to_string(n); }
+
+}  // namespace
+
+EquEditor::EquEditor(const EquEnv& env, const EditorRules& rules, EvalEquat::EquSimulator& sim,
+                     EditorDialogs dialogs)
+    : env_(env), rules_(rules), sim_(sim), dialogs_(std::move(dialogs)) {
+  // The window's load.
+  StepMode = false;
+  LastStepPos = 0;
+  SimOptions.AssumeZero = true;
+  SimOptions.TableKey.fill("None");
+  keys = rules_.DesignKeys();
+  for (int i = 0; i < kMemInBoxes; ++i) txtMemIn[static_cast<size_t>(i)] = "0";
+  for (int i = 0; i < kConBoxes; ++i) txtCon[static_cast<size_t>(i)] = "0";
+}
+
+std::string EquEditor::Message(const std::string& key) const {
+  return modVyr::GetMessage(env_.store.model, env_.store.mainDb, key);
+}
+
+std::string EquEditor::Source(int sourceNo) const {
+  return modVyrWiz::SourceName(env_.store.model, static_cast<vb::Integer>(sourceNo));
+}
+
+std::string EquEditor::Code(int line) const {
+  if (line < 0 || line >= static_cast<int>(lines.size())) return "";
+  return LineCode(lines[static_cast<size_t>(line)]);
+}
+
+std::string EquEditor::Text(int line) const {
+  if (line < 0 || line >= static_cast<int>(lines.size())) return "";
+  return LineDisplay(lines[static_cast<size_t>(line)]);
+}
+
+// --- Edit ---------------------------------------------------------------------
+
+bool EquEditor::Step(const std::function<void()>& body) {
+  if (cancelled_) return false;
+  std::string description;
+  try {
+    body();
+    return true;
+  } catch (const vb::RuntimeError& e) {
+    description = e.Description();
+  } catch (const std::exception& e) {
+    description = e.what();
+  }
+  if (env_.store.prompter.MsgBox(description, vbCritical | vbRetryCancel, "Equation.Edit") == vbRetry) return true;
+  cancelled_ = true;
+  return false;
+}
+
+bool EquEditor::Load(Recordset& results) {
+  using modVyrWiz::ResultsReadValue;
+  cancelled_ = false;
+  EditAccepted = false;
+  auto ticked = [&](const std::string& key) { return ResultsReadValue(results, key, "N") != "N"; };
+  Step([&] { EquDescription = GetEquationDescription(env_, results); });
+  Step([&] { chkEval[1] = ticked("EOnMeas"); });
+  Step([&] { chkEval[0] = ticked("EtimerE"); });
+  Step([&] {
+    txtEval = ResultsReadValue(results, "Etimer", "1");
+    UpdateTimerBox();
+  });
+  Step([&] { LoadEquationLabels(env_, results, registers); });
+  for (int i = 0; i < 4; ++i)
+    Step([&] { SimOptions.TableKey[static_cast<size_t>(i)] = ResultsReadValue(results, "E" + Number(i) + "TableL", "None"); });
+  ProgramList list;
+  Step([&] { ReadEquationAndFillArray(env_, results, list); });
+  Step([&] {
+    lines.clear();
+    selected = -1;
+    for (const std::string& line : list) {
+      if (line.empty()) break;
+      lines.push_back(line);
+    }
+  });
+  Step([&] {
+    SetInv(true);
+    SetInv(false);
+  });
+  Step([&] {
+    if (lines.size() > 1) {
+      selected = 0;
+      HighlightCommandKey();
+    }
+  });
+  Step([&] { chkEauto = ticked("Eauto"); });
+  for (int i = 0; i < kMemInBoxes; ++i) {
+    const auto k = static_cast<size_t>(i);
+    Step([&] { txtMemIn[k] = ResultsReadValue(results, "MemIn" + Number(i), i <= 9 ? registers.EngMaxs[k] : "0"); });
+    Step([&] { Inthk[k] = ticked("Inthk" + Number(i)); });
+  }
+  for (int i = 0; i < kConBoxes; ++i) {
+    const auto k = static_cast<size_t>(i);
+    bool converted = false;
+    const bool retry = Step([&] {
+      const double value = vb::CDbl(vb::Value(registers.ConValues[k]));
+      converted = true;
+      txtCon[k] = value != 0 ? registers.ConValues[k] : ResultsReadValue(results, "Con" + Number(i), "0");
+    });
+    // A value that is no number goes on as a value that is not 0.
+    if (retry && !converted) txtCon[k] = registers.ConValues[k];
+    Step([&] { InCon[k] = ticked("InCon" + Number(i)); });
+  }
+  Step([&] { SimulateAll(); });
+  return !cancelled_;
+}
+
+bool EquEditor::Save(Recordset& results, const std::string& moduleName) {
+  cancelled_ = false;
+  Report& report = env_.store.report;
+  auto write = [&](const std::string& key, const std::string& value) {
+    modVyrWiz::ResultsReplaceRec(report, results, key, value, moduleName);
+  };
+  // One transaction: Cancel in an error box leaves nothing half written.
+  platform::db::Workspace* ws = env_.store.mainDb.ParentWorkspace();
+  if (ws) ws->BeginTrans();
+  Step([&] { write("EOnMeas", YesNo(chkEval[1])); });
+  Step([&] { write("EtimerE", YesNo(chkEval[0])); });
+  Step([&] { write("Etimer", txtEval); });
+  Step([&] { write("Eauto", YesNo(chkEauto && !HadConditional)); });
+  for (int i = 0; i < kMemInBoxes; ++i) {
+    Step([&] { write("MemIn" + Number(i), txtMemIn[static_cast<size_t>(i)]); });
+    Step([&] { write("Inthk" + Number(i), YesNo(Inthk[static_cast<size_t>(i)])); });
+  }
+  for (int i = 0; i < kConBoxes; ++i) {
+    Step([&] { write("Con" + Number(i), txtCon[static_cast<size_t>(i)]); });
+    Step([&] { write("InCon" + Number(i), YesNo(InCon[static_cast<size_t>(i)])); });
+  }
+  Step([&] { BuildEquationAndSave(env_, ProgramList(lines), false, results, moduleName); });
+  Step([&] { SaveEquationLabels(env_, results, moduleName, registers); });
+  for (int i = 0; i < 4; ++i) {
+    Step([&] {
+      const std::string key = "E" + Number(i) + "TableL";
+      const std::string& code = SimOptions.TableKey[static_cast<size_t>(i)];
+      if (code != "None") write(key, code);
+      else modVyrWiz::ResultsDeleteRec(results, key);
+    });
+  }
+  Step([&] {
+    std::string stored = EquDescription;
+    for (char& c : stored) {
+      if (c == '\n') c = '\x80';
+      else if (c == '\r') c = '\x82';
+    }
+    write("EAbout", stored);
+  });
+  if (!ws) return !cancelled_;
+  if (cancelled_) {
+    ws->Rollback();
+    try {
+      results.Requery();
+    } catch (const vb::RuntimeError&) {
+    }
+    return false;
+  }
+  try {
+    ws->CommitTrans();
+  } catch (const vb::RuntimeError& e) {
+    env_.store.prompter.MsgBox(e.Description(), vbCritical | vbOKOnly, "Equation.Edit");
+    try {
+      ws->Rollback();
+      results.Requery();
+    } catch (const vb::RuntimeError&) {
+    }
+    return false;
+  }
+  return true;
+}
+
+bool EquEditor::OkClick() {
+  if (static_cast<int>(lines.size()) > kMaxEditorLines) {
+    env_.store.prompter.MsgBox(Message("EquLines"), vbCritical | vbOKOnly);
+    return false;
+  }
+  if (env_.store.prompter.MsgBox("Close And Save Changes", vbQuestion | vbOKCancel) != vbOK) return false;
+  ShowSelectedItem();
+  EditAccepted = true;
+  return true;
+}
+
+bool EquEditor::CancelClick() {
+  if (env_.store.prompter.MsgBox("Close And Loose Changes", vbCritical | vbOKCancel | vbDefaultButton2) != vbOK)
+    return false;
+  EditAccepted = false;
+  return true;
+}
+
+// --- The list -------------------------------------------------------------------
+
+void EquEditor::ListClick(int index) {
+  selected = index >= 0 && index < static_cast<int>(lines.size()) ? index : -1;
+  cmdDeleteEnabled = lines.size() >= 2 && selected >= 0 && selected != static_cast<int>(lines.size()) - 1;
+  ShowSelectedItem();
+  HighlightCommandKey();
+}
+
+void EquEditor::Refresh() {
+  ListClick(selected);
+  SimulateAll();
+}
+
+void EquEditor::InsertLine(const std::string& line) { InsertLineAt(selected, line); }
+
+void EquEditor::InsertLineAt(int at, const std::string& line) {
+  at = std::clamp(at, 0, static_cast<int>(lines.size()));
+  lines.insert(lines.begin() + at, line);
+  // The selection stays on the line it was on, now one lower.
+  if (selected >= at) ++selected;
+}
+
+void EquEditor::ReplaceLines(const std::vector<std::string>& newLines) {
+  lines = newLines;
+  selected = lines.empty() ? -1 : 0;
+  Refresh();
+}
+
+bool EquEditor::IsLabelNameUnique(const std::string& name) {
+  if (selected < 0) return true;
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i)
+    if (Code(i) == ":" && vb::Right(Text(i), kLabelNameLength) == name) return false;
+  return true;
+}
+
+void EquEditor::RenameLabelReferences(const std::string& oldName, const std::string& newName) {
+  for (std::string& line : lines) {
+    const std::string code = LineCode(line);
+    if (rules_.RefersToLabel(code) && vb::Right(LineDisplay(line), kLabelNameLength) == oldName)
+      line = Mnemonic(code) + newName + kTab + code;
+  }
+}
+
+bool EquEditor::LabelUsed(const std::string& name) const {
+  for (const std::string& line : lines)
+    if (rules_.RefersToLabel(LineCode(line)) && vb::Right(LineDisplay(line), kLabelNameLength) == name) return true;
+  return false;
+}
+
+void EquEditor::DeleteLine(int index) { lines.erase(lines.begin() + index); }
+
+void EquEditor::DeleteClick() {
+  const int b = selected;
+  if (b < 0 || b >= static_cast<int>(lines.size())) return;
+  const std::string code = Code(b);
+  if (code == ":") {
+    const std::string name = vb::Right(Text(b), kLabelNameLength);
+    if (LabelUsed(name)) {
+      env_.store.prompter.MsgBox("Cannot delete as " + Text(b) + Message("EquLineUsed"), vbOKOnly);
+      cmdDeleteEnabled = false;
+      return;
+    }
+    DeleteLine(b);
+  } else if (const int slot = rules_.TableSlotOf(code); slot >= 0) {
+    DeleteLine(b);
+    bool stillUsed = false;
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) stillUsed = stillUsed || Code(i) == code;
+    if (!stillUsed) {
+      item.txtEdit = "None";
+      SimOptions.TableKey[static_cast<size_t>(slot)] = item.txtEdit;
+    }
+  } else if (code == " ") {
+    DeleteLine(b);
+    // Its companion goes with it wherever it stands; the last line is "<End>".
+    if (b < static_cast<int>(lines.size()) - 1 && Code(b) == ".") DeleteLine(b);
+  } else {
+    DeleteLine(b);
+  }
+  SimulateAll();
+  const int last = static_cast<int>(lines.size()) - 1;
+  if (lines.size() < 2) {
+    selected = -1;
+    cmdDeleteEnabled = false;
+    return;
+  }
+  if (b == last) ListClick(b - 1);
+  else if (b < last) ListClick(b);
+  else ListClick(0);
+}
+
+void EquEditor::LookUpClick() {
+  if (item.txtEditTag == "@") {
+    if (dialogs_.viewUser) EditChanged(dialogs_.viewUser(item.txtEdit));
+  } else if (item.txtEditTag == "K") {
+    std::string code = item.txtEdit;
+    if (!dialogs_.hotKeys || !dialogs_.hotKeys(code)) return;
+    if (selected >= 0 && selected < static_cast<int>(lines.size()))
+      lines[static_cast<size_t>(selected)] =
+          "If" + Mnemonic(code) + vb::Right(Text(selected), kLabelNameLength) + kTab + code;
+    EditChanged(code);
+  }
+}
+
+// --- Keypad ---------------------------------------------------------------------
+
+std::string EquEditor::MemoryRangeText(int memory) const {
+  const auto k = static_cast<size_t>(memory);
+  return registers.EngMins[k] + " to " + registers.EngMaxs[k] + " " + registers.EngUnits[k];
+}
+
+void EquEditor::SetInv(bool on) {
+  if (inv == on) return;
+  inv = on;
+  SetKeypadLayer();
+}
+
+void EquEditor::SetKeypadLayer() {
+  for (KeyFace& key : keys) {
+    key.highlighted = false;
+    for (const LayerPair& pair : rules_.Layers()) {
+      const bool match = inv ? key.tag == pair.normal : key.tag == pair.inv;
+      if (!match) continue;
+      key.tag = inv ? pair.inv : pair.normal;
+      const FaceChange& face = inv ? pair.toInv : pair.toNormal;
+      if (face.caption == FaceChange::Caption::Set) key.caption = face.text;
+      else if (face.caption == FaceChange::Caption::Mnemonic) key.caption = Mnemonic(key.tag);
+      if (face.setPicture) key.picture = face.picture;
+      break;
+    }
+  }
+}
+
+void EquEditor::KeyClick(int index) {
+  if (index < 0 || index >= kEditorKeys || !keysEnabled) return;
+  if (selected < 0) {
+    env_.store.prompter.MsgBox(Message("EquSelect"), vbInformation);
+    return;
+  }
+  rules_.PressKey(*this, keys[static_cast<size_t>(index)].tag);
+}
+
+bool EquEditor::Choose(int16_t& index, const std::vector<std::string>& options, const std::string& messageKey) {
+  return ChooseText(index, options, Message(messageKey));
+}
+
+bool EquEditor::ChooseText(int16_t& index, const std::vector<std::string>& options, const std::string& message) {
+  index = 0;
+  return dialogs_.run && dialogs_.run(index, options, env_.store.model.programTitle, message);
+}
+
+bool EquEditor::EditConstant(int u, const std::string& formCaption) {
+  const auto k = static_cast<size_t>(u);
+  std::vector<std::string> values{registers.ConValues[k],
+                                  registers.ConLabels[k] == kNotUsed ? "EntName" : registers.ConLabels[k]};
+  if (!dialogs_.fldsEdit ||
+      !dialogs_.fldsEdit(Message("EquCon"), values, {"Value", "Name"}, {-1, 8}, formCaption))
+    return false;
+  registers.ConValues[k] = values[0];
+  registers.ConLabels[k] = values[1];
+  return true;
+}
+
+void EquEditor::ShowCommandHelp(const std::string& code) { ShowHelperText(Message(rules_.HelpKey(code)), false, true); }
+
+void EquEditor::HighlightCommandKey() {
+  if (Replaying) return;
+  const EditorRules::KeyOfLine key = rules_.KeyOf(Code(selected));
+  if (key.layer >= 0) SetInv(key.layer == 1);
+  if (key.disableDelete) cmdDeleteEnabled = false;
+  for (KeyFace& face : keys) face.highlighted = !key.tag.empty() && face.tag == key.tag;
+}
+
+// --- Step simulation --------------------------------------------------------------
+
+void EquEditor::ResetSimulation() {
+  for (int i = 0; i < 4; ++i) SimMem[static_cast<size_t>(i)] = Source(i);
+  for (size_t i = 4; i < SimMem.size(); ++i) SimMem[i].clear();
+  for (std::string& t : SimTareText) t.clear();
+  relayRed = {false, false};
+  SimDepth = 0;
+  SimMessages.clear();
+  ReturnLine = -1;
+  SimLine = 0;
+  SimStopped = false;
+}
+
+bool EquEditor::StackPushPop(uint8_t op, const std::string& code) {
+  switch (op) {
+    case 0: break;
+    case 1: ++SimDepth; break;
+    case 2:
+      if (SimDepth == 11) SimDepth = 10;
+      if (SimDepth > 0) --SimDepth;
+      break;
+    default: return false;
+  }
+  if (SimDepth > 10) {
+    AppendMessage("Err " + Number(SimLine) + " " + Mnemonic(code) + "(S Overflow)");
+    SimDepth = 11;
+    return false;
+  }
+  if (SimDepth > 0) return true;
+  AppendMessage("Err " + Number(SimLine) + " " + Mnemonic(code) + "(S Empty)");
+  SimDepth = 0;
+  return false;
+}
+
+bool EquEditor::Pop2(const std::string& code, std::string& a, std::string& b) {
+  if (SimDepth < 2) {
+    SimMessages = Mnemonic(code) + "(Need 2 items on S)" + kCrLf;
+    return false;
+  }
+  if (!StackPushPop(2, code)) return false;
+  b = SimStack[SimDepth];
+  a = SimStack[static_cast<size_t>(SimDepth - 1)];
+  return true;
+}
+
+void EquEditor::Push(const std::string& reportCode, const std::string& text) {
+  if (StackPushPop(1, reportCode)) Top() = text;
+}
+
+std::string EquEditor::TopForQuestion(const std::string& code) {
+  if (SimDepth >= 1 && SimDepth <= 10) return Top();
+  StackPushPop(0, code);
+  return "?";
+}
+
+bool EquEditor::RuleA(bool flag, const std::string& question, bool replay) {
+  const auto step = static_cast<size_t>(SimStep);
+  if (!StepMode) return flag;
+  if (replay) return StepAnswer[step];
+  StepAnswer[step] = env_.store.prompter.MsgBox(question, vbQuestion | vbYesNo) == vbYes;
+  return StepAnswer[step];
+}
+
+void EquEditor::RuleB(bool flag, const std::string& question, bool replay) {
+  const auto step = static_cast<size_t>(SimStep);
+  StepConditional[step] = true;
+  bool jump = false;
+  if (!StepMode) jump = flag;
+  else if (replay) jump = StepAnswer[step];
+  else jump = StepAnswer[step] = env_.store.prompter.MsgBox(question, vbQuestion | vbYesNo) == vbYes;
+  if (jump) Jump();
+}
+
+void EquEditor::RuleC(bool flag, bool hotKeyJump, const std::string& question, const std::string& hotKeyCode,
+                      bool replay) {
+  const auto step = static_cast<size_t>(SimStep);
+  StepConditional[step] = true;
+  bool jump = false;
+  if (!StepMode) {
+    jump = hotKeyCode.empty() ? flag : hotKeyJump;
+  } else {
+    jump = replay ? StepAnswer[step] : env_.store.prompter.MsgBox(question, vbQuestion | vbYesNo) == vbYes;
+    if (!replay) StepAnswer[step] = jump;
+    if (jump && !hotKeyCode.empty()) simChkCaption = hotKeyCode;
+  }
+  if (jump) Jump();
+}
+
+void EquEditor::Jump() {
+  const std::string code = Code(SimLine);
+  const std::string target = vb::Right(Text(SimLine), kLabelNameLength);
+  // The back-replay stops before the latest jump; a run in Edit mode follows every one.
+  if (StepMode && code != "{" && SimStep == ReplayStopStep) return;
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+    if (Code(i) == ":" && vb::Right(Text(i), kLabelNameLength) == target) {
+      SimLine = static_cast<int16_t>(i - 1);
+      if (StepMode) StepSimulation(false, true, false);
+      return;
+    }
+  }
+  AppendMessage("Branch command on line " + Number(SimLine) + " line " + target + "not found. ");
+}
+
+void EquEditor::ApplyTare(const std::string& code, bool active) {
+  if (code.size() != 2 || code[0] != 't' || code[1] < '0' || code[1] > '7') return;
+  const auto n = static_cast<size_t>(code[1] - '0');
+  if (active) {
+    SimTareText[n] = Top();
+    SimMem[n] = Top();
+  } else {
+    Top() = "{" + Top() + "-" + Mnemonic(code) + "}";
+    SimMem[n] = Top();
+  }
+}
+
+void EquEditor::SimulateLine(bool replay) {
+  if (SimLine < 0 || SimLine >= static_cast<int>(lines.size()) || SimStep < 0 || SimStep >= kStepPositions) return;
+  const std::string code = Code(SimLine);
+  if (StepMode) ListClick(SimLine);
+  StepConditional[static_cast<size_t>(SimStep)] = false;
+  rules_.SimulateCode(*this, code, replay);
+}
+
+void EquEditor::SimulateAll() {
+  ResetSimulation();
+  SimStep = 0;
+  simChkCaption = SimOptions.SimHotKeyCode;
+  HadConditional = false;
+  const int count = static_cast<int>(lines.size());
+  while (count > 0) {
+    SimulateLine(false);
+    ++SimLine;
+    if (SimLine >= count) break;
+    ++SimStep;
+    if (SimStep >= EvalEquat::kRunLineLimit) {
+      env_.store.prompter.MsgBox(Message("EquLoop"), vbInformation | vbOKOnly);
+      break;
+    }
+    if (SimStopped) break;
+  }
+  EquShowResult();
+}
+
+// --- Step mode --------------------------------------------------------------------
+
+void EquEditor::EnableEditKeys(bool enabled) {
+  keysEnabled = enabled;
+  cmdDeleteEnabled = enabled;
+  cmdDeleteVisible = enabled;
+  stepButtonsVisible = !enabled;
+  stepForwardEnabled = !enabled;
+  stepBackEnabled = false;
+}
+
+void EquEditor::StepSimulation(bool back, bool forward, bool restart) {
+  const int count = static_cast<int>(lines.size());
+  if (restart) {
+    EnableEditKeys(false);
+    stepBackEnabled = false;
+    ResetSimulation();
+    SimStep = 0;
+    SimLine = 0;
+    ReplayStopStep = EvalEquat::kRunLineLimit;
+    loopReported_ = false;
+    SimulateLine(false);
+  } else if (forward) {
+    if (SimLine > count - 2) {
+      stepForwardEnabled = false;
+    } else if (SimStep >= kStepPositions - 1) {
+      // The last step position is taken: a further step would run past the answers.
+      stepForwardEnabled = false;
+    } else if (SimLine + 1 >= EvalEquat::kRunLineLimit) {
+      stepForwardEnabled = false;
+      env_.store.prompter.MsgBox(Message("EquLoop"), vbInformation | vbOKOnly);
+    } else {
+      ++SimLine;
+      ++SimStep;
+      SimulateLine(false);
+      if (SimStep >= kStepPositions - 1 && !SimStopped && !loopReported_) {
+        loopReported_ = true;
+        stepForwardEnabled = false;
+        env_.store.prompter.MsgBox(Message("EquLoop"), vbInformation | vbOKOnly);
+      }
+    }
+  } else if (back) {
+    if (SimStep > 0) {
+      stepForwardEnabled = true;
+      --SimStep;
+      ReplayStopStep = SimStep;
+    }
+    ResetSimulation();
+    SimLine = 0;
+    Replaying = true;
+    loopReported_ = false;
+    int i = std::min<int>(ReplayStopStep, kStepPositions - 1);
+    while (i > 0 && StepConditional[static_cast<size_t>(i)]) --i;
+    ReplayStopStep = static_cast<int16_t>(std::max(i, 0));
+    for (SimStep = 0; SimStep <= ReplayStopStep;) {
+      if (SimStep + 2 == ReplayStopStep) Replaying = false;
+      SimulateLine(true);
+      ++SimLine;
+      ++SimStep;
+    }
+    // A replay of one or two steps never reached the point where the lines show again.
+    Replaying = false;
+    --SimLine;
+    SimStep = ReplayStopStep;
+  }
+  EquShowResult();
+}
+
+void EquEditor::StepClick(int index) {
+  stepForwardEnabled = stepBackEnabled = false;
+  StepSimulation(index == 1, index == 0, false);
+  if (SimStep <= 0) {
+    stepBackEnabled = false;
+    StepSimulation(false, false, true);
+  } else {
+    stepBackEnabled = true;
+  }
+  stepForwardEnabled = selected < static_cast<int>(lines.size()) && !SimStopped && SimStep < kStepPositions - 1;
+}
+
+void EquEditor::SetMode(bool step) {
+  if (step) {
+    if (StepMode) return;
+    simulationOptionsEnabled = false;
+    StepMode = true;
+    if (LastStepPos != 0 && env_.store.prompter.MsgBox("Move To Last Step Position", vbYesNo) == vbYes) {
+      EnableEditKeys(false);
+      SimStep = static_cast<int16_t>(LastStepPos + 1);
+      StepSimulation(true, false, false);
+      stepBackEnabled = true;
+    } else {
+      StepSimulation(false, false, true);
+    }
+  } else {
+    if (!StepMode) return;
+    LastStepPos = SimStep;
+    simulationOptionsEnabled = true;
+    Replaying = false;
+    StepMode = false;
+    EnableEditKeys(true);
+    SimulateAll();
+  }
+}
+
+void EquEditor::SetBranch(int index) {
+  branchOption = index;
+  SimOptions.AssumeZero = index == 0;
+  SimOptions.AssumeLess = index == 1;
+  SimOptions.AssumeGreater = index == 2;
+  SimulateAll();
+}
+
+void EquEditor::SetControl(int index, bool ticked) {
+  if (index >= 0 && index < static_cast<int>(control.size())) {
+    control[static_cast<size_t>(index)] = ticked;
+    bool* fields[8] = {&SimOptions.CtlReset, &SimOptions.CtlTare,    &SimOptions.CtlHold,
+                       &SimOptions.CtlP1,    &SimOptions.CtlP2,      &SimOptions.CtlRelay1,
+                       &SimOptions.CtlRelay2, &SimOptions.CtlHotKey};
+    *fields[index] = ticked;
+  }
+  SimulateAll();
+}
+
+void EquEditor::SimHkClick() {
+  std::string code = SimOptions.SimHotKeyCode;
+  const bool ok = dialogs_.hotKeys && dialogs_.hotKeys(code);
+  code.resize(5, ' ');
+  SimOptions.SimHotKeyCode = code;
+  if (ok) simHkCaption = code;
+  SimulateAll();
+}
+
+void EquEditor::EquShowResult() {
+  try {
+    if (SimDepth > 10) SimDepth = 10;
+    std::string stack;
+    for (int e = SimDepth; e >= 1; --e) stack += "S(" + Number(e) + ")=" + SimStack[static_cast<size_t>(e - 1)] + kCrLf;
+    stackText = SimMessages + stack;
+
+    std::string mem;
+    for (int i = 0; i < 4; ++i)
+      if (SimMem[static_cast<size_t>(i)] != Source(i)) mem += Source(i) + "=" + SimMem[static_cast<size_t>(i)] + kCrLf;
+    for (int i = 4; i <= 9; ++i)
+      if (!SimMem[static_cast<size_t>(i)].empty()) mem += Source(i) + "=" + SimMem[static_cast<size_t>(i)] + kCrLf;
+    for (int v = 0; v < 22; ++v)
+      if (!SimMem[static_cast<size_t>(v + 10)].empty()) mem += "V" + Number(v) + "=" + SimMem[static_cast<size_t>(v + 10)] + kCrLf;
+    for (int t = 0; t < 8; ++t)
+      if (!SimTareText[static_cast<size_t>(t)].empty()) mem += "Tare" + Number(t) + "=" + SimTareText[static_cast<size_t>(t)] + kCrLf;
+    memoryResultsRed = false;
+
+    const ProgramList list(lines);
+    std::string result;
+    if (!StepMode) {
+      if (chkEauto) {
+        AutoEvaluated = EvalEquat::AutoEvaluate(sim_, env_.store.prompter, registers.ConValues, registers.EngMaxs,
+                                                registers.EngMins, list, result, SimOptions);
+        if (!AutoEvaluated) memoryResultsRed = true;
+      } else {
+        AutoEvaluated = false;
+        result = "Auto Evaluate Disabled !!";
+      }
+      memoryText = mem + result;
+    } else {
+      AutoEvaluated = false;
+      std::array<vb::Single, 32> memValues{};
+      std::array<bool, 32> memInt{};
+      for (size_t i = 0; i < 32; ++i) {
+        memValues[i] = static_cast<vb::Single>(vb::Val(txtMemIn[i]));
+        memInt[i] = Inthk[i];
+        memInTip[i] = i >= 10 ? registers.VarNames[i - 10] : registers.EngUnits[i];
+      }
+      std::array<vb::Single, 10> conValues{};
+      std::array<bool, 10> conInt{};
+      for (size_t i = 0; i < 10; ++i) {
+        conValues[i] = vb::CSng(vb::Value(txtCon[i]));
+        conInt[i] = InCon[i];
+        conTip[i] = registers.ConLabels[i];
+      }
+      std::vector<bool> answers(StepAnswer.begin(), StepAnswer.end());
+      vb::Integer last = SimStep;
+      if (!EvalEquat::EvaluateWithInitialValues(sim_, conValues, conInt, memValues, memInt, list, result, answers,
+                                                last, SimOptions.TableKey))
+        memoryResultsRed = true;
+      memoryText = result + kCrLf + mem;
+    }
+    lastResultError_.clear();
+  } catch (const vb::RuntimeError& e) {
+    // A box that stays wrong while the user types is reported once.
+    if (e.Description() != lastResultError_)
+      env_.store.prompter.MsgBox(e.Description(), vbCritical | vbOKOnly, "Equation.EquShowResult");
+    lastResultError_ = e.Description();
+  }
+}
+
+std::string EquEditor::MemLabel(int i) {
+  static const char* const kInputs[4] = {"CH1", "CH2", "P1", "P2"};
+  if (i < 4) return kInputs[i];
+  if (i < 10) return "M" + Number(i);
+  return "V" + Number(i - 10);
+}
+
+std::string EquEditor::ConLabel(int i) { return i == 9 ? "J" : std::string(1, static_cast<char>('a' + i)); }
+
+void EquEditor::CheckEvaluateMsg() {
+  if (!StepMode) return;
+  std::string msg;
+  bool failed = false;
+  for (int i = 0; i < kMemInBoxes; ++i) {
+    const auto k = static_cast<size_t>(i);
+    labMemRed[k] = !modVyrWiz::CheckNumeric(txtMemIn[k], msg, MemLabel(i));
+    failed = failed || labMemRed[k];
+  }
+  for (int i = 0; i < kConBoxes; ++i) {
+    const auto k = static_cast<size_t>(i);
+    labConRed[k] = !modVyrWiz::CheckNumeric(txtCon[k], msg, ConLabel(i));
+    failed = failed || labConRed[k];
+  }
+  ShowHelperText(failed ? msg : Message("EquStp"), false, true);
+  EquShowResult();
+}
+
+void EquEditor::SetMemIn(int i, const std::string& text) {
+  txtMemIn[static_cast<size_t>(i)] = text;
+  CheckEvaluateMsg();
+}
+void EquEditor::SetMemInt(int i, bool ticked) {
+  Inthk[static_cast<size_t>(i)] = ticked;
+  CheckEvaluateMsg();
+}
+void EquEditor::SetCon(int i, const std::string& text) {
+  txtCon[static_cast<size_t>(i)] = text;
+  CheckEvaluateMsg();
+}
+void EquEditor::SetConInt(int i, bool ticked) {
+  InCon[static_cast<size_t>(i)] = ticked;
+  CheckEvaluateMsg();
+}
+
+// --- Item editor ------------------------------------------------------------------
+
+void EquEditor::ShowSelectedItem() {
+  if (Replaying) return;
+  if (!item.labEditRed) {
+    const auto n = static_cast<size_t>(std::clamp(static_cast<int>(vb::Val(item.labEditTag)), 0, 31));
+    const std::string& tag = item.txtEditTag;
+    if (tag == "E" && n < 10) {
+      registers.EngUnits[n] = item.txtEdit;
+      if (!AutoEvaluated) {
+        if (!item.labRangeRed[0] && item.txtRangeEnabled[0]) registers.EngMins[n] = item.txtRange[0];
+        if (!item.labRangeRed[1] && item.txtRangeEnabled[1]) registers.EngMaxs[n] = item.txtRange[1];
+      }
+    } else if ((tag == "C" || tag == "Mc") && n < 10) {
+      registers.ConValues[n] = item.txtRange[1];
+      registers.ConLabels[n] = item.txtEdit;
+    } else if (tag == "V" && n < 22) {
+      registers.VarNames[n] = item.txtEdit;
+    } else if (tag == "@" && n < 4) {
+      SimOptions.TableKey[n] = item.txtEdit;
+    }
+  }
+  item = ItemEditor{};
+  if (lines.empty()) return;
+  const int line = selected >= 0 ? selected : static_cast<int>(lines.size()) - 1;
+  const std::string code = Code(line);
+  programListCaption = "Program List - " + Number(line + 1);
+  ShowCommandHelp(code);
+  const LineItem what = rules_.ItemOf(code);
+  const auto n = static_cast<size_t>(what.index);
+  switch (what.kind) {
+    case ItemKind::Constant:
+      item.labRange[0] = "Constant " + code.substr(code.size() - 1);
+      item.labRangeVisible[0] = true;
+      item.labRange[1] = "Value ";
+      item.labRangeVisible[1] = true;
+      item.txtRangeMaxLength[1] = 12;
+      item.txtRangeEnabled[1] = true;
+      item.txtRange[1] = registers.ConValues[n];
+      item.txtEdit = registers.ConLabels[n];
+      item.txtEditLocked = false;
+      item.txtEditTag = code[0] == 'M' ? "Mc" : "C";
+      item.labEdit = "Name";
+      item.labEditTag = Number(what.index);
+      EditChanged(item.txtEdit);
+      break;
+    case ItemKind::Memory:
+      item.labEdit = "Engineering Unit";
+      item.labEditTag = Number(what.index);
+      item.txtEdit = registers.EngUnits[n];
+      item.txtEditLocked = false;
+      item.txtEditTag = "E";
+      item.txtRangeEnabled = {true, true};
+      item.txtRange = {registers.EngMins[n], registers.EngMaxs[n]};
+      EditChanged(item.txtEdit);
+      break;
+    case ItemKind::Variable:
+      item.labRange[0] = "Variable " + Number(what.index);
+      item.labRangeVisible[0] = true;
+      item.txtEdit = registers.VarNames[n];
+      item.txtEditLocked = false;
+      item.txtEditTag = "V";
+      item.labEdit = "Name";
+      item.labEditTag = Number(what.index);
+      EditChanged(item.txtEdit);
+      break;
+    case ItemKind::HotKey:
+      item.labEdit = "Hot Key";
+      item.labEditTag = "K";
+      item.txtEdit = code;
+      item.txtEditTag = "K";
+      item.lookUpVisible = true;
+      EditChanged(item.txtEdit);
+      break;
+    case ItemKind::Table:
+      item.labEdit = "Table Key";
+      item.labEditTag = Number(what.index);
+      item.txtEdit = SimOptions.TableKey[n];
+      item.txtEditTag = "@";
+      item.lookUpVisible = true;
+      break;
+    case ItemKind::None: break;
+  }
+  EquShowResult();
+}
+
+void EquEditor::EditChanged(const std::string& text) {
+  item.txtEdit = text;
+  const std::string& tag = item.txtEditTag;
+  if (tag == "E") {
+    if (!item.txtEditEnabled) {
+      item.labEditRed = false;
+      return;
+    }
+    item.labRange = {"Min:", "Max:"};
+    if (!text.empty()) {
+      item.labEditRed = false;
+      item.labRangeVisible = {true, true};
+      item.txtRangeVisible = {true, true};
+      item.labRangeRed = {false, false};
+      RangeCheck(0);
+    } else {
+      ShowHelperText("Engineering units cannot be zero length", true, false);
+      item.labEditRed = true;
+    }
+  } else if (tag == "C" || tag == "Mc") {
+    item.txtRangeVisible[1] = true;
+    RangeCheck(1);
+  } else if (tag == "@") {
+    if (text == "None") {
+      item.lookUpTip = "Add new or select existing table";
+      item.labEditRed = true;
+      return;
+    }
+    std::unique_ptr<platform::db::Recordset> rs;
+    std::string said;
+    bool isSystem = false;
+    if (modVyrScript::OpenLookTable(env_.store, rs, text, said, isSystem)) {
+      item.txtEditTip = said;
+      item.lookUpTip = "View/Add/Edit User defined linearisation table";
+      item.labEditRed = false;
+    } else {
+      ShowHelperText(said, true, false);
+      item.labEditRed = true;
+    }
+  }
+}
+
+void EquEditor::RangeChanged(int index, const std::string& text) {
+  item.txtRange[static_cast<size_t>(index)] = text;
+  RangeCheck(index);
+}
+
+void EquEditor::RangeCheck(int /*index*/) {
+  std::string msg;
+  std::string helpKey;
+  const std::string& tag = item.txtEditTag;
+  if (tag == "E") {
+    for (size_t i = 0; i < 2; ++i) {
+      item.labRangeRed[i] = item.txtRangeEnabled[i] && !modVyrWiz::CheckNumeric(item.txtRange[i], msg, item.labRange[i]);
+    }
+    if (item.txtRange[0] == item.txtRange[1] && item.txtRangeEnabled[1]) {
+      msg += item.labRange[0] + item.labRange[1] + " " + " must be different.";
+      item.labRangeRed = {true, true};
+    }
+    if (msg.empty()) {
+      ShowHelperText(Message(vb::Left(Text(selected), 1) == "R" ? "EquRead" : "EquSave"), false, true);
+      return;
+    }
+    helpKey = "EquRange";
+  } else if (tag == "C" || tag == "Mc") {
+    const std::string key = tag == "C" ? "EquCon" : "EquConS";
+    if (item.txtRangeVisible[1] && !modVyrWiz::CheckNumeric(item.txtRange[1], msg, item.labRange[0])) {
+      item.labRangeRed[0] = true;
+      helpKey = key;
+    } else {
+      item.labRangeRed[0] = false;
+      ShowHelperText(Message(key), false, true);
+      return;
+    }
+  } else {
+    return;
+  }
+  ShowHelperText(msg + kCrLf + Message(helpKey), true, false);
+}
+
+// --- Evaluation period --------------------------------------------------------
+
+void EquEditor::SetEval(int index, bool ticked) {
+  chkEval[static_cast<size_t>(index)] = ticked;
+  UpdateTimerBox();
+}
+
+void EquEditor::EvalTextChanged(const std::string& text) {
+  txtEval = text;
+  timerWarningEnabled = false;
+  if (vb::IsNumeric(vb::Value(text))) {
+    std::string msg;
+    if (!modVyrWiz::CheckNumeric(text, msg, std::string("Equation evaluate on.."))) {
+      ShowHelperText(msg, true, false);
+      frmEvalRed = true;
+      return;
+    }
+    const double value = vb::CDbl(vb::Value(text));
+    if (value >= 0.005 && value <= 160) {
+      frmEvalRed = false;
+      timerWarningEnabled = value < 0.1;
+      return;
+    }
+  }
+  frmEvalRed = true;
+  ShowHelperText(Message("EquTimEr"), true, false);
+}
+
+void EquEditor::TimerWarningClick() {
+  if (dialogs_.showMsg) dialogs_.showMsg(Message("EquTimFt"));
+}
+
+// --- Help box -------------------------------------------------------------------
+
+void EquEditor::ShowHelperText(const std::string& text, bool force, bool onlyWhenEditOk) {
+  if (force) SetHelpOption(0);
+  if (helpOption != 0) return;
+  if (force || (onlyWhenEditOk && !item.labEditRed)) helpText = text;
+}
+
+void EquEditor::SetHelpOption(int index) {
+  helpOption = index;
+  if (index == 1) helpText = EquDescription.substr(0, std::min(EquDescription.size(), kDescriptionLimit));
+  else helpText = Message("EquHelp");
+}
+
+void EquEditor::HelpBoxChanged(const std::string& text) {
+  helpText = text;
+  if (helpOption == 1) EquDescription = text;
+}
+
+void EquEditor::MouseOverHelp(const std::string& key) {
+  if (!key.empty()) ShowHelperText(Message(key), false, true);
+}
+
+}  // namespace vyr::modEquShared
