@@ -7,6 +7,7 @@
 #include "vyr/core/forms/FileDialogsQt.h"
 #include "vyr/core/forms/VyrTerm.h"
 #include "vyr/core/forms/VyrTermMenus.h"
+#include "vyr/editors/forms/MemMap.h"
 #include "vyr/records/ExchangeEnv.h"
 #include "vyr/records/TableFile.h"
 
@@ -24,6 +25,7 @@ MainWindowEditors::MainWindowEditors(VyrTerm& main, Session& session)
     connect(item, &QAction::triggered, this, [this] { ViewAll(&main_, Services()); });
   }
   menus.viewUser = [this](const std::string& cde) { ViewUser(&main_, Services(), cde, ""); };
+  AttachMemMap(main, session, this);
 }
 
 MainWindowEditors::~MainWindowEditors() = default;

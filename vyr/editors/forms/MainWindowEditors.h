@@ -1,7 +1,8 @@
 #pragma once
 // The lookup-table editor in a program's main window: Edit > "Lookup Tables"
 // opens it on every table, and an imported table file opens it on the new
-// table (the menus' viewUser). It lives as long as the window, as its child.
+// table (the menus' viewUser); Edit > "Mem Map" opens the memory-map editor
+// of the debug programs. It lives as long as the window, as its child.
 #include <QObject>
 #include <memory>
 
