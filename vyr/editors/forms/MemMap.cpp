@@ -135,6 +135,7 @@ void MemMap::BuildControls() {
 
 void MemMap::SetTest(const std::string& text) {
   txtTest->setText(ToQt(text));
+  txtTest->setCursorPosition(0);  // a long statement shows its beginning
   txtTest->repaint();
 }
 
