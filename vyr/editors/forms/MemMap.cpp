@@ -186,17 +186,23 @@ void MemMap::Detach() {
 
 void MemMap::FillBoundFields() {
   platform::db::Recordset& rs = services_.memMapRs;
-  shown_ = attached_ && rs.HasCurrent();
-  for (int i = 0; i < 8; ++i) {
-    QString text;
-    if (shown_) {
+  std::array<QString, 8> texts{};
+  try {
+    shown_ = attached_ && rs.HasCurrent();
+    for (int i = 0; shown_ && i < 8; ++i) {
       const std::string value = modVyr::VarToStr(rs.Get(kBound[i].field));
-      text = kBound[i].multiLine ? ToQtLines(value) : ToQt(value);
+      texts[static_cast<size_t>(i)] = kBound[i].multiLine ? ToQtLines(value) : ToQt(value);
     }
-    SetBoxText(i, text);
-    filled_[static_cast<size_t>(i)] = text;
+    if (shown_) shownRow_ = rs.GetBookmark();
+  } catch (const vb::RuntimeError&) {
+    // A row that went while it was shown (another user of MemMapRs): the boxes show none.
+    shown_ = false;
+    texts = {};
   }
-  if (shown_) shownRow_ = rs.GetBookmark();
+  for (int i = 0; i < 8; ++i) {
+    SetBoxText(i, texts[static_cast<size_t>(i)]);
+    filled_[static_cast<size_t>(i)] = texts[static_cast<size_t>(i)];
+  }
 }
 
 bool MemMap::SaveBoundFields() {
