@@ -14,7 +14,6 @@ sys.path.insert(0, HERE)
 import schema  # noqa: E402
 import sqlout  # noqa: E402
 import memmap  # noqa: E402
-import bytemap  # noqa: E402
 import defs  # noqa: E402
 import messages  # noqa: E402
 
@@ -38,16 +37,13 @@ def front_sql(model):
 
 def files(model):
     mm = memmap.build(model)
-    look, run_rows, run_look, groups = bytemap.rebuild(mm)
     out = {}
     out["data-010-schema.sql"] = schema_sql(model, "data")
     out["data-020-rows.sql"] = defs.data_sql(model)
     out["edit-010-schema.sql"] = schema_sql(model, "front") + schema_sql(model, "edit") + queries_sql(model, "edit")
-    out["edit-020-memmap.sql"] = memmap.sql(model, mm, groups)
-    out["edit-030-bytemap.sql"] = bytemap.edit_sql(look, run_rows, run_look)
+    out["edit-020-memmap.sql"] = memmap.sql(model, mm)
     out["edit-040-definitions.sql"] = front_sql(model) + defs.edit_sql(model)
     out["run-010-schema.sql"] = schema_sql(model, "front") + queries_sql(model, "run")
-    out["run-030-bytemap.sql"] = bytemap.run_sql(run_rows, run_look)
     out["run-040-definitions.sql"] = front_sql(model)
     return {name: sqlout.HEADER + "BEGIN;\n" + text + "COMMIT;\n" for name, text in out.items()}
 

@@ -4,7 +4,35 @@ An item is placed at the group's next free address unless it names its own; cell
 bytes start on an even and a 4-byte boundary, texts of 8 characters or more on a 4-byte one, so
 that the reads of 4-byte words and 8-character text pieces meet cell starts."""
 import sqlout
-from bytemap import data_type_size, from_hex, hex16
+
+
+def data_type_size(dt, model):
+    """Sizes for the layout; the rebuild that makes the byte map uses the programs' own."""
+    if dt in (1, 2, 12):
+        return 2
+    if dt in (3, 4, 14):
+        return 4
+    if dt in (5, 11, 20, 22, 24, 26, 27, 28, 31, 32):
+        return 1
+    if 51 <= dt <= 58:
+        return dt - 50
+    if 59 <= dt <= (73 if model == "merin" else 98):
+        return 8 * (dt - 57)
+    if dt == 99:
+        return 328
+    return 0
+
+
+def hex16(value):
+    """Upper-case hex of a 16-bit value without leading zeros; negatives as four-digit two's complement."""
+    return format(value & 0xFFFF, "X")
+
+
+def from_hex(text):
+    value = int(text, 16)
+    if len(text) <= 4 and value >= 0x8000:
+        value -= 0x10000
+    return value
 
 
 class Item:
@@ -94,17 +122,19 @@ def build(model):
     return mm
 
 
-def sql(model, mm, groups):
+def sql(model, mm):
+    """The items and groups as the editor keeps them; the decimal addresses, the groups' hole lists,
+    the byte map and the run tables are made at build time by the programs' rebuild (vyr_rebuildmap)."""
     dt_rows = data_types(model)
-    items = [(it.key, it.description, it.addhex, float(from_hex(it.addhex)), it.dt, it.about, it.head)
-             for it in mm.items]
+    items = [(it.key, it.description, it.addhex, None, it.dt, it.about, it.head) for it in mm.items]
     item_cols = ["MemKey", "Description", "AddHex", "AddDec", "DT", "MemAbout", "Head"]
     if model == "merin":
         # the address step of "Make Multible Entries" is the size of Length: the item's own type
         items = [row + (row[4],) for row in items]
         item_cols.append("Length")
     first = {from_hex(it.addhex): it.key for it in mm.items if it.head}
-    grp = [(g.sthex, g.enhex, st, en, first[st], True, g.description, about) for g, st, en, about in groups]
+    grp = [(g.sthex, g.enhex, None, None, first[from_hex(g.sthex)], True, g.description, None)
+           for g in sorted(mm.groups, key=lambda g: from_hex(g.sthex))]
     return (sqlout.inserts("DtEdit", ["DT", "DtDescription", "About"], dt_rows)
             + sqlout.inserts("MemGroupEdit",
                              ["StHex", "EnHex", "StDec", "EnDec", "MemKey", "Head", "Description", "MemAbout"], grp)

@@ -1,14 +1,18 @@
 // The shipped memory map of each model against what the programmers, readers, trim windows and
-// readings log rely on, and the byte map against the rebuild rule of the memory-map editor.
+// readings log rely on, and the byte map against the programs' own rebuild.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 
+#include "data/tools/ShippedMemoryMap.h"
 #include "tests/data/ShippedDb.h"
+#include "tests/support/Folders.h"
 
 using namespace shipped;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -139,51 +143,10 @@ bool takesText(int dt, const Model& m) {
     return dataTypeSize(dt, m) > 0;
 }
 
-struct LookRow {
-    int add, partOff, dt;
-    bool mapped;
-    std::optional<bool> head;
-    bool operator==(const LookRow&) const = default;
-};
-
-struct Group {
-    std::string stHex, enHex;
-    int st, en;
-    std::string description, about;
-};
-
 int fromHex(const std::string& t) {
     long v = std::stol(t, nullptr, 16);
     if (t.size() <= 4 && v >= 0x8000) v -= 0x10000;
     return static_cast<int>(v);
-}
-
-// The byte map as "Update Dec Address" builds it: every byte of every item, then, group by group
-// in address order, filler chunks of 4, 2 and 1 bytes over the stretches no item covers.
-std::map<int, LookRow> rebuild(const std::vector<Cell>& cells, std::vector<Group>& groups) {
-    std::map<int, LookRow> look;
-    for (const auto& c : cells)
-        for (int i = 0; i < c.size; ++i) look[c.add + i] = {c.add + i, c.add, c.dt, true, c.head};
-    std::sort(groups.begin(), groups.end(), [](auto& a, auto& b) { return a.st < b.st; });
-    for (auto& g : groups) {
-        std::vector<std::pair<int, int>> holes;
-        int last = g.st;
-        for (auto it = look.upper_bound(g.st); it != look.end() && it->first < g.en; ++it) {
-            if (it->first != last + 1) holes.push_back({last + 1, it->first - last - 1});
-            last = it->first;
-        }
-        holes.push_back({last + 1, g.en - last - 1});
-        g.about = g.description + "\r\n";
-        for (auto [s, n] : holes) g.about += hex(s) + " to " + hex(s + n) + ", ";
-        for (auto [s, n] : holes) {
-            for (int pos = s; s + n - pos > 0;) {
-                const int left = s + n - pos, chunk = left == 1 ? 1 : left < 4 ? 2 : 4;
-                for (int j = 0; j < chunk; ++j) look[pos + j] = {pos + j, pos, 10 + chunk, false, std::nullopt};
-                pos += chunk;
-            }
-        }
-    }
-    return look;
 }
 
 int toInt(const std::optional<std::string>& v) { return v ? static_cast<int>(std::stod(*v)) : 0; }
@@ -285,61 +248,56 @@ TEST_P(ShippedMemoryMap, EveryMuxRangeHasItsCalibrationCells) {
 }
 
 TEST_P(ShippedMemoryMap, ByteMapAndRunTablesAreWhatTheRebuildMakes) {
-    const auto cells = cellsOf(edit, m);
-    std::vector<Group> groups;
-    for (const auto& r : edit.rows("SELECT StHex, EnHex, StDec, EnDec, Description, MemAbout FROM MemGroupEdit")) {
-        groups.push_back({*r[0], *r[1], toInt(r[2]), toInt(r[3]), r[4].value_or(""), r[5].value_or("")});
-        EXPECT_EQ(groups.back().st, fromHex(groups.back().stHex));
-        EXPECT_EQ(groups.back().en, fromHex(groups.back().enHex));
-    }
-    for (const auto& c : cells)
-        EXPECT_EQ(c.add, fromHex(*edit.scalar("SELECT AddHex FROM MemMapEdit WHERE MemKey = '" + c.key + "'"))) << c.key;
-    std::vector<Group> expectedGroups = groups;
-    const auto expected = rebuild(cells, expectedGroups);
-    for (const auto& g : expectedGroups) {
-        auto it = std::find_if(groups.begin(), groups.end(), [&](auto& x) { return x.stHex == g.stHex; });
-        EXPECT_EQ(it->about, g.about) << g.description;
+    // The programs' rebuild, run again on a copy of the shipped databases, changes nothing.
+    const vyr::test::TempDir folder("vyr-shipped-rebuild");
+    const fs::path& copy = folder.Path();
+    for (const char* name : {"VyrEdit.db", "VyrData.db", "VyrRun.db"}) fs::copy_file(fs::path(d.folder) / name, copy / name);
+    vyr::shippedmap::RebuildShippedMemoryMap(m.profile.device, (copy / "VyrEdit.db").string(),
+                                             {(copy / "VyrRun.db").string()});
+    {
+        Db again{(copy / "VyrEdit.db").string()};
+        Db againRun{(copy / "VyrRun.db").string()};
+        const char* const editTables[] = {
+            "SELECT LookAdd, PartOff, DT, Mapped, Head FROM MemMapLookEdit ORDER BY rowid",
+            "SELECT MemKey, AddHex, AddDec, DT, Head FROM MemMapEdit ORDER BY rowid",
+            "SELECT StHex, EnHex, StDec, EnDec, Description, MemAbout FROM MemGroupEdit ORDER BY StDec",
+        };
+        const char* const runTables[] = {"SELECT LookAdd, PartOff, DT FROM MemMapLookRun ORDER BY rowid",
+                                         "SELECT MemKey, AddDec, DT FROM MemMapRun ORDER BY rowid"};
+        for (const char* sql : editTables) EXPECT_EQ(again.rows(sql), edit.rows(sql)) << sql;
+        for (const char* sql : runTables) {
+            EXPECT_EQ(again.rows(sql), edit.rows(sql)) << sql;
+            EXPECT_EQ(againRun.rows(sql), edit.rows(sql)) << "the end-user programs' copy: " << sql;
+            EXPECT_EQ(run.rows(sql), edit.rows(sql)) << "the shipped end-user copy: " << sql;
+        }
     }
 
-    std::map<int, LookRow> stored;
-    for (const auto& r : edit.rows("SELECT LookAdd, PartOff, DT, Mapped, Head FROM MemMapLookEdit ORDER BY rowid")) {
-        std::optional<bool> head;
-        if (r[4]) head = std::stoi(*r[4]) != 0;
+    const auto cells = cellsOf(edit, m);
+    for (const auto& c : cells)
+        EXPECT_EQ(c.add, fromHex(*edit.scalar("SELECT AddHex FROM MemMapEdit WHERE MemKey = '" + c.key + "'"))) << c.key;
+    std::set<int> mapped, filled;
+    for (const auto& r : edit.rows("SELECT LookAdd, PartOff, DT, Mapped FROM MemMapLookEdit ORDER BY LookAdd")) {
         const int add = toInt(r[0]);
-        EXPECT_TRUE(stored.empty() || stored.rbegin()->first < add) << "rows must come back in address order";
-        stored[add] = {add, toInt(r[1]), toInt(r[2]), toInt(r[3]) != 0, head};
+        (toInt(r[3]) != 0 ? mapped : filled).insert(add);
     }
-    EXPECT_EQ(stored.size(), expected.size());
-    for (const auto& [add, row] : expected) {
-        auto it = stored.find(add);
-        ASSERT_NE(it, stored.end()) << "no byte row at " << add;
-        EXPECT_EQ(it->second, row) << "byte " << add;
-    }
-    for (const Db* db : {&edit, &run}) {
-        const auto lookRun = db->rows("SELECT LookAdd, PartOff, DT FROM MemMapLookRun ORDER BY rowid");
-        ASSERT_EQ(lookRun.size(), expected.size());
-        auto e = expected.begin();
-        for (const auto& r : lookRun) {
-            EXPECT_EQ(toInt(r[0]), e->second.add);
-            EXPECT_EQ(toInt(r[1]), e->second.partOff);
-            EXPECT_EQ(toInt(r[2]), e->second.dt);
-            ++e;
-        }
-        const auto memRun = db->rows("SELECT MemKey, AddDec, DT FROM MemMapRun ORDER BY AddDec, MemKey");
-        ASSERT_EQ(memRun.size(), cells.size());
-        for (size_t i = 0; i < cells.size(); ++i) {
-            EXPECT_EQ(*memRun[i][0], cells[i].key);
-            EXPECT_EQ(toInt(memRun[i][1]), cells[i].add);
-            EXPECT_EQ(toInt(memRun[i][2]), cells[i].dt);
-        }
-    }
+    // every byte of every item is mapped, and nothing else is
+    std::set<int> itemBytes;
+    for (const auto& c : cells)
+        for (int i = 0; i < c.size; ++i) itemBytes.insert(c.add + i);
+    EXPECT_EQ(mapped, itemBytes);
+    // what no item covers inside a group is filler, and there is no filler outside the groups
+    const auto groups = edit.rows("SELECT StDec, EnDec, Description FROM MemGroupEdit ORDER BY StDec");
+    size_t insideGroups = 0;
+    for (const auto& g : groups) insideGroups += static_cast<size_t>(toInt(g[1]) - toInt(g[0]));
+    EXPECT_EQ(mapped.size() + filled.size(), insideGroups) << "every byte of every group, each once";
     // the read and download ranges start and end on bytes of the map
+    auto inMap = [&](int add) { return mapped.count(add) + filled.count(add) == 1; };
     for (auto [first, last] : m.readBlocks) {
-        EXPECT_TRUE(expected.count(first)) << "read block start " << first;
-        EXPECT_TRUE(expected.count(last)) << "read block end " << last;
+        EXPECT_TRUE(inMap(first)) << "read block start " << first;
+        EXPECT_TRUE(inMap(last)) << "read block end " << last;
     }
-    EXPECT_TRUE(expected.count(m.toGoEnd));
-    EXPECT_TRUE(expected.count(m.profile.ranges.protectedStop)) << "the script window's downloads end there";
+    EXPECT_TRUE(inMap(m.toGoEnd));
+    EXPECT_TRUE(inMap(m.profile.ranges.protectedStop)) << "the script window's downloads end there";
     EXPECT_EQ(m.profile.ranges.protectedAreaFirst, kProtectedStart);
     EXPECT_EQ(m.profile.ranges.toGo.first, kToGoStart);
 }

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "data/tools/ShippedMemoryMap.h"
 #include "vyr/core/DataTypeSize.h"
 
 namespace fs = std::filesystem;
@@ -161,6 +162,7 @@ const Databases& databasesOf(const Model& m) {
         if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary folder");
         temporary.paths.push_back(tmpl);
         assemble(fs::path(VYR_DATA_SOURCE_DIR) / m.name, tmpl);
+        vyr::shippedmap::RebuildShippedMemoryMap(m.profile.device, tmpl + "/VyrEdit.db", {tmpl + "/VyrRun.db"});
         d = {tmpl, false};
     }
     return cache.emplace(m.name, d).first->second;

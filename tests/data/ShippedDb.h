@@ -50,7 +50,8 @@ struct Databases {
     bool built;          // false: assembled here from the SQL sources
 };
 // The model's shipped databases: build/bin/data/<model> when the build made them, otherwise
-// assembled once into a temporary folder from data/<model>/*.sql by the same file convention.
+// assembled once into a temporary folder from data/<model>/*.sql by the same file convention and
+// the same rebuild of the memory map.
 const Databases& databasesOf(const Model& m);
 
 struct Cell {

@@ -25,6 +25,7 @@ void ApplyMerin(Model& m) {
   m.ranges.keepImageClearToGo = AddressRange{3072, 12287};
 
   m.dataTypes.lastSizedText = 73;
+  m.memMapStepField = "Length";
   m.dataTypes.decoderKnowsType25 = false;
   m.dataTypes.shortRunAsWholeWord = true;
 

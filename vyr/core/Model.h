@@ -152,6 +152,9 @@ struct Model {
   std::string workgroupBaseName = "System";
   // MemMapRs: the stored query of the debug programs or the run table.
   std::string memMapSource = "MemMapEditQ";
+  // The memory-map editor's "Make Multible Entries" steps by the size of the
+  // DataType code in this field of the item (Merin: its own "Length").
+  std::string memMapStepField = "DT";
   // The byte-address map the image builders walk.
   std::string byteMapTable = "MemMapLookEdit";
 

@@ -34,6 +34,7 @@
 #include "vyr/core/modVyrSql.h"
 #include "vyr/editors/forms/Ed.h"
 #include "vyr/editors/forms/LookEnterPoints.h"
+#include "vyr/editors/forms/RecordArrows.h"
 
 namespace vyr::editors {
 
@@ -121,24 +122,7 @@ class PointsDelegate : public QStyledItemDelegate {
 class LookNavigator : public QFrame {
  public:
   LookNavigator(Look* look) : QFrame(look) {
-    setObjectName(QStringLiteral("datPrimaryRS"));
-    setFrameShape(QFrame::Panel);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(1, 1, 1, 1);
-    row->setSpacing(0);
-    const char* names[] = {"First", "Previous", "Next", "Last"};
-    const char* marks[] = {"|<", "<", ">", ">|"};
-    for (int i = 0; i < 4; ++i) {
-      auto* b = new QPushButton(QString::fromLatin1(marks[i]), this);
-      b->setObjectName(QString::fromLatin1(names[i]));
-      b->setAutoDefault(false);
-      b->setFixedWidth(26);
-      connect(b, &QPushButton::clicked, look, [look, i] { look->Navigate(i); });
-      if (i == 2) row->addWidget(caption = new QLabel(this), 1);
-      row->addWidget(b);
-    }
-    caption->setAlignment(Qt::AlignCenter);
-    caption->setObjectName(QStringLiteral("Caption"));
+    caption = BuildRecordArrows(this, "datPrimaryRS", [look](int i) { look->Navigate(i); }).caption;
   }
   QLabel* caption = nullptr;
 };

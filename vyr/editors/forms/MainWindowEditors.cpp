@@ -8,6 +8,7 @@
 #include "vyr/core/forms/FileDialogsQt.h"
 #include "vyr/core/forms/VyrTerm.h"
 #include "vyr/core/forms/VyrTermMenus.h"
+#include "vyr/editors/forms/MemMap.h"
 #include "vyr/editors/forms/Standards.h"
 #include "vyr/editors/forms/frmAddToListHeaderEdit.h"
 #include "vyr/records/ExchangeEnv.h"
@@ -35,6 +36,7 @@ MainWindowEditors::MainWindowEditors(VyrTerm& main, Session& session)
     });
   }
   menus.viewUser = [this](const std::string& cde) { ViewUser(&main_, Services(), cde, ""); };
+  AttachMemMap(main, session, this);
 }
 
 MainWindowEditors::~MainWindowEditors() = default;

@@ -3,8 +3,8 @@
 // opens the lookup-table editor on every table, and an imported table file
 // opens it on the new table (the menus' viewUser); in the debug programs
 // Edit > "Standards" opens the wizard menu editor (and through it the range
-// editor) and "Wizard Add to list details" the add-to-list window. It lives
-// as long as the window, as its child.
+// editor), "Wizard Add to list details" the add-to-list window and "Mem Map"
+// the memory-map editor. It lives as long as the window, as its child.
 #include <QObject>
 #include <memory>
 

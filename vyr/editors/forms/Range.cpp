@@ -21,7 +21,7 @@
 #include "vyr/core/forms/DiagPictures.h"
 #include "vyr/core/forms/FormPosition.h"
 #include "vyr/editors/forms/CellButtonDelegate.h"
-#include "vyr/editors/forms/DataNavigator.h"
+#include "vyr/editors/forms/RecordArrows.h"
 #include "vyr/editors/forms/Ed.h"
 #include "vyr/editors/forms/FormBits.h"
 #include "vyr/editors/forms/Seek.h"
@@ -86,12 +86,11 @@ Range::~Range() {
 void Range::BuildControls() {
   resize(ui::TwipsToPixelsX(kFormWidth), ui::TwipsToPixelsY(kFormHeight));
 
-  auto* navigator = new DataNavigator(this, [this](int move) {
+  datPrimaryRS = new QFrame(this);
+  datPrimaryCaption = BuildRecordArrows(datPrimaryRS, "datPrimaryRS", [this](int move) {
     TakeBoxes();
     editor_->Navigate(move);
-  });
-  datPrimaryRS = navigator;
-  datPrimaryCaption = navigator->caption;
+  }).caption;
   PlaceTwips(datPrimaryRS, 60, 60, 3540, 375);
 
   const char* functs[] = {"Go To", "Transfer", "Copy Details To", "Copy Parent And Details", "Trans. Key Code"};

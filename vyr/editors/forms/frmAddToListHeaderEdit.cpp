@@ -14,7 +14,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Twips.h"
 #include "vyr/core/forms/FormPosition.h"
-#include "vyr/editors/forms/DataNavigator.h"
+#include "vyr/editors/forms/RecordArrows.h"
 #include "vyr/editors/forms/FormBits.h"
 #include "vyr/editors/forms/GridDelete.h"
 
@@ -96,12 +96,11 @@ frmAddToListHeaderEdit::frmAddToListHeaderEdit(const Model& model, platform::db:
       TakeBoxes();
       editor_->DeleteHeader();
     });
-    auto* navigator = new DataNavigator(this, [this](int move) {
+    datPrimaryRS = new QFrame(this);
+    datPrimaryCaption = BuildRecordArrows(datPrimaryRS, "datPrimaryRS", [this](int move) {
       TakeBoxes();
       editor_->Navigate(move);
-    });
-    datPrimaryRS = navigator;
-    datPrimaryCaption = navigator->caption;
+    }).caption;
   }
   RestoreFormPosition(this, model_, kSection, true);
   editor_->Load();

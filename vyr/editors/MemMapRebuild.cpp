@@ -1,0 +1,302 @@
+#include "vyr/editors/MemMapRebuild.h"
+
+#include <map>
+
+#include "platform/vb/RuntimeError.h"
+#include "platform/vb/Runtime.h"
+#include "vyr/core/DataTypeSize.h"
+#include "vyr/core/modVyr.h"
+#include "vyr/core/modVyrDb.h"
+#include "vyr/core/modVyrSql.h"
+
+namespace vyr::editors {
+
+using platform::db::dbFailOnError;
+using platform::db::Recordset;
+using platform::db::WriteBatch;
+namespace ui = platform::ui;
+
+namespace {
+
+const char* const kCrLf = "\r\n";
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+vb::Integer ToInteger(const vb::Value& v) { return vb::CInt(v); }
+
+void Progress(MemMapEnv& env, const Recordset& rs) {
+  env.ui.SetProgress(vb::CInt(vb::Value(rs.PercentPosition())));
+}
+
+// The text of the hex check that failed, or "" when both read.
+std::string GroupHexProblem(const std::string& stHex, const std::string& enHex, vb::Integer& st, vb::Integer& en) {
+  const HexReading a = ReadHexAddress(enHex, en), b = ReadHexAddress(stHex, st);
+  if (a == HexReading::NotHex || b == HexReading::NotHex) return stHex + "," + enHex + " are not a numeric HEX value.";
+  if (a == HexReading::TooLong || b == HexReading::TooLong)
+    return stHex + "," + enHex + " are not a HEX address of at most 4 digits.";
+  return "";
+}
+
+std::string ItemHexProblem(const std::string& addHex, vb::Integer& address) {
+  switch (ReadHexAddress(addHex, address)) {
+    case HexReading::NotHex: return addHex + " is not a numeric HEX value. MemMapEdit";
+    case HexReading::TooLong: return addHex + " is not a HEX address of at most 4 digits. MemMapEdit";
+    case HexReading::Address: break;
+  }
+  return "";
+}
+
+void AddHole(std::vector<Hole>& holes, int32_t first, int32_t length, const std::string& group) {
+  if (holes.size() >= static_cast<size_t>(kMaxHoles))
+    vb::Raise(vb::err::SubscriptOutOfRange, "Subscript out of range: more than " + std::to_string(kMaxHoles) +
+                                                " holes in " + group);
+  holes.push_back({Add16(first, 0), Add16(length, 0)});
+}
+
+// Steps 2 to 5: the emptied byte map, the groups with their decimal bounds.
+// False when a step ended the rebuild with its own report.
+bool PrepareGroups(MemMapEnv& env, std::unique_ptr<Recordset>& byteMap, std::unique_ptr<Recordset>& groups) {
+  env.ui.SetTest("DELETE MemMapLookEdit.* FROM MemMapLookEdit;");
+  env.db.Execute(env.ui.Test(), dbFailOnError);
+  env.ui.SetTest("Open Look up Map");
+  std::string source = "MemMapLookEdit";
+  if (!modVyr::OpenQuery(env.db, byteMap, source, false, false)) return false;
+  env.ui.SetTest("Open Headings Map");
+  source = "SELECT MemGroupEdit.* From MemGroupEdit ORDER BY MemGroupEdit.StDec;";
+  if (!modVyr::OpenQuery(env.db, groups, source, false, false)) return false;
+
+  groups->MoveFirst();
+  env.ui.SetTest("Updating; MemGroupEdit");
+  while (!groups->Eof()) {
+    const std::string stHex = modVyr::VarToStr(groups->Get("StHex")), enHex = modVyr::VarToStr(groups->Get("EnHex"));
+    vb::Integer st = 0, en = 0;
+    if (const std::string problem = GroupHexProblem(stHex, enHex, st, en); !problem.empty()) {
+      env.ui.SetTest(problem);
+      env.prompter.MsgBox(env.ui.Test(), ui::vbOKOnly);
+      return false;
+    }
+    groups->Edit();
+    groups->Set("StDec", vb::Value(static_cast<vb::Long>(st)));
+    groups->Set("EnDec", vb::Value(static_cast<vb::Long>(en)));
+    groups->Update();
+    Progress(env, *groups);
+    groups->MoveNext();
+  }
+  groups->Requery();
+  return true;
+}
+
+// Steps 7 and 8: the items' decimal addresses and their bytes. Two items
+// that claim one byte are refused here, with both named.
+bool MapTheItems(MemMapEnv& env, Recordset& byteMap) {
+  Recordset& items = env.memMapRs;
+  const std::string current = modVyr::VarToStr(items.Get("MemKey"));
+  items.MoveFirst();
+  env.ui.SetTest("Updating; MemMapEdit");
+  while (!items.Eof()) {
+    const std::string addHex = modVyr::VarToStr(items.Get("AddHex"));
+    vb::Integer address = 0;
+    if (const std::string problem = ItemHexProblem(addHex, address); !problem.empty()) {
+      env.ui.SetTest(problem);
+      env.prompter.MsgBox(env.ui.Test(), ui::vbOKOnly);
+      return false;
+    }
+    items.Edit();
+    items.Set("AddDec", vb::Value(static_cast<double>(address)));
+    items.Update();
+    Progress(env, items);
+    items.MoveNext();
+  }
+  items.Requery();
+  items.MoveFirst();
+
+  env.ui.SetTest("Updating; MemMapLookEdit");
+  std::map<int32_t, std::string> owner;  // byte address: the key of the item that holds it
+  while (!items.Eof()) {
+    const vb::Byte dt = vb::CByte(items.Get("DT"));
+    const vb::Integer size = modVyrScript::DataTypeSize(env.model, env.notifier, dt);
+    const vb::Integer start = vb::CInt(items.Get("AddDec"));
+    const std::string key = modVyr::VarToStr(items.Get("MemKey"));
+    const vb::Value head = items.Get("Head");
+    for (vb::Integer i = 0; i < size; ++i) {
+      const vb::Integer at = Add16(start, i);
+      if (auto [it, fresh] = owner.emplace(at, key); !fresh)
+        vb::Raise(vb::err::InvalidProcedureCall, key + " at " + AddressHex(start) + " overlaps " + it->second +
+                                                     ": the byte at " + AddressHex(at) + " belongs to both.");
+      byteMap.AddNew();
+      byteMap.Set("LookAdd", vb::Value(at));
+      byteMap.Set("PartOff", vb::Value(start));
+      byteMap.Set("Head", head);
+      byteMap.Set("Mapped", vb::Value(true));
+      byteMap.Set("DT", vb::Value(dt));
+      byteMap.Update();
+    }
+    Progress(env, items);
+    items.MoveNext();
+  }
+  byteMap.Requery();
+  items.FindFirst(MemKeyCriterion(current));
+  return true;
+}
+
+// Step 9 for one group: its holes, its MemAbout and its fillers. False when
+// its first address holds no byte (reported).
+bool FillGroup(MemMapEnv& env, Recordset& byteMap, Recordset& groups) {
+  const std::string stDec = modVyr::VarToStr(groups.Get("StDec"));
+  byteMap.FindFirst("LookAdd = " + stDec);
+  if (byteMap.NoMatch()) {
+    env.ui.SetTest(stDec + " in sdMap is not a look address.");
+    env.prompter.MsgBox(env.ui.Test(), ui::vbOKOnly);
+    return false;
+  }
+  const std::string description = modVyr::VarToStr(groups.Get("Description"));
+  std::string text = description + kCrLf;
+  env.ui.SetTest("Holes in: " + description);
+  std::vector<Hole> holes;
+  vb::Integer last = ToInteger(byteMap.Get("LookAdd"));
+  const int32_t end = vb::CLng(groups.Get("EnDec"));
+  for (;;) {
+    byteMap.MoveNext();
+    const int32_t at = byteMap.Eof() ? end : ToInteger(byteMap.Get("LookAdd"));
+    if (byteMap.Eof() || at >= end) {
+      AddHole(holes, Add16(last, 1), end - last - 1, description);
+      break;
+    }
+    if (at != last + 1) AddHole(holes, Add16(last, 1), at - last - 1, description);
+    last = static_cast<vb::Integer>(at);
+    Progress(env, byteMap);
+  }
+  env.ui.SetTest("Done");
+  for (const Hole& h : holes) text += AddressHex(h.first) + " to " + AddressHex(Add16(h.first, h.length)) + ", ";
+  groups.Edit();
+  groups.Set("MemAbout", vb::Value(text));
+  groups.Update();
+  FillTheHoles(env, byteMap, holes);
+  byteMap.Requery();
+  return true;
+}
+
+// Step 11: the run tables, all four statements or none.
+void WriteRunTables(MemMapEnv& env) {
+  static const char* const kStatements[] = {
+      "DELETE MemMapRun.* FROM MemMapRun;",
+      "INSERT INTO MemMapRun ( MemKey, AddDec, DT ) SELECT MemMapEdit.MemKey, MemMapEdit.AddDec, MemMapEdit.DT FROM "
+      "MemMapEdit;",
+      "DELETE MemMapLookRun.* FROM MemMapLookRun;",
+      "INSERT INTO MemMapLookRun ( LookAdd, PartOff,  DT ) SELECT MemMapLookEdit.LookAdd, MemMapLookEdit.PartOff, "
+      "MemMapLookEdit.DT FROM MemMapLookEdit;",
+  };
+  platform::db::Workspace* ws = env.db.ParentWorkspace();
+  if (ws == nullptr) vb::Raise(vb::err::ObjectNotSet, "The run tables need the database's workspace");
+  ws->BeginTrans();
+  try {
+    for (const char* statement : kStatements) {
+      env.ui.SetTest(statement);
+      env.db.Execute(env.ui.Test(), dbFailOnError);
+    }
+  } catch (...) {
+    ws->Rollback();
+    throw;
+  }
+  ws->CommitTrans();
+}
+
+}  // namespace
+
+HexReading ReadHexAddress(const std::string& text, vb::Integer& address) {
+  const std::string digits = vb::Trim(text);
+  if (digits.empty()) return HexReading::NotHex;
+  int32_t value = 0;
+  for (char c : digits) {
+    const int d = HexDigit(c);
+    if (d < 0) return HexReading::NotHex;
+    value = (value << 4 | d) & 0xFFFFF;
+  }
+  if (digits.size() > 4) return HexReading::TooLong;
+  address = static_cast<vb::Integer>(value >= 0x8000 ? value - 0x10000 : value);
+  return HexReading::Address;
+}
+
+std::string AddressHex(vb::Integer address) { return vb::Hex(vb::Value(address)); }
+
+std::string MemKeyCriterion(const std::string& key) { return "MemKey = " + SqlText(key); }
+
+vb::Integer Add16(int32_t a, int32_t b) {
+  const int64_t sum = static_cast<int64_t>(a) + b;
+  if (sum < INT16_MIN || sum > INT16_MAX) vb::Raise(vb::err::Overflow);
+  return static_cast<vb::Integer>(sum);
+}
+
+bool RebuildMemoryMap(MemMapEnv& env) {
+  env.ui.Hourglass();
+  std::unique_ptr<Recordset> byteMap, groups;
+  {
+    // Each row is saved as it is set; the batch only spares a journal
+    // flush per row.
+    WriteBatch batch(env.db.ParentWorkspace());
+    if (!PrepareGroups(env, byteMap, groups)) return false;
+    try {
+      if (!MapTheItems(env, *byteMap)) return false;
+    } catch (const vb::RuntimeError& e) {
+      std::string key;
+      try {
+        key = modVyr::VarToStr(env.memMapRs.Get("MemKey"));
+      } catch (const vb::RuntimeError&) {
+      }
+      env.prompter.MsgBox("MemKey:" + key + kCrLf + e.Description(), ui::vbCritical, kItemStepTitle);
+      return false;
+    }
+  }
+  try {
+    byteMap->MoveFirst();
+    groups->MoveFirst();
+    while (!groups->Eof()) {
+      WriteBatch batch(env.db.ParentWorkspace());
+      if (!FillGroup(env, *byteMap, *groups)) return false;
+      batch.Commit();
+      groups->MoveNext();
+    }
+    env.ui.SetProgress(0);
+    WriteRunTables(env);
+    std::string message = std::string("Un maped Mem/Add Sections") + kCrLf;
+    groups->MoveFirst();
+    while (!groups->Eof()) {
+      message += modVyr::VarToStr(groups->Get("MemAbout"));
+      groups->MoveNext();
+    }
+    env.prompter.MsgBox(message, ui::vbInformation);
+  } catch (const vb::RuntimeError& e) {
+    env.prompter.MsgBox(e.Description(), ui::vbCritical, kHoleStepTitle);
+    return false;
+  }
+  return true;
+}
+
+void FillTheHoles(MemMapEnv& env, Recordset& byteMap, const std::vector<Hole>& holes) {
+  for (const Hole& hole : holes) {
+    vb::Integer position = hole.first;
+    const vb::Integer end = Add16(hole.first, hole.length);
+    while (end - position > 0) {
+      const int left = end - position;
+      const vb::Integer chunk = left == 1 ? 1 : left < 4 ? 2 : 4;
+      for (vb::Integer j = 0; j < chunk; ++j) {
+        byteMap.AddNew();
+        byteMap.Set("LookAdd", vb::Value(Add16(position, j)));
+        byteMap.Set("PartOff", vb::Value(position));
+        byteMap.Set("DT", vb::Value(static_cast<vb::Byte>(10 + chunk)));
+        byteMap.Set("Mapped", vb::Value(false));
+        byteMap.Update();
+      }
+      position = Add16(position, chunk);
+      env.ui.SetTest("Adding entries at;" + AddressHex(position));
+      env.ui.DoEvents();
+    }
+  }
+}
+
+}  // namespace vyr::editors

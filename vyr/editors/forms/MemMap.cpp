@@ -1,0 +1,372 @@
+#include "vyr/editors/forms/MemMap.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "platform/ui/Text.h"
+#include "platform/vb/Runtime.h"
+#include "platform/vb/RuntimeError.h"
+#include "vyr/core/Session.h"
+#include "vyr/core/forms/MainWindowNotifier.h"
+#include "vyr/core/forms/VyrTerm.h"
+#include "vyr/core/forms/VyrTermMenus.h"
+#include "vyr/core/modVyr.h"
+#include "vyr/editors/MemMapCommands.h"
+#include "vyr/editors/forms/Ed.h"
+#include "vyr/editors/forms/FormBits.h"
+#include "vyr/editors/forms/RecordArrows.h"
+#include "vyr/editors/forms/Seek.h"
+
+namespace vyr::editors {
+
+using platform::ui::FromQt;
+using platform::ui::ToQt;
+using platform::ui::ToQtLines;
+namespace ui = platform::ui;
+
+namespace {
+
+struct Bound {
+  const char* caption;
+  const char* field;
+  int maxLength;  // 0: none
+  bool multiLine;
+  bool readOnly;
+};
+// By the index of txtFields; rows in the window's order 0 to 5, 7, 6.
+const Bound kBound[8] = {
+    {"MemKey:", "MemKey", 9, false, false},          {"Description:", "Description", 50, false, false},
+    {"AddHex:", "AddHex", 50, false, false},         {"AddDec:", "AddDec", 0, false, true},
+    {"MemAbout:", "MemAbout", 0, true, false},       {"DT:", "DT", 2, false, false},
+    {"DT.About:", "About", 0, true, false},          {"DtDescription:", "DtDescription", 80, false, false},
+};
+const int kRowOrder[8] = {0, 1, 2, 3, 4, 5, 7, 6};
+
+const char* const kCommands[5] = {"&Goto", "Update Dec Address", "&Test Edit", "Make Multible Entries", "Delete"};
+const char* const kTestEditWaits =
+    "Test Edit tries the value editor of the item's data type; the script window's editing by type that it "
+    "uses is not in this build yet.";
+
+constexpr int16_t kHourglass = 11;
+constexpr int16_t kDefaultPointer = 0;
+
+}  // namespace
+
+MemMapData::MemMapData(MemMap* window) : QFrame(window) {
+  const RecordArrows made = BuildRecordArrows(this, "datPrimaryRS", [window](int i) { window->Navigate(i); });
+  arrows = made.arrows;
+  caption = made.caption;
+  caption->setText(QStringLiteral(" "));
+}
+
+MemMap::MemMap(MemMapServices services, QWidget* parent) : QWidget(parent), services_(std::move(services)) {
+  setObjectName(QStringLiteral("MemMap"));
+  setWindowTitle(QStringLiteral("frmMemMap"));
+  BuildControls();
+  Attach();
+}
+
+MemMap::~MemMap() = default;
+
+void MemMap::BuildControls() {
+  auto* outer = new QVBoxLayout(this);
+  auto* grid = new QGridLayout;
+  grid->setColumnMinimumWidth(1, 360);
+  for (int row = 0; row < 8; ++row) {
+    const int i = kRowOrder[row];
+    const Bound& b = kBound[i];
+    auto* label = new QLabel(QString::fromLatin1(b.caption), this);
+    label->setObjectName(Indexed("lblLabels", i));
+    lblLabels[static_cast<size_t>(i)] = label;
+    QWidget* box = nullptr;
+    if (b.multiLine) {
+      auto* memo = new QPlainTextEdit(this);
+      memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+      memo->setFixedHeight(66);
+      memo->setTabChangesFocus(true);
+      box = memo;
+      grid->addWidget(label, row, 0, Qt::AlignTop);
+    } else {
+      auto* line = new QLineEdit(this);
+      if (b.maxLength > 0) line->setMaxLength(b.maxLength);
+      box = line;
+      grid->addWidget(label, row, 0);
+    }
+    box->setObjectName(Indexed("txtFields", i));
+    if (b.readOnly) box->setEnabled(false);
+    grid->addWidget(box, row, 1);
+    txtFields[static_cast<size_t>(i)] = box;
+  }
+  outer->addLayout(grid);
+  datPrimaryRS = new MemMapData(this);
+  outer->addWidget(datPrimaryRS);
+  txtTest = new QLineEdit(QStringLiteral("Text1"), this);
+  txtTest->setObjectName(QStringLiteral("txtTest"));
+  outer->addWidget(txtTest);
+  auto* buttons = new QHBoxLayout;
+  for (int i = 0; i < 5; ++i) {
+    auto* b = new QPushButton(QString::fromLatin1(kCommands[i]), this);
+    b->setObjectName(Indexed("cmdCmd", i));
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, this, [this, i] { Click(i); });
+    buttons->addWidget(b);
+    cmdCmd[static_cast<size_t>(i)] = b;
+  }
+  // Until the script window's editing by type is in the build.
+  cmdCmd[2]->setEnabled(false);
+  cmdCmd[2]->setToolTip(QString::fromLatin1(kTestEditWaits));
+  outer->addLayout(buttons);
+  outer->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+// --- MemMapUi ---------------------------------------------------------------
+
+void MemMap::SetTest(const std::string& text) {
+  txtTest->setText(ToQt(text));
+  txtTest->setCursorPosition(0);  // a long statement shows its beginning
+  txtTest->repaint();
+}
+
+std::string MemMap::Test() const { return FromQt(txtTest->text()); }
+
+void MemMap::SetProgress(int16_t percent) {
+  if (services_.setProgress) services_.setProgress(percent);
+}
+
+void MemMap::Hourglass() {
+  if (services_.setMousePointer) services_.setMousePointer(kHourglass);
+}
+
+void MemMap::DoEvents() {
+  // Paints and timers; the user's clicks wait until the rebuild is over.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+MemMapEnv MemMap::Env() {
+  return {services_.model, services_.db, services_.memMapRs, services_.prompter, *services_.notifier, *this};
+}
+
+// --- the data control -------------------------------------------------------
+
+QString MemMap::BoxText(int index) const {
+  QWidget* box = txtFields[static_cast<size_t>(index)];
+  if (auto* memo = qobject_cast<QPlainTextEdit*>(box)) return memo->toPlainText();
+  return static_cast<QLineEdit*>(box)->text();
+}
+
+void MemMap::SetBoxText(int index, const QString& text) {
+  QWidget* box = txtFields[static_cast<size_t>(index)];
+  if (auto* memo = qobject_cast<QPlainTextEdit*>(box))
+    memo->setPlainText(text);
+  else
+    static_cast<QLineEdit*>(box)->setText(text);
+}
+
+void MemMap::Attach() {
+  attached_ = true;
+  FillBoundFields();
+}
+
+void MemMap::Detach() {
+  attached_ = false;
+  shown_ = false;
+}
+
+void MemMap::FillBoundFields() {
+  platform::db::Recordset& rs = services_.memMapRs;
+  std::array<QString, 8> texts{};
+  try {
+    shown_ = attached_ && rs.HasCurrent();
+    for (int i = 0; shown_ && i < 8; ++i) {
+      const std::string value = modVyr::VarToStr(rs.Get(kBound[i].field));
+      texts[static_cast<size_t>(i)] = kBound[i].multiLine ? ToQtLines(value) : ToQt(value);
+    }
+    if (shown_) shownRow_ = rs.GetBookmark();
+  } catch (const vb::RuntimeError&) {
+    // A row that went while it was shown (another user of MemMapRs): the boxes show none.
+    shown_ = false;
+    texts = {};
+  }
+  for (int i = 0; i < 8; ++i) {
+    SetBoxText(i, texts[static_cast<size_t>(i)]);
+    filled_[static_cast<size_t>(i)] = texts[static_cast<size_t>(i)];
+  }
+}
+
+bool MemMap::SaveBoundFields() {
+  if (!shown_) return true;
+  std::vector<int> changed;
+  for (int i = 0; i < 8; ++i)
+    if (!kBound[i].readOnly && BoxText(i) != filled_[static_cast<size_t>(i)]) changed.push_back(i);
+  if (changed.empty()) return true;
+  platform::db::Recordset& rs = services_.memMapRs;
+  try {
+    // The row the boxes show, wherever another user of MemMapRs has moved it.
+    rs.SetBookmark(shownRow_);
+    rs.Edit();
+    for (int i : changed) {
+      std::string text = FromQt(BoxText(i));
+      if (kBound[i].multiLine) text = vb::Replace(vb::Replace(text, "\r\n", "\n"), "\n", "\r\n");
+      const bool number = std::string(kBound[i].field) == "DT";
+      rs.Set(kBound[i].field, text.empty() && number ? vb::Value::Null() : vb::Value(text));
+    }
+    rs.Update();
+  } catch (const vb::RuntimeError& e) {
+    if (rs.GetEditMode() != platform::db::EditMode::None) rs.CancelUpdate();
+    services_.prompter.MsgBox("Data error event hit err:" + e.Description(), ui::vbOKOnly);
+    return false;
+  }
+  FillBoundFields();
+  return true;
+}
+
+void MemMap::Navigate(int move) {
+  if (!attached_ || rebuilding_ || !SaveBoundFields()) return;
+  platform::db::Recordset& rs = services_.memMapRs;
+  try {
+    if (shown_) rs.SetBookmark(shownRow_);
+    switch (move) {
+      case 0: rs.MoveFirst(); break;
+      case 1:
+        rs.MovePrevious();
+        if (rs.Bof()) rs.MoveFirst();
+        break;
+      case 2:
+        rs.MoveNext();
+        if (rs.Eof()) rs.MoveLast();
+        break;
+      default: rs.MoveLast(); break;
+    }
+  } catch (const vb::RuntimeError& e) {
+    services_.prompter.MsgBox("Data error event hit err:" + e.Description(), ui::vbOKOnly);
+  }
+  FillBoundFields();
+}
+
+// --- commands ---------------------------------------------------------------
+
+void MemMap::Click(int index) {
+  if (rebuilding_) return;
+  QPushButton* pressed = cmdCmd[static_cast<size_t>(index)];
+  pressed->setEnabled(false);
+  if (SaveBoundFields()) {
+    try {
+      switch (index) {
+        case 0: Goto(); break;
+        case 1: UpdateDecAddress(); break;
+        case 3: MakeMultibleEntries(); break;
+        case 4: Delete(); break;
+        default: break;
+      }
+    } catch (const vb::RuntimeError& e) {
+      rebuilding_ = false;
+      services_.prompter.MsgBox(e.Description(), ui::vbCritical);
+      Attach();
+      SetTest(Test() + "!!??");
+      if (services_.setMousePointer) services_.setMousePointer(kDefaultPointer);
+    }
+  }
+  // Every button comes back, also after a failure (the window stays usable).
+  for (size_t i = 0; i < cmdCmd.size(); ++i) cmdCmd[i]->setEnabled(i != 2);
+  for (QPushButton* arrow : datPrimaryRS->arrows) arrow->setEnabled(true);
+}
+
+void MemMap::Goto() {
+  const std::string key = AndYouShallFind(
+      this, services_.model, services_.db, services_.prompter, "MemKey", "", "Description", "", "AddHex", "",
+      "SELECT MemMapEdit.MemKey, MemMapEdit.Description, MemMapEdit.AddHex FROM MemMapEdit",
+      "ORDER BY MemMapEdit.AddDec", "Go To Command");
+  activateWindow();
+  platform::db::Recordset& rs = services_.memMapRs;
+  rs.FindFirst(MemKeyCriterion(key));
+  if (rs.NoMatch() && shown_) rs.SetBookmark(shownRow_);
+  FillBoundFields();
+}
+
+void MemMap::UpdateDecAddress() {
+  // Nothing else runs on the map while it is rebuilt.
+  for (QPushButton* b : cmdCmd) b->setEnabled(false);
+  for (QPushButton* arrow : datPrimaryRS->arrows) arrow->setEnabled(false);
+  rebuilding_ = true;
+  Detach();
+  auto env = Env();
+  RebuildMemoryMap(env);
+  rebuilding_ = false;
+  Attach();
+  if (services_.setMousePointer) services_.setMousePointer(kDefaultPointer);
+}
+
+void MemMap::MakeMultibleEntries() {
+  auto env = Env();
+  const ArraySource source = ReadArraySource(env);
+  std::vector<std::string> values = ArrayFieldValues(source);
+  if (FldsEdit(this, kArrayMessage, values, ArrayFieldCaptions(), ArrayFieldLengths(), kArrayCaption)) {
+    Detach();
+    editors::MakeMultibleEntries(env, source, values);
+  }
+  Attach();
+  SetTest("Done");
+  if (services_.setMousePointer) services_.setMousePointer(kDefaultPointer);
+}
+
+void MemMap::Delete() {
+  platform::db::Recordset& rs = services_.memMapRs;
+  if (shown_) rs.SetBookmark(shownRow_);
+  DeleteItem(rs);
+  FillBoundFields();
+}
+
+void MemMap::closeEvent(QCloseEvent* event) {
+  // The rebuild stands on this window's status line until it returns.
+  if (rebuilding_) {
+    event->ignore();
+    return;
+  }
+  SaveBoundFields();
+  QWidget::closeEvent(event);
+}
+
+// --- the main window's Edit item --------------------------------------------
+
+void AttachMemMap(VyrTerm& main, Session& session, QObject* owner) {
+  const std::vector<std::string>& items = main.Profile().editMenu;
+  const auto at = std::find(items.begin(), items.end(), "Mem Map");
+  if (at == items.end() || !main.Profile().hasTableEditors) return;
+  QAction* item = main.Menus().menEdit[static_cast<size_t>(at - items.begin())];
+  item->setEnabled(true);
+  auto open = std::make_shared<QPointer<QMdiSubWindow>>();
+  QObject::connect(item, &QAction::triggered, owner, [&main, &session, open] {
+    if (*open) {
+      main.Mdi()->setActiveSubWindow(*open);
+      (*open)->showNormal();
+      return;
+    }
+    MemMapServices services{main.Profile(),
+                            session.MainDb(),
+                            session.MemMapRs(),
+                            main.ThePrompter(),
+                            std::make_shared<MainWindowNotifier>(main),
+                            [&main](int16_t percent) { main.TheStatus().SetProgress(percent); },
+                            [&main](int16_t pointer) { main.SetMousePointer(pointer); }};
+    auto* window = new MemMap(std::move(services));
+    QMdiSubWindow* sub = main.Mdi()->addSubWindow(
+        window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    *open = sub;
+    sub->show();
+  });
+}
+
+}  // namespace vyr::editors
