@@ -214,7 +214,7 @@ EvalCheck EquationEvaluation::CheckMemEng(int row, const std::string& unitText, 
 
 EvalCheck EquationEvaluation::ConstantChanged(int index, const std::string& text, const std::string& labelCaption) {
   std::string why;
-  if (modVyrWiz::CheckNumeric(env_.store.model, text, why)) {
+  if (modVyrWiz::CheckNumeric(text, why)) {
     registers.ConValues[static_cast<size_t>(index)] = text;
     CheckAuto();
     return {true, "", EvalStyle::EditCaption};
