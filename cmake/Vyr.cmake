@@ -1,5 +1,7 @@
 # vyr_add_test(<name> SOURCES <files...> LIBS <targets...>)
 # One GoogleTest executable, registered with CTest as one test per case.
+# DECIMAL_COMMA <filter>: the cases of the filter run a second time, as
+# "DecimalComma.<case>", under a German locale (decimal comma).
 include(GoogleTest)
 
 # Tests keep their temporary folders (databases, data and config folders) in
@@ -15,10 +17,25 @@ set(_vyr_test_tmpdir "TMPDIR=reset:")
 if(VYR_TEST_TMPDIR)
   set(_vyr_test_tmpdir "TMPDIR=set:${VYR_TEST_TMPDIR}")
 endif()
+# The decimal-comma runs need a German locale. Where the system has not
+# generated one, the build makes it in its own folder (read through LOCPATH).
+set(VYR_TEST_LOCALE_DIR "${CMAKE_BINARY_DIR}/locale")
+find_program(VYR_LOCALEDEF localedef)
+execute_process(COMMAND locale -a OUTPUT_VARIABLE _vyr_locales ERROR_QUIET)
+string(TOLOWER "${_vyr_locales}" _vyr_locales)
+if(NOT _vyr_locales MATCHES "de_de\\.utf-?8" AND VYR_LOCALEDEF AND EXISTS /usr/share/i18n/locales/de_DE
+   AND NOT TARGET vyr_test_locale)
+  # localedef answers 1 for mere warnings; the test checks the result itself.
+  add_custom_command(OUTPUT ${VYR_TEST_LOCALE_DIR}/de_DE.UTF-8/LC_NUMERIC
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${VYR_TEST_LOCALE_DIR}
+    COMMAND sh -c "\"$0\" -i de_DE -f UTF-8 \"$1\" || true" ${VYR_LOCALEDEF} ${VYR_TEST_LOCALE_DIR}/de_DE.UTF-8
+    VERBATIM)
+  add_custom_target(vyr_test_locale ALL DEPENDS ${VYR_TEST_LOCALE_DIR}/de_DE.UTF-8/LC_NUMERIC)
+endif()
 function(vyr_add_test name)
   # PEER: a GoogleTest filter of the cases that talk to a peer process; they
   # carry the CTest label "peer" (ctest -L peer).
-  cmake_parse_arguments(T "" "TIMEOUT;PEER" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT;PEER;DECIMAL_COMMA" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   # Every test may use the shared test support (tests/support).
   target_link_libraries(${name} PRIVATE ${T_LIBS} vyr_test_support GTest::gtest GTest::gtest_main)
@@ -28,6 +45,20 @@ function(vyr_add_test name)
   if(VYR_SANITIZE)
     # Instrumented code runs two to three times slower.
     math(EXPR T_TIMEOUT "${T_TIMEOUT} * 3")
+  endif()
+  if(T_DECIMAL_COMMA)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/DecimalCommaLocale.cpp)
+    target_compile_definitions(${name} PRIVATE VYR_TEST_LOCALE_DIR="${VYR_TEST_LOCALE_DIR}")
+    if(TARGET vyr_test_locale)
+      add_dependencies(${name} vyr_test_locale)
+    endif()
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      TEST_FILTER "${T_DECIMAL_COMMA}"
+      TEST_PREFIX "DecimalComma."
+      PROPERTIES TIMEOUT ${T_TIMEOUT}
+                 ENVIRONMENT "VYR_TEST_LOCALE=de_DE.UTF-8"
+                 ENVIRONMENT_MODIFICATION "${_vyr_test_tmpdir}")
   endif()
   if(T_PEER)
     gtest_discover_tests(${name}

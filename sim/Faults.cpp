@@ -1,5 +1,6 @@
 #include "sim/Faults.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -27,9 +28,10 @@ const FaultInfo& Info(Fault fault) {
 
 bool ParseNumber(const std::string& text, double& value) {
   if (text.empty()) return false;
-  char* end = nullptr;
-  value = std::strtod(text.c_str(), &end);
-  return end && *end == '\0';
+  // The options' numbers have a "." whatever the locale.
+  const char* last = text.data() + text.size();
+  const auto [end, ec] = std::from_chars(text.data(), last, value);
+  return ec == std::errc() && end == last;
 }
 
 }  // namespace

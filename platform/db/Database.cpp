@@ -126,6 +126,31 @@ Database::Database(Workspace* ws, const std::string& path)
 
 Database::~Database() { Close(); }
 
+StepLimit::StepLimit(Database& db, int64_t steps, int maxLength) : core_(db.core_), left_(steps), steps_(steps) {
+  sqlite3* h = core_->Conn().Handle();
+  oldLength_ = sqlite3_limit(h, SQLITE_LIMIT_LENGTH, maxLength);
+  sqlite3_progress_handler(h, kStepsPerCall, &StepLimit::Progress, this);
+}
+
+StepLimit::~StepLimit() {
+  if (!core_->conn) return;
+  sqlite3* h = core_->conn->Handle();
+  sqlite3_progress_handler(h, 0, nullptr, nullptr);
+  sqlite3_limit(h, SQLITE_LIMIT_LENGTH, oldLength_);
+  sqlite::SetInterruptReason({});
+}
+
+int StepLimit::Progress(void* self) {
+  auto* limit = static_cast<StepLimit*>(self);
+  limit->left_ -= kStepsPerCall;
+  if (limit->left_ > 0) return 0;
+  if (!limit->reached_)
+    sqlite::SetInterruptReason("the statement ran past its limit of " + std::to_string(limit->steps_) +
+                               " steps and was stopped");
+  limit->reached_ = true;
+  return 1;
+}
+
 const std::string& Database::Name() const { return path_; }
 
 void Database::Close() {
@@ -180,9 +205,16 @@ void Database::AttachFiles() {
     if (!f.empty()) files.insert(ResolveFile(c, f));
   }
   // A missing file is found again by RefreshLink; the old engine opened
-  // attached files only when they were used.
-  for (const auto& f : files)
-    if (fs::exists(f)) AliasFor(f);
+  // attached files only when they were used. So is one that cannot be
+  // opened (a copied folder's link to the original's unreadable file).
+  for (const auto& f : files) {
+    if (!fs::exists(f)) continue;
+    try {
+      AliasFor(f);
+    } catch (const vb::RuntimeError& e) {
+      if (e.Number() != err::FileNotFound) throw;
+    }
+  }
 }
 
 void Database::CreateViews() {

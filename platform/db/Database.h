@@ -71,6 +71,7 @@ class Database {
 
  private:
   friend class Workspace;
+  friend class StepLimit;
   Database(Workspace* ws, const std::string& path);
   void AttachFiles();
   void CreateViews();
@@ -79,6 +80,29 @@ class Database {
   Workspace* workspace_;
   std::string path_;
   int32_t recordsAffected_ = 0;
+};
+
+// Bounds the statements of `db` while it lives: once they have run `steps`
+// steps of SQLite's virtual machine, the one running stops (error 3000, "the
+// statement ran past its limit of <steps> steps and was stopped"), and no text
+// or binary value may grow past `maxLength` bytes. For statements a user types,
+// which a recursive query could make endless or as large as the memory.
+class StepLimit {
+ public:
+  StepLimit(Database& db, int64_t steps, int maxLength);
+  ~StepLimit();
+  StepLimit(const StepLimit&) = delete;
+  StepLimit& operator=(const StepLimit&) = delete;
+  bool Reached() const { return reached_; }
+
+ private:
+  static constexpr int kStepsPerCall = 1000;
+  static int Progress(void* self);
+  std::shared_ptr<DatabaseCore> core_;
+  int64_t left_;
+  int64_t steps_;
+  int oldLength_;
+  bool reached_ = false;
 };
 
 class Workspace {

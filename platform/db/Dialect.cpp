@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "platform/vb/CNumber.h"
+
 namespace platform::db::dialect {
 namespace {
 
@@ -158,9 +160,7 @@ std::vector<Token> Tokenize(std::string_view sql) {
       size_t j = sql.find('#', i + 1);
       double serial = 0;
       if (j != std::string_view::npos && DateLiteral(sql.substr(i + 1, j - i - 1), serial)) {
-        char buf[40];
-        std::snprintf(buf, sizeof buf, "%.17g", serial);
-        std::string num = buf;
+        std::string num = vb::CPrintf("%.17g", serial);
         if (num.find_first_of(".eE") == std::string::npos) num += ".0";
         out.push_back({Tok::Number, num});
         i = j + 1;

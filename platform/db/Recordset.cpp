@@ -13,6 +13,7 @@
 #include "platform/db/RecordsetImpl.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Errors.h"
+#include "platform/vb/CNumber.h"
 #include "platform/vb/RuntimeError.h"
 
 namespace platform::db {
@@ -124,7 +125,7 @@ void BindLiterals(sqlite::Statement& st, const std::vector<Literal>& literals) {
     char* end = nullptr;
     const long long whole = std::strtoll(lit.value.c_str(), &end, 10);
     if (errno == 0 && end && *end == '\0') st.BindInt64(index, whole);
-    else st.Bind(index, vb::Value(std::strtod(lit.value.c_str(), nullptr)));
+    else st.Bind(index, vb::Value(vb::CStrtod(lit.value.c_str())));
   }
 }
 

@@ -11,12 +11,41 @@ namespace {
 
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
+// The files an error about a file's state may concern: of a refused write the
+// read-only ones, else every file of the connection (the main one first).
+std::string FilesOf(sqlite3* db, int primary) {
+  std::string all, readOnly;
+  for (int i = 0;; ++i) {
+    const char* schema = sqlite3_db_name(db, i);
+    if (!schema) break;
+    const char* file = sqlite3_db_filename(db, schema);
+    if (!file || !*file) continue;
+    std::string& list = primary == SQLITE_READONLY && sqlite3_db_readonly(db, schema) == 1 ? readOnly : all;
+    list += (list.empty() ? "" : ", ") + std::string(file);
+  }
+  if (!readOnly.empty()) return readOnly;
+  return all;
+}
+
+thread_local std::string interruptReason;
+
 }  // namespace
+
+void SetInterruptReason(std::string reason) { interruptReason = std::move(reason); }
 
 void Fail(sqlite3* db, int code, const std::string& context) {
   std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-  if (!context.empty()) msg += " [" + context + "]";
   int primary = code & 0xff;
+  if (primary == SQLITE_INTERRUPT && !interruptReason.empty()) {
+    msg = interruptReason;
+    interruptReason.clear();
+  }
+  if (db && (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_READONLY ||
+             primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN)) {
+    const std::string files = FilesOf(db, primary);
+    if (!files.empty()) msg += ": " + files;
+  }
+  if (!context.empty()) msg += " [" + context + "]";
   int32_t number = err::Reserved;
   switch (code) {
     case SQLITE_CONSTRAINT_UNIQUE:

@@ -38,6 +38,10 @@ class StatementCache {
   std::unordered_map<std::string, std::list<Entry>::iterator> byText_;
 };
 
+// What stopped the statement that this thread's next SQLITE_INTERRUPT
+// failure reports (a step limit); that failure takes it as its text.
+void SetInterruptReason(std::string reason);
+
 class Connection {
  public:
   // Opens (creating when `create`) the file read and write.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/vb/CNumber.h"
 #include "platform/vb/Detail.h"
 #include "platform/vb/RuntimeError.h"
 #include "platform/vb/Runtime.h"
@@ -91,7 +92,7 @@ double Val(const std::string& text) {
       num += exp;
     }
   }
-  double d = std::strtod(num.c_str(), nullptr);
+  double d = CStrtod(num.c_str());
   if (!std::isfinite(d)) Raise(err::Overflow);
   return d;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/vb/CNumber.h"
 #include "platform/vb/Detail.h"
 #include "platform/vb/RuntimeError.h"
 
@@ -74,7 +75,7 @@ bool ParseNumericText(const std::string& s, double& out) {
     if (k == first) return false;
   }
   if (k != t.size()) return false;
-  double d = std::strtod(clean.c_str(), nullptr);
+  double d = CStrtod(clean.c_str());
   if (!std::isfinite(d)) Raise(err::Overflow);
   out = d;
   return true;

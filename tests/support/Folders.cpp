@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace vyr::test {
 
@@ -12,6 +13,27 @@ fs::path MakeTempDir(const std::string& prefix) {
   if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp " + tmpl);
   return tmpl;
 }
+
+namespace {
+
+struct Leftovers {
+  std::vector<fs::path> folders;
+  ~Leftovers() {
+    for (const fs::path& f : folders) {
+      std::error_code ec;
+      fs::remove_all(f, ec);
+    }
+  }
+};
+
+Leftovers& AtExit() {
+  static Leftovers leftovers;
+  return leftovers;
+}
+
+}  // namespace
+
+void RemoveAtExit(const fs::path& folder) { AtExit().folders.push_back(folder); }
 
 TempDir::TempDir(const std::string& prefix) : path_(MakeTempDir(prefix)) {}
 
@@ -23,6 +45,7 @@ TempDir::~TempDir() {
 fs::path ExeFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
 
 IsolatedHome::IsolatedHome(int folders) {
+  if (folders & Config) RemoveAtExit(Root());
   const struct {
     Folders which;
     const char* name;

@@ -15,6 +15,11 @@ namespace fs = std::filesystem;
 // the caller owns.
 fs::path MakeTempDir(const std::string& prefix);
 
+// Removes the folder (again) when the test program ends. Qt keeps the
+// per-user settings folder it found first for the whole process, so a
+// setting saved after a test's folder went makes that folder anew.
+void RemoveAtExit(const fs::path& folder);
+
 // A temporary folder that goes with its contents when the object does.
 class TempDir {
  public:

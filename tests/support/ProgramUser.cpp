@@ -16,6 +16,7 @@
 
 #include "merin/forms/MerinProgram.h"
 #include "platform/db/Recordset.h"
+#include "platform/vb/CNumber.h"
 #include "platform/vb/Runtime.h"
 #include "taldo/forms/TaldoProgram.h"
 #include "tests/vyr/program/roundtrip/RoundTripFixture.h"
@@ -124,7 +125,7 @@ std::vector<std::string> ReadBackMismatches(const std::map<std::string, std::str
     if (key.ends_with("Source") && slot(it->second) == slot(value)) continue;
     char* endA = nullptr;
     char* endB = nullptr;
-    const double a = std::strtod(value.c_str(), &endA), b = std::strtod(it->second.c_str(), &endB);
+    const double a = vb::CStrtod(value.c_str(), &endA), b = vb::CStrtod(it->second.c_str(), &endB);
     if (!value.empty() && !*endA && !it->second.empty() && !*endB &&
         std::fabs(a - b) <= 1e-4 * std::max({std::fabs(a), std::fabs(b), 1.0}))
       continue;

@@ -107,6 +107,7 @@ bool Link::SendReceiveData(std::string& data, const int16_t& expectedAddress) {
     report_.ReportMessage(ReportSent, frame + " (sent)");
     (void)port_.Input();  // whatever arrived before the request is stale
     lostReason_.clear();
+    badCheckReply_.clear();
     port_.Output(frame);
     replyBytesDue_ = ReplyFrameBytes(data);
     port_.AwaitInput(replyBytesDue_);
@@ -289,7 +290,10 @@ void Link::HandleInput(const std::string& bytes) {
       switch (rx_.Feed(c, text)) {
         case FrameAssembler::Event::None: break;
         case FrameAssembler::Event::Complete: HandleMessage(text); break;
-        case FrameAssembler::Event::LrcError: ReportMalformed(text + " (Reply LRCcom error)"); break;
+        case FrameAssembler::Event::LrcError:
+          if (replyWait_) badCheckReply_ = text;
+          ReportMalformed(text + " (Reply LRCcom error)");
+          break;
         case FrameAssembler::Event::TooLong: ReportMalformed(text + "to long <No ETX>"); break;
       }
     } catch (const std::exception& e) {

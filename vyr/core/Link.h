@@ -81,6 +81,10 @@ class Link {
   const std::string& LastMessage() const { return lastMessage_; }
   const std::string& UnitText() const { return unitText_; }
   const std::string& PendingRequest() const { return pendingRequest_; }
+  // The text of a reply to the last request that failed its check
+  // character ("" when none did): a request that timed out with one was
+  // answered by a peer whose replies are damaged, not by silence.
+  const std::string& BadCheckReply() const { return badCheckReply_; }
   bool AwaitingMode() const { return awaitingMode_; }
 
   // The receive handler after the port's input has been taken: assembles
@@ -118,6 +122,8 @@ class Link {
   // The running reply wait; null when no request awaits its reply.
   QEventLoop* replyWait_ = nullptr;
   std::string lostReason_;
+  // The last reply to the awaited request that failed its check character.
+  std::string badCheckReply_;
   // Bytes of the awaited reply's frame not yet seen; the port waits for
   // them before waking the link (0 when no reply is awaited).
   int32_t replyBytesDue_ = 0;

@@ -36,6 +36,7 @@ void ApplyMerin(Model& m) {
   m.placement.fullScreenWidth = true;
   m.placement.heightTwips = 6500;
   m.auTextPositionAsStr = true;
+  m.numericCheckNamesValueOnComma = true;
 
   m.memoryNameLetter = 'm';
   m.hasHotKey = false;

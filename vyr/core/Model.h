@@ -181,6 +181,9 @@ struct Model {
   // ConvertSingleToAUStext's failure line writes its position as Str does,
   // with a leading blank (Merin), else without.
   bool auTextPositionAsStr = false;
+  // CheckNumeric without a caption names " Value" for a number written with
+  // a comma too (Merin), else only for a text that is no number.
+  bool numericCheckNamesValueOnComma = false;
 
   // Source names: the equation memories are "M4 " (Taldo) or "m4 " (Merin).
   char memoryNameLetter = 'M';

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 
+#include "platform/vb/CNumber.h"
 #include "platform/vb/RuntimeError.h"
 #include "platform/vb/Runtime.h"
 
@@ -92,9 +93,7 @@ std::string ConvertSingleToAUStext(const Model& model, UserNotifier& notifier, v
   if (std::isfinite(value)) {
     valueText = vb::CStr(vb::Value(value));
   } else {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%G", static_cast<double>(value));
-    valueText = buf;
+    valueText = vb::CPrintf("%G", static_cast<double>(value));
   }
   std::string line = "ConvertSingleToAUStext InValue:" + valueText;
   if (position) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/vb/CNumber.h"
 #include "vyr/core/Status.h"
 
 namespace vyr {
@@ -42,9 +43,7 @@ void Report::ReportMessage(ReportKind kind, const std::string& text) {
           sink_->AddMessage(text);
           break;
         case ReportComplete: {
-          char stamp[32];
-          std::snprintf(stamp, sizeof stamp, "%09.4f ", SecondsSinceMidnight());
-          sink_->AddMessage(stamp + text + " " + " (All Comp.Mes.)");
+          sink_->AddMessage(vb::CPrintf("%09.4f ", SecondsSinceMidnight()) + text + " " + " (All Comp.Mes.)");
           break;
         }
         case ReportError:

@@ -1,5 +1,7 @@
 #include "vyr/core/Session.h"
 
+#include <unistd.h>
+
 #include "codec/Codec.h"
 #include "platform/db/Errors.h"
 #include "platform/vb/RuntimeError.h"
@@ -51,6 +53,7 @@ void Session::PrepareDataFolder() {
   std::error_code ec;
   fs::create_directories(dataFolder_, ec);
   if (ec) vb::Raise(vb::err::PathNotFound, "Cannot make the data folder " + dataFolder_.string() + ": " + ec.message());
+  LockDataFolder();
   for (const fs::path& db : {fs::path(mainDbPath_), DataDbPath()}) {
     fs::path shipped = shippedFolder_ / db.filename();
     if (!fs::exists(db) && fs::exists(shipped)) sessionfiles::CopyIfMissing(shipped, db);
@@ -63,6 +66,17 @@ void Session::PrepareDataFolder() {
       if (e.Number() != vb::err::FileAlreadyExists) throw;
     }
   }
+}
+
+void Session::LockDataFolder() {
+  if (folderLock_) return;
+  std::string heldBy;
+  folderLock_ = sessionfiles::FolderLock::Take(
+      dataFolder_, model_.programTitle + " (process " + std::to_string(::getpid()) + ")", heldBy);
+  if (!folderLock_)
+    vb::Raise(vb::err::PermissionDenied, "The data folder " + dataFolder_.string() + " is in use by " + heldBy +
+                                             ". Only one program at a time can use it: end that program, then start "
+                                             "this one again.");
 }
 
 void Session::OpenMainDb() {

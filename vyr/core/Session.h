@@ -11,6 +11,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "vyr/core/Model.h"
+#include "vyr/core/SessionFiles.h"
 #include "vyr/core/SessionUi.h"
 
 namespace vyr {
@@ -51,6 +52,14 @@ class Session {
   // Closes MemMapRs, MainDb and MainWorkspace, in that order.
   void Close();
 
+  // The data folder's lock, taken before any database file is touched and
+  // held until ReleaseDataFolder: one writer per folder, whatever runtime
+  // folder (and so hand-over) each program has. Raises 70 naming the
+  // program that holds it.
+  void LockDataFolder();
+  bool HoldsDataFolder() const { return folderLock_ != nullptr; }
+  void ReleaseDataFolder() { folderLock_.reset(); }
+
  private:
   Model model_;
   std::filesystem::path shippedFolder_;
@@ -59,6 +68,7 @@ class Session {
   std::unique_ptr<platform::db::Workspace> workspace_;
   std::unique_ptr<platform::db::Database> mainDb_;
   std::unique_ptr<platform::db::Recordset> memMapRs_;
+  std::unique_ptr<sessionfiles::FolderLock> folderLock_;
 };
 
 // Start-up: true when the main window is shown and the program runs on;

@@ -1,6 +1,8 @@
 #include "vyr/core/SessionFiles.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -116,9 +118,40 @@ void ReplaceWith(const fs::path& copy, const fs::path& target) {
     ::close(fd);
     throw;
   }
+  // The copy takes the database's mode: a private file stays private, one
+  // the user made read-only stays read-only.
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0) {
+    const int e = errno;
+    ::close(fd);
+    RaiseSys("Cannot set the mode of", copy, e);
+  }
   ::close(fd);
   if (::rename(copy.c_str(), target.c_str()) != 0) RaiseSys("Cannot rename " + copy.string() + " to", target, errno);
   SyncFolder(target.parent_path());
 }
+
+std::unique_ptr<FolderLock> FolderLock::Take(const fs::path& folder, const std::string& holder,
+                                             std::string& heldBy) {
+  const fs::path file = folder / "VyrFolder.lock";
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) RaiseSys("Cannot open the lock of the data folder:", file, errno);
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int e = errno;
+    char text[512];
+    const ssize_t n = ::pread(fd, text, sizeof text, 0);
+    ::close(fd);
+    if (e != EWOULDBLOCK) RaiseSys("Cannot lock the data folder:", file, e);
+    heldBy = n > 0 ? std::string(text, static_cast<size_t>(n)) : std::string("another program");
+    return nullptr;
+  }
+  // Who holds it, for the next one that asks.
+  if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, holder.data(), holder.size(), 0) < 0) {
+    // The lock holds all the same; only the name is missing.
+  }
+  return std::unique_ptr<FolderLock>(new FolderLock(fd));
+}
+
+FolderLock::~FolderLock() { ::close(fd_); }
 
 }  // namespace vyr::sessionfiles

@@ -3,6 +3,7 @@
 // shipped databases in, and putting a compacted copy in a database's place.
 // Each step leaves every database file whole if the process dies inside it.
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace vyr::sessionfiles {
@@ -27,5 +28,22 @@ void RemoveDatabase(const fs::path& file);
 // Puts the finished copy in target's place with one rename, after the copy's
 // contents are on disk; target is whole, old or new, at every moment.
 void ReplaceWith(const fs::path& copy, const fs::path& target);
+
+// The one writer of a data folder: an exclusive lock on the file
+// "VyrFolder.lock" in it, held while the object lives (the system drops it
+// when the process ends, however it ends). The file names the holder.
+class FolderLock {
+ public:
+  // Takes the folder's lock for `holder` (the program's title and process);
+  // null when another holds it, with that one's text in `heldBy`.
+  static std::unique_ptr<FolderLock> Take(const fs::path& folder, const std::string& holder, std::string& heldBy);
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  explicit FolderLock(int fd) : fd_(fd) {}
+  int fd_;
+};
 
 }  // namespace vyr::sessionfiles

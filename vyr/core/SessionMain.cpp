@@ -1,5 +1,9 @@
 // Start-up and shut-down of a program: the order of the steps, the splash
 // window's progress texts, and the compaction of the databases.
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "codec/Codec.h"
 #include "platform/db/Database.h"
 #include "platform/vb/RuntimeError.h"
@@ -46,6 +50,11 @@ namespace {
 // by an earlier shut-down goes first; a failed compaction leaves db as it was.
 // events: let window messages run between the steps.
 void CompactThroughCopy(const fs::path& db, const fs::path& tmp, StartupUi& ui, bool events) {
+  // A folder that takes no new file cannot hold the copy: say so, not that
+  // the copy was not found.
+  if (::access(tmp.parent_path().c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+    vb::Raise(vb::err::PermissionDenied, "The data folder " + tmp.parent_path().string() +
+                                             " is read-only: " + db.filename().string() + " was not compacted.");
   sessionfiles::RemoveDatabase(tmp);
   if (events) ui.DoEvents();
   platform::db::CompactDatabase(db.string(), tmp.string());
@@ -76,10 +85,12 @@ void CloseDown(Session& session, StartupUi& ui) {
       steps.Try([&] { ui.DoEvents(); });
       steps.Try([&] { ui.Progress("Cleanup.."); });
       steps.Try([&] { session.Close(); });
-      // No window messages run from here to the end.
-      if (steps.Try([&] { CompactThroughCopy(dataDb, tmpData, ui, false); })) {
+      // No window messages run from here to the end. Only the folder's
+      // writer compacts: the renames would pull the files from under another.
+      if (session.HoldsDataFolder() && steps.Try([&] { CompactThroughCopy(dataDb, tmpData, ui, false); })) {
         steps.Try([&] { CompactThroughCopy(frontDb, tmpFront, ui, false); });
       }
+      session.ReleaseDataFolder();
       steps.Try([&] { ui.HideSplash(); });
       return;
     }
@@ -88,12 +99,16 @@ void CloseDown(Session& session, StartupUi& ui) {
     ui.Progress("Cleanup..");
     session.Close();
     ui.DoEvents();
-    CompactThroughCopy(dataDb, tmpData, ui, true);
-    CompactThroughCopy(frontDb, tmpFront, ui, true);
+    if (session.HoldsDataFolder()) {
+      CompactThroughCopy(dataDb, tmpData, ui, true);
+      CompactThroughCopy(frontDb, tmpFront, ui, true);
+    }
+    session.ReleaseDataFolder();
     ui.HideSplash();
   } catch (...) {
     vb::RuntimeError e = vb::CurrentError();
     session.Close();
+    session.ReleaseDataFolder();
     ui.FatalMessage(e);
   }
 }

@@ -49,6 +49,11 @@ bool SeekStatementAllowed(platform::db::Database& db, const std::string& stateme
   return db.IsReadOnlySelect(statement, &why);
 }
 
+std::unique_ptr<platform::db::Recordset> OpenSeekRecordset(platform::db::Database& db, const SeekQuery& query) {
+  platform::db::StepLimit limit(db, kSeekSteps, kSeekMaxLength);
+  return db.OpenRecordset(query.sql, query.parameters, platform::db::RecordsetType::Snapshot);
+}
+
 std::string SeekLine(const std::vector<std::string>& fieldTexts) {
   std::string line;
   for (size_t i = 0; i < fieldTexts.size(); ++i) line += (i ? "\t" : "") + fieldTexts[i];

@@ -45,6 +45,14 @@ SeekQuery SeekStatement(const std::string& baseSql, const SeekTexts& names, cons
 // the reason otherwise. The dialog runs nothing that fails this.
 bool SeekStatementAllowed(platform::db::Database& db, const std::string& statement, std::string& why);
 
+// The rows of a search (a snapshot, read whole at the open). The statement is
+// typed by the user and may be any read-only SELECT, so its work is bounded:
+// past kSeekSteps steps or a value of kSeekMaxLength bytes it stops with a
+// run-time error saying so, instead of growing until the memory is gone.
+inline constexpr int64_t kSeekSteps = 20'000'000;
+inline constexpr int kSeekMaxLength = 1'000'000;
+std::unique_ptr<platform::db::Recordset> OpenSeekRecordset(platform::db::Database& db, const SeekQuery& query);
+
 // A list line: the fields' texts joined by TABs.
 std::string SeekLine(const std::vector<std::string>& fieldTexts);
 // The value a picked line gives: its text before the first TAB, of the

@@ -78,4 +78,9 @@ std::string ReadInternalSoftware(ProgramEnv& env) {
   }
 }
 
+std::string BadCheckMessage(const std::string& reply) {
+  return "The module's replies fail their check character (the last one read \"" + reply +
+         "\"), so its software version could not be read. Check the cable and the port's settings.";
+}
+
 }  // namespace vyr::program

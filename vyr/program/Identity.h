@@ -14,5 +14,7 @@ int32_t ReadSerialNumber(ProgramEnv& env);
 int16_t ReadAccessFunctionNo(ProgramEnv& env);
 // "Internal S/W:", a tab and the version text; sets FirmwareNumber.
 std::string ReadInternalSoftware(ProgramEnv& env);
+// The box of a request that only damaged replies answered (reply: the last of them).
+std::string BadCheckMessage(const std::string& reply);
 
 }  // namespace vyr::program

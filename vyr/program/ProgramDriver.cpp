@@ -134,7 +134,12 @@ bool Run(const std::vector<NamedProgrammer>& blocks, ProgramEnv& env, BlockTrap&
 
   trap.Step([&] { script.status.ShowStatus("VYR S/W" + ReadInternalSoftware(env)); });
   if (rules.firmwareGate && env.state.FirmwareNumber <= OldFirmwareNumber) {
-    env.ShowMsg(modVyr::GetMessage(env.model(), script.mainDb, "VyrOld"));
+    // A version read answered only with damaged replies says nothing of the
+    // module's software: name the damage, not an old module.
+    if (env.state.FirmwareNumber == -1 && !script.link.BadCheckReply().empty())
+      env.ShowMsg(BadCheckMessage(script.link.BadCheckReply()));
+    else
+      env.ShowMsg(modVyr::GetMessage(env.model(), script.mainDb, "VyrOld"));
     return false;
   }
 

@@ -99,8 +99,10 @@ class Reader {
       return "the new record's settings could not be opened";
     if (!Open(image_, gobCon::BuildSelectSql("Script", "Script", id_, true, ""), false))
       return "the new record's memory image could not be opened";
+    stage_ = "while the module's memory was read";
     if (!ReadDeviceMemory(env_, *image_, id_)) return "the module did not answer while its memory was read";
 
+    stage_ = "while the direct keys were read";
     pcSpecial_ = modVyr::NumberOrZero(Cell("M1Sel")) == kPcSpecialMenu;
     if (pcSpecial_) CheckWriterVersion();
     if (!ReadDirectKeys()) return "the direct keys could not be listed";
@@ -108,8 +110,11 @@ class Reader {
       for (vb::Integer i = 0; i <= 7; ++i) modVyrWiz::ResultsDeleteRec(*settings_, modVyrWiz::ChannelKey(i) + "Type");
     env_.state.SetupFlagByte = vb::CByte(Cell("SetupFlag"));
 
-    for (const NamedReader& block : readers_)
+    for (const NamedReader& block : readers_) {
+      stage_ = std::string("in ") + block.name;
       if (!block.run(env_, pcSpecial_, *settings_, *image_, id_)) return std::string(block.name) + " failed";
+    }
+    stage_ = "while the record was named";
 
     if (rules_.cutsOldEquation) CutOldEquation();
     modVyrWiz::ResultsAddRec(*settings_, "Verify", "Verify", id_);
@@ -120,6 +125,8 @@ class Reader {
   }
 
   bool MadeRecord() const { return made_; }
+  // Where the read stood: the step a run-time error stopped.
+  const std::string& Stage() const { return stage_; }
   int32_t Number() const { return number_; }
 
  private:
@@ -200,6 +207,7 @@ class Reader {
   const ReadRules& rules_;
   int32_t number_ = 0;
   bool made_ = false;
+  std::string stage_ = "while the new record was made";
   std::string id_;
   bool pcSpecial_ = false;
   std::unique_ptr<Recordset> settings_;
@@ -251,12 +259,16 @@ void ReadVyrProgramWith(const std::vector<NamedReader>& readers, ProgramEnv& env
     // The user learns that the read-back stopped, where, and that the
     // record is incomplete.
     text = "The program could not be read from the VYR: " + failure + ".";
-    if (reader.MadeRecord())
-      text += " The incomplete record " + std::to_string(reader.Number()) + " \"" + kTitle +
-              "\" stays in the record list.";
   } catch (...) {
-    text = vb::CurrentError().Description();
+    // A run-time error (an overflow of a damaged reply, say) stopped a step:
+    // the box names the step as well as the error.
+    const vb::RuntimeError e = vb::CurrentError();
+    text = "The program could not be read from the VYR: " + e.Description() + " (run-time error " +
+           std::to_string(e.Number()) + ") " + reader.Stage() + ".";
   }
+  if (reader.MadeRecord())
+    text += " The incomplete record " + std::to_string(reader.Number()) + " \"" + kTitle +
+            "\" stays in the record list.";
   env.script.prompter.MsgBox(text, platform::ui::vbCritical, kTitle);
 }
 

@@ -159,6 +159,12 @@ void ResultsRemoveUnused(platform::db::Database& mainDb, Recordset& results) {
   rules->Close();
 }
 
+bool CheckNumeric(const Model& model, const std::string& text, std::string& msg,
+                  const std::optional<std::string>& caption) {
+  if (caption || !model.numericCheckNamesValueOnComma) return CheckNumeric(text, msg, caption);
+  return CheckNumeric(text, msg, std::string(" Value"));
+}
+
 bool CheckNumeric(const std::string& text, std::string& msg, const std::optional<std::string>& caption) {
   if (vb::IsNumeric(vb::Value(text))) {
     if (text.find(',') == std::string::npos) return true;

@@ -13,6 +13,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "vyr/core/Model.h"
 #include "vyr/core/Report.h"
 
 namespace vyr::modVyrWiz {
@@ -49,5 +50,9 @@ void ResultsRemoveUnused(platform::db::Database& mainDb, Recordset& results);
 // msg caption (" Value" when omitted, for a text that is no number) and the
 // reason, and returns False.
 bool CheckNumeric(const std::string& text, std::string& msg, const std::optional<std::string>& caption = {});
+// The same by the model's rule: where it says so, an omitted caption is
+// " Value" before the comma's reason as well.
+bool CheckNumeric(const Model& model, const std::string& text, std::string& msg,
+                  const std::optional<std::string>& caption = {});
 
 }  // namespace vyr::modVyrWiz

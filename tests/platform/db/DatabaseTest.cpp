@@ -1,6 +1,9 @@
 // Workspace, database and recordset on real files in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "platform/db/Database.h"
@@ -58,6 +61,43 @@ TEST_F(DbTest, OpeningAMissingOrForeignFileFails) {
   std::fputs("this is not a database file at all, just some text that is long enough", f);
   std::fclose(f);
   EXPECT_EQ(ErrorOf([&] { ws.OpenDatabase(dir.File("junk.db")); }), err::UnrecognizedFormat);
+}
+
+// A file that is damaged, or open only for reading, is named in the failure.
+TEST_F(DbTest, FailuresOfTheFileNameTheFile) {
+  const std::string damaged = dir.File("Damaged.db");
+  RawExec(damaged, "CREATE TABLE T (x TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                   "WHERE i < 2000) INSERT INTO T SELECT printf('%.100c', 'v') FROM n;");
+  {
+    // Keep the header and the schema page; spoil the pages of the rows.
+    std::FILE* f = std::fopen(damaged.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    std::fseek(f, 4096 * 3, SEEK_SET);
+    for (int i = 0; i < 4096 * 4; ++i) std::fputc(0xA5, f);
+    std::fclose(f);
+  }
+  auto bad = ws.OpenDatabase(damaged);
+  try {
+    bad->OpenRecordset("SELECT count(*) AS n, max(x) AS m FROM T", RecordsetType::Snapshot);
+    ADD_FAILURE() << "a damaged file read without complaint";
+  } catch (const vb::RuntimeError& e) {
+    EXPECT_EQ(e.Number(), err::UnrecognizedFormat) << e.Description();
+    EXPECT_NE(e.Description().find("malformed"), std::string::npos) << e.Description();
+    EXPECT_NE(e.Description().find(damaged), std::string::npos) << e.Description();
+  }
+  // A file the user made read-only (root writes such a file all the same).
+  if (::geteuid() == 0) return;
+  const std::string locked = dir.File("ReadOnly.db");
+  RawExec(locked, "CREATE TABLE T (x TEXT); INSERT INTO T VALUES ('kept');");
+  ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+  auto readOnly = ws.OpenDatabase(locked);
+  try {
+    readOnly->Execute("DELETE FROM T", dbFailOnError);
+    ADD_FAILURE() << "wrote to a read-only file";
+  } catch (const vb::RuntimeError& e) {
+    EXPECT_EQ(e.Number(), err::ReadOnly);
+    EXPECT_NE(e.Description().find("readonly database: " + locked), std::string::npos) << e.Description();
+  }
 }
 
 TEST_F(DbTest, FieldsComeAsTheirDeclaredTypes) {
@@ -319,7 +359,9 @@ TEST_F(DbTest, RepeatedFindsWithOtherValuesFindTheirOwnRows) {
     for (const Case& c : cases) {
       rs->FindFirst(c.criterion);
       EXPECT_EQ(rs->NoMatch(), c.position < 0) << c.criterion;
-      if (c.position >= 0) EXPECT_EQ(rs->AbsolutePosition(), c.position) << c.criterion;
+      if (c.position >= 0) {
+        EXPECT_EQ(rs->AbsolutePosition(), c.position) << c.criterion;
+      }
     }
   auto kinds = db->OpenRecordset("SELECT * FROM Kinds");
   kinds->FindFirst("D = 9000000000");  // beyond 32 bits

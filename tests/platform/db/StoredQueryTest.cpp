@@ -80,7 +80,9 @@ TEST_F(StoredQueryTest, AttachedTablesAndTheirLinks) {
   db->Close();
   auto again = ws.OpenDatabase(dir.File("VyrEdit.db"));
   for (const auto& t : again->TableDefs())
-    if (t.name == "Module") EXPECT_EQ(t.connect, connect);
+    if (t.name == "Module") {
+      EXPECT_EQ(t.connect, connect);
+    }
   EXPECT_EQ(again->OpenRecordset("Module")->RecordCount(), 4);
 }
 

@@ -31,6 +31,7 @@ class EditorsTest : public ::testing::Test {
     Close();
     model_ = vyr::ModelProfile(model, vyr::Edition::Debug);
     dir_ = vyr::test::MakeTempDir("vyr-editors");
+    vyr::test::RemoveAtExit(dir_);
     setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
     const fs::path shipped = vyr::test::ExeFolder() / "data" / (model == DeviceModel::Taldo ? "taldo" : "merin");
     for (const char* name : {"VyrEdit.db", "VyrData.db"}) fs::copy_file(shipped / name, dir_ / name);

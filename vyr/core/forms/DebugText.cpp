@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Prompter.h"
@@ -40,6 +41,12 @@ DebugText::DebugText(TraceMenu& menu, platform::ui::Prompter& prompter) : menu_(
   setWidget(txtMessage);
 }
 
+size_t DebugText::TextLength() const {
+  // Each block but the last ends in a line break, written CR LF in Text().
+  const QTextDocument* doc = txtMessage->document();
+  return static_cast<size_t>(doc->characterCount() - 1 + doc->blockCount() - 1);
+}
+
 std::string DebugText::Text() const {
   QString text = txtMessage->toPlainText();
   text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
@@ -50,9 +57,10 @@ void DebugText::AddMessage(const std::string& text) {
   if (TraceBusy) return;
   TraceBusy = true;
   try {
-    const std::string current = Text();
-    const std::string kept = CutTraceText(current);
-    if (kept.size() != current.size()) txtMessage->setPlainText(platform::ui::ToQtLines(kept));
+    // The length is the document's count, not the text made anew for every
+    // line: a full trace would cost its whole length per line (a flood of
+    // malformed frames after a run stalled the program that way).
+    if (TextLength() > TraceTextLimit) txtMessage->setPlainText(platform::ui::ToQtLines(CutTraceText(Text())));
     txtMessage->moveCursor(QTextCursor::End);
     txtMessage->insertPlainText(platform::ui::ToQtLines(TraceLine(text)));
     txtMessage->ensureCursorVisible();

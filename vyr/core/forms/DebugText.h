@@ -43,6 +43,8 @@ class DebugText : public QMdiSubWindow, public TraceSink {
 
   // The window's text with its line ends as CR LF.
   std::string Text() const;
+  // The size of Text(), without making it.
+  size_t TextLength() const;
 
   QPlainTextEdit* txtMessage = nullptr;
 

@@ -245,7 +245,7 @@ void Seek::SelectRecords() {
   try {
     std::string why;
     if (!SeekStatementAllowed(db_, sql, why)) throw vb::RuntimeError(vb::err::InvalidProcedureCall, why);
-    rs_ = db_.OpenRecordset(sql, std::move(query.parameters), platform::db::RecordsetType::Snapshot);
+    rs_ = OpenSeekRecordset(db_, query);
     for (int i = 0; i <= lastField; ++i)
       if (rs_->FieldIndex(names[i]) < 0)
         throw vb::RuntimeError(3265, "Item not found in this collection: " + names[i]);

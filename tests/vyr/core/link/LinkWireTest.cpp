@@ -82,7 +82,9 @@ TEST_F(LinkWire, EachFaultOfTheModuleGivesTheFailureTheLinkReports) {
       EXPECT_EQ(program->trace.Count(c.result), 1u);
       EXPECT_EQ(program->bar.labStatus(), "Status: " + c.result);
     }
-    if (!c.traced.empty()) EXPECT_GE(program->trace.Count(c.traced), 1u);
+    if (!c.traced.empty()) {
+      EXPECT_GE(program->trace.Count(c.traced), 1u);
+    }
     EXPECT_TRUE(program->link->PendingRequest().empty());
   }
 }

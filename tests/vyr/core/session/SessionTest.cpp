@@ -30,8 +30,9 @@ TEST_F(CoreSessionTest, FreshDataFolderGetsTheShippedDatabasesAndAWorkgroup) {
   ASSERT_TRUE(vyr::Main(s, ui)) << (ui.fatal.empty() ? "" : ui.fatal[0].Description());
   EXPECT_TRUE(ui.fatal.empty());
   for (const char* f : {"VyrEdit.db", "VyrData.db", "System.db"}) EXPECT_TRUE(fs::exists(s.DataFolder() / f)) << f;
-  // Nothing but the databases and the workgroup: no half-made copies.
-  EXPECT_EQ(std::distance(fs::directory_iterator(s.DataFolder()), fs::directory_iterator()), 3);
+  // Nothing but the databases, the workgroup and the folder's lock: no half-made copies.
+  EXPECT_TRUE(fs::exists(s.DataFolder() / "VyrFolder.lock"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(s.DataFolder()), fs::directory_iterator()), 4);
 
   std::vector<std::string> expectCalls{"SetHourglass", "HandOver", "ShowSplash", "LoadSplashPicture"};
   ASSERT_GE(ui.calls.size(), 4u);
@@ -168,6 +169,22 @@ TEST_F(CoreSessionTest, RelinkingNeedsAFolderInTheOldConnectString) {
   ASSERT_EQ(ui.fatal.size(), 1u);
   EXPECT_EQ(ui.fatal[0].Number(), 3024) << ui.fatal[0].Description();
   EXPECT_FALSE(Has(ui.progress, "Selecting Memory Map"));
+}
+
+// A data folder copied from another: the link still names the original
+// folder's file, which cannot be opened here; the data folder's own is taken.
+TEST_F(CoreSessionTest, ALinkToAnUnopenableOriginalIsRelinkedToTheOwnFile) {
+  Model m = ModelProfile(DeviceModel::Taldo, Edition::Debug);
+  const fs::path original = Root() / "original" / "VyrData.db";
+  fs::create_directories(original);  // exists, but is no file a database opens
+  MakeShipped(Shipped(), m, ";DATABASE=" + original.string());
+  Session s(m, Shipped());
+  RecordingUi ui;
+  ASSERT_TRUE(vyr::Main(s, ui)) << (ui.fatal.empty() ? "" : ui.fatal[0].Description());
+  const std::string connect = ";DATABASE=" + s.DataFolder().string() + "/VyrData.db";
+  EXPECT_TRUE(Has(ui.progress, connect + " Module"));
+  auto rs = s.MainDb().OpenRecordset("SELECT count(*) AS n FROM Module");
+  EXPECT_EQ((*rs)["n"].ToLong(), kModuleRows);
 }
 
 TEST_F(CoreSessionTest, AMemoryMapThatDoesNotOpenStopsStartup) {

@@ -2,6 +2,7 @@
 // models' failure handling, and a process killed anywhere in it.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <tuple>
 
 #include "platform/db/Database.h"
+#include "platform/vb/RuntimeError.h"
 #include "tests/support/ModelNames.h"
 #include "tests/vyr/core/session/SessionFixture.h"
 
@@ -75,6 +77,67 @@ TEST_P(CoreShutdownTest, CompactsBothDatabasesAndKeepsTheirRows) {
 
 // Taldo reports the failure and stops; Merin goes on without a word. In
 // both, a data database that does not compact leaves the main one as it is.
+// Two programs on one data folder (each with its own runtime folder, so no
+// hand-over): the second is told who holds the folder and ends; it compacts
+// nothing, and the first goes on writing and compacting.
+TEST_P(CoreShutdownTest, OneWriterPerDataFolder) {
+  Model m = Profile();
+  MakeShipped(Shipped(), m);
+  AddFiller(Shipped(), m);
+  Session first(m, Shipped());
+  OpenWithFreePages(first);
+  const fs::path data = first.DataDbPath();
+  struct stat before {};
+  ASSERT_EQ(::stat(data.c_str(), &before), 0);
+
+  Session second(m, Shipped());
+  RecordingUi ui;
+  EXPECT_FALSE(vyr::Main(second, ui));
+  ASSERT_EQ(ui.fatal.size(), 1u);
+  EXPECT_EQ(ui.fatal[0].Number(), vb::err::PermissionDenied);
+  const std::string& text = ui.fatal[0].Description();
+  EXPECT_NE(text.find(first.DataFolder().string()), std::string::npos) << text;
+  EXPECT_NE(text.find(m.programTitle + " (process " + std::to_string(::getpid()) + ")"), std::string::npos) << text;
+  EXPECT_FALSE(second.IsOpen());
+  RecordingUi closing;
+  vyr::CloseDown(second, closing);
+  struct stat after {};
+  ASSERT_EQ(::stat(data.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the second program replaced the first one's database";
+
+  first.MainDb().Execute("INSERT INTO Module VALUES (90, 'Still', 'writes')", platform::db::dbFailOnError);
+  RecordingUi firstClosing;
+  vyr::CloseDown(first, firstClosing);
+  EXPECT_TRUE(firstClosing.fatal.empty()) << firstClosing.fatal[0].Description();
+  EXPECT_EQ(FreePages(data), 0);
+  EXPECT_EQ(RawScalar(data, "SELECT txtValue FROM Module WHERE Key = 'Still'"), "writes");
+  // Once the first has ended, the folder is free.
+  Session third(m, Shipped());
+  RecordingUi ui3;
+  EXPECT_TRUE(vyr::Main(third, ui3)) << (ui3.fatal.empty() ? "" : ui3.fatal[0].Description());
+}
+
+// The compacted copy takes each database's mode.
+TEST_P(CoreShutdownTest, CompactionKeepsEachFilesMode) {
+  Model m = Profile();
+  MakeShipped(Shipped(), m);
+  AddFiller(Shipped(), m);
+  Session s(m, Shipped());
+  OpenWithFreePages(s);
+  const fs::path data = s.DataDbPath(), front = s.MainDbPath();
+  ASSERT_EQ(::chmod(data.c_str(), 0600), 0);
+  ASSERT_EQ(::chmod(front.c_str(), 0444), 0);
+  RecordingUi ui;
+  vyr::CloseDown(s, ui);
+  EXPECT_TRUE(ui.fatal.empty()) << ui.fatal[0].Description();
+  EXPECT_EQ(FreePages(data), 0);
+  struct stat st {};
+  ASSERT_EQ(::stat(data.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  ASSERT_EQ(::stat(front.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+}
+
 TEST_P(CoreShutdownTest, MissingDataDatabaseStopsTheCompaction) {
   Model m = Profile();
   MakeShipped(Shipped(), m);
@@ -86,7 +149,9 @@ TEST_P(CoreShutdownTest, MissingDataDatabaseStopsTheCompaction) {
   RecordingUi ui;
   vyr::CloseDown(s, ui);
   EXPECT_EQ(ui.fatal.size(), m.shutdownIgnoresFailures ? 0u : 1u);
-  if (!ui.fatal.empty()) EXPECT_EQ(ui.fatal[0].Number(), 3024);
+  if (!ui.fatal.empty()) {
+    EXPECT_EQ(ui.fatal[0].Number(), 3024);
+  }
   EXPECT_GT(FreePages(s.MainDbPath()), 0);
   EXPECT_EQ(ui.calls.back(), m.shutdownIgnoresFailures ? "HideSplash" : "FatalMessage");
   EXPECT_FALSE(fs::exists(s.DataFolder() / "tmpVyrRun.db"));

@@ -3,6 +3,7 @@
 // only one read-only SELECT runs; the value a picked line gives.
 #include <gtest/gtest.h>
 
+#include "platform/vb/RuntimeError.h"
 #include "tests/vyr/editors/EditorsFixture.h"
 #include "vyr/editors/SeekSql.h"
 
@@ -129,6 +130,41 @@ TEST_F(SeekOnDatabase, FilterTextsAreMatchedAsTypedAndRunNothingElse) {
                                        "ORDER BY LookHeader.Cde");
   EXPECT_EQ(db_->OpenRecordset(wild.sql, wild.parameters, platform::db::RecordsetType::Snapshot)->RecordCount(), 3)
       << "TCKF, TCJF, TCTF";
+}
+
+// A read-only statement can still be endless (a recursive query inside a
+// sub-query) or build one value as large as the memory: the search stops it.
+TEST_F(SeekOnDatabase, AnEndlessOrSwellingStatementIsStoppedWithItsReason) {
+  Use(DeviceModel::Taldo);
+  struct Case {
+    const char* sql;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"SELECT * FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c)",
+       "ran past its limit of 20000000 steps"},
+      {"SELECT Cde, (SELECT max(x) FROM (WITH RECURSIVE c(x) AS (SELECT 'ab' UNION ALL SELECT x || x FROM c) "
+       "SELECT x FROM c)) AS Big FROM LookHeader",
+       "too big"},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    ASSERT_TRUE(SeekStatementAllowed(*db_, c.sql, why)) << c.sql << ": " << why;
+    try {
+      OpenSeekRecordset(*db_, SeekQuery{c.sql, {}});
+      ADD_FAILURE() << "ran to its end: " << c.sql;
+    } catch (const vb::RuntimeError& e) {
+      EXPECT_NE(e.Description().find(c.reason), std::string::npos) << e.Description();
+    }
+  }
+  // The bounds go with the search: the database's own statements are not held to them.
+  auto rs = db_->OpenRecordset(
+      "SELECT length(x) AS n FROM (WITH RECURSIVE c(x) AS (SELECT 'ab' UNION ALL SELECT x || x FROM c "
+      "WHERE length(x) < 2000000) SELECT x FROM c) ORDER BY n DESC",
+      platform::db::RecordsetType::Snapshot);
+  EXPECT_EQ(rs->Get("n").ToLong(), 2097152);
+  const SeekQuery plain = SeekStatement("SELECT LookHeader.Cde FROM LookHeader", {"Cde", "", ""}, {"", "", ""}, "");
+  EXPECT_EQ(OpenSeekRecordset(*db_, plain)->RecordCount(), 7);
 }
 
 }  // namespace

@@ -108,4 +108,10 @@ bool TestReaders::Fails(vyr::program::ProgramEnv&, const bool&, platform::db::Re
   return false;
 }
 
+bool TestReaders::Overflows(vyr::program::ProgramEnv&, const bool&, platform::db::Recordset&, platform::db::Recordset&,
+                            std::string&) {
+  TestBlocks::ran.push_back("read overflows");
+  return vb::CByte(vb::Value(300)) != 0;
+}
+
 }  // namespace programtest

@@ -77,6 +77,9 @@ struct TestReaders {
                     platform::db::Recordset& image, std::string& moduleId);
   static bool Fails(vyr::program::ProgramEnv& env, const bool& pcSpecial, platform::db::Recordset& settings,
                     platform::db::Recordset& image, std::string& moduleId);
+  // As a reader does on a damaged reply: an overflow (run-time error 6).
+  static bool Overflows(vyr::program::ProgramEnv& env, const bool& pcSpecial, platform::db::Recordset& settings,
+                        platform::db::Recordset& image, std::string& moduleId);
 };
 
 }  // namespace programtest

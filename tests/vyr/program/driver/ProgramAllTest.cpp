@@ -7,6 +7,7 @@
 #include "tests/support/ModelNames.h"
 #include "tests/vyr/program/driver/DriverFixture.h"
 #include "vyr/core/modVyrDb.h"
+#include "vyr/program/Identity.h"
 #include "vyr/program/ProgramDriver.h"
 #include "vyr/store/ScriptAccess.h"
 
@@ -224,6 +225,26 @@ TEST_F(ProgramAllTest, AFailedVersionReadIsRefused) {
   EXPECT_EQ(StatusLine(), "VYR S/WInternal S/W:\t?");
   EXPECT_EQ(shownMessages_, std::vector<std::string>{Message("VyrOld")});
   EXPECT_EQ(Sent(), std::vector<std::string>{kVersionRead});
+}
+
+// A peer that answers every request with a damaged check character is no
+// old module: the box names the damage, and a later read that times out in
+// silence is the old refusal again.
+TEST_F(ProgramAllTest, AVersionReadAnsweredOnlyWithBadCheckCharactersSaysSo) {
+  Start(DeviceModel::Taldo);
+  WithSim([](sim::Module& m) { m.SetFaults({{sim::Fault::BadLrc, 1.0, -1}}); });
+  EXPECT_FALSE(Program(Marking()));
+  EXPECT_EQ(State().FirmwareNumber, -1);
+  ASSERT_EQ(shownMessages_.size(), 1u);
+  EXPECT_EQ(shownMessages_[0], vyr::program::BadCheckMessage("7RCV1.06.02")) << shownMessages_[0];
+  EXPECT_EQ(Sent(), std::vector<std::string>{kVersionRead});
+  shownMessages_.clear();
+  WithSim([](sim::Module& m) {
+    m.SetFaults({});
+    m.InjectNext(sim::Fault::Drop);
+  });
+  EXPECT_FALSE(Program(Marking()));
+  EXPECT_EQ(shownMessages_, std::vector<std::string>{Message("VyrOld")});
 }
 
 // Merin: the module's image is reused when it holds the add-on menus.

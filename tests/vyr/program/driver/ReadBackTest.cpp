@@ -184,6 +184,22 @@ TEST_P(ReadBothModels, ARunTimeErrorEndsTheReadBackInABox) {
   EXPECT_FALSE(program_->status.ProgrammingBusy());
 }
 
+// A run-time error inside a reader (a damaged reply's overflow): the box says
+// what failed, where, and that the record it leaves is incomplete.
+TEST_P(ReadBothModels, ARunTimeErrorsBoxSaysWhatFailedAndWhere) {
+  readers_ = {{"ReadOverflowing", &TestReaders::Overflows}, {"note", &TestReaders::Notes}};
+  prompter_.Answer(platform::ui::vbOK);
+  EXPECT_FALSE(ProgramThenRead({{"M1Sel", Byte(1)}}));
+  EXPECT_EQ(TestBlocks::ran, std::vector<std::string>{"read overflows"});
+  EXPECT_EQ(Header("Description"), "Read VYR Program");
+  EXPECT_EQ(Setting("Verify"), "<missing>");
+  ASSERT_EQ(prompter_.Calls().size(), 1u);
+  const std::string& text = prompter_.Calls()[0].prompt;
+  EXPECT_EQ(prompter_.Calls()[0].title, "Read VYR Program");
+  EXPECT_NE(text.find("Overflow (run-time error 6) in ReadOverflowing"), std::string::npos) << text;
+  EXPECT_NE(text.find("The incomplete record " + moduleId_), std::string::npos) << text;
+}
+
 TEST_P(ReadBothModels, ProgrammingIsRefusedWhileAReadBackRuns) {
   ASSERT_TRUE(ProgramThenRead({{"M1Sel", Byte(1)}}));
   const std::string readId = moduleId_;

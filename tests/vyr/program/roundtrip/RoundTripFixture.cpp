@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "codec/Codec.h"
+#include "platform/vb/CNumber.h"
 #include "platform/vb/Runtime.h"
 #include "vyr/core/modVyrSql.h"
 #include "vyr/program/ProgramDriver.h"
@@ -21,7 +22,7 @@ namespace {
 std::optional<double> NumberIn(const std::string& text) {
   const char* b = text.c_str();
   char* e = nullptr;
-  const double v = std::strtod(b, &e);
+  const double v = vb::CStrtod(b, &e);
   if (e == b) return std::nullopt;
   while (*e == ' ') ++e;
   if (*e) return std::nullopt;

@@ -121,6 +121,30 @@ TEST_P(Results, UntrappedProceduresHandTheFailureToTheCaller) {
 
 INSTANTIATE_TEST_SUITE_P(Store, Results, ::testing::ValuesIn(AllBackends()), BackendName);
 
+// Without a caption the older model names " Value" before either reason.
+TEST(CheckNumeric, TheModelsRuleForAnOmittedCaption) {
+  struct Case {
+    vyr::DeviceModel model;
+    const char* text;
+    std::optional<std::string> caption;
+    const char* appended;
+  };
+  const Case cases[] = {
+      {vyr::DeviceModel::Taldo, "12,5", std::nullopt, " Must use a \".\" not a \",\" when entering decimals. "},
+      {vyr::DeviceModel::Merin, "12,5", std::nullopt, " Value Must use a \".\" not a \",\" when entering decimals. "},
+      {vyr::DeviceModel::Merin, "abc", std::nullopt, " Value Must Be Numeric "},
+      {vyr::DeviceModel::Merin, "12,5", "Min:", "Min: Must use a \".\" not a \",\" when entering decimals. "},
+      {vyr::DeviceModel::Merin, "12,5", "", " Must use a \".\" not a \",\" when entering decimals. "},
+      {vyr::DeviceModel::Merin, "2.5", std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    const vyr::Model model = vyr::ModelProfile(c.model, vyr::Edition::Debug);
+    std::string msg;
+    EXPECT_EQ(CheckNumeric(model, c.text, msg, c.caption), *c.appended == '\0') << c.text;
+    EXPECT_EQ(msg, c.appended) << c.text;
+  }
+}
+
 TEST(CheckNumeric, NumbersCommasAndCaptions) {
   struct Case {
     const char* text;

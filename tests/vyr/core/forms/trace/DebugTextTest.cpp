@@ -178,6 +178,8 @@ TEST_F(Trace, TheCutAtTenThousandCharactersKeepsTheNewestText) {
   EXPECT_EQ(shown.find("line 0000 "), std::string::npos);
   EXPECT_EQ(shown.find('b'), std::string::npos);
   EXPECT_EQ(shown, menu.Window()->Text());
+  // The window judges the cut by its document's counts, which must agree.
+  EXPECT_EQ(menu.Window()->TextLength(), shown.size());
 }
 
 TEST_F(Trace, BuiltInPlaceUntilAPlaceIsSaved) {
