@@ -12,7 +12,9 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "platform/ui/ImageList.h"
 #include "platform/ui/RecordsetModel.h"
+#include "vyr/core/forms/DiagPictures.h"
 #include "tests/vyr/editors/EditorsFixture.h"
 #include "tests/vyr/editors/forms/FormsDriver.h"
 #include "vyr/editors/forms/Range.h"
@@ -31,7 +33,8 @@ class RangeWindow : public EditorsTest, public ::testing::WithParamInterface<Dev
     area = std::make_unique<QMdiArea>();
     area->resize(900, 700);
     area->show();
-    window = vyr::editors::ShowTypeDetails(area.get(), RangeServices{model_, *db_, *prompter_}, "A1Dc10V");
+    vyr::LoadDiags(diags);
+    window = vyr::editors::ShowTypeDetails(area.get(), RangeServices{model_, *db_, *prompter_, &diags}, "A1Dc10V");
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   }
@@ -56,6 +59,7 @@ class RangeWindow : public EditorsTest, public ::testing::WithParamInterface<Dev
     return lines;
   }
 
+  platform::ui::ImageList diags;
   std::unique_ptr<QMdiArea> area;
   Range* window = nullptr;
 };
@@ -72,6 +76,10 @@ TEST_P(RangeWindow, HeaderEditsByKeysAreWrittenWhenTheUserMovesOn) {
   EXPECT_EQ(Scalar("SELECT Description FROM Range WHERE Type = 'A1Dc10V'"), "Ten volts");
   const auto offered = Offered("DcV");
   EXPECT_NE(std::find(offered.begin(), offered.end(), "Ten volts"), offered.end());
+  // The range's diagram row shows its picture.
+  Click(Child<QPushButton>(window->datPrimaryRS, "Previous"));
+  ASSERT_EQ(window->Editor().CurrentType(), "A1Dc10V");
+  EXPECT_FALSE(window->Image1->pixmap().isNull()) << window->Editor().ImageTag();
   Shot(area.get(), "range-editor.png");
 }
 

@@ -192,8 +192,13 @@ TEST_P(StepEngine, NextOnAStepPageCommitsExactlyThePagesKeysAndBackNothing) {
   page.txtField[1].SetText("-9");
   run->state.BuildMessages = "old";
   StepBackNext(*run, false, true);
-  EXPECT_EQ(world.RowsOf("7"),
-            (SettingsRows{{"A1RanMin", "-5"}, {"A1RanMax", "5"}, {"A1Tsamp", "200mS"}, {"A1ValMin", "-9"}}))
+  // The range's commit rows (its multiplexer range, CH2's use) as it gives them.
+  EXPECT_EQ(world.RowsOf("7"), (SettingsRows{{"A1RanMin", "-5"},
+                                             {"A1RanMax", "5"},
+                                             {"A1Tsamp", "200mS"},
+                                             {"A1ValMin", "-9"},
+                                             {"A1MuxRan", "27"},
+                                             {"A2CanUse", "Y"}}))
       << "the allowable range is the page's, not the row's";
   EXPECT_TRUE(run->state.BuildMessages.empty());
   EXPECT_EQ(run->state.Step, 3);
