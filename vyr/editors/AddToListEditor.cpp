@@ -89,7 +89,7 @@ bool AddToListEditor::SaveHeader() {
 void AddToListEditor::Navigate(int move) {
   if (!headers_ || !SaveHeader()) return;
   if (move < 0 || move > 3) return;
-  MoveAsNavigator(*headers_, move);
+  if (headers_->RecordCount() > 0) MoveAsNavigator(*headers_, move);
   HeaderBecameCurrent();
   Changed();
 }

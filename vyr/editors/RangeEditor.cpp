@@ -222,7 +222,7 @@ void RangeEditor::BeforeDetailWrite(Recordset& row) const { row.Set("Type", vb::
 void RangeEditor::Navigate(int move) {
   if (!primary_ || !SaveRecord()) return;
   try {
-    if (move < 0 || move > 3) return;
+    if (move < 0 || move > 3 || primary_->RecordCount() == 0) return;
     MoveAsNavigator(*primary_, move);
   } catch (const vb::RuntimeError& e) {
     prompter_.MsgBox("Data error event hit err:" + e.Description(), ui::vbOKOnly);

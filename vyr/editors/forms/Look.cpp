@@ -1,3 +1,4 @@
+#include "vyr/editors/Navigate.h"
 #include "vyr/editors/forms/Look.h"
 
 #include <QApplication>
@@ -395,18 +396,7 @@ void Look::LeaveRow() {
 void Look::Navigate(int move) {
   if (!primary_ || primary_->RecordCount() == 0) return;
   LeaveRow();
-  switch (move) {
-    case 0: primary_->MoveFirst(); break;
-    case 1:
-      primary_->MovePrevious();
-      if (primary_->Bof()) primary_->MoveFirst();
-      break;
-    case 2:
-      primary_->MoveNext();
-      if (primary_->Eof()) primary_->MoveLast();
-      break;
-    default: primary_->MoveLast(); break;
-  }
+  MoveAsNavigator(*primary_, move);
   TableChange();
 }
 

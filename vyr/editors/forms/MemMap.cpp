@@ -1,3 +1,4 @@
+#include "vyr/editors/Navigate.h"
 #include "vyr/editors/forms/MemMap.h"
 
 #include <QAction>
@@ -237,18 +238,7 @@ void MemMap::Navigate(int move) {
   platform::db::Recordset& rs = services_.memMapRs;
   try {
     if (shown_) rs.SetBookmark(shownRow_);
-    switch (move) {
-      case 0: rs.MoveFirst(); break;
-      case 1:
-        rs.MovePrevious();
-        if (rs.Bof()) rs.MoveFirst();
-        break;
-      case 2:
-        rs.MoveNext();
-        if (rs.Eof()) rs.MoveLast();
-        break;
-      default: rs.MoveLast(); break;
-    }
+    MoveAsNavigator(rs, move);
   } catch (const vb::RuntimeError& e) {
     services_.prompter.MsgBox("Data error event hit err:" + e.Description(), ui::vbOKOnly);
   }
