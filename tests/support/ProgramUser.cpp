@@ -72,17 +72,19 @@ VYR* ModelProgram::ModuleWindow(int32_t id) {
   return nullptr;
 }
 
-QImage ModelProgram::Picture() {
-  const QPixmap client = Main().grab();
+QImage ModelProgram::Picture() { return CaptionedPicture(&Main()); }
+
+QImage CaptionedPicture(QWidget* window) {
+  const QPixmap client = window->grab();
   const int strip = 26;
   QImage picture(client.width(), client.height() + strip, QImage::Format_RGB32);
-  picture.fill(Main().palette().color(QPalette::Highlight));
+  picture.fill(window->palette().color(QPalette::Highlight));
   QPainter painter(&picture);
-  painter.setPen(Main().palette().color(QPalette::HighlightedText));
-  QFont font = Main().font();
+  painter.setPen(window->palette().color(QPalette::HighlightedText));
+  QFont font = window->font();
   font.setBold(true);
   painter.setFont(font);
-  painter.drawText(QRect(8, 0, client.width() - 16, strip), Qt::AlignVCenter | Qt::AlignLeft, Main().windowTitle());
+  painter.drawText(QRect(8, 0, client.width() - 16, strip), Qt::AlignVCenter | Qt::AlignLeft, window->windowTitle());
   painter.drawPixmap(0, strip, client);
   painter.end();
   return picture;

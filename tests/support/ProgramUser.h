@@ -42,6 +42,10 @@ struct ModelProgram : RunningProgram {
   QImage Picture();
 };
 
+// A window as the user sees it: its client area under a strip with its
+// caption.
+QImage CaptionedPicture(QWidget* window);
+
 // Read Program From VYR by its File item; waits until the new record's
 // window is open and no modal window is up. The new record's settings.
 std::map<std::string, std::string> ReadProgramFromVyr(ModelProgram& p);

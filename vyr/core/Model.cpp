@@ -69,6 +69,8 @@ void ApplyMerin(Model& m) {
   m.rangeEquFormLength = 132;
   m.rangePrintAsksGroup = false;
   m.addToListHasHeaders = true;
+  m.relayOperationCaptions = {"Direct Action", "Reverse Action", "Direct Latch", "Reverse Latch",
+                              "Direct Windiw", "Reverse Window", "PWM",          "Out of range"};
 }
 
 // The end-user programs: run memory map, no editors, no off-line mode.

@@ -235,6 +235,13 @@ struct Model {
   // The add-to-list window edits list headers and their entries (else it
   // only shows the entries of the lists a typed name begins).
   bool addToListHasHeaders = false;
+
+  // The relay editor's operations, by the digit each writes; the last one
+  // also shows every code that has no option of its own.
+  std::vector<std::string> relayOperationCaptions{
+      "Direct Action", "Reverse Action", "Direct Latch", "Reverse Latch",
+      "Direct Windiw",  "Reverse Window", "PWM",          "Reverse PWM",
+      "Latch, Active below threshold", "Reverse Latch active below"};
 };
 
 // The profile of one program.

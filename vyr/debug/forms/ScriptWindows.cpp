@@ -10,6 +10,7 @@
 #include "vyr/core/forms/SelectOption.h"
 #include "vyr/core/forms/VyrTerm.h"
 #include "vyr/debug/forms/StoreScript.h"
+#include "vyr/debug/values/forms/ValueEditors.h"
 #include "vyr/editors/forms/Ed.h"
 #include "vyr/records/forms/MainWindowRecords.h"
 #include "vyr/records/forms/RecordSubWindow.h"
@@ -62,6 +63,8 @@ ScriptWindows::ScriptWindows(VyrTerm& main, Session& session, records::MainWindo
     text = values[0];
     return true;
   };
+  edit_.valueEditor =
+      values::ValueEditorsFor({&main, main.Profile(), session.MainDb(), main.ThePrompter(), notifier_});
   records_.Windows().SetFactory("Script", [this]() -> RecordWindow* { return Make(); });
 }
 

@@ -36,7 +36,7 @@ MainWindowEditors::MainWindowEditors(VyrTerm& main, Session& session)
     });
   }
   menus.viewUser = [this](const std::string& cde) { ViewUser(&main_, Services(), cde, ""); };
-  AttachMemMap(main, session, this);
+  AttachMemMap(main, session, this, testEdit);
 }
 
 MainWindowEditors::~MainWindowEditors() = default;
@@ -61,6 +61,10 @@ RangeServices MainWindowEditors::TableServices() {
 
 void AttachEditors(VyrTerm& main, Session& session, ProgramVersion) {
   new MainWindowEditors(main, session);  // owned by the window
+}
+
+MainWindowEditors* EditorsOf(VyrTerm& main) {
+  return main.findChild<MainWindowEditors*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 }  // namespace vyr::editors

@@ -6,8 +6,11 @@
 // editor), "Wizard Add to list details" the add-to-list window and "Mem Map"
 // the memory-map editor. It lives as long as the window, as its child.
 #include <QObject>
+#include <functional>
 #include <memory>
+#include <string>
 
+#include "platform/vb/Value.h"
 #include "vyr/core/ProgramVersion.h"
 #include "vyr/editors/forms/Look.h"
 #include "vyr/editors/forms/Range.h"
@@ -31,6 +34,10 @@ class MainWindowEditors : public QObject {
   // What the table editors (standards, ranges) are opened with.
   RangeServices TableServices();
 
+  // The editing by data type that the memory-map editor's "Test Edit"
+  // tries; the program's script windows give it (unset without them).
+  std::function<bool(std::string& value, vb::Byte dt, const std::string& about)> testEdit;
+
  private:
   VyrTerm& main_;
   Session& session_;
@@ -39,5 +46,7 @@ class MainWindowEditors : public QObject {
 
 // Gives the main window its editors (a MainWindowAddOn).
 void AttachEditors(VyrTerm& main, Session& session, ProgramVersion version);
+// The main window's editors; null before AttachEditors.
+MainWindowEditors* EditorsOf(VyrTerm& main);
 
 }  // namespace vyr::editors

@@ -57,8 +57,8 @@ const int kRowOrder[8] = {0, 1, 2, 3, 4, 5, 7, 6};
 
 const char* const kCommands[5] = {"&Goto", "Update Dec Address", "&Test Edit", "Make Multible Entries", "Delete"};
 const char* const kTestEditWaits =
-    "Test Edit tries the value editor of the item's data type; the script window's editing by type that it "
-    "uses is not in this build yet.";
+    "Test Edit tries the value editor of the item's data type; this window was opened without the script "
+    "windows' editing by type.";
 
 constexpr int16_t kHourglass = 11;
 constexpr int16_t kDefaultPointer = 0;
@@ -125,9 +125,11 @@ void MemMap::BuildControls() {
     buttons->addWidget(b);
     cmdCmd[static_cast<size_t>(i)] = b;
   }
-  // Until the script window's editing by type is in the build.
-  cmdCmd[2]->setEnabled(false);
-  cmdCmd[2]->setToolTip(QString::fromLatin1(kTestEditWaits));
+  // Without the editing by data type there is nothing to try.
+  if (!services_.editDataByType) {
+    cmdCmd[2]->setEnabled(false);
+    cmdCmd[2]->setToolTip(QString::fromLatin1(kTestEditWaits));
+  }
   outer->addLayout(buttons);
   outer->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -256,6 +258,7 @@ void MemMap::Click(int index) {
       switch (index) {
         case 0: Goto(); break;
         case 1: UpdateDecAddress(); break;
+        case 2: TestEdit(); break;
         case 3: MakeMultibleEntries(); break;
         case 4: Delete(); break;
         default: break;
@@ -269,7 +272,7 @@ void MemMap::Click(int index) {
     }
   }
   // Every button comes back, also after a failure (the window stays usable).
-  for (size_t i = 0; i < cmdCmd.size(); ++i) cmdCmd[i]->setEnabled(i != 2);
+  for (size_t i = 0; i < cmdCmd.size(); ++i) cmdCmd[i]->setEnabled(i != 2 || services_.editDataByType);
   for (QPushButton* arrow : datPrimaryRS->arrows) arrow->setEnabled(true);
 }
 
@@ -296,6 +299,12 @@ void MemMap::UpdateDecAddress() {
   rebuilding_ = false;
   Attach();
   if (services_.setMousePointer) services_.setMousePointer(kDefaultPointer);
+}
+
+void MemMap::TestEdit() {
+  std::string value = Test();
+  const vb::Byte dt = vb::CByte(vb::Value(FromQt(BoxText(5))));
+  if (services_.editDataByType(value, dt, FromQt(BoxText(7)))) SetTest(value);
 }
 
 void MemMap::MakeMultibleEntries() {
@@ -330,14 +339,15 @@ void MemMap::closeEvent(QCloseEvent* event) {
 
 // --- the main window's Edit item --------------------------------------------
 
-void AttachMemMap(VyrTerm& main, Session& session, QObject* owner) {
+void AttachMemMap(VyrTerm& main, Session& session, QObject* owner,
+                  const std::function<bool(std::string&, vb::Byte, const std::string&)>& testEdit) {
   const std::vector<std::string>& items = main.Profile().editMenu;
   const auto at = std::find(items.begin(), items.end(), "Mem Map");
   if (at == items.end() || !main.Profile().hasTableEditors) return;
   QAction* item = main.Menus().menEdit[static_cast<size_t>(at - items.begin())];
   item->setEnabled(true);
   auto open = std::make_shared<QPointer<QMdiSubWindow>>();
-  QObject::connect(item, &QAction::triggered, owner, [&main, &session, open] {
+  QObject::connect(item, &QAction::triggered, owner, [&main, &session, open, &testEdit] {
     if (*open) {
       main.Mdi()->setActiveSubWindow(*open);
       (*open)->showNormal();
@@ -349,7 +359,8 @@ void AttachMemMap(VyrTerm& main, Session& session, QObject* owner) {
                             main.ThePrompter(),
                             std::make_shared<MainWindowNotifier>(main),
                             [&main](int16_t percent) { main.TheStatus().SetProgress(percent); },
-                            [&main](int16_t pointer) { main.SetMousePointer(pointer); }};
+                            [&main](int16_t pointer) { main.SetMousePointer(pointer); },
+                            testEdit};
     auto* window = new MemMap(std::move(services));
     QMdiSubWindow* sub = main.Mdi()->addSubWindow(
         window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

@@ -36,6 +36,9 @@ struct MemMapServices {
   std::shared_ptr<UserNotifier> notifier;
   std::function<void(int16_t)> setProgress;
   std::function<void(int16_t)> setMousePointer;  // 11 the hourglass, 0 the default
+  // The editing by data type that "Test Edit" tries on the test box (value
+  // in and, on True, out); unset: the button stays disabled.
+  std::function<bool(std::string& value, vb::Byte dt, const std::string& about)> editDataByType;
 };
 
 class MemMapData;
@@ -73,6 +76,7 @@ class MemMap : public QWidget, public MemMapUi {
   void Click(int index);
   void Goto();
   void UpdateDecAddress();
+  void TestEdit();
   void MakeMultibleEntries();
   void Delete();
   // The data control: bound to MemMapRs or not; the boxes show its current row.
@@ -104,7 +108,9 @@ class MemMapData : public QFrame {
 };
 
 // Edit > "Mem Map" of a debug program's main window opens the editor over
-// the session's MemMapRs, or shows the one that is open.
-void AttachMemMap(VyrTerm& main, Session& session, QObject* owner);
+// the session's MemMapRs, or shows the one that is open; a window made
+// takes the testEdit that stands then.
+void AttachMemMap(VyrTerm& main, Session& session, QObject* owner,
+                  const std::function<bool(std::string&, vb::Byte, const std::string&)>& testEdit);
 
 }  // namespace vyr::editors

@@ -30,6 +30,13 @@ void AttachProgramWindows(VyrTerm& main, Session& session, ProgramVersion versio
   records::AttachRecords(main, session, version);
   editors::AttachEditors(main, session, version);
   debug::AttachScriptWindows(main, session);
+  // The memory-map editor's Test Edit edits by type as the script windows do.
+  if (debug::ScriptWindowsOf(main))
+    if (editors::MainWindowEditors* editors = editors::EditorsOf(main))
+      editors->testEdit = [&main](std::string& value, vb::Byte dt, const std::string& about) {
+        debug::ScriptWindows* windows = debug::ScriptWindowsOf(main);
+        return windows && modVyrScript::EditDataByType(windows->EditByType(), value, dt, about);
+      };
   AttachHandOver(main);
 }
 
