@@ -263,6 +263,16 @@ TEST_P(ValueEditors, LeavingTheEntryBoxChecksItButNotForCancel) {
             "40");
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_NE(boxes.shown[0].find("Digital threashold"), std::string::npos);
+  // Escape is Cancel too.
+  EXPECT_EQ(EditRow(3078, "40", "MuxConfig",
+                    [](QWidget* d) {
+                      auto* w = static_cast<MuxConfig*>(d);
+                      w->txtIn->selectAll();
+                      QTest::keyClicks(w->txtIn, "G");
+                      QTest::keyClick(w->txtIn, Qt::Key_Escape);
+                    }),
+            "40");
+  EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
 TEST_P(ValueEditors, MuxLookUpTakesTheChosenKey) {
