@@ -166,8 +166,10 @@ void StoreScript::Build() {
   // or by code, compares it in compare mode.
   connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& index) {
-            if (!positioning_ && index.isValid() && model_->Recordset()) model_->MoveTo(index.row());
-            if (compare_) compare_->Reposition();
+            // A reset of the grid is no move (an edit's re-read keeps the row).
+            if (!index.isValid() || !model_->Recordset() || !compare_) return;
+            if (!positioning_) model_->MoveTo(index.row());
+            compare_->Reposition();
           });
   connect(DBGrid1, &QTableView::doubleClicked, this, [this] { CellEdit(); });
   for (int i = 0; i < 3; ++i) connect(GenCmd[i], &QPushButton::clicked, this, [this, i] { GenClick(i); });
@@ -423,7 +425,9 @@ void StoreScript::CellEdit() {
     } else if (column == "CmdRec") {
       plainText("CmdRec");
     }
-    model_->Refresh();
+    // Read again in place: the row stays current, so no compare overwrites
+    // what was just typed.
+    model_->Sync();
     ShowCursorRow();
     status.ShowStatus("Ready");
     setFocus();
