@@ -40,10 +40,10 @@ ScriptCompareBar::ScriptCompareBar(StoreScript& window) : w_(window) {}
 
 ScriptCompareBar::~ScriptCompareBar() = default;
 
-void ScriptCompareBar::Build(QWidget* bar, QBoxLayout* modeLine, QBoxLayout* row) {
+void ScriptCompareBar::Build(QWidget* bar, QBoxLayout* modeColumn, QBoxLayout* row) {
   LabCompare = new QLabel(QStringLiteral("Label1"), bar);
   LabCompare->setObjectName(QStringLiteral("LabCompare"));
-  modeLine->addWidget(LabCompare, 1);
+  modeColumn->addWidget(LabCompare);
 
   auto* calculator = new QWidget(bar);
   calculator->setObjectName(QStringLiteral("Calculator"));

@@ -26,9 +26,9 @@ class ScriptCompareBar : public QObject {
   explicit ScriptCompareBar(StoreScript& window);
   ~ScriptCompareBar() override;
 
-  // Puts the compare label after the options in modeLine and the calculator
-  // in bar's row; wires the options.
-  void Build(QWidget* bar, QBoxLayout* modeLine, QBoxLayout* row);
+  // Puts the compare label under the options in modeColumn and the
+  // calculator in row; wires the options.
+  void Build(QWidget* bar, QBoxLayout* modeColumn, QBoxLayout* row);
 
   // The compare of the view's current row (every move of the grid's row).
   void Reposition();

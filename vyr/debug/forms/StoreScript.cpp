@@ -117,12 +117,17 @@ void StoreScript::Build() {
       const char* captions[] = {"Create Read", "Step (one read)", "Read To End", "Read All", "Build Data", "Stop"};
       for (int i = 0; i < 6; ++i) RunCmd[i] = Button(tBar[v], row, "RunCmd", i, captions[i]);
     } else if (v == ViewData) {
-      // The commands over the mode line, the calculator beside them.
+      // The commands over the mode options and the compare label, the
+      // calculator beside those.
       auto* lines = new QVBoxLayout;
       auto* commands = new QHBoxLayout;
+      auto* lower = new QHBoxLayout;
+      auto* modeColumn = new QVBoxLayout;
       auto* modes = new QHBoxLayout;
       lines->addLayout(commands);
-      lines->addLayout(modes);
+      lines->addLayout(lower);
+      lower->addLayout(modeColumn);
+      modeColumn->addLayout(modes);
       row->addLayout(lines);
       const char* captions[] = {"Update To Go", "Stop", "Run Compare", "Copy from Libary", "Make Program"};
       for (int i = 0; i < 5; ++i) DatCmd[i] = Button(tBar[v], commands, "DatCmd", i, captions[i]);
@@ -136,7 +141,7 @@ void StoreScript::Build() {
       }
       OptData[0]->setChecked(true);
       compare_ = std::make_unique<ScriptCompareBar>(*this);
-      compare_->Build(tBar[v], modes, row);
+      compare_->Build(tBar[v], modeColumn, lower);
     } else if (v == ViewToGo) {
       const char* captions[] = {"Step", "Run To End", "Run All", "Stop"};
       for (int i = 0; i < 4; ++i) GoCmd[i] = Button(tBar[v], row, "GoCmd", i, captions[i]);

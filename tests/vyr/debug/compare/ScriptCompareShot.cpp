@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   const bool taldo = std::string(argv[1]) == "taldo";
   vyr::test::ModelProgram p(taldo ? vyr::DeviceModel::Taldo : vyr::DeviceModel::Merin, vyr::Edition::Debug);
   if (!p.StartWith()) return 1;
-  p.Main().resize(1100, 640);
+  p.Main().resize(980, 640);
 
   auto& db = p.session.MainDb();
   const auto script = [&db](int id, const char* description, const std::vector<std::pair<int, std::string>>& rows) {

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 
 #include "tests/platform/ui/ModalDriver.h"
+#include "tests/support/FormLayout.h"
 #include "tests/vyr/core/forms/frame/ModalCatcher.h"
 #include "tests/vyr/debug/window/ScriptWindowFixture.h"
 #include "tests/vyr/records/catalogue/CatalogueFixture.h"
@@ -242,6 +243,24 @@ TEST_P(ScriptCompareWindow, TheCalculatorComputesNewFactorsAsTheBoxesAreTyped) {
   EXPECT_EQ(p_->Status(), "OUT Span equals OUT Zero: no correction factors can be computed.");
   TypeIn(box[3], "30");
   EXPECT_EQ(result(), "-151 6.4");
+}
+
+TEST_P(ScriptCompareWindow, TheDataBarHoldsEveryControlWholeInCompareMode) {
+  p_->p.Main().resize(980, 640);
+  StoreScript* w = OpenData(12);
+  ASSERT_NE(w, nullptr);
+  // The window at its own size, as it first opens.
+  qobject_cast<QMdiSubWindow*>(w->parentWidget())->resize(w->parentWidget()->size() - w->size() + QSize(760, 480));
+  ChooseLibrary(w, "Library");
+  ASSERT_TRUE(w->DatCmd[2]->isEnabled());
+  QApplication::processEvents();
+  ASSERT_EQ(w->size(), QSize(760, 480));
+  QWidget* calculator = w->tBar[2]->findChild<QWidget*>(QStringLiteral("Calculator"));
+  ASSERT_NE(calculator, nullptr);
+  for (const auto* part : {w->tBar[2], calculator})
+    EXPECT_EQ(vyr::test::FormLayoutProblems(*part, part->objectName().toStdString()), std::vector<std::string>{});
+  // The bar ends above the grid.
+  EXPECT_LE(w->tBar[2]->geometry().bottom(), w->DBGrid1->geometry().top());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModels, ScriptCompareWindow, vyr::test::BothModels(), vyr::test::ModelParamName{});
