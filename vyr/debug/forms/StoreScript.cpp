@@ -22,7 +22,9 @@
 #include "vyr/core/modVyrDb.h"
 #include "vyr/core/modVyrSql.h"
 #include "vyr/debug/ScriptSteps.h"
+#include "vyr/debug/ScriptCompare.h"
 #include "vyr/debug/ScriptView.h"
+#include "vyr/debug/forms/ScriptCompareBar.h"
 #include "vyr/debug/forms/ScriptWindows.h"
 #include "vyr/editors/forms/Ed.h"
 #include "vyr/editors/forms/Seek.h"
@@ -115,20 +117,31 @@ void StoreScript::Build() {
       const char* captions[] = {"Create Read", "Step (one read)", "Read To End", "Read All", "Build Data", "Stop"};
       for (int i = 0; i < 6; ++i) RunCmd[i] = Button(tBar[v], row, "RunCmd", i, captions[i]);
     } else if (v == ViewData) {
+      // The commands over the mode options and the compare label, the
+      // calculator beside those.
+      auto* lines = new QVBoxLayout;
+      auto* commands = new QHBoxLayout;
+      auto* lower = new QHBoxLayout;
+      auto* modeColumn = new QVBoxLayout;
+      auto* modes = new QHBoxLayout;
+      lines->addLayout(commands);
+      lines->addLayout(lower);
+      lower->addLayout(modeColumn);
+      modeColumn->addLayout(modes);
+      row->addLayout(lines);
       const char* captions[] = {"Update To Go", "Stop", "Run Compare", "Copy from Libary", "Make Program"};
-      for (int i = 0; i < 5; ++i) DatCmd[i] = Button(tBar[v], row, "DatCmd", i, captions[i]);
+      for (int i = 0; i < 5; ++i) DatCmd[i] = Button(tBar[v], commands, "DatCmd", i, captions[i]);
       DatCmd[2]->setEnabled(false);
       DatCmd[3]->setEnabled(false);
       OptData[0] = new QRadioButton(QStringLiteral("Standard Mode"), tBar[v]);
       OptData[1] = new QRadioButton(QStringLiteral("Compare Mode"), tBar[v]);
       for (int i = 0; i < 2; ++i) {
         OptData[i]->setObjectName(QStringLiteral("OptData(%1)").arg(i));
-        row->addWidget(OptData[i]);
+        modes->addWidget(OptData[i]);
       }
       OptData[0]->setChecked(true);
-      // Compare mode comes with the library compare; until then only the
-      // standard mode is offered.
-      OptData[1]->setEnabled(false);
+      compare_ = std::make_unique<ScriptCompareBar>(*this);
+      compare_->Build(tBar[v], modeColumn, lower);
     } else if (v == ViewToGo) {
       const char* captions[] = {"Step", "Run To End", "Run All", "Stop"};
       for (int i = 0; i < 4; ++i) GoCmd[i] = Button(tBar[v], row, "GoCmd", i, captions[i]);
@@ -154,6 +167,15 @@ void StoreScript::Build() {
   connect(TabStrip1, &QTabBar::currentChanged, this, &StoreScript::TabClick);
   connect(txtDescriptionBox, &QLineEdit::textChanged, this, [this] { headingDirty_ = true; });
   connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { CellChanged(); });
+  // The data control's reposition: a move of the current row, by the user
+  // or by code, compares it in compare mode.
+  connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& index) {
+            // A reset of the grid is no move (an edit's re-read keeps the row).
+            if (!index.isValid() || !model_->Recordset() || !compare_) return;
+            if (!positioning_) model_->MoveTo(index.row());
+            compare_->Reposition();
+          });
   connect(DBGrid1, &QTableView::doubleClicked, this, [this] { CellEdit(); });
   for (int i = 0; i < 3; ++i) connect(GenCmd[i], &QPushButton::clicked, this, [this, i] { GenClick(i); });
   for (int i = 0; i < 5; ++i) connect(DatCmd[i], &QPushButton::clicked, this, [this, i] { DatClick(i); });
@@ -247,6 +269,8 @@ void StoreScript::closeEvent(QCloseEvent* e) {
 void StoreScript::Form_Activate() { owner_.Main().UpdateClientMenu(RecordCaption(), true); }
 
 void StoreScript::Form_Deactivate() { owner_.Main().UpdateClientMenu("", false); }
+
+platform::ui::RecordsetModel& StoreScript::Grid() const { return *model_; }
 
 void StoreScript::ShowError(const std::string& text, int style, const std::string& title) {
   owner_.Main().ThePrompter().MsgBox(text, style, title);
@@ -406,7 +430,9 @@ void StoreScript::CellEdit() {
     } else if (column == "CmdRec") {
       plainText("CmdRec");
     }
-    model_->Refresh();
+    // Read again in place: the row stays current, so no compare overwrites
+    // what was just typed.
+    model_->Sync();
     ShowCursorRow();
     status.ShowStatus("Ready");
     setFocus();
@@ -490,6 +516,8 @@ void StoreScript::DatClick(int index) {
   Frame(stop, [this] { DatCmd[0]->setEnabled(false); DatCmd[1]->setEnabled(true); },
         [this, index, &env] {
           if (index == 0) UpdateToGoPress();
+          if (index == 2) compare_->RunCompare();
+          if (index == 3) compare_->CopyFromLibary();
           if (index == 1) {
             env.status.SetStopRequested(true);
             endPending_ = false;
@@ -676,6 +704,17 @@ void StoreScript::GoClick(int index) {
           env.status.SetProgress(0);
           GoCmd[3]->setEnabled(false);
         });
+}
+
+void StoreScript::CopyFromLibary() { compare_->CopyFromLibary(); }
+
+std::string StoreScript::CompareBaseOnDT(const std::string& current, const std::string& library, vb::Byte dt) {
+  return debug::CompareBaseOnDT(owner_.Main().ThePrompter(), current, library, dt);
+}
+
+bool StoreScript::ConvertDataToSingle(const std::string& current, const std::string& library, vb::Byte dt,
+                                      vb::Single& a, vb::Single& b) {
+  return debug::ConvertDataToSingle(owner_.Main().ThePrompter(), current, library, dt, a, b);
 }
 
 void StoreScript::MakeBlockRead() {

@@ -19,11 +19,15 @@ class QPushButton;
 class QRadioButton;
 class QTabBar;
 class QTableView;
+namespace platform::ui {
+class RecordsetModel;
+}
 
 namespace vyr::debug {
 
 class ScriptWindows;
 class ScriptGridModel;
+class ScriptCompareBar;
 
 class StoreScript : public QWidget, public RecordWindow {
   Q_OBJECT
@@ -41,6 +45,14 @@ class StoreScript : public QWidget, public RecordWindow {
 
   // Create Read's two searches on the memory map and the read rows built.
   void MakeBlockRead();
+  // Compare mode: the current row's value replaced by the library's on
+  // request; the verdict of two coded values; both decoded by data type.
+  void CopyFromLibary();
+  std::string CompareBaseOnDT(const std::string& current, const std::string& library, vb::Byte dt);
+  bool ConvertDataToSingle(const std::string& current, const std::string& library, vb::Byte dt, vb::Single& a,
+                           vb::Single& b);
+  // The Data bar's compare mode and correction calculator.
+  ScriptCompareBar& Compare() { return *compare_; }
 
   void Form_Activate();
   void Form_Deactivate();
@@ -89,6 +101,8 @@ class StoreScript : public QWidget, public RecordWindow {
   void Frame(bool stop, const std::function<void()>& begin, const std::function<void()>& work,
              const std::function<void()>& end);
   void ShowError(const std::string& text, int style, const std::string& title);
+  // The grid's model (its recordset null while the grid is detached).
+  platform::ui::RecordsetModel& Grid() const;
 
   ScriptWindows& owner_;
   std::string scriptIdText_;
@@ -108,6 +122,8 @@ class StoreScript : public QWidget, public RecordWindow {
   bool positioning_ = false;
   int depth_ = 0;
   std::unique_ptr<records::RecordWindows::Registration> registration_;
+  std::unique_ptr<ScriptCompareBar> compare_;
+  friend class ScriptCompareBar;
 };
 
 }  // namespace vyr::debug
