@@ -235,15 +235,14 @@ std::vector<Token> RewriteDelete(std::vector<Token> t) {
   std::vector<Token> head(t.begin(), t.begin() + static_cast<long>(del) + 1);
   head.push_back({Tok::Space, " "});
   std::vector<Token> rest(t.begin() + static_cast<long>(from), t.end());
-  // Does the FROM clause join?
+  // Does the FROM clause join? (Only up to its WHERE.)
   bool join = false;
-  size_t whereAt = rest.size();
   int depth = 0;
   for (size_t i = 0; i < rest.size(); ++i) {
     if (IsOp(rest[i], "(")) ++depth;
     else if (IsOp(rest[i], ")")) --depth;
     else if (rest[i].Is("JOIN") || (depth == 0 && IsOp(rest[i], ","))) join = true;
-    else if (depth == 0 && rest[i].Is("WHERE")) { whereAt = i; break; }
+    else if (depth == 0 && rest[i].Is("WHERE")) break;
   }
   if (!join) {
     head.insert(head.end(), rest.begin(), rest.end());

@@ -21,12 +21,12 @@ namespace platform::ui {
 struct QtPrinterOptions {
   // A device listed after the system's printers that prints into a PDF file
   // (empty: none). It is the default when the system has no default printer.
-  std::string pdfDeviceName;
+  std::string pdfDeviceName{};
   // Asked for the file (UTF-8 path) when a document starts on that device;
   // nullopt cancels the document (error 32755).
-  std::function<std::optional<std::string>()> choosePdfFile;
+  std::function<std::optional<std::string>()> choosePdfFile{};
   // The system's printers; unset: asked from the system.
-  std::optional<QStringList> systemPrinters;
+  std::optional<QStringList> systemPrinters{};
 };
 
 class QtPrinter : public Printer {

@@ -18,22 +18,22 @@ namespace vyr::taldo {
 struct TrimModule {
   const Model& model;
   platform::ui::Prompter& prompter;
-  std::function<bool()> canReadComPort;
-  std::function<bool()> canProgramVyr;
-  std::function<bool()> portOpen;
-  std::function<int32_t()> readSerialNumber;  // -1 on failure
+  std::function<bool()> canReadComPort{};
+  std::function<bool()> canProgramVyr{};
+  std::function<bool()> portOpen{};
+  std::function<int32_t()> readSerialNumber{};  // -1 on failure
   // ReadVyrViaKey and WriteVyrViaKey: by memory key, failures traced.
-  std::function<bool(const std::string& key, vb::Value& value)> readKey;
-  std::function<bool(const vb::Value& value, const std::string& key)> writeKey;
-  std::function<bool(std::string& data, int16_t expectedAddress)> sendReceiveData;
-  std::function<void(ReportKind kind, const std::string& text)> report;
+  std::function<bool(const std::string& key, vb::Value& value)> readKey{};
+  std::function<bool(const vb::Value& value, const std::string& key)> writeKey{};
+  std::function<bool(std::string& data, int16_t expectedAddress)> sendReceiveData{};
+  std::function<void(ReportKind kind, const std::string& text)> report{};
   // The main window's flag set when it closes the port, and how often it did.
-  std::function<bool()> portWasClosed;
-  std::function<void(bool)> setPortWasClosed;
-  std::function<int32_t()> portClosings;
-  std::function<void(const std::string& description, bool isActivate)> updateClientMenu;
-  std::function<void()> focusMainWindow;
-  std::function<void()> doEvents;  // lets pending window events run
+  std::function<bool()> portWasClosed{};
+  std::function<void(bool)> setPortWasClosed{};
+  std::function<int32_t()> portClosings{};
+  std::function<void(const std::string& description, bool isActivate)> updateClientMenu{};
+  std::function<void()> focusMainWindow{};
+  std::function<void()> doEvents{};  // lets pending window events run
 };
 
 // The single a box's text stands for: a number in the runtime's sense

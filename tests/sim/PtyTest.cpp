@@ -170,7 +170,7 @@ TEST_F(PtyTest, PacedOutputStillArrivesWhole) {
   PtyModule paced(Module(), true);
   paced.Start();
   PortTalk talk(paced.DevicePath());
-  EXPECT_EQ(talk.Ask("1RC??<0"), "7RCV1.06.02");
+  EXPECT_EQ(talk.Ask("1RC?\?<0"), "7RCV1.06.02");
 }
 
 // A variable of the environment set for a test's time.

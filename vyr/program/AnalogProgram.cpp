@@ -182,12 +182,17 @@ class Channel : public AnalogChannel {
     // turns them back into the limits.
     if (valMin_) Write("ValMin", vb::Value(*valMin_));
     if (valMax_) Write("ValMax", vb::Value(*valMax_));
-    if (engMin_ && engMax_ && valMin_ && valMax_)
-      trap.Step([&] {
-        const vb::Single eng = ToSingle(static_cast<double>(*engMax_) - *engMin_);
-        const vb::Single val = ToSingle(static_cast<double>(*valMax_) - *valMin_);
-        k_ = ToSingle(vb::Divide(eng, val));
-      });
+  }
+
+  // k, the engineering span over the input span, is worked out inside each
+  // formula that uses it: a thermocouple or a table channel needs none, and
+  // its page stores no input span (the table gives it), so nothing divides
+  // by a span that was never set; a formula that does need it fails alone.
+  bool SpansKnown() const { return engMin_ && engMax_ && valMin_ && valMax_; }
+  vb::Single K() const {
+    const vb::Single eng = ToSingle(static_cast<double>(*engMax_) - *engMin_);
+    const vb::Single val = ToSingle(static_cast<double>(*valMax_) - *valMin_);
+    return ToSingle(vb::Divide(eng, val));
   }
 
   // The channel's own lookup table takes the next slot.
@@ -234,15 +239,15 @@ class Channel : public AnalogChannel {
         WriteScale(vb::Single{1}, vb::Single{0});
       } else {
         WriteScale(Computed([&] {
-                     double scale = static_cast<double>(*k_) * *res_;
+                     double scale = static_cast<double>(K()) * *res_;
                      if (ScaleInKilo(mux_)) scale *= 0.001;
                      return scale;
-                   }, k_ && res_),
+                   }, SpansKnown() && res_),
                    Offset());
       }
     } else if (MuxIn(kind2_, {"Dc", "Ac", "Di", "Po", "Lo"})) {
-      if (none) WriteScale(Computed([&] { return static_cast<double>(*k_) * *cal_; }, k_ && cal_), Offset());
-      else if (system_) WriteScale(k_, Offset());
+      if (none) WriteScale(Computed([&] { return static_cast<double>(K()) * *cal_; }, SpansKnown() && cal_), Offset());
+      else if (system_) WriteScale(Computed([&] { return K(); }, SpansKnown()), Offset());
       else WriteScale(vb::Single{1}, vb::Single{0});
     } else if (kind2_ == "TC") {
       WriteScale(cal_, vb::Single{0});
@@ -270,8 +275,8 @@ class Channel : public AnalogChannel {
   }
 
   Working Offset() {
-    return Computed([&] { return static_cast<double>(*engMin_) - static_cast<double>(*valMin_) * *k_; },
-                    k_ && engMin_ && valMin_);
+    return Computed([&] { return static_cast<double>(*engMin_) - static_cast<double>(*valMin_) * K(); },
+                    SpansKnown());
   }
 
   // A computed working value; empty when an input is missing or the
@@ -358,7 +363,7 @@ class Channel : public AnalogChannel {
   double tsamp_ = 0;
   std::optional<uint8_t> config_;
   std::optional<int> rateCode_, rate_;
-  Working cal_, res_, k_, engMin_, engMax_, valMin_, valMax_;
+  Working cal_, res_, engMin_, engMax_, valMin_, valMax_;
   std::unique_ptr<Recordset> table_;
   bool system_ = false;
   std::optional<vb::Integer> slot_;  // the slot of the channel's own table, once opened

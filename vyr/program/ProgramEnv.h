@@ -43,11 +43,11 @@ struct ProgramEnv {
   bool diagnostics = true;
   // Where a record read back opens; null: no window opens.
   records::RecordWindows* records = nullptr;
-  TrimDialogLoader loadTrimDialog;
-  std::function<void()> beep;
-  std::function<void(MousePointer)> setMousePointer;
+  TrimDialogLoader loadTrimDialog{};
+  std::function<void()> beep{};
+  std::function<void(MousePointer)> setMousePointer{};
   // The information window frmMsg (ShowMsg).
-  std::function<void(const std::string&)> showMsg;
+  std::function<void(const std::string&)> showMsg{};
 
   const Model& model() const { return script.model; }
   StoreEnv Store() const { return StoreEnv{script.model, script.mainDb, script.report, script.prompter}; }

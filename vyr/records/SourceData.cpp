@@ -42,7 +42,7 @@ bool CollectSourceData(const Model& model, platform::db::Database& db, platform:
     auto rs = db.OpenRecordset(
         "SELECT ModuleKeys.Key, ModuleKeys.Ch, Module.txtValue "
         "FROM ModuleKeys INNER JOIN Module ON ModuleKeys.Key = Module.Key "
-        "WHERE ModuleKeys.Key Like '??Eng???' AND Module.Module=" +
+        "WHERE ModuleKeys.Key Like '??Eng??\?' AND Module.Module=" +
             SqlNumber(moduleNo) + ";",
         platform::db::RecordsetType::Snapshot);
     rs->MoveFirst();

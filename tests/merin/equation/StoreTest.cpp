@@ -55,8 +55,8 @@ TEST_F(MerinStoreTest, StoredFormsReadAsTheirLists) {
 }
 
 TEST_F(MerinStoreTest, ProgramsRoundTrip) {
-  for (const std::string& form : {"m0m1+M4 ", "m0M4 ", "m0#05M4 ", "m0a*M5%PE100t4R6&5@1 ", "m0]00}{05M9[00 ",
-                                  "?009M4 m1M5 "}) {
+  for (const char* form : {"m0m1+M4 ", "m0M4 ", "m0#05M4 ", "m0a*M5%PE100t4R6&5@1 ", "m0]00}{05M9[00 ",
+                           "?009M4 m1M5 "}) {
     const ProgramList list = Parse(form);
     EXPECT_EQ(Build(list), form) << form;
     EXPECT_TRUE(problems_.empty()) << form;

@@ -114,7 +114,7 @@ TEST_F(ProgramSql, Selections) {
        "A1EngMax|A1EngMin|A1Type|D1Freq|D1Type|EquForm"},
       {"SELECT Module.Key, Module.txtValue, ModuleKeys.Ch, ModuleKeys.Use, ModuleKeys.Description, ModuleKeys.txtField\r\n"
        "FROM Module INNER JOIN ModuleKeys ON Module.Key = ModuleKeys.Key Where (Module.Module = 5) \r\n"
-       "AND (Module.Key Like 'A1Eng???') ORDER BY ModuleKeys.Ch, ModuleKeys.description;",
+       "AND (Module.Key Like 'A1Eng??\?') ORDER BY ModuleKeys.Ch, ModuleKeys.description;",
        "A1EngMax|A1EngMin"},
       {"SELECT ModuleKeys.Key from ModuleKeys WHERE ModuleKeys.Ch='A1' AND ModuleKeys.Key<>'A1Type' "
        "AND ModuleKeys.Key<>'A1NotSet' AND ModuleKeys.Key<>'A1Graphi';",
@@ -132,7 +132,7 @@ TEST_F(ProgramSql, Selections) {
        "WHERE ModuleKeys.Direct=True AND Module.Module=5 ORDER BY ModuleKeys.Key",
        "A1Type|D1Type"},
       {"SELECT ModuleKeys.Key, ModuleKeys.Ch, Module.txtValue FROM ModuleKeys INNER JOIN Module ON ModuleKeys.Key = "
-       "Module.Key WHERE ModuleKeys.Key Like '??Eng???' AND Module.Module=5;",
+       "Module.Key WHERE ModuleKeys.Key Like '??Eng??\?' AND Module.Module=5;",
        "A1EngMax|A1EngMin"},
       {"SELECT ModuleHeader.Module, ModuleHeader.Description FROM ModuleHeader INNER JOIN Module ON ModuleHeader.Module = "
        "Module.Module WHERE (((Module.txtValue)='t1'));",

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Frame.h"
@@ -63,8 +64,9 @@ bool HK::GetCode(std::string& code) {
   txtMsg->setPlainText(platform::ui::ToQtLines(modVyr::GetMessage(model_, mainDb_, "EquK")));
   exec();
   if (Accepted) {
-    code = "K";
-    for (QPushButton* key : chKey) code += key->isChecked() ? '1' : '0';
+    std::string keys(1, 'K');
+    for (QPushButton* key : chKey) keys += key->isChecked() ? '1' : '0';
+    code = std::move(keys);
   }
   return Accepted != 0;
 }

@@ -73,13 +73,13 @@ struct ModuleWindowEnv {
   EquationEditor* equation = nullptr;
   // Deletes the module's image record (its script header and rows) when a
   // window that loaded the module closes; null keeps every image.
-  std::function<void(int32_t id)> dropImage;
+  std::function<void(int32_t id)> dropImage{};
   // Copies the definition and opens the copy (the record catalogue).
-  std::function<void(int32_t id, const std::string& description)> copyModuleDefinition;
+  std::function<void(int32_t id, const std::string& description)> copyModuleDefinition{};
   // Prints the module's equation (its description and program list).
   std::function<void(platform::ui::Printer& printer, platform::db::Recordset& results, const std::string& moduleId,
                      std::string& header, vb::Integer& pageNo, vb::Integer& listTop)>
-      printEquation;
+      printEquation{};
   // Prints the values of the module's user lookup tables, each on request.
   std::function<void(int32_t id, platform::ui::Printer& printer, std::string& header, vb::Integer& pageNo,
                      vb::Integer& listTop)>

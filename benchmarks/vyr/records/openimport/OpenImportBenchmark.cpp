@@ -218,7 +218,7 @@ void FloorOpens(std::ostream& out, const fs::path& file, int repeats) {
       model->setHorizontalHeaderLabels({"Description", "Rec", "SN", "Time", "Date"});
       view.setModel(model);
       view.show();
-      QTest::qWaitForWindowExposed(&view);
+      if (!QTest::qWaitForWindowExposed(&view)) std::fprintf(stderr, "the list was not shown\n");
       app.Watch(view.viewport(), [model] { return model->rowCount() > 0; });
       const auto start = Clock::now();
       sqlite3* db = nullptr;

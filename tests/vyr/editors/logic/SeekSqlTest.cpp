@@ -151,7 +151,7 @@ TEST_F(SeekOnDatabase, AnEndlessOrSwellingStatementIsStoppedWithItsReason) {
     std::string why;
     ASSERT_TRUE(SeekStatementAllowed(*db_, c.sql, why)) << c.sql << ": " << why;
     try {
-      OpenSeekRecordset(*db_, SeekQuery{c.sql, {}});
+      OpenSeekRecordset(*db_, SeekQuery{c.sql, {}, {}});
       ADD_FAILURE() << "ran to its end: " << c.sql;
     } catch (const vb::RuntimeError& e) {
       EXPECT_NE(e.Description().find(c.reason), std::string::npos) << e.Description();

@@ -250,7 +250,7 @@ TEST_P(EndUser, ASecondInstanceHandsAQuotedPathOverAndEnds) {
     before = p.Modules();
     boxes = new vyr::test::ModalCatcher;
     exitCode = RunSecondInstance(GetParam(), "\"" + QString::fromStdString(file.string()) + "\"");
-    QTest::qWaitFor([&] { return p.Modules() == before + 1; });
+    (void)QTest::qWaitFor([&] { return p.Modules() == before + 1; });  // the count is checked below
     dialogClosed = !d->isVisible();
   }));
   delete boxes;

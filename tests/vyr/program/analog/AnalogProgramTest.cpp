@@ -74,7 +74,9 @@ TEST_F(AnalogProgramTest, OverwrittenChannelIsUnusedOnTaldoAndProgrammedOnMerin)
     EXPECT_EQ(State().SetupFlagByte, merin ? 0x00 : 0x41);
     EXPECT_EQ(Int("A1Config"), merin ? 0x20 : 0);
     EXPECT_EQ(HasCell("A2Formul"), merin);
-    if (merin) EXPECT_EQ(Text("A2Formul"), "zs1HM1");
+    if (merin) {
+      EXPECT_EQ(Text("A2Formul"), "zs1HM1");
+    }
   }
 }
 
@@ -183,7 +185,8 @@ TEST_F(AnalogProgramTest, AFailedCalculationWritesNoStaleValue) {
     a2["A2ValMax"] = "5";
     Configure(DcChannel("A1"), a2);
     ASSERT_TRUE(Program());
-    EXPECT_EQ(Traced("Program A1 A2 error;Division by zero"), 1u);
+    // The scale and the offset each divide by the span, and each fails.
+    EXPECT_EQ(Traced("Program A1 A2 error;Division by zero"), 2u);
     EXPECT_TRUE(HasCell("A1ScaFac"));
     // Neither A1's factors nor zeros stand in for the failed ones.
     EXPECT_FALSE(HasCell("A2ScaFac"));
@@ -277,6 +280,37 @@ TEST_F(AnalogProgramTest, HoldTypeFromTheSettingAndCurrentExcitationCheck) {
   Configure(a1, a2);  // A2CurSOn "N" is a setting: no message
   ASSERT_TRUE(Program());
   EXPECT_EQ(Traced("CH2 current excitation is not set."), 1u);
+}
+
+// A page whose range reads through a system table stores no input span
+// (the table gives it): the thermocouple's and the RTD's scaling needs none,
+// so the channel programs without a division error.
+TEST_F(AnalogProgramTest, ATableRangeProgramsWithoutAnInputSpan) {
+  struct Case {
+    const char* type;
+    float scaFac;  // TC: the calibration; a table's own scale: 1
+    const char* formula;
+    int slots;
+  } cases[] = {{"A1TCK", 0.5f, "aa-J@1zs0+@0M0", 2}, {"A1Pt2w", 1.0f, "zp0s0@0M0", 1}};
+  for (auto model : kModels)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(model == vyr::DeviceModel::Taldo ? "Taldo " : "Merin ") + c.type);
+      Start(model);
+      for (const char* mux : {"E4", "24"}) PutFactory(std::string(mux) + "S0", 0.5f);
+      PutFactory("24res", 100.0f);
+      PutFactory("Cs0con", 0.001f);
+      auto det = db_->OpenRecordset("SELECT [Key], Value FROM RangeDet WHERE Type = '" + std::string(c.type) +
+                                        "' AND [Key] NOT IN ('A1ValMin', 'A1ValMax')",
+                                    platform::db::RecordsetType::Snapshot);
+      for (; !det->Eof(); det->MoveNext()) Set({{det->Get("Key").ToString(), det->Get("Value").ToString()}});
+      Set({{"MainsFre", "50Hz"}});
+      ASSERT_TRUE(Program());
+      EXPECT_EQ(Traced("Program A1 A2 error;"), 0u);
+      EXPECT_FLOAT_EQ(Float("A1ScaFac"), c.scaFac);
+      EXPECT_FLOAT_EQ(Float("A1OffFac"), 0.0f);
+      EXPECT_EQ(Text("A1Formul"), c.formula);
+      EXPECT_EQ(State().TableSlotsUsed, c.slots);
+    }
 }
 
 }  // namespace

@@ -201,7 +201,9 @@ TEST_F(AnalogReadBackTest, MuxRangeComesBackAsTheHexadecimalCode) {
       PutCell("A1ImpSel", vb::Value(vb::Integer{2}));
       Set({{"A1MuxRan", "39"}, {"A2MuxRan", "167"}});
       ASSERT_TRUE(ReadBack(pcSpecial));
-      if (!pcSpecial) EXPECT_EQ(Setting("A1Type"), "A1Dc10V");
+      if (!pcSpecial) {
+        EXPECT_EQ(Setting("A1Type"), "A1Dc10V");
+      }
       EXPECT_EQ(Setting("A1MuxRan"), "27");
       EXPECT_EQ(Setting("A2MuxRan"), "A7");
     }

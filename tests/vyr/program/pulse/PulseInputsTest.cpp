@@ -274,7 +274,7 @@ TEST_F(PulseTest, ReadBackOfTheConfigurationByte) {
         State().SetupFlagByte = 0x10;
         Put("D1Config", vb::Value(static_cast<vb::Byte>(c.config)));
         Put("D2Config", vb::Value(vb::Byte{0}));
-        Put("D1Signal", vb::Value(vb::Integer{c.config == 0xA1 ? 2 : 1}));
+        Put("D1Signal", vb::Value(static_cast<vb::Integer>(c.config == 0xA1 ? 2 : 1)));
         Put("HoldTy", vb::Value(vb::Integer{3}));
         const std::string label = std::string(ModelName()) + (edition == Edition::Debug ? " debug " : " user ") +
                                   std::to_string(c.config);

@@ -136,6 +136,16 @@ int32_t RoundTripTest::LastModule() {
   return vb::CLng(rs->Get("n"));
 }
 
+std::string RoundTripTest::MenuNameFault(bool pcSpecial) {
+  if (pcSpecial) return {};
+  auto header = db_->OpenRecordset("SELECT Description FROM ModuleHeader WHERE Module = " + moduleId_,
+                                   platform::db::RecordsetType::Snapshot);
+  if (header->Eof()) return "no header";
+  const std::string description = header->Get("Description").ToString();
+  if (description.rfind("QF550-", 0) == 0 && description.find("Menu name not found") == std::string::npos) return {};
+  return description + " (menus " + vb::CStr(Cell("M1Sel")) + ", " + vb::CStr(Cell("M2Sel")) + ")";
+}
+
 std::vector<Mismatch> RoundTripTest::Compare(const std::map<std::string, std::string>& programmed,
                                              const std::map<std::string, std::string>& readBack, bool pcSpecial) {
   std::vector<Mismatch> out;

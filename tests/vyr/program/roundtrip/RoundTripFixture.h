@@ -56,6 +56,10 @@ class RoundTripTest : public programtest::ProgramTest {
 
   // The number of the newest module record.
   int32_t LastModule();
+  // What is wrong with the current record's description as the read-back
+  // named it: a module the add-on display shows is named "QF550-" and the
+  // labels of its two menus; empty when it is.
+  std::string MenuNameFault(bool pcSpecial);
 
  private:
   void ReadDirectKeys();

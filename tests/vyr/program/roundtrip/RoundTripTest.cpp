@@ -76,6 +76,7 @@ class RoundTrip : public RoundTripTest {
     EXPECT_TRUE(mismatches.empty()) << definition.name << (pcSpecial ? " (PC special)" : "") << Listed(mismatches)
                                     << "\nthe trace's reports:" << Reports();
     EXPECT_EQ(readBack.count("Verify"), 1u);
+    EXPECT_EQ(MenuNameFault(pcSpecial), "") << definition.name;
   }
 };
 

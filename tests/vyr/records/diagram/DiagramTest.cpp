@@ -104,7 +104,9 @@ TEST_P(DiagramTest, ControlledBlocksCarryTheOverlayOfTheirInput) {
     ASSERT_TRUE(d.drawn) << c.name;
     EXPECT_EQ(d.overlays[static_cast<size_t>(c.block)], c.overlay) << c.name;
     for (int b = 0; b < vyr::records::kPictureBlocks; ++b) {
-      if (b != c.block) EXPECT_EQ(d.overlays[static_cast<size_t>(b)], "") << c.name << " block " << b;
+      if (b != c.block) {
+        EXPECT_EQ(d.overlays[static_cast<size_t>(b)], "") << c.name << " block " << b;
+      }
     }
   }
 }

@@ -35,12 +35,12 @@ TEST_F(ImageTest, ValuesAreCodedByTheirDataType) {
   } cases[] = {
       {"W1", vb::Value(static_cast<vb::Long>(65535)), "????", "65535"},
       {"I2", vb::Value(static_cast<vb::Integer>(-1)), "????", "-1"},
-      {"L3", vb::Value(static_cast<vb::Long>(-2)), "???????>", "-2"},
+      {"L3", vb::Value(static_cast<vb::Long>(-2)), "??????\?>", "-2"},
       {"F4", vb::Value(1.0), "3?800000", "1"},
       {"B5", vb::Value(static_cast<vb::Integer>(200)), "<8", "200"},
       {"H31", vb::Value("1F"), "1?", "31"},
       {"C24", vb::Value("3:"), "3:", "3:"},
-      {"T55", vb::Value("AB"), "41422020 20"},
+      {"T55", vb::Value("AB"), "41422020 20", ""},
       {"T58", vb::Value("ABCDEFGHIJ"), "ABCDEFGH", "ABCDEFGH"},
       {"T59", vb::Value("x"), "x" + std::string(15, ' '), "x" + std::string(15, ' ')},
   };

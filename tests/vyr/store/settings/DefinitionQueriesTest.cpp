@@ -207,7 +207,9 @@ TEST_P(ShippedDefinitions, EveryRangeGroupAndStandardOpens) {
                                  "ModuleKeys.Key INNER JOIN Range ON Range.Type = RangeDet.Type WHERE RangeDet.Type = " +
                                  SqlText(type));
     EXPECT_EQ(OpenRangeDetails(*env_, rs, type), !expected.empty()) << type;
-    if (!expected.empty()) EXPECT_EQ(rs->RecordCount(), static_cast<int32_t>(expected.size())) << type;
+    if (!expected.empty()) {
+      EXPECT_EQ(rs->RecordCount(), static_cast<int32_t>(expected.size())) << type;
+    }
     for (const auto& key : Column("SELECT Key FROM RangeDet WHERE Type = " + SqlText(type))) {
       const auto value = Column("SELECT Value FROM RangeDet WHERE Type = " + SqlText(type) + " AND Key = " + SqlText(key));
       EXPECT_EQ(GetRangeValue(*env_, key, type), value.at(0)) << type << " " << key;

@@ -115,7 +115,7 @@ TEST_P(RemoveUnused, ValueRulesNeedBothValues) {
 }
 
 TEST_P(RemoveUnused, ABrokenRuleTableStopsOnlyTheValuePass) {
-  for (const std::string& k : {"A1Type", "A1ZzOne"}) Key(k, "A1");
+  for (const char* k : {"A1Type", "A1ZzOne"}) Key(k, "A1");
   AddRows({{"A1Type", "A1NotSet"}, {"A1ZzOne", "x"}, {"A2Type", "A2ZzT"}, {"ZzKeep", "x"}});
   Exec("DROP TABLE DelWithKey");
   auto results = OpenResults();

@@ -303,7 +303,9 @@ TEST_P(HandlersTest, TheRelayPageOffersTheActionsOfItsOwnType) {
     std::vector<std::string> entries;
     for (int j = 0; j < Page().ListOpt[2].ListCount(); ++j) entries.push_back(Page().ListOpt[2].List(j));
     EXPECT_NE(std::find(entries.begin(), entries.end(), "Window"), entries.end());
-    if (!IsMerin()) EXPECT_EQ(std::find(entries.begin(), entries.end(), "Direct PWM"), entries.end());
+    if (!IsMerin()) {
+      EXPECT_EQ(std::find(entries.begin(), entries.end(), "Direct PWM"), entries.end());
+    }
     EXPECT_EQ(Page().ListOpt[2].Text(), "Direct");
     EXPECT_EQ(Setting("R1Graphi"), "R1Direct");
   }

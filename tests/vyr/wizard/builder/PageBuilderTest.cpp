@@ -150,7 +150,9 @@ TEST_P(PageBuilderTest, TheTableListOffersAddTableAndTheModulesUserTable) {
     Build("A1Dc10V");
     EXPECT_EQ(Page().ListOpt[3].Items(), c.entries);
     EXPECT_EQ(Page().ListOpt[3].Text(), c.selected);
-    if (!c.messagePart.empty()) EXPECT_NE(Page().Helper.Text.find(c.messagePart), std::string::npos) << Page().Helper.Text;
+    if (!c.messagePart.empty()) {
+      EXPECT_NE(Page().Helper.Text.find(c.messagePart), std::string::npos) << Page().Helper.Text;
+    }
     if (c.selected == "UsrTab") {
       // The user table's span takes the input and engineering fields, read-only.
       EXPECT_EQ(Page().txtField[1].Text(), " 0");
@@ -180,7 +182,7 @@ TEST_P(PageBuilderTest, ShiftPairsAndTheCalibrationButton) {
     std::string range;
     bool third, calibration;
   };
-  for (const Case c : {Case{wtModify, "TstP", true, true}, Case{wtNewModule, "TstP", true, false},
+  for (const Case& c : {Case{wtModify, "TstP", true, true}, Case{wtNewModule, "TstP", true, false},
                        Case{wtModify, "TstQ", false, false}, Case{wtVerify, "TstQ", false, false}}) {
     SCOPED_TRACE(c.range + " " + std::to_string(c.type));
     State().Type = c.type;

@@ -25,8 +25,8 @@ using namespace vyr::modWizShared;
 // the number columns).
 struct KeyDef {
   std::string key, use, description;
-  std::string txtField, listOpt;
-  std::string less, greater, value;
+  std::string txtField{}, listOpt{};
+  std::string less{}, greater{}, value{};
   std::string txtLen = "";
 };
 

@@ -117,11 +117,15 @@ TEST_P(StepEngine, StoredMenuGroupIsSelectedAnUnknownOneTurnsTheTitleRedAndIsTol
     if (!c.told.empty()) world.prompter.Answer(platform::ui::vbOK);
     StepBackNext(*run, false, false);
     ASSERT_EQ(world.prompter.Calls().size(), boxes + (c.told.empty() ? 0 : 1)) << c.stored;
-    if (!c.told.empty()) EXPECT_EQ(world.prompter.Calls().back().prompt, c.told);
+    if (!c.told.empty()) {
+      EXPECT_EQ(world.prompter.Calls().back().prompt, c.told);
+    }
     EXPECT_EQ(run->page.ListOpt[0].ListIndex(), c.selected) << c.stored;
     EXPECT_EQ(run->page.ListTitle[0].ForeColor, c.title) << c.stored;
     EXPECT_EQ(world.RowsOf("7").count("StanMain"), c.kept ? 1u : 0u) << c.stored;
-    if (c.kept) EXPECT_EQ(world.RowsOf("7").at("StanMain"), c.stored);
+    if (c.kept) {
+      EXPECT_EQ(world.RowsOf("7").at("StanMain"), c.stored);
+    }
     EXPECT_FALSE(run->state.Busy);
   }
 }

@@ -96,15 +96,10 @@ class WizardTrip : public roundtrip::RoundTripTest {
   }
   // The block errors the programming traced: a block goes on after an error
   // and programs the module all the same, so only the trace tells.
-  // Not yet mended: the temperature standards reach the analog block with no
-  // input span (ValMax - ValMin is 0 there), which divides by zero.
-  std::string BlockErrors(const std::string& std) const {
-    const bool noInputSpan = std == "StdTC" || std == "StdTC2" || std == "StdPt2" || std == "StdPt3" || std == "StdPt4";
+  std::string BlockErrors() const {
     std::ostringstream out;
-    for (const std::string& l : TraceLines()) {
-      if (noInputSpan && l.rfind("Program A1 A2 error;Division by zero", 0) == 0) continue;
+    for (const std::string& l : TraceLines())
       if (l.find(" error;") != std::string::npos || l.find("Program P1 P2:") != std::string::npos) out << "\n  " << l;
-    }
     return out.str();
   }
   // The wizard makes the definition of standard std in a new record, which
@@ -141,12 +136,13 @@ void WizardTrip::Trip(const std::string& std) {
   const std::string programmedId = moduleId_;
   ASSERT_TRUE(vyr::program::ProgramAll(Env(), Settings(), Image(), moduleId_, description))
       << "ProgramAll returned False; its reports:" << Reports();
-  EXPECT_EQ(BlockErrors(std), "") << std << ": its reports:" << Reports();
+  EXPECT_EQ(BlockErrors(), "") << std << ": its reports:" << Reports();
   Reopen();
   const auto programmed = programmed_ = AllSettings();
   ASSERT_TRUE(ReadBack());
   ASSERT_NE(moduleId_, programmedId);
   const bool pcSpecial = vb::CLng(Cell("M1Sel")) == 255;
+  EXPECT_EQ(MenuNameFault(pcSpecial), "") << std;
   const auto readBack = AllSettings();
   std::ostringstream listed;
   for (const roundtrip::Mismatch& m : Compare(programmed, readBack, pcSpecial))

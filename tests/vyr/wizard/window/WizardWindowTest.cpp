@@ -2,7 +2,8 @@
 // block's Configure button opens the Modify wizard at that block's page,
 // a choice that needs a control input the module lacks turns its title red
 // and blocks Next, Finish ends the run and the module window's diagram
-// shows the change.
+// shows the change; on an input's page "Cal to Measurements" opens the
+// calibration window, whose new range fills the page's input fields.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -10,7 +11,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "platform/vb/Runtime.h"
 #include "tests/vyr/wizard/window/WizardProgram.h"
+#include "vyr/equation/forms/frmEngInCal.h"
 
 namespace {
 
@@ -55,6 +58,67 @@ TEST(WizardWindow, ConfigureModifiesABlockByClicksAndTheDiagramShowsIt) {
   EXPECT_TRUE(released);
   EXPECT_TRUE(finished) << "Finish shows in Modify";
   w.ExpectRelayReversed(12, module);
+}
+
+// Types text over what box holds, as a user does.
+void Retype(QLineEdit* box, const char* text) {
+  box->setFocus();
+  box->selectAll();
+  QTest::keyClicks(box, QString::fromLatin1(text));
+}
+
+TEST(WizardWindow, CalToMeasurementsPutsTheCalibratedRangeIntoThePage) {
+  WizardProgram w;
+  ASSERT_TRUE(w.Start());
+  w.Define(12);
+  vyr::VYR* module = w.OpenAtBlock(12, 0);  // CH1, 4 to 20 mA shown as 0 to 2500
+  ASSERT_NE(module, nullptr);
+
+  bool buttonShown = false, dialogOpened = false;
+  std::string opened[4], computed[2], fields[2];
+  QTimer::singleShot(0, [&] {
+    VYRwiz* wiz = WizardProgram::WaitForWizard();
+    if (!wiz) return;
+    buttonShown = wiz->cmdCalToMeasurement->isVisible() && wiz->cmdCalToMeasurement->isEnabled();
+    if (!buttonShown) return;
+    // The calibration window is modal over the wizard: the readings of 50
+    // and 2450 at the two known inputs (the engineering ends), then OK.
+    QTimer::singleShot(0, [&] {
+      QWidget* top = nullptr;
+      (void)QTest::qWaitFor([&] { return (top = QApplication::activeModalWidget()) && top->isVisible() &&
+                                          qobject_cast<vyr::frmEngInCal*>(top); }, 5000);
+      auto* cal = qobject_cast<vyr::frmEngInCal*>(top);
+      if (!cal) return;
+      dialogOpened = true;
+      for (int i = 0; i < 4; ++i) opened[i] = cal->txtField[static_cast<size_t>(i)]->text().toStdString();
+      Retype(cal->txtField[6], "50");
+      Retype(cal->txtField[7], "2450");
+      computed[0] = cal->txtField[8]->text().toStdString();
+      computed[1] = cal->txtField[9]->text().toStdString();
+      QTest::mouseClick(cal->cmdFunct[0], Qt::LeftButton);  // OK
+    });
+    QTest::mouseClick(wiz->cmdCalToMeasurement, Qt::LeftButton);
+    fields[0] = wiz->txtField[1]->text().toStdString();
+    fields[1] = wiz->txtField[2]->text().toStdString();
+    QTest::mouseClick(wiz->CmdBackNext[2], Qt::LeftButton);  // Finish
+  });
+  QTest::mouseClick(module->cmdGeneral[0], Qt::LeftButton);  // Configure: modal until the run ends
+
+  ASSERT_TRUE(buttonShown) << "Cal to Measurements shows on the CH1 page of a Modify run";
+  ASSERT_TRUE(dialogOpened) << "the click opened the calibration window";
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the wizard has closed";
+  // The window opens on the page's input and engineering ends.
+  EXPECT_EQ(vb::Val(opened[0]), 4.0);
+  EXPECT_EQ(vb::Val(opened[1]), 20.0);
+  EXPECT_EQ(vb::Val(opened[2]), 0.0);
+  EXPECT_EQ(vb::Val(opened[3]), 2500.0);
+  // 50 and 2450 of 2500 lie 2 % inside each end of the 16 mA span.
+  EXPECT_EQ(computed[0], "4.32");
+  EXPECT_EQ(computed[1], "19.68");
+  EXPECT_EQ(fields[0], computed[0]);
+  EXPECT_EQ(fields[1], computed[1]);
+  EXPECT_EQ(w.Setting(12, "A1ValMin"), "4.32");
+  EXPECT_EQ(w.Setting(12, "A1ValMax"), "19.68");
 }
 
 }  // namespace
