@@ -2,23 +2,34 @@
 // offscreen against vyrsim on port 1: New Module on the first New/Open, the
 // wizard walked with its defaults to its end, the module window, Program,
 // Read Program From VYR (the new record equal to the definition but for
-// what does not travel), File Export of that record to a file, and File
-// Import of the file, which gives a record equal to it. Each step must lead
-// on: a window opens, the button or the status line tells how it went.
+// what does not travel), the equation editor on the record (Configure on the
+// Equation block, keys, OK, Program, and a read-back that holds the
+// equation), File Export of that record to a file, File Import of the file,
+// which gives a record equal to it, and the file imported into the other
+// model's program of the same edition. Each step must lead on: a window
+// opens, the button or the status line tells how it went.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "platform/vb/Runtime.h"
 #include "sim/PeerProcess.h"
 #include "tests/support/Folders.h"
 #include "tests/support/ModelNames.h"
@@ -26,6 +37,9 @@
 #include "tests/vyr/core/forms/frame/ModalCatcher.h"
 #include "tests/vyr/core/forms/menus/MenusFixture.h"
 #include "tests/vyr/records/catalogue/CatalogueFixture.h"
+#include "vyr/core/forms/SelectOption.h"
+#include "vyr/core/modVyrSql.h"
+#include "vyr/equation/forms/Equation.h"
 #include "vyr/records/forms/VYR.h"
 
 namespace {
@@ -61,6 +75,99 @@ std::vector<std::string> Differences(const std::map<std::string, std::string>& a
   return out;
 }
 
+// The user at the equation editor and its choosers: each step waits until
+// the modal window on top is of its kind, then acts on it from an event of
+// its own, so that a window the action opens is served in turn.
+class EditorUser {
+ public:
+  EditorUser() {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (steps_.empty() || !w || !w->isVisible() || !steps_.front().first(w)) return;
+      auto act = steps_.front().second;
+      steps_.pop_front();
+      QPointer<QWidget> target = w;
+      QTimer::singleShot(0, [act, target] {
+        if (target) act(target);
+      });
+    });
+    timer_.start();
+  }
+  void AtEditor(std::function<void(vyr::Equation*)> act) {
+    steps_.emplace_back([](QWidget* w) { return qobject_cast<vyr::Equation*>(w) != nullptr; },
+                        [act](QWidget* w) { act(qobject_cast<vyr::Equation*>(w)); });
+  }
+  // A chooser's option index, then OK.
+  void Choose(size_t index) {
+    steps_.emplace_back([](QWidget* w) { return qobject_cast<vyr::SelectOption*>(w) != nullptr; },
+                        [this, index](QWidget* w) {
+                          auto* d = qobject_cast<vyr::SelectOption*>(w);
+                          if (index >= d->OneOfTheFollowing.size()) return d->reject();
+                          chosen.push_back(d->OneOfTheFollowing[index]->text().toStdString());
+                          QTest::mouseClick(d->OneOfTheFollowing[index], Qt::LeftButton);
+                          QTest::mouseClick(d->OK, Qt::LeftButton);
+                        });
+  }
+  bool Done() const { return steps_.empty(); }
+  std::vector<std::string> chosen;
+
+ private:
+  std::deque<std::pair<std::function<bool(QWidget*)>, std::function<void(QWidget*)>>> steps_;
+  QTimer timer_;
+};
+
+// Program of the record's window, by its button; its caption at the end.
+std::string ProgramByButton(vyr::VYR* window) {
+  QPushButton* program = window->cmdGeneral[1];
+  EXPECT_TRUE(program->isEnabled());
+  QTest::mouseClick(program, Qt::LeftButton);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return program->text() != "Programing.."; }, 60000));
+  return program->text().toStdString();
+}
+
+// The equation editor of the model's program on the record's window: the
+// list's first line selected, Read Ch1, Save into M4, OK (whose box the
+// catcher answers with OK). The stored equation after.
+std::string EditEquation(vyr::test::ModelProgram& p, vyr::VYR* window, int32_t id) {
+  if (p.session.Profile().device == DeviceModel::Merin) {
+    // The Merin equation editor's step goes here once that editor is built:
+    // Configure on the Equation block, its keys for Read Ch1 and Save M4, OK.
+    return p.Settings(id)["EquForm"];
+  }
+  EditorUser user;
+  user.AtEditor([](vyr::Equation* e) {
+    QListWidget* list = e->cmdsList;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QTest::mouseClick(e->cmdCommands[4], Qt::LeftButton);  // Read
+  });
+  user.Choose(0);  // Ch1
+  user.AtEditor([](vyr::Equation* e) { QTest::mouseClick(e->cmdCommands[17], Qt::LeftButton); });  // Save
+  user.Choose(4);  // M4
+  user.AtEditor([](vyr::Equation* e) { QTest::mouseClick(e->OK, Qt::LeftButton); });
+  QTest::mouseClick(window->cmdAng[9], Qt::LeftButton);
+  QPushButton* configure = window->cmdGeneral[0];
+  EXPECT_TRUE(configure->isEnabled()) << configure->toolTip().toStdString();
+  QTest::mouseClick(configure, Qt::LeftButton);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return user.Done() && !QApplication::activeModalWidget(); }, 30000))
+      << ::testing::PrintToString(user.chosen);
+  EXPECT_EQ(user.chosen.size(), 2u);
+  return p.Settings(id)["EquForm"];
+}
+
+// File Import of file by its File item; waits until the new record is stored
+// and its window open. The new record's number.
+int32_t ImportByMenu(vyr::test::ModelProgram& p, const std::string& file, const vyr::test::ModalCatcher& boxes) {
+  const int32_t before = p.Modules();
+  menustest::AnswerOpenDialog(QString::fromStdString(file));
+  p.Choose(p.Main().FileMenu(), p.Items().mnuStoreRead[1]);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return p.Modules() == before + 1 && !QApplication::activeModalWidget(); }))
+      << p.Status() << ::testing::PrintToString(boxes.shown);
+  const int32_t id = p.LastModule();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return p.ModuleWindow(id) != nullptr; }));
+  return before + 1 == p.Modules() ? id : -1;
+}
+
 class TheJourney : public ::testing::TestWithParam<Journey> {
  protected:
   vyr::test::IsolatedHome home_{vyr::test::IsolatedHome::Data};
@@ -71,7 +178,8 @@ TEST_P(TheJourney, NewModuleWizardProgramReadBackExportAndImport) {
   const auto [device, edition] = GetParam();
   sim::PeerProcess vyrsim({"--model", vyr::ByModel<const char*>(device, "taldo", "merin"), "--register", "1",
                            "--serial", "49400", "--mode", "7"});
-  vyr::test::ModelProgram p(device, edition);
+  std::optional<vyr::test::ModelProgram> program(std::in_place, device, edition);
+  vyr::test::ModelProgram& p = *program;
   vyr::test::ModalCatcher boxes;
 
   // File New/Open, New Module: the wizard, walked to its end.
@@ -102,11 +210,7 @@ TEST_P(TheJourney, NewModuleWizardProgramReadBackExportAndImport) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return p.Text("LabOffLine") == "Configure Mode"; }, 10000)) << p.Text("LabOffLine");
 
   // Program.
-  QPushButton* program = window->cmdGeneral[1];
-  ASSERT_TRUE(program->isEnabled());
-  QTest::mouseClick(program, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return program->text() != "Programing.."; }, 60000));
-  EXPECT_EQ(program->text().toStdString(), "Programed") << p.Status() << ::testing::PrintToString(boxes.shown);
+  EXPECT_EQ(ProgramByButton(window), "Programed") << p.Status() << ::testing::PrintToString(boxes.shown);
 
   // Read Program From VYR: a new record in a window of its own, holding
   // the definition.
@@ -126,6 +230,23 @@ TEST_P(TheJourney, NewModuleWizardProgramReadBackExportAndImport) {
     EXPECT_TRUE(p.Picture().save(shot));
   }
 
+  // The equation editor on the wizard's record, Program, and a read-back
+  // that holds the equation.
+  const std::string equation = EditEquation(p, window, id);
+  if (device == DeviceModel::Taldo) EXPECT_EQ(equation, "m0M4");
+  p.Main().Mdi()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
+  EXPECT_EQ(ProgramByButton(window), "Programed") << p.Status() << ::testing::PrintToString(boxes.shown);
+  const std::map<std::string, std::string> withEquation = vyr::test::ReadProgramFromVyr(p);
+  // The editor's rows of constants and inputs it did not use do not travel.
+  std::vector<std::string> changed;
+  for (const std::string& m : vyr::test::ReadBackMismatches(p.Settings(id), withEquation))
+    if (!m.ends_with(" missing")) changed.push_back(m);
+  EXPECT_EQ(changed, std::vector<std::string>{});
+  EXPECT_EQ(vb::RTrim(withEquation.count("EquForm") ? withEquation.at("EquForm") : ""), vb::RTrim(equation));
+  ASSERT_EQ(readWindow, p.ModuleWindow(readId));
+  p.Main().Mdi()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(readWindow->parentWidget()));
+  ASSERT_EQ(ActiveModuleWindow(p), readWindow);
+
   // File Export of the read-back record: the item names its window, the
   // status line names the file.
   const std::string file = files_.File("journey.vyr");
@@ -141,20 +262,33 @@ TEST_P(TheJourney, NewModuleWizardProgramReadBackExportAndImport) {
 
   // File Import of that file: one more record, open in its window, equal
   // to the one exported.
-  const int32_t before = p.Modules();
   const size_t boxesBefore = boxes.shown.size();
-  menustest::AnswerOpenDialog(QString::fromStdString(file));
-  p.Choose(p.Main().FileMenu(), p.Items().mnuStoreRead[1]);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return p.Modules() == before + 1 && !QApplication::activeModalWidget(); }))
-      << p.Status() << ::testing::PrintToString(boxes.shown);
-  const int32_t importedId = p.LastModule();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return p.ModuleWindow(importedId) != nullptr; }));
+  const int32_t importedId = ImportByMenu(p, file, boxes);
+  ASSERT_GT(importedId, 0);
   EXPECT_EQ(ActiveModuleWindow(p), p.ModuleWindow(importedId));
   EXPECT_EQ(Differences(p.Settings(importedId), p.Settings(readId)), std::vector<std::string>{});
   EXPECT_EQ(std::vector<std::string>(boxes.shown.begin() + static_cast<std::ptrdiff_t>(boxesBefore), boxes.shown.end()),
             std::vector<std::string>{})
       << "the import told of a problem";
   EXPECT_EQ(vyrsim.Close(), 0);
+  const std::map<std::string, std::string> exported = p.Settings(readId);
+  program.reset();
+
+  // The file in the other model's program of the edition: one new record,
+  // open in its window, holding every exported setting the model knows.
+  const DeviceModel otherDevice = device == DeviceModel::Taldo ? DeviceModel::Merin : DeviceModel::Taldo;
+  vyr::test::ModelProgram other(otherDevice, edition);
+  ASSERT_TRUE(other.StartWith());
+  const int32_t crossId = ImportByMenu(other, file, boxes);
+  ASSERT_GT(crossId, 0);
+  const std::map<std::string, std::string> crossed = other.Settings(crossId);
+  std::vector<std::string> lost;
+  for (const auto& [key, value] : exported) {
+    if (other.Number("SELECT Count(*) FROM ModuleKeys WHERE [Key] = " + vyr::SqlText(key)) <= 0) continue;
+    const auto it = crossed.find(key);
+    if (it == crossed.end() || it->second != value) lost.push_back(key + ": " + value);
+  }
+  EXPECT_EQ(lost, std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, TheJourney,
