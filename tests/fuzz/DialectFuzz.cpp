@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/db/Dialect.h"
 #include "platform/db/Functions.h"
@@ -55,12 +56,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string translated = dialect::Translate(input);
   size_t from = 0;
   // A DELETE's target list goes whole, with whatever it held.
-  bool inTargets = false, first = true;
-  for (const dialect::Token& t : dialect::Tokenize(input)) {
+  // (A FROM beside a dot is a name, as the translator reads it.)
+  const std::vector<dialect::Token> tokens = dialect::Tokenize(input);
+  bool inTargets = false, first = true, afterDot = false;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const dialect::Token& t = tokens[i];
     if (t.kind == dialect::Tok::Space) continue;
     if (first) inTargets = t.Is("DELETE");
     first = false;
-    if (inTargets && t.Is("FROM")) inTargets = false;
+    size_t next = i + 1;
+    while (next < tokens.size() && tokens[next].kind == dialect::Tok::Space) ++next;
+    const bool beforeDot = next < tokens.size() && tokens[next].kind == dialect::Tok::Op && tokens[next].text == ".";
+    if (inTargets && t.Is("FROM") && !beforeDot && !afterDot) inTargets = false;
+    afterDot = t.kind == dialect::Tok::Op && t.text == ".";
     if (t.kind != dialect::Tok::String || inTargets) continue;
     const size_t at = translated.find(t.text, from);
     if (at == std::string::npos) {

@@ -153,13 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (third != second) Fail("a built list read back otherwise", Joined(second), Joined(third));
     }
   } catch (const vb::RuntimeError& e) {
-    // A placeholder beyond what the builder holds is error 9 by design. A
-    // label position setting beyond the Integer range raises Overflow (6)
-    // in the Taldo reader: open, not mended yet; the long run counts it.
-    static int overflows = 0;
-    if (e.Number() == 6 && std::getenv("VYR_FUZZ_STRICT") == nullptr) {
-      if (++overflows == 1) std::fprintf(stderr, "equation fuzz: Overflow (6) from the label settings, not counted\n");
-    } else if (e.Number() != 9) Fail("a run-time error left the reader or builder", e.what(), rows["EquForm"]);
+    // A placeholder beyond what the builder holds is error 9 by design.
+    if (e.Number() != 9) Fail("a run-time error left the reader or builder", e.what(), rows["EquForm"]);
   }
   t.ws.Rollback();
   return 0;

@@ -56,6 +56,10 @@ void SaveCurrent() {
 }
 
 void OnSignal(int sig) {
+  char said[] = "\nfuzz: signal   ";
+  said[sizeof said - 3] = static_cast<char>('0' + sig / 10);
+  said[sizeof said - 2] = static_cast<char>('0' + sig % 10);
+  (void)!::write(2, said, sizeof said - 1);
   SaveCurrent();
   ::signal(sig, SIG_DFL);
   ::raise(sig);
