@@ -5,7 +5,9 @@
 // what does not travel), the equation editor on the record (Configure on the
 // Equation block, keys, OK, Program, and a read-back that holds the
 // equation), File Export of that record to a file, File Import of the file,
-// which gives a record equal to it, and the file imported into the other
+// which gives a record equal to it, a table file imported into the
+// lookup-table editor and a point typed over, the memory-map editor's
+// rebuild (debug programs), and the file imported into the other
 // model's program of the same edition. Each step must lead on: a window
 // opens, the button or the status line tells how it went.
 #include <gtest/gtest.h>
@@ -17,11 +19,13 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTableView>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -36,9 +40,11 @@
 #include "tests/support/ProgramUser.h"
 #include "tests/vyr/core/forms/frame/ModalCatcher.h"
 #include "tests/vyr/core/forms/menus/MenusFixture.h"
+#include "tests/vyr/editors/forms/FormsDriver.h"
 #include "tests/vyr/records/catalogue/CatalogueFixture.h"
 #include "vyr/core/forms/SelectOption.h"
 #include "vyr/core/modVyrSql.h"
+#include "vyr/editors/forms/MemMap.h"
 #include "vyr/equation/forms/Equation.h"
 #include "vyr/records/forms/VYR.h"
 
@@ -168,6 +174,63 @@ int32_t ImportByMenu(vyr::test::ModelProgram& p, const std::string& file, const 
   return before + 1 == p.Modules() ? id : -1;
 }
 
+// A table file of one table, Out = E * E at In = 2 * E.
+std::string TableFile(const std::string& cde) {
+  std::string file = "\"<Module Details>\",\"\"\r\n\"\",\"'Key','txtValue'\"\r\n\"\",\"\"\r\n\"<Table " + cde +
+                     ">\",\"\"\r\n\"TabDesc\",\"Journey table\"\r\n\"\",\"'In', 'Out'\"\r\n";
+  for (int e = 0; e <= 100; ++e) file += std::to_string(2 * e) + "," + std::to_string(e * e) + "\r\n";
+  return file;
+}
+
+// File Import of a table file: the lookup-table editor opens on the new
+// table, Out at E = 50 typed over, Ok. The stored Out at E = 50 after.
+std::string EditImportedTable(vyr::test::ModelProgram& p, const std::string& path) {
+  const std::string cde = "Jrny1";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << TableFile(cde);
+  }
+  std::string shownCode;
+  bool shown = false;
+  editorstest::WhenShown("Look", [&](QWidget* w) {
+    shown = true;
+    shownCode = editorstest::Child<QLineEdit>(w, "txtFields(0)")->text().toStdString();
+    auto* grid = editorstest::Child<QTableView>(w, "grdDataGrid");
+    editorstest::ClickCell(grid, grid->model()->index(50, 2), true);
+    QWidget* cell = w->focusWidget();
+    if (auto* edit = qobject_cast<QLineEdit*>(cell)) {
+      edit->selectAll();
+      QTest::keyClicks(edit, "55");
+      editorstest::Key(w, Qt::Key_Return);
+    }
+    editorstest::Click(editorstest::Child<QPushButton>(w, "cmdClose(0)"));
+  });
+  menustest::AnswerOpenDialog(QString::fromStdString(path));
+  p.Choose(p.Main().FileMenu(), p.Items().mnuStoreRead[1]);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown && !QApplication::activeModalWidget(); }, 20000)) << p.Status();
+  // The table takes a code of the program's own, as a user table.
+  EXPECT_FALSE(shownCode.empty());
+  EXPECT_EQ(p.Number("SELECT Count(*) FROM LookHeader WHERE System = False AND Cde = " + vyr::SqlText(shownCode)), 1)
+      << shownCode;
+  return std::to_string(p.Number("SELECT Look.Out FROM Look INNER JOIN LookHeader ON Look.Look = LookHeader.Look "
+                                 "WHERE LookHeader.Cde = " + vyr::SqlText(shownCode) + " AND Look.E = 50"));
+}
+
+// Edit > Mem Map, Update Dec Address on the shipped map: the run tables
+// are written again as they were. Their row count after, -1 when the
+// editor did not open.
+int32_t RebuildMemoryMap(vyr::test::ModelProgram& p) {
+  QAction* item = p.EditItem("Mem Map");
+  if (!item) return -1;
+  p.Choose(p.Main().EditMenu(), item);
+  vyr::editors::MemMap* editor = nullptr;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return (editor = p.Main().findChild<vyr::editors::MemMap*>()) != nullptr; }));
+  if (!editor) return -1;
+  QTest::mouseClick(editor->cmdCmd[1], Qt::LeftButton);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !editor->Rebuilding() && !QApplication::activeModalWidget(); }, 60000));
+  return p.Number("SELECT Count(*) FROM MemMapLookRun");
+}
+
 class TheJourney : public ::testing::TestWithParam<Journey> {
  protected:
   vyr::test::IsolatedHome home_{vyr::test::IsolatedHome::Data};
@@ -271,6 +334,16 @@ TEST_P(TheJourney, NewModuleWizardProgramReadBackExportAndImport) {
             std::vector<std::string>{})
       << "the import told of a problem";
   EXPECT_EQ(vyrsim.Close(), 0);
+
+  // A table file imported: the lookup-table editor on it, a point typed over.
+  EXPECT_EQ(EditImportedTable(p, files_.File("journey.vyt")), "55") << ::testing::PrintToString(boxes.shown);
+
+  // The debug programs' memory-map editor rebuilds the shipped map as it was.
+  if (edition == Edition::Debug) {
+    const int32_t runRows = p.Number("SELECT Count(*) FROM MemMapLookRun");
+    ASSERT_GT(runRows, 0);
+    EXPECT_EQ(RebuildMemoryMap(p), runRows) << p.Status() << ::testing::PrintToString(boxes.shown);
+  }
   const std::map<std::string, std::string> exported = p.Settings(readId);
   program.reset();
 
