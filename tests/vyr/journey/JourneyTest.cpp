@@ -44,6 +44,8 @@
 #include "tests/vyr/records/catalogue/CatalogueFixture.h"
 #include "vyr/core/forms/SelectOption.h"
 #include "vyr/core/modVyrSql.h"
+#include "taldo/readings/forms/Read.h"
+#include "taldo/readings/forms/ReadingsHeader.h"
 #include "vyr/editors/forms/MemMap.h"
 #include "vyr/equation/forms/Equation.h"
 #include "vyr/records/forms/VYR.h"
@@ -81,12 +83,12 @@ std::vector<std::string> Differences(const std::map<std::string, std::string>& a
   return out;
 }
 
-// The user at the equation editor and its choosers: each step waits until
-// the modal window on top is of its kind, then acts on it from an event of
-// its own, so that a window the action opens is served in turn.
-class EditorUser {
+// The user at the modal windows: each step waits until the modal window on
+// top is of its kind, then acts on it from an event of its own, so that a
+// window the action opens is served in turn.
+class ModalUser {
  public:
-  EditorUser() {
+  ModalUser() {
     timer_.setInterval(10);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       QWidget* w = QApplication::activeModalWidget();
@@ -100,20 +102,19 @@ class EditorUser {
     });
     timer_.start();
   }
-  void AtEditor(std::function<void(vyr::Equation*)> act) {
-    steps_.emplace_back([](QWidget* w) { return qobject_cast<vyr::Equation*>(w) != nullptr; },
-                        [act](QWidget* w) { act(qobject_cast<vyr::Equation*>(w)); });
+  template <class W>
+  void At(std::function<void(W*)> act) {
+    steps_.emplace_back([](QWidget* w) { return qobject_cast<W*>(w) != nullptr; },
+                        [act](QWidget* w) { act(qobject_cast<W*>(w)); });
   }
   // A chooser's option index, then OK.
   void Choose(size_t index) {
-    steps_.emplace_back([](QWidget* w) { return qobject_cast<vyr::SelectOption*>(w) != nullptr; },
-                        [this, index](QWidget* w) {
-                          auto* d = qobject_cast<vyr::SelectOption*>(w);
-                          if (index >= d->OneOfTheFollowing.size()) return d->reject();
-                          chosen.push_back(d->OneOfTheFollowing[index]->text().toStdString());
-                          QTest::mouseClick(d->OneOfTheFollowing[index], Qt::LeftButton);
-                          QTest::mouseClick(d->OK, Qt::LeftButton);
-                        });
+    At<vyr::SelectOption>([this, index](vyr::SelectOption* d) {
+      if (index >= d->OneOfTheFollowing.size()) return d->reject();
+      chosen.push_back(d->OneOfTheFollowing[index]->text().toStdString());
+      QTest::mouseClick(d->OneOfTheFollowing[index], Qt::LeftButton);
+      QTest::mouseClick(d->OK, Qt::LeftButton);
+    });
   }
   bool Done() const { return steps_.empty(); }
   std::vector<std::string> chosen;
@@ -141,16 +142,16 @@ std::string EditEquation(vyr::test::ModelProgram& p, vyr::VYR* window, int32_t i
     // Configure on the Equation block, its keys for Read Ch1 and Save M4, OK.
     return p.Settings(id)["EquForm"];
   }
-  EditorUser user;
-  user.AtEditor([](vyr::Equation* e) {
+  ModalUser user;
+  user.At<vyr::Equation>([](vyr::Equation* e) {
     QListWidget* list = e->cmdsList;
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     QTest::mouseClick(e->cmdCommands[4], Qt::LeftButton);  // Read
   });
   user.Choose(0);  // Ch1
-  user.AtEditor([](vyr::Equation* e) { QTest::mouseClick(e->cmdCommands[17], Qt::LeftButton); });  // Save
+  user.At<vyr::Equation>([](vyr::Equation* e) { QTest::mouseClick(e->cmdCommands[17], Qt::LeftButton); });  // Save
   user.Choose(4);  // M4
-  user.AtEditor([](vyr::Equation* e) { QTest::mouseClick(e->OK, Qt::LeftButton); });
+  user.At<vyr::Equation>([](vyr::Equation* e) { QTest::mouseClick(e->OK, Qt::LeftButton); });
   QTest::mouseClick(window->cmdAng[9], Qt::LeftButton);
   QPushButton* configure = window->cmdGeneral[0];
   EXPECT_TRUE(configure->isEnabled()) << configure->toolTip().toStdString();
@@ -229,6 +230,35 @@ int32_t RebuildMemoryMap(vyr::test::ModelProgram& p) {
   QTest::mouseClick(editor->cmdCmd[1], Qt::LeftButton);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !editor->Rebuilding() && !QApplication::activeModalWidget(); }, 60000));
   return p.Number("SELECT Count(*) FROM MemMapLookRun");
+}
+
+// File New/Open, New Readings Log: the header dialog's Record Replace, rows
+// recorded from the module on port 1, Stop Recording. The log's number,
+// -1 when no log window came.
+int32_t RecordReadings(vyr::test::ModelProgram& p) {
+  ModalUser user;
+  user.At<OpenVyr>([](OpenVyr* d) {
+    cataloguetest::ClickItem(d, "New Readings Log");
+    d->cmds[0]->click();
+  });
+  user.At<vyr::taldo::ReadingsHeader>(
+      [](vyr::taldo::ReadingsHeader* d) { QTest::mouseClick(d->cmdButtton[0], Qt::LeftButton); });
+  p.Choose(p.Main().FileMenu(), p.Items().mnuStoreRead[0]);
+  vyr::taldo::Read* log = nullptr;
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    QMdiSubWindow* sub = p.Main().Mdi()->activeSubWindow();
+    log = sub ? qobject_cast<vyr::taldo::Read*>(sub->widget()) : nullptr;
+    return user.Done() && log && log->IsRecording();
+  }, 20000)) << p.Status();
+  if (!log) return -1;
+  const int32_t id = log->GetID();
+  const std::string rows = "SELECT Count(*) FROM Read WHERE Read = " + std::to_string(id);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return p.Number(rows) >= 2; }, 20000)) << p.Number(rows);
+  EXPECT_EQ(log->cmdRecord->text().toStdString(), "Stop Recording");
+  QTest::mouseClick(log->cmdRecord, Qt::LeftButton);
+  EXPECT_EQ(log->cmdRecord->text().toStdString(), "Record/Properties");
+  EXPECT_EQ(p.Number("SELECT Count(*) FROM ReadHeader WHERE StopDate Is Not Null AND Read = " + std::to_string(id)), 1);
+  return id;
 }
 
 class TheJourney : public ::testing::TestWithParam<Journey> {
@@ -333,6 +363,14 @@ TEST_P(TheJourney, NewModuleWizardProgramReadBackExportAndImport) {
   EXPECT_EQ(std::vector<std::string>(boxes.shown.begin() + static_cast<std::ptrdiff_t>(boxesBefore), boxes.shown.end()),
             std::vector<std::string>{})
       << "the import told of a problem";
+  // The Taldo programs' readings log records the module and stops.
+  if (device == DeviceModel::Taldo) {
+    const int32_t log = RecordReadings(p);
+    ASSERT_GT(log, 0);
+    const int32_t rows = p.Number("SELECT Count(*) FROM Read WHERE Read = " + std::to_string(log));
+    QTest::qWait(300);
+    EXPECT_EQ(p.Number("SELECT Count(*) FROM Read WHERE Read = " + std::to_string(log)), rows) << "a stopped log records on";
+  }
   EXPECT_EQ(vyrsim.Close(), 0);
 
   // A table file imported: the lookup-table editor on it, a point typed over.
