@@ -5,9 +5,11 @@
 // what does not travel), the equation editor on the record (Configure on the
 // Equation block, keys, OK, Program, and a read-back that holds the
 // equation), File Export of that record to a file, File Import of the file,
-// which gives a record equal to it, a table file imported into the
-// lookup-table editor and a point typed over, the memory-map editor's
-// rebuild (debug programs), and the file imported into the other
+// which gives a record equal to it, a readings log recorded (Taldo), a
+// table file imported into the lookup-table editor and a point typed over,
+// the memory-map editor's rebuild and the module's memory image exported as
+// a script file, imported and exported again to the same file (debug
+// programs), and the file imported into the other
 // model's program of the same edition. Each step must lead on: a window
 // opens, the button or the status line tells how it went.
 #include <gtest/gtest.h>
@@ -43,6 +45,7 @@
 #include "tests/vyr/editors/forms/FormsDriver.h"
 #include "tests/vyr/records/catalogue/CatalogueFixture.h"
 #include "vyr/core/forms/SelectOption.h"
+#include "vyr/core/modVyr.h"
 #include "vyr/core/modVyrSql.h"
 #include "taldo/readings/forms/Read.h"
 #include "taldo/readings/forms/ReadingsHeader.h"
@@ -261,6 +264,60 @@ int32_t RecordReadings(vyr::test::ModelProgram& p) {
   return id;
 }
 
+// The text of the first column of the first row sql gives.
+std::string Text(vyr::test::ModelProgram& p, const std::string& sql) {
+  auto rs = p.session.MainDb().OpenRecordset(sql, platform::db::RecordsetType::Snapshot);
+  return rs->Eof() ? "" : vyr::modVyr::VarToStr(rs->Get(0));
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// File Export of the active window's record into path, by its File item.
+void ExportActive(vyr::test::ModelProgram& p, const std::string& path) {
+  menustest::AnswerOpenDialog(QString::fromStdString(path));
+  p.Choose(p.Main().FileMenu(), p.Items().mnuStoreRead[2]);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return fs::exists(path) && !QApplication::activeModalWidget(); })) << p.Status();
+}
+
+// The debug programs' script round trip: the module's memory image (the
+// script of its number) opened from File New/Open, exported, the file
+// imported as a new script, and that one exported again: the same file.
+// The two files' texts.
+std::pair<std::string, std::string> ScriptRoundTrip(vyr::test::ModelProgram& p, int32_t id, const vyr::test::TempDir& files) {
+  const std::string description = Text(p, "SELECT Description FROM ScriptHeader WHERE Script = " + std::to_string(id));
+  ModalUser user;
+  user.At<OpenVyr>([&](OpenVyr* d) {
+    cataloguetest::ClickTab(d, "Open Debug/Memory Map");
+    cataloguetest::ClickItem(d, QString::fromStdString(description));
+    d->cmds[0]->click();
+  });
+  p.Choose(p.Main().FileMenu(), p.Items().mnuStoreRead[0]);
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    const auto open = p.Windows().WindowsOfKind("Script");
+    return user.Done() && !QApplication::activeModalWidget() && !open.empty();
+  }, 20000)) << description;
+  const std::string first = files.File("image.vys"), second = files.File("again.vys");
+  ExportActive(p, first);
+  // (A Merin script's number is not the highest: the images have the modules'.)
+  const int32_t before = p.Number("SELECT Count(*) FROM ScriptHeader");
+  menustest::AnswerOpenDialog(QString::fromStdString(first));
+  p.Choose(p.Main().FileMenu(), p.Items().mnuStoreRead[1]);
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    return p.Number("SELECT Count(*) FROM ScriptHeader") == before + 1 && !QApplication::activeModalWidget();
+  })) << p.Status();
+  // The imported script's window is the active one.
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    QMdiSubWindow* sub = p.Main().Mdi()->activeSubWindow();
+    auto* w = sub ? dynamic_cast<vyr::RecordWindow*>(sub->widget()) : nullptr;
+    return w && w->RecordTag() == "Script" && w->GetID() != id;
+  })) << "the imported script has no window";
+  ExportActive(p, second);
+  return {FileText(first), FileText(second)};
+}
+
 class TheJourney : public ::testing::TestWithParam<Journey> {
  protected:
   vyr::test::IsolatedHome home_{vyr::test::IsolatedHome::Data};
@@ -376,8 +433,16 @@ TEST_P(TheJourney, NewModuleWizardProgramReadBackExportAndImport) {
   // A table file imported: the lookup-table editor on it, a point typed over.
   EXPECT_EQ(EditImportedTable(p, files_.File("journey.vyt")), "55") << ::testing::PrintToString(boxes.shown);
 
-  // The debug programs' memory-map editor rebuilds the shipped map as it was.
+  // The debug programs' memory-map editor rebuilds the shipped map as it
+  // was, and a script goes out to a file and back.
   if (edition == Edition::Debug) {
+    const size_t boxesBefore = boxes.shown.size();
+    const auto [image, again] = ScriptRoundTrip(p, id, files_);
+    EXPECT_GT(image.size(), 100u);
+    EXPECT_EQ(again, image);
+    EXPECT_EQ(std::vector<std::string>(boxes.shown.begin() + static_cast<std::ptrdiff_t>(boxesBefore), boxes.shown.end()),
+              std::vector<std::string>{})
+        << "the script's export or import told of a problem";
     const int32_t runRows = p.Number("SELECT Count(*) FROM MemMapLookRun");
     ASSERT_GT(runRows, 0);
     EXPECT_EQ(RebuildMemoryMap(p), runRows) << p.Status() << ::testing::PrintToString(boxes.shown);
