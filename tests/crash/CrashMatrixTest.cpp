@@ -48,6 +48,7 @@ struct Committed {
   std::map<int32_t, std::set<std::string>> equations;  // id -> every text saved
   std::map<int32_t, std::string> lastEquation;
   int32_t memmapRows = -1;
+  std::map<int32_t, int32_t> logs;  // readings log -> rows at least
   int closed = 0;
   int lines = 0;
 
@@ -72,6 +73,10 @@ struct Committed {
       lastEquation[id] = text;
     } else if (what == "memmap") {
       in >> memmapRows;
+    } else if (what == "read") {
+      int32_t id = 0, rows = 0;
+      in >> id >> rows;
+      logs[id] = rows;
     } else if (what == "closed") {
       ++closed;
     } else {
@@ -210,6 +215,10 @@ class CrashMatrix : public ::testing::TestWithParam<Case> {
             << "module " << id << " holds the equation " << stored;
       }
     }
+    for (const auto& [id, rows] : committed_.logs) {
+      EXPECT_EQ(number("SELECT Count(*) FROM ReadHeader WHERE Read = " + std::to_string(id)), 1) << "log " << id << " is lost";
+      EXPECT_GE(number("SELECT Count(*) FROM Read WHERE Read = " + std::to_string(id)), rows) << "log " << id << " lost rows";
+    }
     if (committed_.memmapRows >= 0) {
       EXPECT_EQ(number("SELECT Count(*) FROM MemMapLookRun"), committed_.memmapRows) << "the run tables are not whole";
     }
@@ -244,13 +253,16 @@ TEST_P(CrashMatrix, KilledAnywhereTheDatabasesStayWholeAndKeepWhatWasCommitted) 
               std::get<1>(GetParam()).c_str(), kills_, committed_.lines, seconds);
 }
 
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  return std::string(vyr::ByModel<const char*>(std::get<0>(info.param), "Taldo", "Merin")) + "_" + std::get<1>(info.param);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Paths, CrashMatrix,
     ::testing::Combine(::testing::Values(DeviceModel::Taldo, DeviceModel::Merin),
                        ::testing::Values("import", "copy", "delete", "equation", "memmap", "shutdown")),
-    [](const ::testing::TestParamInfo<Case>& info) {
-      return std::string(vyr::ByModel<const char*>(std::get<0>(info.param), "Taldo", "Merin")) + "_" +
-             std::get<1>(info.param);
-    });
+    CaseName);
+// The Merin programs keep no readings log.
+INSTANTIATE_TEST_SUITE_P(Readings, CrashMatrix, ::testing::Values(Case{DeviceModel::Taldo, "readings"}), CaseName);
 
 }  // namespace

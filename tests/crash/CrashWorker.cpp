@@ -7,8 +7,9 @@
 //   equation <id> <text>   the module's stored equation
 //   memmap <rows>          the run tables rebuilt with that many byte rows
 //   closed                 a shut-down ended (the next start opens again)
+//   read <id> <rows>       a recording readings log with at least that many rows
 //
-//   vyr_crash_worker taldo|merin import|copy|delete|equation|memmap|shutdown
+//   vyr_crash_worker taldo|merin import|copy|delete|equation|memmap|shutdown|readings
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,6 +24,9 @@
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
 #include "taldo/TaldoEquation.h"
+#include "taldo/readings/ReadingsHeaderRules.h"
+#include "taldo/readings/ReadingsLog.h"
+#include "tests/taldo/readings/logic/ReadingsFixture.h"
 #include "tests/fuzz/Surroundings.h"
 #include "vyr/core/Session.h"
 #include "vyr/core/SessionUi.h"
@@ -171,6 +175,49 @@ void RunMemMap(Program& p) {
   }
 }
 
+// A readings log recording through the recorder's own timer: a reading of
+// every slot, a second of the clock, a tick. The rows go to the file in one
+// transaction a second; once none is open, what the log holds is committed.
+void RunReadings(Program& p) {
+  taldo::ReadingsState state;
+  int64_t now = taldo::LocalMilliseconds(vb::DateSerial(2026, 12, 15));
+  taldo::ReadingsEnv env{.model = p.model, .mainDb = p.Db(), .prompter = p.prompter, .report = p.report,
+                         .clock = [&now] { return now; }, .state = state, .windows = &p.windows};
+  env.module.canReadComPort = [] { return true; };
+  env.module.canProgramVyr = [] { return true; };
+  env.module.readSerialNumber = [] { return 4711; };
+  env.module.readKey = [](const std::string&, std::string&) { return false; };
+  // Record Replace with a maximum of 32000 rows, a row every second.
+  env.headerDialog = [](platform::db::Recordset& header, bool& readOnly) {
+    taldo::HeaderFields f = taldo::ReadHeaderFields(header);
+    f.maxText = "32000";
+    f.autoStop = true;
+    f.intervalIndex = taldo::IndexOfInterval(1000);
+    const taldo::HeaderCheck check = taldo::TestResult(f.maxText, f.description);
+    if (!check.ok) return false;
+    readOnly = false;
+    taldo::WriteHeaderFields(header, readOnly, check, f);
+    return true;
+  };
+  int32_t id = 0;
+  if (!records::AddHeader(p.model, p.Db(), p.prompter, "Read", id, "crash log")) std::exit(2);
+  readingstest::HeadlessView view;
+  taldo::ReadingsLog log(env, view);
+  if (!log.OpenSaveRec(id) || !log.IsRecording()) {
+    std::fprintf(stderr, "crash worker: the log does not record\n");
+    std::exit(2);
+  }
+  for (int tick = 0;; ++tick) {
+    for (int slot = 0; slot < taldo::kSlots; ++slot)
+      log.AddReading(1, static_cast<uint8_t>(taldo::kFirstResultCode + slot), static_cast<float>(tick + slot));
+    now += 1000;
+    log.Timer1_Timer();
+    if (p.session->MainWorkspace().TransactionDepth() == 0)
+      Say("read " + std::to_string(id) + " " + std::to_string(Scalar(p.Db(), "SELECT Count(*) FROM Read WHERE Read = " +
+                                                                              std::to_string(id))));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -199,6 +246,8 @@ int main(int argc, char** argv) {
       RunEquations(p, p.ImportOne(file));
     } else if (path == "memmap") {
       RunMemMap(p);
+    } else if (path == "readings") {
+      RunReadings(p);
     } else if (path == "shutdown") {
       for (;;) {
         p.session = std::make_unique<Session>(p.model);
