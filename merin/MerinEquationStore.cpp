@@ -41,8 +41,13 @@ void MerinEquationLanguage::ReadEquationAndFillArray(const EquEnv& env, Recordse
   auto target = [&](size_t p) {
     return static_cast<size_t>(modVyr::NibbleTextToValue(model_, vb::Mid(text, static_cast<int64_t>(p), 2)));
   };
-  // A decoded target never exceeds 150, so every mark fits.
+  // A target is marked where a label line may go; a target that two
+  // characters of no nibble digits make (a damaged or imported text) can lie
+  // beyond every position and marks nothing.
   std::vector<bool> marked(kLongestReadable + 1, false);
+  auto mark = [&](size_t t) {
+    if (t < marked.size()) marked[t] = true;
+  };
 
   size_t count = 3;
   for (size_t p = 1; p <= length; ++p) {
@@ -53,13 +58,13 @@ void MerinEquationLanguage::ReadEquationAndFillArray(const EquEnv& env, Recordse
     } else if (c == '?' || c == 'E') {
       count += 2;
       if (p + 3 <= length) {
-        marked[target(p + 2)] = true;
+        mark(target(p + 2));
         p += 3;
       }
     } else if (In(kBranchCodes, c)) {
       count += 2;
       if (p + 2 <= length) {
-        marked[target(p + 1)] = true;
+        mark(target(p + 1));
         p += 2;
       }
     } else {

@@ -29,7 +29,15 @@ std::string FixedLabelName(const std::string& text) {
 std::string LabelNameAt(Recordset& results, vb::Integer position) {
   const std::string number = std::to_string(position);
   for (int n = 0; n < kLabelSlots; ++n) {
-    if (vb::Val(modVyrWiz::ResultsReadValue(results, Slot("ELLNo", n), "255")) == position)
+    // A slot's position is an imported setting like any other: one that
+    // reads as no number (Val's overflow of "1e400") names no position.
+    double slot = 255;
+    try {
+      slot = vb::Val(modVyrWiz::ResultsReadValue(results, Slot("ELLNo", n), "255"));
+    } catch (const vb::RuntimeError&) {
+      continue;
+    }
+    if (slot == position)
       return FixedLabelName(modVyrWiz::ResultsReadValue(results, Slot("ELVNo", n), number));
   }
   return FixedLabelName(number);

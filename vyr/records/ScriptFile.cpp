@@ -56,7 +56,10 @@ Field ExportValue(DeviceModel device, int dataType, const std::string& datSend) 
     case ValueClass::Byte:
       return Field::Integer(codec::GetChar(datSend.substr(0, 2)));
     case ValueClass::Text:
-      return Field::Quoted(datSend);
+      // A text cell never written holds zero bytes after its text: none
+      // goes into the file, which the import would refuse whole for it,
+      // and the build pads a shorter text to its cell again.
+      return Field::Quoted(datSend.substr(0, datSend.find('\0')));
     case ValueClass::UnknownText:
     case ValueClass::Unknown:
       return Field::Quoted(UnknownText(dataType));
@@ -176,11 +179,14 @@ void ExportScript(const ExchangeEnv& env, int32_t scriptId, const std::string& p
     for (; !rows->Eof(); rows->MoveNext()) {
       const vb::Integer address = vb::CInt(rows->Get("Add"));
       const vb::Value stored = rows->Get("DatSend");
-      if (stored.IsNull() || modVyr::VarToStr(stored).empty())
+      const auto type = types.find(address);
+      // An empty text is a text (a cell never written, imported back); an
+      // empty number is no number.
+      const bool text = type != types.end() && ValueClassOf(env.model().device, type->second) == ValueClass::Text;
+      if (stored.IsNull() || (modVyr::VarToStr(stored).empty() && !text))
         vb::Raise(vb::err::InvalidUseOfNull,
                   "The script's row at address " + std::to_string(address) + " holds no data; no file was written");
       const std::string datSend = modVyr::VarToStr(stored);
-      const auto type = types.find(address);
       out.Write(Field::Integer(address),
                 type == types.end() ? Field::Quoted(kNotFound) : ExportValue(env.model().device, type->second, datSend));
     }

@@ -119,6 +119,18 @@ TEST_F(MerinStoreTest, OneHundredFiftyCharactersReadBackOneMoreFails) {
   EXPECT_EQ(std::count(list.begin(), list.end(), "<End>\t."), 0);
 }
 
+TEST_F(MerinStoreTest, TargetsOfNoNibbleDigitsMarkNoLabel) {
+  // Targets beyond every position ("\xD0M" and "~~" are no nibble digits):
+  // the tests and the branch read, no label line for them.
+  for (const std::string& form : {std::string("?m\xD0M5 "), std::string("m0$~~M4 "), std::string("E1~~m0 ")}) {
+    const ProgramList list = Parse(form);
+    ASSERT_GE(list.size(), 3u) << form;
+    EXPECT_EQ(std::count_if(list.begin(), list.end(), [](const std::string& l) { return l.rfind("LAB:", 0) == 0; }), 0)
+        << form;
+    EXPECT_NE(std::find(list.begin(), list.end(), "<End>\t."), list.end()) << form;
+  }
+}
+
 TEST_F(MerinStoreTest, FaultsOfTheBuildAreReported) {
   // A branch to a missing label keeps the placeholder, and the trace says so.
   EXPECT_EQ(Build(Lines({"m0", "$nowhere", "M4"})), "m0$12M4 ");

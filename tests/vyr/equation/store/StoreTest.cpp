@@ -135,6 +135,20 @@ TEST_F(StoreTest, LabelAtTheStartAndDuplicateNames) {
   EXPECT_EQ(read[2], "If=0 Goto top     \t#");
 }
 
+TEST_F(StoreTest, LabelSlotsWhosePositionIsNoNumberNameNothing) {
+  // Imported slots: a position beyond every number (Val overflows), one
+  // that is text, and the real one of the branch's target after them.
+  AddRows({{"EquForm", "m0#05M4 "},
+           {"ELLNo00", "65531e3955"}, {"ELVNo00", "huge    "},
+           {"ELLNo01", "five"}, {"ELVNo01", "text    "},
+           {"ELLNo02", "5"}, {"ELVNo02", "there   "}});
+  ProgramList read;
+  vyr::modEquShared::ReadEquationAndFillArray(*env_, Results(), read);
+  ASSERT_GE(read.size(), 4u);
+  EXPECT_EQ(read[1], "If=0 Goto there   \t#");
+  EXPECT_EQ(read[2], "LAB: there   \t:");
+}
+
 TEST_F(StoreTest, MoreThanSixteenLabelsKeepOnlySixteenNames) {
   ProgramList list;
   for (int i = 0; i < 17; ++i) {

@@ -1,0 +1,268 @@
+// The crash matrix: each write path a user reaches, run by the worker
+// (CrashWorker.cpp) on a program's own data folder and killed with SIGKILL
+// at a random moment, round after round on the same folder. After each kill
+// every database file passes SQLite's integrity check and holds every
+// record the worker had reported committed; a record in flight is there
+// whole or not at all. VYR_CRASH_ROUNDS sets the rounds a case (3 unless
+// set), VYR_CRASH_SEED the seed of the kill moments; each case prints its
+// figures in a line beginning "crash matrix:".
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/db/Database.h"
+#include "platform/vb/Runtime.h"
+#include "tests/support/Folders.h"
+#include "tests/support/ModelNames.h"
+#include "vyr/core/Model.h"
+#include "vyr/core/modVyr.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vyr::DeviceModel;
+using Case = std::tuple<DeviceModel, std::string>;
+
+int EnvNumber(const char* name, int fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::atoi(v) : fallback;
+}
+
+// What the worker reported committed, over every round of a case.
+struct Committed {
+  std::map<int32_t, int32_t> modules;  // id -> settings rows
+  std::set<int32_t> gone;
+  std::map<int32_t, std::set<std::string>> equations;  // id -> every text saved
+  std::map<int32_t, std::string> lastEquation;
+  int32_t memmapRows = -1;
+  std::map<int32_t, int32_t> logs;  // readings log -> rows at least
+  int closed = 0;
+  int lines = 0;
+
+  void Take(const std::string& line) {
+    std::istringstream in(line);
+    std::string what;
+    in >> what;
+    ++lines;
+    if (what == "module") {
+      int32_t id = 0, rows = 0;
+      in >> id >> rows;
+      modules[id] = rows;
+    } else if (what == "gone") {
+      int32_t id = 0;
+      in >> id;
+      gone.insert(id);
+    } else if (what == "equation") {
+      int32_t id = 0;
+      in >> id;
+      std::string text = line.substr(line.find(' ', 9) + 1);
+      equations[id].insert(text);
+      lastEquation[id] = text;
+    } else if (what == "memmap") {
+      in >> memmapRows;
+    } else if (what == "read") {
+      int32_t id = 0, rows = 0;
+      in >> id >> rows;
+      logs[id] = rows;
+    } else if (what == "closed") {
+      ++closed;
+    } else {
+      --lines;
+      ADD_FAILURE() << "the worker said " << line;
+    }
+  }
+};
+
+std::string IntegrityOf(const fs::path& file) {
+  sqlite3* db = nullptr;
+  std::string result;
+  if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) {
+    result = std::string("does not open: ") + sqlite3_errmsg(db);
+  } else {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK) {
+      result = sqlite3_errmsg(db);
+    } else {
+      while (sqlite3_step(st) == SQLITE_ROW) result += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return result;
+}
+
+class CrashMatrix : public ::testing::TestWithParam<Case> {
+ protected:
+  // Starts the worker, lets it run until delayMs after its first report,
+  // kills it and keeps what it said.
+  void RunAndKill(int delayMs) {
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const std::string worker = (vyr::test::ExeFolder() / "vyr_crash_worker").string();
+    const std::string model = vyr::ByModel<const char*>(std::get<0>(GetParam()), "taldo", "merin");
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      dup2(out[1], 1);
+      close(out[0]);
+      close(out[1]);
+      execl(worker.c_str(), worker.c_str(), model.c_str(), std::get<1>(GetParam()).c_str(), nullptr);
+      _exit(127);
+    }
+    close(out[1]);
+    std::string pending;
+    bool started = false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now >= deadline) break;
+      pollfd p{out[0], POLLIN, 0};
+      const int wait = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count());
+      if (poll(&p, 1, wait) <= 0) break;
+      char buf[4096];
+      const ssize_t n = read(out[0], buf, sizeof buf);
+      if (n <= 0) break;  // the worker ended by itself
+      pending.append(buf, static_cast<size_t>(n));
+      for (size_t eol; (eol = pending.find('\n')) != std::string::npos; pending.erase(0, eol + 1)) {
+        committed_.Take(pending.substr(0, eol));
+        if (!started) {
+          started = true;
+          deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
+        }
+      }
+    }
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    // Lines written before the kill are committed too.
+    char buf[4096];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) pending.append(buf, static_cast<size_t>(n));
+    for (size_t eol; (eol = pending.find('\n')) != std::string::npos; pending.erase(0, eol + 1))
+      committed_.Take(pending.substr(0, eol));
+    close(out[0]);
+    EXPECT_TRUE(started) << "the worker reported nothing";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the worker ended by itself, status " << status;
+    ++kills_;
+  }
+
+  void CheckFolder() {
+    const fs::path folder = DataFolder();
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(folder)) {
+      const std::string name = e.path().filename().string();
+      // A temporary copy is the one file a killed compaction may leave half written.
+      if (e.path().extension() != ".db" || name.rfind("tmp", 0) == 0) continue;
+      ++files;
+      EXPECT_EQ(IntegrityOf(e.path()), "ok") << name;
+    }
+    EXPECT_GE(files, 2) << "the databases are gone from " << folder;
+
+    platform::db::Workspace ws;
+    auto db = ws.OpenDatabase((folder / "VyrEdit.db").string());
+    auto number = [&](const std::string& sql) {
+      auto rs = db->OpenRecordset(sql, platform::db::RecordsetType::Snapshot);
+      return rs->Eof() || rs->Get(0).IsNull() ? 0 : vb::CLng(rs->Get(0));
+    };
+    std::set<int32_t> wholeSizes;
+    for (const auto& [id, rows] : committed_.modules) {
+      wholeSizes.insert(rows);
+      const std::string where = " WHERE Module = " + std::to_string(id);
+      if (committed_.gone.count(id)) {
+        EXPECT_EQ(number("SELECT Count(*) FROM ModuleHeader" + where), 0) << "deleted module " << id << " came back";
+        EXPECT_EQ(number("SELECT Count(*) FROM Module" + where), 0) << "deleted module " << id << " left rows";
+        continue;
+      }
+      EXPECT_EQ(number("SELECT Count(*) FROM ModuleHeader" + where), 1) << "committed module " << id << " is lost";
+      EXPECT_EQ(number("SELECT Count(*) FROM Module" + where), rows) << "committed module " << id << " lost rows";
+    }
+    // A module in flight: whole or not there; no rows without their header.
+    auto rs = db->OpenRecordset(
+        "SELECT ModuleHeader.Module, (SELECT Count(*) FROM Module WHERE Module.Module = ModuleHeader.Module) "
+        "FROM ModuleHeader WHERE ModuleHeader.Module > " + std::to_string(baseline_),
+        platform::db::RecordsetType::Snapshot);
+    for (; !rs->Eof(); rs->MoveNext()) {
+      const int32_t id = vb::CLng(rs->Get(0)), rows = vb::CLng(rs->Get(1));
+      if (!committed_.modules.count(id)) {
+        EXPECT_TRUE(wholeSizes.count(rows)) << "module " << id << " in flight was kept with " << rows << " rows";
+      }
+    }
+    EXPECT_EQ(number("SELECT Count(*) FROM Module WHERE Module > " + std::to_string(baseline_) +
+                     " AND Module NOT IN (SELECT Module FROM ModuleHeader)"),
+              0)
+        << "settings rows without their module";
+    for (const auto& [id, texts] : committed_.equations) {
+      auto eq = db->OpenRecordset("SELECT txtValue FROM Module WHERE Key = 'EquForm' AND Module = " + std::to_string(id),
+                                  platform::db::RecordsetType::Snapshot);
+      ASSERT_FALSE(eq->Eof()) << "the equation of module " << id << " is lost";
+      const std::string stored = vyr::modVyr::VarToStr(eq->Get(0));
+      // The last save committed, or the one in flight, which saves one of
+      // the five programs the worker cycles through.
+      if (stored != committed_.lastEquation[id]) {
+        EXPECT_TRUE(texts.size() < 5 ? stored.rfind("m0", 0) == 0 : texts.count(stored) > 0)
+            << "module " << id << " holds the equation " << stored;
+      }
+    }
+    for (const auto& [id, rows] : committed_.logs) {
+      EXPECT_EQ(number("SELECT Count(*) FROM ReadHeader WHERE Read = " + std::to_string(id)), 1) << "log " << id << " is lost";
+      EXPECT_GE(number("SELECT Count(*) FROM Read WHERE Read = " + std::to_string(id)), rows) << "log " << id << " lost rows";
+    }
+    if (committed_.memmapRows >= 0) {
+      EXPECT_EQ(number("SELECT Count(*) FROM MemMapLookRun"), committed_.memmapRows) << "the run tables are not whole";
+    }
+    db->Close();
+  }
+
+  fs::path DataFolder() const { return home_.DataHome() / vyr::ModelProfile(std::get<0>(GetParam()), vyr::Edition::Debug).dataFolder; }
+
+  vyr::test::IsolatedHome home_;
+  Committed committed_;
+  int32_t baseline_ = 0;
+  int kills_ = 0;
+};
+
+TEST_P(CrashMatrix, KilledAnywhereTheDatabasesStayWholeAndKeepWhatWasCommitted) {
+  const int rounds = EnvNumber("VYR_CRASH_ROUNDS", 3);
+  std::mt19937 rng(static_cast<uint32_t>(EnvNumber("VYR_CRASH_SEED", 1)));
+  // The shipped databases' own modules are the baseline.
+  const auto started = std::chrono::steady_clock::now();
+  for (int round = 0; round < rounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    RunAndKill(std::uniform_int_distribution<int>(0, 400)(rng));
+    if (round == 0) {
+      // Every module above the first one the worker made is the worker's.
+      baseline_ = committed_.modules.empty() ? 0 : committed_.modules.begin()->first - 1;
+    }
+    CheckFolder();
+    if (HasFailure()) break;
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::printf("crash matrix: %s %s kills %d committed writes %d seconds %.1f\n", ::testing::PrintToString(std::get<0>(GetParam())).c_str(),
+              std::get<1>(GetParam()).c_str(), kills_, committed_.lines, seconds);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  return std::string(vyr::ByModel<const char*>(std::get<0>(info.param), "Taldo", "Merin")) + "_" + std::get<1>(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, CrashMatrix,
+    ::testing::Combine(::testing::Values(DeviceModel::Taldo, DeviceModel::Merin),
+                       ::testing::Values("import", "copy", "delete", "equation", "memmap", "shutdown")),
+    CaseName);
+// The Merin programs keep no readings log.
+INSTANTIATE_TEST_SUITE_P(Readings, CrashMatrix, ::testing::Values(Case{DeviceModel::Taldo, "readings"}), CaseName);
+
+}  // namespace

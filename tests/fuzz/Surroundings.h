@@ -1,0 +1,26 @@
+#pragma once
+// What the store's procedures report to, for programs that run them without
+// a window: a status line of text, the trace, and boxes answered with their
+// default button.
+#include <string>
+
+#include "platform/ui/Prompter.h"
+#include "vyr/core/Report.h"
+#include "vyr/core/Status.h"
+#include "vyr/core/StatusBar.h"
+
+namespace vyr::test {
+
+struct QuietPrompter : platform::ui::Prompter {
+  int MsgBox(const std::string&, int style, const std::string&) override { return platform::ui::DefaultReply(style); }
+  std::string InputBox(const std::string&, const std::string&, const std::string&) override { return ""; }
+};
+
+struct QuietSurroundings {
+  StatusBarText bar;
+  Status status{bar};
+  Report report{status};
+  QuietPrompter prompter;
+};
+
+}  // namespace vyr::test
