@@ -37,8 +37,11 @@ inline constexpr const char* kViewRidPrefix = "__vrid_";
 inline std::string ParameterName(size_t n) { return ":p" + std::to_string(n) + "_"; }
 
 // Adds the hidden rowid columns to a translated SELECT when its rows map to
-// base rows; returns the SQL unchanged otherwise.
+// base rows; returns the SQL unchanged otherwise. The statement prepared to
+// try the rowids is handed out through `prepared` when asked for (and the
+// SQL has them), so that the recordset need not prepare it a second time.
 std::string WithRowids(const DatabaseCore& core, const std::vector<dialect::Token>& translated,
-                       const char* prefix = kRidPrefix, int* ridCount = nullptr);
+                       const char* prefix = kRidPrefix, int* ridCount = nullptr,
+                       std::unique_ptr<sqlite::Statement>* prepared = nullptr);
 
 }  // namespace platform::db

@@ -64,7 +64,7 @@ sqlite::Connection& DatabaseCore::Conn() const {
 }
 
 std::string WithRowids(const DatabaseCore& core, const std::vector<Token>& translated, const char* prefix,
-                       int* ridCount) {
+                       int* ridCount, std::unique_ptr<sqlite::Statement>* prepared) {
   if (ridCount) *ridCount = 0;
   std::string plain = dialect::Join(translated);
   dialect::SelectShape shape = dialect::AnalyzeSelect(translated);
@@ -90,8 +90,14 @@ std::string WithRowids(const DatabaseCore& core, const std::vector<Token>& trans
   // result) leaves the statement as it was: read only.
   sqlite3_stmt* probe = nullptr;
   int rc = sqlite3_prepare_v2(core.Conn().Handle(), sql.c_str(), -1, &probe, nullptr);
-  sqlite3_finalize(probe);
-  if (rc != SQLITE_OK) return plain;
+  if (rc != SQLITE_OK || !probe) {
+    sqlite3_finalize(probe);
+    return plain;
+  }
+  if (prepared)
+    *prepared = std::make_unique<sqlite::Statement>(core.Conn(), probe);
+  else
+    sqlite3_finalize(probe);
   if (ridCount) *ridCount = k;
   return sql;
 }
@@ -332,7 +338,10 @@ std::unique_ptr<Recordset> Database::OpenRecordset(std::string_view source, Reco
     tokens = dialect::TranslateTokens(src);
   }
   // Snapshots keep the rowids too: Find uses them to reach rows by index.
-  std::unique_ptr<Recordset> rs(new Recordset(core_, src, WithRowids(*core_, tokens), type));
+  std::unique_ptr<sqlite::Statement> prepared;
+  std::string sql = WithRowids(*core_, tokens, kRidPrefix, nullptr, &prepared);
+  std::unique_ptr<Recordset> rs(new Recordset(core_, src, std::move(sql), type));
+  rs->prepared_ = std::move(prepared);
   rs->Load();
   return rs;
 }
@@ -351,8 +360,10 @@ std::unique_ptr<Recordset> Database::OpenRecordset(std::string_view sql, std::ve
   if (marks != parameters.size())
     err::Raise(err::InvalidArgument, "the statement has " + std::to_string(marks) + " parameter marks for " +
                                           std::to_string(parameters.size()) + " values");
-  std::unique_ptr<Recordset> rs(
-      new Recordset(core_, std::string(sql), WithRowids(*core_, tokens), type, std::move(parameters)));
+  std::unique_ptr<sqlite::Statement> prepared;
+  std::string translated = WithRowids(*core_, tokens, kRidPrefix, nullptr, &prepared);
+  std::unique_ptr<Recordset> rs(new Recordset(core_, std::string(sql), std::move(translated), type, std::move(parameters)));
+  rs->prepared_ = std::move(prepared);
   rs->Load();
   return rs;
 }

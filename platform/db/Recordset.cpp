@@ -30,6 +30,15 @@ std::string Upper(std::string_view s) {
   return out;
 }
 
+// Upper(a) == Upper(b), without making either: fields are looked up by
+// name for every value read.
+bool SameUpper(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
 FieldType TypeOfDeclared(const char* decl) {
   if (!decl) return FieldType::Other;
   std::string d = Upper(decl);
@@ -132,6 +141,7 @@ void BindLiterals(sqlite::Statement& st, const std::vector<Literal>& literals) {
 // The value that a column holds, read as its declared type says.
 vb::Value ReadColumn(const sqlite::Statement& st, int i, FieldType type) {
   if (st.ColumnIsNull(i)) return vb::Value::Null();
+  if (type == FieldType::Text || type == FieldType::Memo) return vb::Value(st.ColumnText(i));
   vb::Value raw = st.ColumnValue(i);
   try {
     switch (type) {
@@ -186,7 +196,9 @@ bool Recordset::Updatable() const {
 
 void Recordset::Load() {
   auto& c = core_->Conn();
-  sqlite::Statement st(c, sql_);
+  // The opening's own statement, prepared a moment ago, serves the first load.
+  std::unique_ptr<sqlite::Statement> own = prepared_ ? std::move(prepared_) : std::make_unique<sqlite::Statement>(c, sql_);
+  sqlite::Statement& st = *own;
   BindParameters(st);
   if (!shape_) {
     auto shape = std::make_shared<Shape>();
@@ -282,12 +294,12 @@ const FieldInfo& Recordset::Field(int index) const {
 }
 
 int Recordset::FieldIndex(std::string_view name) const {
-  std::string up = Upper(name);
   for (size_t i = 0; i < fields_.size(); ++i)
-    if (Upper(fields_[i].name) == up) return static_cast<int>(i);
+    if (SameUpper(fields_[i].name, name)) return static_cast<int>(i);
   // "Table.Field" for a field that kept its plain name.
-  size_t dot = up.find('.');
+  size_t dot = name.find('.');
   if (dot != std::string::npos) {
+    const std::string up = Upper(name);
     std::string t = up.substr(0, dot), f = up.substr(dot + 1);
     for (size_t i = 0; i < fields_.size(); ++i)
       if (Upper(fields_[i].sourceTable) == t && (Upper(fields_[i].name) == f || Upper(fields_[i].sourceField) == f))

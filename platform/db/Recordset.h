@@ -131,6 +131,7 @@ class Recordset {
   bool IndexedMatches(std::string_view criterion, std::vector<size_t>& out) const;
   bool IndexedField(int field, Collation& collation) const;
   RowIndex* IndexOfField(int field) const;
+  RowIndex* IndexOfHeldValues(int field) const;
   // Keeps the maps true after this recordset wrote row with `statements`
   // single-row statements (removed: the row is gone).
   void IndexWritten(Row* row, bool removed, int64_t changesBefore, int64_t rollbacksBefore, int64_t statements) const;
@@ -141,6 +142,8 @@ class Recordset {
   std::string source_;
   std::string sql_;  // translated, with the hidden rowid columns
   std::vector<vb::Value> parameters_;  // the values of its marks, in order
+  // The statement the opening prepared for the first Load, if any.
+  std::unique_ptr<sqlite::Statement> prepared_;
   RecordsetType type_;
   std::shared_ptr<Shape> shape_;
   std::vector<FieldInfo> fields_;

@@ -9,6 +9,10 @@
 // folded as the column's collation compares them; a criterion of any other
 // form, or on a field whose collation is not one of SQLite's own, goes the
 // statement's way.
+//
+// A recordset without rowids (a grouped or distinct query) cannot be
+// written through, so its map is made once from the values it holds, its
+// texts compared without letter case as its statement compares them.
 #include <algorithm>
 #include <cctype>
 
@@ -81,6 +85,13 @@ bool Equalities(std::string_view criterion, std::vector<Equality>& out) {
   }
 }
 
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
 }  // namespace
 
 bool Recordset::IndexedField(int field, Collation& collation) const {
@@ -103,6 +114,7 @@ bool Recordset::IndexedField(int field, Collation& collation) const {
 RowIndex* Recordset::IndexOfField(int field) const {
   auto& c = core_->Conn();
   RowStore& store = *rows_;
+  if (shape_->bases.empty()) return IndexOfHeldValues(field);
   if (store.indexedChanges != c.TotalChanges() || store.indexedRollbacks != c.Rollbacks()) {
     store.indexes.clear();
     store.indexedChanges = c.TotalChanges();
@@ -143,14 +155,37 @@ RowIndex* Recordset::IndexOfField(int field) const {
   return out;
 }
 
+RowIndex* Recordset::IndexOfHeldValues(int field) const {
+  RowStore& store = *rows_;
+  auto found = store.indexes.find(field);
+  if (found != store.indexes.end()) return found->second.get();
+  const FieldInfo& f = fields_[static_cast<size_t>(field)];
+  if (f.type != FieldType::Text && f.type != FieldType::Memo) {
+    store.indexes[field] = nullptr;
+    return nullptr;
+  }
+  // The statement's way compares these rows' texts without letter case.
+  auto index = std::make_unique<RowIndex>();
+  index->collation = Collation::NoCase;
+  for (auto& r : store.order) {
+    const vb::Value& v = r->values[static_cast<size_t>(field)];
+    if (!r->deleted && v.IsString()) index->Add(r.get(), Fold(Collation::NoCase, v.ToString()));
+  }
+  RowIndex* out = index.get();
+  store.indexes[field] = std::move(index);
+  return out;
+}
+
 bool Recordset::IndexedMatches(std::string_view criterion, std::vector<size_t>& out) const {
-  if (shape_->bases.empty()) return false;
   std::vector<Equality> terms;
   if (!Equalities(criterion, terms)) return false;
+  const bool held = shape_->bases.empty();
   std::vector<std::pair<RowIndex*, std::string>> lookups;
   for (const Equality& e : terms) {
     const int field = FieldIndex(e.field);
     if (field < 0) return false;
+    // Without rowids the statement names each field by its name alone.
+    if (held && !SameName(fields_[static_cast<size_t>(field)].name, e.field)) return false;
     RowIndex* index = IndexOfField(field);
     if (!index) return false;
     lookups.emplace_back(index, Fold(index->collation, e.value));

@@ -159,6 +159,8 @@ Statement::Statement(const Connection& c, const std::string& sql, Use use) : db_
   if (!st_) err::Raise(err::SyntaxError, "empty statement");
 }
 
+Statement::Statement(const Connection& c, sqlite3_stmt* prepared) : db_(c.Handle()), st_(prepared) {}
+
 Statement::~Statement() {
   if (auto cache = cache_.lock()) cache->Give(sql_, st_);
   else sqlite3_finalize(st_);

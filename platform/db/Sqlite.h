@@ -82,6 +82,8 @@ class Statement {
  public:
   enum class Use { Once, Reuse };
   Statement(const Connection& c, const std::string& sql, Use use = Use::Once);
+  // Takes over a statement of c that the caller prepared (used once).
+  Statement(const Connection& c, sqlite3_stmt* prepared);
   ~Statement();
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;

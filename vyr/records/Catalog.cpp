@@ -1,5 +1,8 @@
 #include "vyr/records/Catalog.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
 #include "vyr/core/modVyr.h"
@@ -10,6 +13,21 @@ namespace vyr::records {
 namespace {
 
 constexpr size_t kDescriptionLength = 50;
+
+std::string TwoDigits(int v) { return v < 10 ? "0" + std::to_string(v) : std::to_string(v); }
+
+// The "Short Time" and "Short Date" texts of a date; others (a text in the
+// column) as Format gives them. A list of many rows formats two per row.
+void FormatDate(const vb::Value& date, std::string& time, std::string& day) {
+  if (date.Type() != vb::VarType::Date || !std::isfinite(date.Get<vb::Date>().serial)) {
+    time = vb::Format(date, "Short Time");
+    day = vb::Format(date, "Short Date");
+    return;
+  }
+  const vb::Date d = date.Get<vb::Date>();
+  time = TwoDigits(vb::Hour(d)) + ":" + TwoDigits(vb::Minute(d));
+  day = std::to_string(vb::Month(d)) + "/" + std::to_string(vb::Day(d)) + "/" + std::to_string(vb::Year(d));
+}
 
 }  // namespace
 
@@ -67,16 +85,24 @@ std::vector<CatalogItem> CatalogItems(platform::db::Recordset& rows, const std::
   std::vector<CatalogItem> items;
   if (rows.Eof() && rows.Bof()) return items;
   const std::string prefix = KeyPrefix(kind);
+  auto field = [&rows](const std::string& name) {
+    const int index = rows.FieldIndex(name);
+    if (index < 0) rows.Get(name);  // raises the missing field's error
+    return index;
+  };
+  const int idField = field(kind), dateField = field("Date"), descriptionField = field("Description"),
+            snField = field("SN");
+  items.reserve(static_cast<size_t>(std::max(0, rows.RecordCount())));
   for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
     CatalogItem item;
-    const vb::Value id = rows.Get(kind);
-    const vb::Value date = rows.Get("Date");
-    item.text = modVyr::VarToStr(rows.Get("Description"));
-    item.subItems.push_back(modVyr::VarToStr(id));
-    item.subItems.push_back(modVyr::VarToStr(rows.Get("SN")));
-    item.subItems.push_back(date.IsNull() ? std::string() : vb::Format(date, "Short Time"));
-    item.subItems.push_back(date.IsNull() ? std::string() : vb::Format(date, "Short Date"));
-    item.key = prefix + modVyr::VarToStr(id);
+    const vb::Value id = rows.Get(idField);
+    const vb::Value date = rows.Get(dateField);
+    item.text = modVyr::VarToStr(rows.Get(descriptionField));
+    item.subItems.resize(4);
+    item.subItems[0] = modVyr::VarToStr(id);
+    item.subItems[1] = modVyr::VarToStr(rows.Get(snField));
+    if (!date.IsNull()) FormatDate(date, item.subItems[2], item.subItems[3]);
+    item.key = prefix + item.subItems[0];
     item.icon = kind;
     items.push_back(std::move(item));
   }

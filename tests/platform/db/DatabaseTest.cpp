@@ -466,4 +466,66 @@ TEST_F(DbTest, FindsByEqualTextsFindWhatTheFileHoldsAfterEveryWrite) {
   EXPECT_EQ(same(*rs, "Key = 'C1'"), 3);
 }
 
+// A recordset without rowids finds equal texts through a map of the values
+// it holds: the same rows as its statement finds, letter case ignored as
+// that statement ignores it, and nothing for a value of another type.
+TEST_F(DbTest, FindsInARecordsetWithoutRowidsFindWhatItsStatementFinds) {
+  RawExec(front, "INSERT INTO Module VALUES (7, 'a1type', NULL), (7, 'Num', '12');"
+                 "CREATE TABLE Range (Type TEXT COLLATE NOCASE PRIMARY KEY, About TEXT);"
+                 "CREATE TABLE RangeDet (Type TEXT COLLATE NOCASE, Key TEXT COLLATE NOCASE, Value TEXT);"
+                 "INSERT INTO Range VALUES ('Dc', 'volts'), ('Ac', 'amps');"
+                 "INSERT INTO RangeDet VALUES ('Dc', 'A1Type', 'x'), ('Dc', 'A1Range', '10'), ('Ac', 'A1Type', 'y');");
+  auto grouped = db->OpenRecordset("SELECT Key, Count(*) AS N, Max(txtValue) AS Top FROM Module GROUP BY Key ORDER BY Key",
+                                   RecordsetType::Snapshot);
+  auto joined = db->OpenRecordset(
+      "SELECT RangeDet.Type, RangeDet.Value, ModuleKeys.*, Range.About FROM Range INNER JOIN (ModuleKeys INNER JOIN "
+      "RangeDet ON ModuleKeys.Key = RangeDet.Key) ON Range.Type = RangeDet.Type WHERE RangeDet.Type = 'Dc' "
+      "ORDER BY ModuleKeys.Key",
+      RecordsetType::Snapshot);
+  ASSERT_FALSE(grouped->Updatable());
+  ASSERT_EQ(joined->RecordCount(), 2);
+  struct Case {
+    Recordset* rs;
+    const char* criterion;
+    int32_t position;  // -1: no match
+  };
+  const Case cases[] = {
+      {grouped.get(), "Key = 'A1TYPE'", 1},          {grouped.get(), "Key = 'num'", 3},
+      {grouped.get(), "Key = 'A1Type' AND Top = 'A1NotSet'", 1}, {grouped.get(), "Top = '12'", 3},
+      // An expression has no declared type: compared exactly.
+      {grouped.get(), "Key = 'A1Type' AND Top = 'A1NOTSET'", -1},
+      {grouped.get(), "Key = 'A1Type' AND Top = 'x'", -1}, {grouped.get(), "Key = 'nothing'", -1},
+      {grouped.get(), "N = '2'", -1},                {joined.get(), "Key = 'a1range'", 0},
+      {joined.get(), "Key = 'A1Type' AND Value = 'X'", 1}, {joined.get(), "About = 'VOLTS'", 0},
+      {joined.get(), "Ch = 'A1' AND Key = 'D1Type'", -1},
+  };
+  for (int pass = 0; pass < 2; ++pass)  // the second time from the maps made by the first
+    for (const Case& c : cases) {
+      c.rs->FindFirst(c.criterion);
+      const bool found = !c.rs->NoMatch();
+      const int32_t at = found ? c.rs->AbsolutePosition() : -1;
+      EXPECT_EQ(at, c.position) << c.criterion;
+      // The same criterion in parentheses takes the statement's way.
+      c.rs->FindFirst("(" + std::string(c.criterion) + ")");
+      EXPECT_EQ(c.rs->NoMatch() ? -1 : c.rs->AbsolutePosition(), c.position) << c.criterion;
+    }
+  // FindNext walks the rows of one value in order; a requery reads the file anew.
+  auto keys = db->OpenRecordset("SELECT DISTINCT Module, Key FROM Module ORDER BY Key, Module", RecordsetType::Snapshot);
+  keys->FindFirst("Key = 'A1Type'");
+  ASSERT_FALSE(keys->NoMatch());
+  EXPECT_EQ(keys->Get("Module"), Value(static_cast<vb::Long>(5)));
+  keys->FindNext("Key = 'A1Type'");
+  EXPECT_EQ(keys->Get("Module"), Value(static_cast<vb::Long>(6)));
+  keys->FindNext("Key = 'A1Type'");
+  EXPECT_EQ(keys->Get("Module"), Value(static_cast<vb::Long>(7)));
+  keys->FindNext("Key = 'A1Type'");
+  EXPECT_TRUE(keys->NoMatch());
+  db->Execute("INSERT INTO Module VALUES (8, 'Late', 'z')", dbFailOnError);
+  keys->FindFirst("Key = 'Late'");
+  EXPECT_TRUE(keys->NoMatch());
+  keys->Requery();
+  keys->FindFirst("Key = 'late'");
+  EXPECT_FALSE(keys->NoMatch());
+}
+
 }  // namespace

@@ -1,20 +1,15 @@
 #include "vyr/records/forms/OpenVyr.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QStackedWidget>
-#include <QStandardItemModel>
-#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTreeView>
 #include <QVBoxLayout>
-#include <map>
 
 #include "platform/settings/Settings.h"
 #include "platform/ui/Frame.h"
@@ -23,6 +18,7 @@
 #include "platform/vb/Runtime.h"
 #include "vyr/core/StatusBar.h"
 #include "vyr/core/forms/FormPosition.h"
+#include "vyr/records/forms/CatalogModel.h"
 
 namespace vyr::records {
 
@@ -32,7 +28,6 @@ using platform::ui::FromQt;
 using platform::ui::PlaceTwips;
 using platform::ui::ToQt;
 
-constexpr int kKeyRole = Qt::UserRole + 1;
 constexpr double kDesignWidth = 8760, kDesignHeight = 6135;
 constexpr double kToolBarHeight = 495;
 constexpr double kButtonTop = 30, kButtonWidth = 1170, kButtonHeight = 390;
@@ -45,23 +40,6 @@ struct Box {
 };
 constexpr Box kTabStrip{105, 75, 7155, 4140};
 constexpr Box kList{240, 525, 6945, 3540};
-
-// A cell that sorts by its shown text, ignoring letter case, as the old
-// list did: ids and dates sort as text.
-class CatalogCell : public QStandardItem {
- public:
-  using QStandardItem::QStandardItem;
-  bool operator<(const QStandardItem& other) const override {
-    return text().compare(other.text(), Qt::CaseInsensitive) < 0;
-  }
-};
-
-QIcon KindIcon(const std::string& kind) {
-  QStyle* style = QApplication::style();
-  if (kind == "Module") return style->standardIcon(QStyle::SP_ComputerIcon);
-  if (kind == "Read") return style->standardIcon(QStyle::SP_FileDialogDetailedView);
-  return style->standardIcon(QStyle::SP_FileIcon);
-}
 
 }  // namespace
 
@@ -105,10 +83,10 @@ OpenVyr::OpenVyr(QWidget* owner, RecordsEnv& env) : QDialog(owner), env_(env) {
   strip->addWidget(page, 1);
   PlaceTwips(TabStrip1, kTabStrip.left, kTabStrip.top, kTabStrip.width, kTabStrip.height);
 
-  model_ = new QStandardItemModel(this);
+  // Ids and dates sort as text, letter case ignored, as the old list did.
   QStringList headers;
   for (const CatalogColumn& c : CatalogColumns()) headers << ToQt(c.header);
-  model_->setHorizontalHeaderLabels(headers);
+  model_ = new CatalogModel(headers, this);
 
   ListView1 = new QStackedWidget(this);
   ListView1->setObjectName("ListView1");
@@ -223,45 +201,18 @@ int OpenVyr::SelectedRow() const {
 std::string OpenVyr::SelectedKey() const {
   const int row = SelectedRow();
   if (row < 0) return "";
-  return FromQt(model_->item(row, 0)->data(kKeyRole).toString());
+  return model_->Key(row);
 }
 
 bool OpenVyr::ListEmpty() const { return model_->rowCount() == 0; }
 
-void OpenVyr::ShowItems(const std::vector<CatalogItem>& items, bool icons) {
-  // The rows go in at once and the cells are filled without a signal each:
-  // the views hear of the rows once and of their contents once.
-  const int first = model_->rowCount();
-  const int count = static_cast<int>(items.size());
-  if (count > 0) {
-    // One icon per kind: the style makes a new one at every call.
-    std::map<std::string, QIcon> icons;
-    auto iconOf = [&icons](const std::string& kind) -> const QIcon& {
-      auto it = icons.find(kind);
-      if (it == icons.end()) it = icons.emplace(kind, KindIcon(kind)).first;
-      return it->second;
-    };
-    model_->insertRows(first, count);
-    {
-      const QSignalBlocker quiet(model_);
-      for (int r = 0; r < count; ++r) {
-        const CatalogItem& item = items[static_cast<size_t>(r)];
-        auto* label = new CatalogCell(iconOf(item.icon), ToQt(item.text));
-        label->setData(ToQt(item.key), kKeyRole);
-        label->setEditable(true);
-        model_->setItem(first + r, 0, label);
-        for (size_t c = 0; c < item.subItems.size(); ++c) {
-          auto* cell = new CatalogCell(ToQt(item.subItems[c]));
-          cell->setEditable(false);
-          model_->setItem(first + r, static_cast<int>(c + 1), cell);
-        }
-      }
-    }
-    emit model_->dataChanged(model_->index(first, 0), model_->index(first + count - 1, model_->columnCount() - 1));
-  }
+void OpenVyr::ShowItems(std::vector<CatalogItem> items, bool icons) {
+  // The rows go in at once; the views ask for the cells they paint.
+  const bool any = !items.empty();
+  model_->Append(std::move(items));
   ListView1->setCurrentWidget(icons ? static_cast<QWidget*>(Icons) : static_cast<QWidget*>(Report));
   if (!icons && sortKey_ >= 0) model_->sort(sortKey_);
-  if (!items.empty()) {
+  if (any) {
     // The first item is the selected one, as the old list had it.
     const QModelIndex first = model_->index(0, 0);
     Report->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -288,11 +239,11 @@ void OpenVyr::FillTab() {
       CatalogRs = env_.db.OpenRecordset(CatalogSql(SelectedKind), platform::db::RecordsetType::Dynaset);
       KeyPrefix = records::KeyPrefix(SelectedKind);
       TabStrip1->setToolTip(ToQt(tab.tipText));
-      const std::vector<CatalogItem> items = CatalogItems(*CatalogRs, SelectedKind);
+      std::vector<CatalogItem> items = CatalogItems(*CatalogRs, SelectedKind);
       if (items.empty()) {
         cmds[0]->setEnabled(false);
       } else {
-        ShowItems(items, false);
+        ShowItems(std::move(items), false);
         ListView1->setEnabled(true);
         cmds[0]->setEnabled(true);
         cmds[0]->setDefault(true);
@@ -369,7 +320,7 @@ void OpenVyr::Rename() {
 }
 
 bool OpenVyr::AfterLabelEdit(const QModelIndex& index, const std::string& text, std::string& label) {
-  const std::string key = FromQt(model_->item(index.row(), 0)->data(kKeyRole).toString());
+  const std::string key = model_->Key(index.row());
   if (!IsRecordKey(key)) {
     label = text;
     return true;

@@ -21,12 +21,13 @@
 class QListView;
 class QPushButton;
 class QStackedWidget;
-class QStandardItemModel;
 class QTabBar;
 class QTreeView;
 class QModelIndex;
 
 namespace vyr::records {
+
+class CatalogModel;
 
 class OpenVyr : public QDialog {
   Q_OBJECT
@@ -64,7 +65,7 @@ class OpenVyr : public QDialog {
  private:
   class LabelDelegate;
   void FillTab();
-  void ShowItems(const std::vector<CatalogItem>& items, bool icons);
+  void ShowItems(std::vector<CatalogItem> items, bool icons);
   void ButtonClicked(int index);
   void UpdateButtons();
   void ColumnClick(int column);
@@ -78,7 +79,7 @@ class OpenVyr : public QDialog {
 
   RecordsEnv& env_;
   std::vector<CatalogTab> tabs_;  // the program's tabs, in their order
-  QStandardItemModel* model_ = nullptr;
+  CatalogModel* model_ = nullptr;
   std::unique_ptr<platform::db::Recordset> CatalogRs;
   int sortKey_ = -1;  // -1 until a column header was clicked
 };

@@ -15,6 +15,7 @@
 #include "platform/serial/Port.h"
 #include "sim/Module.h"
 #include "sim/PtyModule.h"
+#include "tests/support/QuietLinkUi.h"
 #include "vyr/core/Link.h"
 #include "vyr/core/LinkUi.h"
 #include "vyr/core/Model.h"
@@ -31,14 +32,6 @@ double Seconds(clockid_t clock) {
   return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-struct NoUi : LinkUi {
-  void ShowMsg(const std::string&) override {}
-  void ShowComPortDialog() override {}
-  bool ComDialogOpen() const override { return false; }
-  void UnloadComDialog() override {}
-  std::string GetMessage(const std::string& key) override { return key; }
-};
-
 // The program side; the trace window is closed, as in normal use.
 struct Program {
   explicit Program(const std::string& device) {
@@ -51,7 +44,7 @@ struct Program {
   StatusBarText bar;
   Status status{bar};
   Report report{status};
-  NoUi ui;
+  test::QuietLinkUi ui;
   platform::serial::Port port;
   std::unique_ptr<Link> link;
 };

@@ -21,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabBar>
@@ -77,13 +78,20 @@ class App : public QApplication {
     return result;
   }
 
+  // The widget is held by a guard: once it is gone a new object at its
+  // address must not count, nor its condition run on what is gone.
   void Watch(QWidget* w, std::function<bool()> when = {}) {
-    Watch([w](QObject* o) { return o == w; }, std::move(when));
+    Watch([guard = QPointer<QWidget>(w)](QObject* o) { return guard && o == guard.data(); }, std::move(when));
   }
   void Watch(std::function<bool(QObject*)> which, std::function<bool()> when = {}) {
     watched = std::move(which);
     counts = std::move(when);
     painted = false;
+  }
+  // Paints count no more; called before what was watched goes.
+  void Unwatch() {
+    watched = nullptr;
+    counts = nullptr;
   }
   // Until the watched widget painted; false after 30 s.
   bool WaitPainted() {
@@ -168,11 +176,14 @@ void ClickTab(vyr::records::OpenVyr* d, const QString& caption) {
 // From the tab's click to the painted module list.
 double OpenList(vyr::records::OpenVyr* d) {
   App& app = TheApp();
-  app.Watch(d->Report->viewport(), [d] { return d->Report->model()->rowCount() > 0; });
+  app.Watch(d->Report->viewport(), [d = QPointer<vyr::records::OpenVyr>(d)] {
+    return d && d->Report->model()->rowCount() > 0;
+  });
   const auto start = Clock::now();
   ClickTab(d, "Open VYR");
-  if (!app.WaitPainted()) return -1;
-  return Ms(start, app.paintedAt);
+  const bool painted = app.WaitPainted();
+  app.Unwatch();
+  return painted ? Ms(start, app.paintedAt) : -1;
 }
 
 // The program: the first open of the list after start-up, then repeats from
@@ -218,8 +229,8 @@ void FloorOpens(std::ostream& out, const fs::path& file, int repeats) {
       model->setHorizontalHeaderLabels({"Description", "Rec", "SN", "Time", "Date"});
       view.setModel(model);
       view.show();
-      if (!QTest::qWaitForWindowExposed(&view)) std::fprintf(stderr, "the list was not shown\n");
-      app.Watch(view.viewport(), [model] { return model->rowCount() > 0; });
+      if (!QTest::qWaitForWindowExposed(&view)) std::fprintf(stderr, "the floor's view was not shown\n");
+      app.Watch(view.viewport(), [model = QPointer<QStandardItemModel>(model)] { return model && model->rowCount() > 0; });
       const auto start = Clock::now();
       sqlite3* db = nullptr;
       sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -239,7 +250,9 @@ void FloorOpens(std::ostream& out, const fs::path& file, int repeats) {
       sqlite3_finalize(st);
       sqlite3_close(db);
       view.viewport()->update();  // the view repaints what the model now holds
-      if (!app.WaitPainted()) {
+      const bool painted = app.WaitPainted();
+      app.Unwatch();  // the view goes at the end of this pass
+      if (!painted) {
         std::fprintf(stderr, "the floor's view did not paint\n");
         continue;
       }
@@ -304,7 +317,9 @@ void ProgramImports(std::ostream& out, const fs::path& data, int tables, int rep
       p.Items().importModuleDefinition(path);
       const auto returned = Clock::now();
       if (p.Windows().WindowsOfKind("Module").size() != before + 1) std::exit(5);
-      if (!app.WaitPainted()) std::exit(6);
+      const bool painted = app.WaitPainted();
+      app.Unwatch();
+      if (!painted) std::exit(6);
       while (QApplication::activeModalWidget()) app.processEvents(QEventLoop::WaitForMoreEvents, 50);
       out << (i == 0 ? "first " : "repeat ") << Ms(start, std::max(returned, app.paintedAt)) << "\n";
       for (QMdiSubWindow* sub : p.Main().Mdi()->subWindowList()) delete sub;

@@ -1,6 +1,10 @@
 // The New/Open dialog by clicks and keys: what each tab lists, New and
 // Open, rename in place, sorting, deletion, the script chooser and the
 // saved place and widths.
+#include <iomanip>
+#include <locale>
+#include <sstream>
+
 #include "platform/settings/Settings.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/Runtime.h"
@@ -69,6 +73,38 @@ TEST_F(OpenVyrTest, EachTabListsItsKindsHeaderRows) {
     EXPECT_TRUE(standIns_->opened.empty());
     EXPECT_TRUE(dialog_.isNull());
   }
+}
+
+// The Time and Date columns show what Format shows for each stored value:
+// dates before 1900 and far ahead, times that round up to midnight, and a
+// text in the date column.
+TEST_F(OpenVyrTest, TimeAndDateShowEachStoredValueAsFormatShowsIt) {
+  Use(vyr::DeviceModel::Taldo);
+  const double kRoundsUp = vb::DateSerial(2024, 2, 28).serial + (86400.0 - 0.2) / 86400.0;  // 23:59:59.8
+  const double serials[] = {0.0, 1.5, -1.25, -700.999, kRoundsUp, 2958465.99, kMorning, 36525.0 + 7.0 / 24.0};
+  for (size_t i = 0; i < std::size(serials); ++i) {
+    std::ostringstream date;
+    date.imbue(std::locale::classic());
+    date << std::setprecision(17) << serials[i];
+    Exec("INSERT INTO ModuleHeader (Module, Description, SN, [Date]) VALUES (" + std::to_string(i + 1) + ", 'D', 1, " +
+         date.str() + ")");
+  }
+  Exec("INSERT INTO ModuleHeader (Module, Description, SN, [Date]) VALUES (50, 'Text', 1, '7/4/2021 10:30')");
+  FileOpen([&](OpenVyr* d) {
+    ClickTab(d, "Open VYR");
+    const auto rows = Rows(d);
+    ASSERT_EQ(rows.size(), std::size(serials) + 1);
+    for (size_t i = 0; i < std::size(serials); ++i) {
+      SCOPED_TRACE(serials[i]);
+      EXPECT_EQ(rows[i][3], ShortTime(serials[i]));
+      EXPECT_EQ(rows[i][4], ShortDate(serials[i]));
+    }
+    EXPECT_EQ(rows[4][3], "00:00");
+    EXPECT_EQ(rows[4][4], "2/29/2024");
+    EXPECT_EQ(rows.back()[3], vb::Format(vb::Value("7/4/2021 10:30"), "Short Time"));
+    EXPECT_EQ(rows.back()[4], vb::Format(vb::Value("7/4/2021 10:30"), "Short Date"));
+    d->cmds[1]->click();
+  });
 }
 
 TEST_F(OpenVyrTest, AListThatCannotBeReadIsReportedAndLeftEmpty) {

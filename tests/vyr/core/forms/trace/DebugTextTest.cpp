@@ -11,13 +11,18 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextDocument>
 #include <string>
 
 #include "platform/settings/Settings.h"
 #include "platform/ui/ScriptedPrompter.h"
 #include "platform/ui/Twips.h"
+#include "tests/support/QuietLinkUi.h"
+#include "platform/serial/Port.h"
+#include "vyr/core/Link.h"
 #include "vyr/core/Report.h"
 #include "vyr/core/Status.h"
+#include "vyr/core/Trace.h"
 #include "vyr/core/forms/DebugText.h"
 
 namespace vyr {
@@ -180,6 +185,48 @@ TEST_F(Trace, TheCutAtTenThousandCharactersKeepsTheNewestText) {
   EXPECT_EQ(shown, menu.Window()->Text());
   // The window judges the cut by its document's counts, which must agree.
   EXPECT_EQ(menu.Window()->TextLength(), shown.size());
+}
+
+// A peer that streams frames without an ETX: every 17 bytes the link
+// reports an over-long frame, a line in a window kept at its cut. What the
+// window's text goes through (characters added and removed) grows with the
+// bytes received and no faster, from a window left full by a run before.
+TEST_F(Trace, AStreamWithoutEtxCostsTheWindowWorkInProportionToItsBytes) {
+  test::QuietLinkUi ui;
+  platform::serial::Port port;
+  port.SetDeviceOverride([](int16_t) { return std::optional<std::string>("/dev/null"); });
+  port.SetCommPort(1);
+  Link link(port, status, report, ui, model);
+  Click(Debug());
+  ASSERT_NE(menu.Window(), nullptr);
+  ASSERT_TRUE(Item(3)->isChecked());
+  struct Work {
+    int64_t characters = 0;  // added and removed
+    int cuts = 0;
+  };
+  auto receive = [&](size_t bytes) {
+    while (menu.Window()->TextLength() < TraceTextLimit) report.ReportMessage(ReportError, "1W@0<01 step");
+    Work work;
+    const auto counting = QObject::connect(menu.Window()->txtMessage->document(), &QTextDocument::contentsChange,
+                                           [&](int, int removed, int added) {
+                                             work.characters += removed + added;
+                                             if (removed > 0) ++work.cuts;
+                                           });
+    std::string stream(bytes, 'A');
+    stream[0] = '\x02';
+    for (size_t at = 0; at < bytes; at += 1024) link.HandleInput(stream.substr(at, 1024));
+    QObject::disconnect(counting);
+    EXPECT_LE(menu.Window()->TextLength(), TraceTextLimit + 60);
+    EXPECT_NE(Shown().find("AAAAAAAAAAAAAAAAAto long <No ETX>"), std::string::npos);
+    return work;
+  };
+  const Work small = receive(17 * 1000), large = receive(17 * 4000);
+  // Each over-long frame is one line of about 40 characters; a cut rewrites
+  // the window once per 2,000 characters or so.
+  EXPECT_GT(small.cuts, 5);
+  EXPECT_GT(large.characters, 3.5 * static_cast<double>(small.characters));
+  EXPECT_LT(large.characters, 4.5 * static_cast<double>(small.characters));
+  EXPECT_LT(large.characters, 40 * 17 * 4000);
 }
 
 TEST_F(Trace, BuiltInPlaceUntilAPlaceIsSaved) {
