@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSizeGrip>
 #include <QWidget>
 
 namespace vyr::test {
@@ -51,7 +52,8 @@ std::vector<std::string> FormLayoutProblems(const QWidget& window, const std::st
   std::vector<std::string> out;
   std::vector<const QWidget*> shown;
   for (const QWidget* w : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (w->isVisibleTo(&window) && !w->isWindow()) shown.push_back(w);
+    // the size grip is the window's corner, drawn over whatever lies there
+    if (w->isVisibleTo(&window) && !w->isWindow() && !qobject_cast<const QSizeGrip*>(w)) shown.push_back(w);
   // A pixel of slack at the edges, as between controls (a form's -15 twips).
   const QRect inside = window.rect().adjusted(-1, -1, 1, 1);
   for (size_t i = 0; i < shown.size(); ++i) {

@@ -189,8 +189,8 @@ class PageBuild {
       if (!title.Enabled) continue;
       const bool sourceList = EndsWith(title.Caption, "Source");
       std::string current = list.Tag;
-      if (auto setting = CurrentSetting(results_, title.Tag))
-        current = EndsWith(title.Tag, "Source") ? setting->substr(0, 3) : *setting;
+      std::optional<std::string> setting = CurrentSetting(results_, title.Tag);
+      if (setting) current = EndsWith(title.Tag, "Source") ? setting->substr(0, 3) : *setting;
       const int count = list.ListCount();
       bool matched = false;
       for (int j = 0; j < count && !matched; ++j) {
@@ -203,7 +203,16 @@ class PageBuild {
           if (state_.UnitConversion && EndsWith(title.Tag, "LookUp")) wiz_.txtField[0].SetText(current);
         }
       }
-      if (matched || count == 0) continue;
+      if (matched) continue;
+      // A definition's stored source that the list does not offer (a source
+      // without a unit) stays as the user chose it, and the source check
+      // tells what it lacks, rather than the last source taking its place.
+      if (sourceList && setting && !setting->empty() && (state_.Type == wtVerify || state_.Type == wtModify)) {
+        list.AddItem(*setting);
+        list.SetListIndex(list.ListCount() - 1);
+        continue;
+      }
+      if (count == 0) continue;
       if (title.Caption == "Table" && list.List(count - 1) == "Add Table") {
         std::unique_ptr<Recordset> points;
         std::string text;

@@ -30,6 +30,12 @@ bool IsNumber(const std::string& text) {
   }
 }
 
+bool IsRangeType(WizardRun& run, const std::string& type) {
+  auto rs = run.services.mainDb.OpenRecordset("SELECT Type FROM Range WHERE Type = " + SqlText(type),
+                                              platform::db::RecordsetType::Snapshot);
+  return !rs->Eof();
+}
+
 bool VerifyOrModify(const WizardState& state) { return state.Type == wtVerify || state.Type == wtModify; }
 
 void Write(WizardRun& run, const std::string& key, const std::string& value) {
@@ -186,8 +192,13 @@ void BuildStepPage(WizardRun& run) {
   page.Helper.Text = st.AboutText;
   if (!run.routines.SelectRangeAndList) vb::Raise(vb::err::ObjectNotSet, "The wizard has no range lists");
   if (VerifyOrModify(st)) {
-    const std::string current = ResultsGetOrAdd(run.Results(), ch + "Type", ch + "NotSet", st.ModuleName);
-    run.routines.SelectRangeAndList(run, "", ch, current);
+    const std::string notSet = ch + "NotSet";
+    const std::string current = ResultsGetOrAdd(run.Results(), ch + "Type", notSet, st.ModuleName);
+    // A channel that cannot be "not set" (the system settings) and whose
+    // type the definition lacks is offered its own types, of which it takes
+    // the first, as a new module does.
+    if (current == notSet && !IsRangeType(run, notSet)) run.routines.SelectRangeAndList(run, "*", ch, "");
+    else run.routines.SelectRangeAndList(run, "", ch, current);
   } else {
     run.routines.SelectRangeAndList(run, VarToStr(steps.Get("Mg")), ch, "");
   }

@@ -310,6 +310,11 @@ void Read::UpdateGridDisplayMode() {
     Data1->SetRecordset(nullptr);
     return;
   }
+  // The date column as wide as a date with its time of day, so no row's date is cut.
+  auto fitDate = [this] {
+    const int width = grdDataGrid->fontMetrics().horizontalAdvance(QStringLiteral("88/88/8888 88:88:88 AM")) + 12;
+    if (grdDataGrid->columnWidth(0) < width) grdDataGrid->setColumnWidth(0, width);
+  };
   std::vector<platform::ui::RecordsetModel::Column> columns{{"Date", "Date"}, {"Timer", "Timer"}};
   for (const char* field : kSlotFields) columns.push_back({field, field});
   columns.push_back({"ID", "ID"});
@@ -317,6 +322,7 @@ void Read::UpdateGridDisplayMode() {
     // The grid follows the recording as rows are added and overwritten.
     gridCopy_.reset();
     Data1->SetRecordset(rs, columns);
+    fitDate();
     grdDataGrid->setEnabled(false);
     grdDataGrid->scrollToBottom();
     return;
@@ -330,6 +336,7 @@ void Read::UpdateGridDisplayMode() {
     gridCopy_->FindFirst("ID = " + vb::CStr(*id));
   }
   Data1->SetRecordset(gridCopy_.get(), columns);
+  fitDate();
   grdDataGrid->setEnabled(true);
   if (gridCopy_->HasCurrent()) grdDataGrid->selectRow(gridCopy_->AbsolutePosition());
 }

@@ -52,6 +52,12 @@ void StatusLabel::ShowStatusLabel(const std::string& text) {
   });
 }
 
-void StatusLabel::Unload() { window_.reset(); }
+// Hidden now and deleted once the events run: the note may go while a
+// handler of the window that had the keyboard before it is still running.
+void StatusLabel::Unload() {
+  if (!window_) return;
+  window_->hide();
+  window_.release()->deleteLater();
+}
 
 }  // namespace vyr

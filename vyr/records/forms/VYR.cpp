@@ -254,6 +254,12 @@ bool VYR::OpenSaveRec(int32_t& id) {
       headerRs_->Update();
     }
   }
+  // The wizard's status note lasts as long as the opening that ran it; the
+  // program's window takes the keyboard back from it.
+  if (RulesOf(env_.model.device).statusLabel && env_.statusLabel && env_.statusLabel->Window()) {
+    window()->activateWindow();
+    env_.statusLabel->Unload();
+  }
   setFocus();
   return true;
 }

@@ -97,6 +97,10 @@ TEST_F(ReadForms, TheThreeTabsShowAStoredLog) {
   EXPECT_EQ(grid->headerData(2, Qt::Horizontal).toString(), "A1");
   EXPECT_EQ(grid->index(249, 2).data().toString(), "249");
   EXPECT_TRUE(window->grdDataGrid->isEnabled());
+  // Each row's date shows whole, its time of day included.
+  const QString date = grid->index(249, 0).data().toString();
+  EXPECT_GT(window->grdDataGrid->columnWidth(0), window->grdDataGrid->fontMetrics().horizontalAdvance(date) + 6)
+      << date.toStdString();
 
   // The chart: A1 and P1 ticked at first, ten divisions.
   QTest::mouseClick(window->TabStrip1, Qt::LeftButton, {}, window->TabStrip1->tabRect(2).center());

@@ -30,6 +30,8 @@ TEST(StatusLabel, ASecondCallReplacesTheTextInTheSameWindow) {
   EXPECT_EQ(first->Label1->text().toStdString(), "Modify Wizard");
   EXPECT_EQ(LabelWindows(), 1);
   status.Unload();
+  EXPECT_FALSE(first->isVisible());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(LabelWindows(), 0);
   // Shown again after an unload: a fresh window.
   status.ShowStatusLabel("Again");
@@ -42,7 +44,7 @@ TEST(StatusLabel, WindowAsDesigned) {
   EXPECT_EQ(platform::ui::Tag(&w), "Label");
   EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
   EXPECT_TRUE(w.windowFlags() & Qt::Tool);  // no task-bar entry
-  EXPECT_EQ(w.size(), platform::ui::TwipsRect(0, 0, 3255, 285).size());
+  EXPECT_EQ(w.geometry(), platform::ui::TwipsRect(465, 75, 3255, 285));  // on the screen, not on a window
   EXPECT_EQ(w.Label1->geometry(), platform::ui::TwipsRect(120, 0, 2895, 255));
   EXPECT_EQ(w.Label1->alignment(), Qt::AlignCenter);
   EXPECT_TRUE(w.Label1->font().bold());

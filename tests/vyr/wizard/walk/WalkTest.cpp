@@ -397,6 +397,48 @@ TEST_P(Walk, TheRangeButtonOfAModifyPageOffersTheGroupAChangeRangeChose) {
   EXPECT_EQ(world.RowsOf("7").at("AddiDeta"), item);
 }
 
+
+// Small definitions, as a file brings them: no system type, and an output
+// that follows a pulse input. The Verify after the import keeps the stored
+// source: offered, it passes without a page and gives the system settings
+// their one type; not offered (the input has no unit), it stops on the
+// output's page with that source chosen and its title red.
+TEST_P(Walk, TheVerifyOfASmallDefinitionKeepsItsOutputSource) {
+  struct Case {
+    SettingsRows rows;
+    std::string stopsAt;  // empty: passes
+    std::string source;   // O1Source afterwards
+  };
+  const std::vector<Case> cases = {
+      {{{"A1Type", "A1Pt3w"}, {"D1Type", "D1Fr10k"}, {"O1Type", "O1Curren"}, {"O1Source", "P1 "}},
+       "",
+       "P1  0 to 10000 Hz"},
+      {{{"A1Type", "A1Pt3w"}, {"O1Type", "O1Curren"}, {"O1Source", "P1 "}}, "O1", "P1 "},
+      {{{"A1Type", "A1TCK"}, {"O1Type", "O1VolTag"}, {"O1Source", "P2  x to y"}}, "O1", "P2  x to y"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows.at("O1Source") + (c.rows.count("D1Type") ? " with P1" : ""));
+    world.Exec("DELETE FROM Module");
+    world.AddRows(c.rows, "7");
+    auto results = world.OpenResults("7");
+    script = test::WizardScript{};
+    std::string stoppedAt;
+    script.Then([&](Wizard& w) {
+      WizardRun& run = w.Run();
+      stoppedAt = run.rs.StepRows->Get("Ch").ToString();
+      EXPECT_EQ(run.page.ListOpt[3].Text(), c.source) << Why(run);
+      EXPECT_EQ(run.page.ListTitle[3].ForeColor, Colour::Red) << Why(run);
+      EXPECT_FALSE(run.page.CmdBackNext[kNext].Enabled);
+    });
+    EXPECT_EQ(NewWizard()->WizVerify(*results, " 7"), c.stopsAt.empty());
+    EXPECT_EQ(stoppedAt, c.stopsAt);
+    const SettingsRows after = world.RowsOf("7");
+    EXPECT_EQ(after.at("O1Source"), c.source);
+    EXPECT_EQ(after.at("A1Type"), c.rows.at("A1Type"));
+    if (c.stopsAt.empty()) EXPECT_EQ(after.at("CoType"), "VyrIdent");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothModels, Walk, test::BothModels(), test::ModelParamName());
 
 }  // namespace

@@ -104,4 +104,16 @@ TEST(MerinWizardWindow, ConfigureModifiesARelayByClicksAndTheDiagramShowsIt) {
   w.ExpectRelayReversed(12, module);
 }
 
+// The status note the wizard leaves (its headline) goes with the opening
+// of the definition that ran it: nothing stays over the menu bar.
+TEST(MerinWizardWindow, TheVerifyOfAnOpenedDefinitionLeavesNoStatusNote) {
+  WizardProgram w(vyr::DeviceModel::Merin);
+  ASSERT_TRUE(w.Start());
+  w.Define(12, {{"Verify", "Verify"}});
+  ASSERT_NE(w.Windows().Open(12), nullptr);
+  EXPECT_EQ(w.Setting(12, "Verify"), "<none>") << "the Verify ran";
+  for (QWidget* top : QApplication::topLevelWidgets())
+    EXPECT_FALSE(top->objectName() == "frmLabel" && top->isVisible()) << "the status note stays up";
+}
+
 }  // namespace

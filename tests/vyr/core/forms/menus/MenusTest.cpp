@@ -27,19 +27,14 @@
 #include "vyr/core/forms/FileDialogsQt.h"
 #include "vyr/core/forms/StartupWindows.h"
 #include "vyr/core/forms/VyrTermMenus.h"
+#include "tests/support/UrlCatcher.h"
 #include "tests/vyr/core/forms/menus/MenusFixture.h"
 
 namespace {
 
 using namespace menustest;
 
-class UrlCatcher : public QObject {
-  Q_OBJECT
- public:
-  QList<QUrl> urls;
- public slots:
-  void open(const QUrl& url) { urls.append(url); }
-};
+using vyr::test::UrlCatcher;
 
 TEST_F(Menus, TraceGatesTickAndUntickWhileTheTraceIsOpen) {
   Program p;
@@ -296,4 +291,3 @@ TEST_F(Menus, WindowArrangementsTileTheChildWindows) {
 
 }  // namespace
 
-#include "MenusTest.moc"
