@@ -32,9 +32,12 @@ using platform::ui::ToQtLines;
 
 void SetRed(QWidget* w, bool red) {
   QPalette p = w->palette();
-  const QColor colour = red ? QColor(255, 0, 0) : w->style()->standardPalette().color(QPalette::WindowText);
-  p.setColor(QPalette::WindowText, colour);
-  p.setColor(QPalette::ButtonText, colour);
+  // A disabled control keeps the style's grey.
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+    const QColor colour = red ? QColor(255, 0, 0) : w->style()->standardPalette().color(g, QPalette::WindowText);
+    p.setColor(g, QPalette::WindowText, colour);
+    p.setColor(g, QPalette::ButtonText, colour);
+  }
   w->setPalette(p);
 }
 
