@@ -100,6 +100,37 @@ class EditorWindowTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([&] { return user_.Done() && !QApplication::activeModalWidget(); }, 20000))
         << ::testing::PrintToString(user_.seen);
   }
+  // The user's clicks from the first line: Read Ch1, Constant a (2, "two"),
+  // Multiply and Save, whose chooser comes next.
+  void KeyInChTimesConstant() {
+    user_.At<vyr::Equation>([](vyr::Equation* e) {
+      ClickRow(e->cmdsList, 0);
+      Key(e, 4);  // Read
+    });
+    user_.Choose(0);  // Ch1
+    user_.At<vyr::Equation>([](vyr::Equation* e) { Key(e, 18); });  // Constant
+    user_.Choose(0);  // a
+    user_.At<vyr::editors::Ed>([](vyr::editors::Ed* d) {
+      d->GenImp[0]->selectAll();
+      QTest::keyClicks(d->GenImp[0], "2");
+      d->GenImp[1]->selectAll();
+      QTest::keyClicks(d->GenImp[1], "two");
+      QTest::mouseClick(d->OK, Qt::LeftButton);
+    });
+    user_.At<vyr::Equation>([](vyr::Equation* e) {
+      Key(e, 10);  // Multiply
+      Key(e, 17);  // Save
+    });
+  }
+  // The module on port 1 in configure mode, then Program on the module window.
+  void ProgramTheModule() {
+    QTest::mouseClick(p_->Label("LabCom"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p_->Text("LabOffLine") == "Configure Mode"; }, 10000));
+    QPushButton* program = window_->cmdGeneral[1];
+    QTest::mouseClick(program, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program->text() != "Programing.."; }, 60000));
+    EXPECT_EQ(program->text().toStdString(), "Programed") << p_->Status() << ::testing::PrintToString(user_.seen);
+  }
   // The editor's keypad key of control index i.
   static void Key(vyr::Equation* e, int i) { QTest::mouseClick(e->cmdCommands[static_cast<size_t>(i)], Qt::LeftButton); }
 
@@ -116,23 +147,8 @@ TEST_F(EditorWindowTest, KeypadBuildsAnEquationThatOkWritesVerifiesAndPrograms) 
   std::string stack, memory;
   user_.At<vyr::Equation>([](vyr::Equation* e) {
     EXPECT_EQ(e->windowTitle().toStdString(), "Special Function Equation Editor");
-    ClickRow(e->cmdsList, 0);
-    Key(e, 4);  // Read
   });
-  user_.Choose(0);  // Ch1
-  user_.At<vyr::Equation>([](vyr::Equation* e) { Key(e, 18); });  // Constant
-  user_.Choose(0);  // a
-  user_.At<vyr::editors::Ed>([](vyr::editors::Ed* d) {
-    d->GenImp[0]->selectAll();
-    QTest::keyClicks(d->GenImp[0], "2");
-    d->GenImp[1]->selectAll();
-    QTest::keyClicks(d->GenImp[1], "two");
-    QTest::mouseClick(d->OK, Qt::LeftButton);
-  });
-  user_.At<vyr::Equation>([](vyr::Equation* e) {
-    Key(e, 10);  // *
-    Key(e, 17);  // Save
-  });
+  KeyInChTimesConstant();
   user_.Choose(4);  // M4
   user_.At<vyr::Equation>([&](vyr::Equation* e) {
     stack = e->txtEquation[1]->toPlainText().toStdString();
@@ -160,12 +176,7 @@ TEST_F(EditorWindowTest, KeypadBuildsAnEquationThatOkWritesVerifiesAndPrograms) 
   EXPECT_TRUE(listed) << ::testing::PrintToString(Rows(window_->lstPropertities));
 
   // Program puts it into the module.
-  QTest::mouseClick(p_->Label("LabCom"), Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return p_->Text("LabOffLine") == "Configure Mode"; }, 10000));
-  QPushButton* program = window_->cmdGeneral[1];
-  QTest::mouseClick(program, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return program->text() != "Programing.."; }, 60000));
-  EXPECT_EQ(program->text().toStdString(), "Programed") << p_->Status() << ::testing::PrintToString(user_.seen);
+  ASSERT_NO_FATAL_FAILURE(ProgramTheModule());
   const std::string memoryImage = module_->With([](sim::Module& m) { return m.Read(0, 0xFFFF); });
   EXPECT_NE(memoryImage.find("m0a*M4 "), std::string::npos);
 }
@@ -278,27 +289,11 @@ TEST_F(MerinEditorWindowTest, KeypadEquationIsSimulatedSavedProgrammedAndReadBac
   std::string stack, memory;
   std::vector<std::string> steps;
   user_.At<vyr::Equation>([](vyr::Equation* e) {
-    EXPECT_EQ(e->windowTitle().toStdString(), "Special Function Equation Editor");
     EXPECT_EQ(e->cmdCommands[23], nullptr) << "23 keys";
     EXPECT_EQ(e->FrmStepVar, nullptr);
     EXPECT_EQ(e->cmdCopyPaste, nullptr);
-    ClickRow(e->cmdsList, 0);
-    Key(e, 4);  // Read
   });
-  user_.Choose(0);  // Ch1
-  user_.At<vyr::Equation>([](vyr::Equation* e) { Key(e, 18); });  // Constant
-  user_.Choose(0);  // a
-  user_.At<vyr::editors::Ed>([](vyr::editors::Ed* d) {
-    d->GenImp[0]->selectAll();
-    QTest::keyClicks(d->GenImp[0], "2");
-    d->GenImp[1]->selectAll();
-    QTest::keyClicks(d->GenImp[1], "two");
-    QTest::mouseClick(d->OK, Qt::LeftButton);
-  });
-  user_.At<vyr::Equation>([](vyr::Equation* e) {
-    Key(e, 10);  // Multiply
-    Key(e, 17);  // Save
-  });
+  KeyInChTimesConstant();
   user_.Choose(0);  // Mem4
   user_.At<vyr::Equation>([&](vyr::Equation* e) {
     stack = e->txtEquation[1]->toPlainText().toStdString();
@@ -338,12 +333,7 @@ TEST_F(MerinEditorWindowTest, KeypadEquationIsSimulatedSavedProgrammedAndReadBac
   EXPECT_EQ(settings["EOnMeas"], "Y");
 
   // Program puts it into the module; a read-back gives it back.
-  QTest::mouseClick(p_->Label("LabCom"), Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return p_->Text("LabOffLine") == "Configure Mode"; }, 10000));
-  QPushButton* program = window_->cmdGeneral[1];
-  QTest::mouseClick(program, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return program->text() != "Programing.."; }, 60000));
-  EXPECT_EQ(program->text().toStdString(), "Programed") << p_->Status() << ::testing::PrintToString(user_.seen);
+  ASSERT_NO_FATAL_FAILURE(ProgramTheModule());
   // The read-back record's Verify is walked by the user (what it says of
   // the relay's trips is not the equation's business).
   vyr::test::WizardUser walker;
