@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -39,6 +40,17 @@ void SetRed(QWidget* w, bool red) {
     p.setColor(g, QPalette::ButtonText, colour);
   }
   w->setPalette(p);
+}
+
+// A key's caption in the keypad's small font, smaller still where a long
+// caption ("+DegC Internal") would not fit the key on the desktop's fonts.
+void FitCaption(QPushButton* key) {
+  QFont font = key->font();
+  font.setPointSizeF(6.5);
+  const int room = key->width() - 8;
+  while (font.pointSizeF() > 4.5 && QFontMetrics(font).horizontalAdvance(key->text()) > room)
+    font.setPointSizeF(font.pointSizeF() - 0.25);
+  key->setFont(font);
 }
 
 void SetBack(QPushButton* b, bool yellow) {
@@ -518,6 +530,7 @@ void Equation::Sync() {
     QPushButton* key = cmdCommands[i];
     if (!key) continue;
     key->setText(ToQt(face.caption));
+    FitCaption(key);
     key->setIcon(face.picture.empty() ? QIcon() : QIcon(EquationKeyPicture(face.picture)));
     key->setEnabled(editor_.keysEnabled);
     SetBack(key, face.highlighted);

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QMdiArea>
 #include <QLineEdit>
@@ -131,6 +132,14 @@ class EditorWindowTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([&] { return program->text() != "Programing.."; }, 60000));
     EXPECT_EQ(program->text().toStdString(), "Programed") << p_->Status() << ::testing::PrintToString(user_.seen);
   }
+  // Every keypad caption is whole on its key ("+DegC Internal" the longest).
+  static void ExpectKeyCaptionsFit(vyr::Equation* e) {
+    for (QPushButton* key : e->cmdCommands) {
+      if (!key || key->text().isEmpty()) continue;
+      EXPECT_LE(QFontMetrics(key->font()).horizontalAdvance(key->text()), key->width() - 6)
+          << key->text().toStdString();
+    }
+  }
   // The editor's keypad key of control index i.
   static void Key(vyr::Equation* e, int i) { QTest::mouseClick(e->cmdCommands[static_cast<size_t>(i)], Qt::LeftButton); }
 
@@ -147,6 +156,7 @@ TEST_F(EditorWindowTest, KeypadBuildsAnEquationThatOkWritesVerifiesAndPrograms) 
   std::string stack, memory;
   user_.At<vyr::Equation>([](vyr::Equation* e) {
     EXPECT_EQ(e->windowTitle().toStdString(), "Special Function Equation Editor");
+    ExpectKeyCaptionsFit(e);
   });
   KeyInChTimesConstant();
   user_.Choose(4);  // M4
@@ -292,6 +302,7 @@ TEST_F(MerinEditorWindowTest, KeypadEquationIsSimulatedSavedProgrammedAndReadBac
     EXPECT_EQ(e->cmdCommands[23], nullptr) << "23 keys";
     EXPECT_EQ(e->FrmStepVar, nullptr);
     EXPECT_EQ(e->cmdCopyPaste, nullptr);
+    ExpectKeyCaptionsFit(e);
   });
   KeyInChTimesConstant();
   user_.Choose(0);  // Mem4
