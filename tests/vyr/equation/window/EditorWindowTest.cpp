@@ -38,6 +38,7 @@
 #include "vyr/core/forms/frmMsg.h"
 #include "vyr/core/modVyrSql.h"
 #include "vyr/editors/forms/Ed.h"
+#include "vyr/editors/forms/Look.h"
 #include "vyr/equation/forms/Equation.h"
 #include "vyr/equation/forms/frmPasteEqu.h"
 #include "vyr/records/forms/ModuleWindows.h"
@@ -282,6 +283,42 @@ TEST_F(EditorWindowTest, StepModeWalksTheProgramLineByLine) {
   Configure(other);
   EXPECT_EQ(stacks, (std::vector<std::string>{"S(1)=Ch1\n", "S(2)=Con_a\nS(1)=Ch1\n", "S(1)=(Ch1 x Con_a)\n",
                                               "S(1)=(Ch1 x Con_a)\n"}));
+}
+
+// The look-up button beside a Table line opens the lookup-table window;
+// its Ok gives the line the table shown.
+TEST_F(EditorWindowTest, TheLookUpButtonOfATableLineChoosesATable) {
+  auto& db = p_->session.MainDb();
+  db.Execute("INSERT INTO LookHeader (Look, Cde, Description, System, InMin, InMax) "
+             "VALUES (20, 'Tab20', 'test table', False, 0, 100)");
+  for (int e = 0; e <= 100; ++e)
+    db.Execute("INSERT INTO Look (Look, E, [In], Out, Mark) VALUES (20, " + std::to_string(e) + ", " +
+               std::to_string(e) + ", " + std::to_string(2 * e) + ", False)");
+  db.Execute("UPDATE Module SET txtValue = 'm0@0M4 ' WHERE Module = 13 AND Key = 'EquForm'");
+  vyr::VYR* other = p_->Main().findChild<vyr::ModuleWindows*>()->Open(13);
+  ASSERT_NE(other, nullptr);
+  std::string chosen, tip;
+  bool red = true;
+  user_.At<vyr::Equation>([](vyr::Equation* e) {
+    ClickRow(e->cmdsList, 1);  // Table 0
+    ASSERT_TRUE(e->cmdLookUp->isVisible());
+    QTest::mouseClick(e->cmdLookUp, Qt::LeftButton);
+  });
+  user_.At<vyr::editors::Look>([](vyr::editors::Look* l) {
+    EXPECT_EQ(l->txtFields[0]->text().toStdString(), "Tab20");
+    QTest::mouseClick(l->cmdClose[0], Qt::LeftButton);  // Ok
+  });
+  user_.At<vyr::Equation>([&](vyr::Equation* e) {
+    chosen = e->txtEdit->text().toStdString();
+    tip = e->txtEdit->toolTip().toStdString();
+    red = e->labEdit->palette().color(QPalette::Active, QPalette::WindowText) == QColor(255, 0, 0);
+    QTest::mouseClick(e->cmdCancel, Qt::LeftButton);
+  });
+  user_.Box("Close And Loose Changes", "OK");
+  Configure(other);
+  EXPECT_EQ(chosen, "Tab20");
+  EXPECT_EQ(tip, "test table");
+  EXPECT_FALSE(red);
 }
 
 // The Merin editor in MerinDebug: built by keypad clicks, stepped through,
