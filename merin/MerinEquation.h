@@ -9,6 +9,7 @@
 #include <string>
 
 #include "vyr/core/Model.h"
+#include "vyr/equation/EquEditor.h"
 #include "vyr/equation/EquLanguage.h"
 
 namespace vyr::merin {
@@ -46,6 +47,37 @@ class MerinEquationLanguage : public modEquShared::EquLanguage {
 
  private:
   const Model& model_;
+};
+
+// The Merin keypad, formula table and key rules of the equation editor, and
+// what its editor does otherwise than the Taldo one (EditorProfile).
+class MerinEditorRules : public modEquShared::EditorRules {
+ public:
+  explicit MerinEditorRules(const Model& model);
+  const modEquShared::EquLanguage& Language() const override { return language_; }
+  modEquShared::EditorProfile Profile() const override;
+  std::array<modEquShared::KeyFace, modEquShared::kEditorKeys> DesignKeys() const override;
+  const std::vector<modEquShared::LayerPair>& Layers() const override { return layers_; }
+  std::string HelpKey(const std::string& code) const override;
+  KeyOfLine KeyOf(const std::string& code) const override;
+  modEquShared::LineItem ItemOf(const std::string& code) const override;
+  void SimulateCode(modEquShared::EquEditor& editor, const std::string& code, bool replay) const override;
+  void PressKey(modEquShared::EquEditor& editor, const std::string& tag) const override;
+  bool ThisCommandIsaBranch(const std::string& code) const override;
+  bool RefersToLabel(const std::string& code) const override;
+  int TableSlotOf(const std::string& code) const override;
+  std::string RenamedReference(const std::string& code, const std::string& name) const override;
+  // A timer period or a constant that failed its check, an equation over
+  // 128 characters.
+  std::vector<std::string> OkWarnings(const modEquShared::EquEditor& editor) const override;
+
+  // The length of the stored text the list builds into (the closing blank included).
+  static size_t StoredLength(const modEquShared::ProgramList& lines);
+
+ private:
+  bool BranchKey(modEquShared::EquEditor& editor) const;
+  MerinEquationLanguage language_;
+  std::vector<modEquShared::LayerPair> layers_;
 };
 
 }  // namespace vyr::merin

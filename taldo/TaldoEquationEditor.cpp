@@ -22,9 +22,9 @@ using modEquShared::LayerPair;
 using modEquShared::LineItem;
 using Caption = FaceChange::Caption;
 
-FaceChange SetCaption(const char* text) { return {Caption::Set, text, false, ""}; }
-FaceChange MnemonicCaption() { return {Caption::Mnemonic, "", false, ""}; }
-FaceChange Picture(const char* key, Caption caption = Caption::Set) { return {caption, "", true, key}; }
+FaceChange SetCaption(const char* text) { return FaceChange::Text(text); }
+FaceChange MnemonicCaption() { return FaceChange::MnemonicText(); }
+FaceChange Picture(const char* key, Caption caption = Caption::Set) { return FaceChange::Picture(key, caption); }
 
 std::vector<LayerPair> MakeLayers() {
   std::vector<LayerPair> pairs;
@@ -34,20 +34,13 @@ std::vector<LayerPair> MakeLayers() {
     pairs.push_back({n, i, MnemonicCaption(), MnemonicCaption()});
   pairs.push_back({"R", "@", MnemonicCaption(), SetCaption("RESET")});
   pairs.push_back({"!", "u", {Caption::Mnemonic, "", true, ""}, Picture("!")});
-  pairs.push_back({"l", ";", Picture(";"), {Caption::Mnemonic, "", true, ""}});
-  pairs.push_back({"L", "D", Picture("D"), {Caption::Set, "log", true, ""}});
-  // Back from INV these two keep the empty caption and show their pictures.
-  pairs.push_back({"X", "=", Picture("="), Picture("X", Caption::Keep)});
-  pairs.push_back({"G", "B", Picture("B"), Picture("G", Caption::Keep)});
+  modEquShared::AddPictureLayers(pairs);
   pairs.push_back({"a", "Mc", SetCaption("NV Save"), SetCaption("Constant")});
   return pairs;
 }
 
-bool Digit(const std::string& code, char first, char low, char high) {
-  return code.size() == 2 && code[0] == first && code[1] >= low && code[1] <= high;
-}
-
-bool IsConstant(const std::string& code) { return code.size() == 1 && code >= "a" && code <= "j"; }
+constexpr auto Digit = modEquShared::CodeWithOperand;
+constexpr auto IsConstant = modEquShared::IsConstantCode;
 bool IsHotKey(const std::string& code) { return code.size() == 5 && CodeBetween(code, "K0000", "K1111"); }
 
 std::string Digits2(int n) {
@@ -60,23 +53,14 @@ std::string Digits2(int n) {
 TaldoEditorRules::TaldoEditorRules(const Model& model) : model_(model), language_(model), layers_(MakeLayers()) {}
 
 std::array<KeyFace, modEquShared::kEditorKeys> TaldoEditorRules::DesignKeys() const {
-  static constexpr std::array<std::pair<const char*, const char*>, modEquShared::kEditorKeys> kKeys{{
+  return modEquShared::DesignFaces({
       {"C", "Cos"},      {"~", "Branch"},   {"L", "log"},          {"l", "ln"},           {"m", "Read"},
       {"|", "ABS"},      {"S", "Sin"},      {"G", "Square Root"},  {"T", "Tan"},          {"X", "1/x"},
       {"*", "float"},    {"/", "float"},    {"+", "float"},        {"-", "float"},        {"!", ""},
       {">", "MAX"},      {"<", "min"},      {"Mm", "Save"},        {"a", "Constant"},     {"^", "Delete Stack"},
       {"t", "TARE"},     {"H", "HOLD"},     {"R", "RESET"},        {"w", "Display"},      {"J", "+DegC Internal"},
       {"&", "Send M?"},
-  }};
-  std::array<KeyFace, modEquShared::kEditorKeys> keys;
-  for (size_t i = 0; i < keys.size(); ++i) {
-    keys[i].tag = kKeys[i].first;
-    keys[i].caption = kKeys[i].second;
-  }
-  // The arithmetic keys' designed faces and the change-sign picture.
-  for (size_t i = 10; i <= 13; ++i) keys[i].picture = "face" + keys[i].tag;
-  keys[14].picture = "!";
-  return keys;
+  });
 }
 
 std::string TaldoEditorRules::HelpKey(const std::string& code) const {
@@ -161,10 +145,6 @@ void TaldoEditorRules::SimulateCode(EquEditor& e, const std::string& code, bool 
   const std::string mnemonic = language_.EquCodeToText(code);
   const auto options = e.SimOptions;
   auto check = [&] { return e.StackPushPop(0, code); };
-  auto conditional = [&] {
-    e.StepConditional[static_cast<size_t>(e.SimStep)] = true;
-    e.HadConditional = true;
-  };
   std::string a, b;
   if (Digit(code, 'M', '0', 'O')) {
     if (check()) e.SimMem[static_cast<size_t>(code[1] - '0')] = e.Top();
@@ -176,28 +156,14 @@ void TaldoEditorRules::SimulateCode(EquEditor& e, const std::string& code, bool 
   } else if (Digit(code, 'w', '0', '7') || Digit(code, '&', '0', '9')) {
   } else if (Digit(code, 'M', 'a', 'j')) {
     if (check()) e.AppendMessage(mnemonic + "=" + e.Top());
-  } else if (Digit(code, 'm', '0', '9')) {
-    static const char* const kInputs[4] = {"Ch1", "Ch2", "P1", "P2"};
-    const int d = code[1] - '0';
-    e.Push("m", d < 4 ? std::string(kInputs[d]) : "MEM" + std::to_string(d));
   } else if (Digit(code, 'm', ':', 'O')) {
     e.Push("m", "Var" + Digits2(code[1] - 58));
   } else if (Digit(code, 'R', '4', '7')) {
-    conditional();
+    e.StepConditional[static_cast<size_t>(e.SimStep)] = true;
+    e.HadConditional = true;
     // An empty stack has nothing to store: reported, and the run goes on.
     if (check() && e.RuleA(options.CtlReset, "Is RESET active.", replay))
       e.SimMem[static_cast<size_t>(code[1] - '0')] = e.Top();
-  } else if (IsConstant(code)) {
-    e.Push(code, mnemonic);
-  } else if (Digit(code, '@', '0', '3')) {
-    if (check()) e.Top() = mnemonic + "{" + e.Top() + "}";
-  } else if (CodeOneOf(code, {"*", "=", "/", "-", "+", ">", "<"})) {
-    if (!e.Pop2(code, a, b)) return;
-    std::string& r = e.Top();
-    if (code == "*") r = "(" + a + " x " + b + ")";
-    else if (code == "=") r = "(" + a + "^" + b + ")";
-    else if (code == ">" || code == "<") r = mnemonic + "[" + a + ", " + b + "] ";
-    else r = "(" + a + " " + code + " " + b + ")";
   } else if (CodeOneOf(code, {"Q", "U", "q"})) {
     if (e.Pop2(code, a, b)) e.Top() = "(" + a + " " + mnemonic + " " + b + ")";
   } else if (code == "r") {
@@ -206,15 +172,6 @@ void TaldoEditorRules::SimulateCode(EquEditor& e, const std::string& code, bool 
     e.Top() = "Q" + s;
     ++e.SimDepth;
     e.Top() = "R" + s;
-  } else if (code == "^") {
-    if (check()) --e.SimDepth;
-  } else if (code == "}") {
-    if (e.ReturnLine == -1) e.AppendMessage("Return without Gosub");
-    else e.SimLine = e.ReturnLine;
-  } else if (code == "{") {
-    e.StepConditional[static_cast<size_t>(e.SimStep)] = true;
-    e.ReturnLine = e.SimLine;
-    e.Jump();
   } else if (code == "[" || code == "N" || code == "]" || code == "O" || code == "P") {
     e.HadConditional = true;
     const bool flag = code == "[" || code == "N" ? options.AssumeLess
@@ -224,42 +181,15 @@ void TaldoEditorRules::SimulateCode(EquEditor& e, const std::string& code, bool 
   } else if (code == "#") {
     e.HadConditional = true;
     if (check()) e.RuleB(options.AssumeZero, "Is " + e.Top() + " " + mnemonic, replay);
-  } else if (CodeOneOf(code, {"?0", "?1", "E0", "E1"})) {
-    e.HadConditional = true;
-    if (code == "?0") e.RuleC(options.CtlP1, false, "Is P1 active", "", replay);
-    else if (code == "?1") e.RuleC(options.CtlP2, false, "Is P2 active", "", replay);
-    else if (code == "E0") e.RuleC(options.CtlRelay1, false, "Is RLY1 active", "", replay);
-    else e.RuleC(options.CtlRelay2, false, "Is RLY2 active", "", replay);
-  } else if (code == "$") {
-    e.StepConditional[static_cast<size_t>(e.SimStep)] = true;
-    e.Jump();
-  } else if (code == " ") {
-    e.stepForwardEnabled = false;
-    e.SimStopped = true;
-  } else if (code == "H") {
-    conditional();
-    if (e.RuleA(options.CtlHold, "Is HOLD active.", replay)) {
-      e.stepForwardEnabled = false;
-      e.SimStopped = true;
-    }
   } else if (IsHotKey(code)) {
     e.HadConditional = true;
     e.RuleC(false, options.CtlHotKey && e.simChkCaption == code, "Are hot keys " + code + "active", code, replay);
   } else if (code == "F") {
     e.simChkCaption = "HK Rst";
-  } else if (Digit(code, 't', '0', '9')) {
-    conditional();
-    if (check()) e.ApplyTare(code, e.RuleA(options.CtlTare, "Is TARE active.", replay));
-  } else if (check()) {
-    std::string& x = e.Top();
-    if (code == "V") x = "(" + x + "+1)";
-    else if (code == "W") x = "(" + x + "-1)";
-    else if (code == "B") x = "(" + x + ")^2";
-    else if (code == "D") x = "10^(" + x + ")";
-    else if (code == "X") x = "(1/" + x + ")";
-    else if (code == ";") x = "e^(" + x + ")";
-    else if (code == "J") x = "(" + x + mnemonic + ")";
-    else x = mnemonic + "(" + x + ")";
+  } else if (code == "V" || code == "W") {
+    if (check()) e.Top() = "(" + e.Top() + (code == "V" ? "+1)" : "-1)");
+  } else if (!e.SimulateShared(code, replay) && check()) {
+    e.Top() = mnemonic + "(" + e.Top() + ")";
   }
 }
 
@@ -269,12 +199,7 @@ void TaldoEditorRules::PressKey(EquEditor& e, const std::string& tag) const {
   int16_t u = 0;
   std::vector<std::string> entries;
   // A chooser of the mnemonics of codes; the chosen code inserted with its entry's text.
-  auto simple = [&](std::vector<std::string> codes, const char* key) {
-    for (const auto& c : codes) entries.push_back(m(c));
-    if (!e.Choose(u, entries, key)) return false;
-    e.InsertLine(line(entries[static_cast<size_t>(u)], codes[static_cast<size_t>(u)]));
-    return true;
-  };
+  auto simple = [&](const std::vector<std::string>& codes, const char* key) { return e.ChooseAndInsert(codes, key); };
   auto variable = [&](char op, const char* key) {
     std::vector<std::string> vars;
     for (int v = 0; v < 22; ++v)
@@ -367,57 +292,18 @@ bool TaldoEditorRules::BranchKey(EquEditor& e) const {
     else if (i == 15) entries.push_back("If Hot Key goto");
     else entries.push_back("Insert If " + m(kCodes[i]));
   }
-  const int p = e.selected;
-  const bool onLabel = e.Code(p) == ":";
-  if (onLabel) entries[0] = "Rename:" + vb::Right(e.Text(p), modEquShared::kLabelNameLength);
+  if (e.Code(e.selected) == ":") entries[0] = "Rename:" + vb::Right(e.Text(e.selected), modEquShared::kLabelNameLength);
   int16_t u = 0;
   if (!e.Choose(u, entries, "EquBranch")) return false;
-  auto askName = [&](std::string text, const char* firstKey, const std::string& fieldCaption, std::string& name) {
-    const char* key = firstKey;
-    for (;;) {
-      if (!e.Dialogs().fldOne || !e.Dialogs().fldOne(e.Message(key), text, fieldCaption, 8, e.windowCaption))
-        return false;
-      name = modEquShared::FixedLabelName(text);
-      if (e.IsLabelNameUnique(name)) return true;
-      key = "EquLab1";
-    }
-  };
-  std::string name;
   switch (u) {
-    case 0:
-      if (onLabel) {
-        const std::string oldName = vb::Right(entries[0], modEquShared::kLabelNameLength);
-        if (!askName(oldName, "EquLab2", entries[0], name)) return false;
-        e.lines[static_cast<size_t>(p)] = "LAB: " + name + kTab + ":";
-        e.RenameLabelReferences(oldName, name);
-      } else {
-        if (!askName("Label ? ", "EquLab0", entries[0], name)) return false;
-        e.InsertLine("LAB: " + name + kTab + ":");
-      }
-      return true;
-    case 1:
-      e.InsertLineAt(p, std::string() + kTab + ".");
-      e.InsertLineAt(p, m(" ") + kTab + " ");
-      return true;
+    case 0: return e.LabelChoice(entries[0]);
+    case 1: e.InsertExit(); return true;
     case 2:
     case 16: e.InsertLine(m(kCodes[u]) + kTab + kCodes[u]); return true;
-    default: break;
+    case 15:
+      return e.InsertBranch(kCodes[u], [&e](std::string& code) { return e.Dialogs().hotKeys && e.Dialogs().hotKeys(code); });
+    default: return e.InsertBranch(kCodes[u]);
   }
-  std::vector<std::string> labels;
-  for (int i = 0; i < static_cast<int>(e.lines.size()); ++i)
-    if (e.Code(i) == ":") labels.push_back(e.Text(i));
-  if (labels.empty()) {
-    e.Env().store.prompter.MsgBox("There are no line labels to go to", platform::ui::vbOKOnly);
-    return false;
-  }
-  std::string code = kCodes[u];
-  if (u == 15 && (!e.Dialogs().hotKeys || !e.Dialogs().hotKeys(code))) return false;
-  int16_t l = 0;
-  if (!e.ChooseText(l, labels, "Select the line label to go to.")) return false;
-  const std::string target = vb::Right(labels[static_cast<size_t>(l)], modEquShared::kLabelNameLength);
-  if (code == "$" || code == "{") e.InsertLine(m(code) + target + kTab + code);
-  else e.InsertLine("If" + m(code) + target + kTab + code);
-  return true;
 }
 
 }  // namespace vyr::taldo

@@ -6,6 +6,7 @@
 #include "vyr/core/forms/StartupWindows.h"
 #include "vyr/enduser/forms/ProgramWindows.h"
 #include "vyr/equation/forms/EquationCheck.h"
+#include "vyr/equation/forms/EquationEditorQt.h"
 #include "vyr/records/forms/ModuleWindows.h"
 #include "vyr/wizard/forms/ModuleWizardQt.h"
 
@@ -16,6 +17,7 @@ void AttachMerinWindows(VyrTerm& main, Session& session, ProgramVersion version)
   main.findChild<ModuleWindows*>()->SetEquationLanguage(std::make_unique<MerinEquationLanguage>(main.Profile()));
   AttachEquationCheck(main, session, std::make_unique<MerinEquationLanguage>(main.Profile()));
   AttachWizard(main, session);
+  AttachEquationEditor(main, session, std::make_unique<MerinEditorRules>(main.Profile()));
 }
 
 int RunMerinProgram(int argc, char** argv, Edition edition) {

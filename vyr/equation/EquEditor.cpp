@@ -39,9 +39,32 @@ std::string Number(int n) { return std::to_string(n); }
 
 }  // namespace
 
+std::array<KeyFace, kEditorKeys> DesignFaces(std::initializer_list<std::pair<const char*, const char*>> tagAndCaption) {
+  std::array<KeyFace, kEditorKeys> keys;
+  size_t i = 0;
+  for (const auto& [tag, caption] : tagAndCaption) {
+    if (i == keys.size()) break;
+    keys[i].tag = tag;
+    keys[i++].caption = caption;
+  }
+  for (size_t k = 10; k <= 13; ++k) keys[k].picture = "face" + keys[k].tag;
+  keys[14].picture = "!";
+  return keys;
+}
+
+void AddPictureLayers(std::vector<LayerPair>& pairs) {
+  using Caption = FaceChange::Caption;
+  pairs.push_back({"l", ";", FaceChange::Picture(";"), {Caption::Mnemonic, "", true, ""}});
+  pairs.push_back({"L", "D", FaceChange::Picture("D"), {Caption::Set, "log", true, ""}});
+  // Back from INV these two keep the empty caption and show their pictures.
+  pairs.push_back({"X", "=", FaceChange::Picture("="), FaceChange::Picture("X", Caption::Keep)});
+  pairs.push_back({"G", "B", FaceChange::Picture("B"), FaceChange::Picture("G", Caption::Keep)});
+}
+
 EquEditor::EquEditor(const EquEnv& env, const EditorRules& rules, EvalEquat::EquSimulator& sim,
                      EditorDialogs dialogs)
-    : env_(env), rules_(rules), sim_(sim), dialogs_(std::move(dialogs)) {
+    : profile(rules.Profile()), env_(env), rules_(rules), sim_(sim), dialogs_(std::move(dialogs)) {
+  stackSlots_ = std::clamp<uint8_t>(rules_.Language().SimulatorRules().stackSlots, 1, 10);
   // The window's load.
   StepMode = false;
   LastStepPos = 0;
@@ -83,7 +106,12 @@ bool EquEditor::Step(const std::function<void()>& body) {
   } catch (const std::exception& e) {
     description = e.what();
   }
-  if (env_.store.prompter.MsgBox(description, vbCritical | vbRetryCancel, "Equation.Edit") == vbRetry) return true;
+  if (!profile.retryEachStep) {
+    // One handler: the box ends Edit.
+    env_.store.prompter.MsgBox(description, vbCritical | vbOKOnly, "Equation.Edit");
+  } else if (env_.store.prompter.MsgBox(description, vbCritical | vbRetryCancel, "Equation.Edit") == vbRetry) {
+    return true;
+  }
   cancelled_ = true;
   return false;
 }
@@ -124,12 +152,12 @@ bool EquEditor::Load(Recordset& results) {
     }
   });
   Step([&] { chkEauto = ticked("Eauto"); });
-  for (int i = 0; i < kMemInBoxes; ++i) {
+  for (int i = 0; i < (profile.trimInitialValues ? kMemInBoxes : 0); ++i) {
     const auto k = static_cast<size_t>(i);
     Step([&] { txtMemIn[k] = ResultsReadValue(results, "MemIn" + Number(i), i <= 9 ? registers.EngMaxs[k] : "0"); });
     Step([&] { Inthk[k] = ticked("Inthk" + Number(i)); });
   }
-  for (int i = 0; i < kConBoxes; ++i) {
+  for (int i = 0; i < (profile.trimInitialValues ? kConBoxes : 0); ++i) {
     const auto k = static_cast<size_t>(i);
     bool converted = false;
     const bool retry = Step([&] {
@@ -157,12 +185,12 @@ bool EquEditor::Save(Recordset& results, const std::string& moduleName) {
   Step([&] { write("EOnMeas", YesNo(chkEval[1])); });
   Step([&] { write("EtimerE", YesNo(chkEval[0])); });
   Step([&] { write("Etimer", txtEval); });
-  Step([&] { write("Eauto", YesNo(chkEauto && !HadConditional)); });
-  for (int i = 0; i < kMemInBoxes; ++i) {
+  Step([&] { write("Eauto", YesNo(chkEauto && !(profile.conditionalClearsEauto && HadConditional))); });
+  for (int i = 0; i < (profile.trimInitialValues ? kMemInBoxes : 0); ++i) {
     Step([&] { write("MemIn" + Number(i), txtMemIn[static_cast<size_t>(i)]); });
     Step([&] { write("Inthk" + Number(i), YesNo(Inthk[static_cast<size_t>(i)])); });
   }
-  for (int i = 0; i < kConBoxes; ++i) {
+  for (int i = 0; i < (profile.trimInitialValues ? kConBoxes : 0); ++i) {
     Step([&] { write("Con" + Number(i), txtCon[static_cast<size_t>(i)]); });
     Step([&] { write("InCon" + Number(i), YesNo(InCon[static_cast<size_t>(i)])); });
   }
@@ -208,18 +236,29 @@ bool EquEditor::Save(Recordset& results, const std::string& moduleName) {
 }
 
 bool EquEditor::OkClick() {
-  if (static_cast<int>(lines.size()) > kMaxEditorLines) {
-    env_.store.prompter.MsgBox(Message("EquLines"), vbCritical | vbOKOnly);
-    return false;
+  if (profile.confirmLeave) {
+    if (static_cast<int>(lines.size()) > kMaxEditorLines) {
+      env_.store.prompter.MsgBox(Message("EquLines"), vbCritical | vbOKOnly);
+      return false;
+    }
+    if (env_.store.prompter.MsgBox("Close And Save Changes", vbQuestion | vbOKCancel) != vbOK) return false;
   }
-  if (env_.store.prompter.MsgBox("Close And Save Changes", vbQuestion | vbOKCancel) != vbOK) return false;
   ShowSelectedItem();
+  // What would be saved other than the user sees it is said first; Cancel goes back.
+  const std::vector<std::string> warnings = rules_.OkWarnings(*this);
+  if (!warnings.empty()) {
+    std::string text;
+    for (const std::string& w : warnings) text += w + kCrLf;
+    text += kCrLf + std::string("Save all the same?");
+    if (env_.store.prompter.MsgBox(text, platform::ui::vbExclamation | vbOKCancel) != vbOK) return false;
+  }
   EditAccepted = true;
   return true;
 }
 
 bool EquEditor::CancelClick() {
-  if (env_.store.prompter.MsgBox("Close And Loose Changes", vbCritical | vbOKCancel | vbDefaultButton2) != vbOK)
+  if (profile.confirmLeave &&
+      env_.store.prompter.MsgBox("Close And Loose Changes", vbCritical | vbOKCancel | vbDefaultButton2) != vbOK)
     return false;
   EditAccepted = false;
   return true;
@@ -265,7 +304,7 @@ void EquEditor::RenameLabelReferences(const std::string& oldName, const std::str
   for (std::string& line : lines) {
     const std::string code = LineCode(line);
     if (rules_.RefersToLabel(code) && vb::Right(LineDisplay(line), kLabelNameLength) == oldName)
-      line = Mnemonic(code) + newName + kTab + code;
+      line = rules_.RenamedReference(code, newName) + kTab + code;
   }
 }
 
@@ -317,7 +356,11 @@ void EquEditor::DeleteClick() {
 }
 
 void EquEditor::LookUpClick() {
-  if (item.txtEditTag == "@") {
+  if (item.txtEditTag == "@" && profile.chooseMissingTable) {
+    if (!dialogs_.viewUser) return;
+    const std::string chosen = dialogs_.viewUser(item.txtEdit == "None" ? "Add Table" : item.txtEdit);
+    EditChanged(chosen == "Cancel" || chosen == "Add Table" ? "None" : chosen);
+  } else if (item.txtEditTag == "@") {
     if (dialogs_.viewUser) EditChanged(dialogs_.viewUser(item.txtEdit));
   } else if (item.txtEditTag == "K") {
     std::string code = item.txtEdit;
@@ -359,7 +402,7 @@ void EquEditor::SetKeypadLayer() {
 }
 
 void EquEditor::KeyClick(int index) {
-  if (index < 0 || index >= kEditorKeys || !keysEnabled) return;
+  if (index < 0 || index >= profile.keyCount || !keysEnabled) return;
   if (selected < 0) {
     env_.store.prompter.MsgBox(Message("EquSelect"), vbInformation);
     return;
@@ -374,6 +417,63 @@ bool EquEditor::Choose(int16_t& index, const std::vector<std::string>& options, 
 bool EquEditor::ChooseText(int16_t& index, const std::vector<std::string>& options, const std::string& message) {
   index = 0;
   return dialogs_.run && dialogs_.run(index, options, env_.store.model.programTitle, message);
+}
+
+bool EquEditor::ChooseAndInsert(const std::vector<std::string>& codes, const std::string& messageKey) {
+  std::vector<std::string> entries;
+  for (const std::string& c : codes) entries.push_back(Mnemonic(c));
+  int16_t u = 0;
+  if (!Choose(u, entries, messageKey)) return false;
+  InsertLine(entries[static_cast<size_t>(u)] + kTab + codes[static_cast<size_t>(u)]);
+  return true;
+}
+
+bool EquEditor::LabelChoice(const std::string& option) {
+  const int p = selected;
+  const bool onLabel = Code(p) == ":";
+  auto askName = [&](std::string text, const char* firstKey, std::string& name) {
+    const char* key = firstKey;
+    for (;;) {
+      if (!dialogs_.fldOne || !dialogs_.fldOne(Message(key), text, option, 8, windowCaption)) return false;
+      name = FixedLabelName(text);
+      if (IsLabelNameUnique(name)) return true;
+      key = "EquLab1";
+    }
+  };
+  std::string name;
+  if (onLabel) {
+    const std::string oldName = vb::Right(option, kLabelNameLength);
+    if (!askName(oldName, "EquLab2", name)) return false;
+    lines[static_cast<size_t>(p)] = "LAB: " + name + kTab + ":";
+    RenameLabelReferences(oldName, name);
+  } else {
+    if (!askName("Label ? ", "EquLab0", name)) return false;
+    InsertLine("LAB: " + name + kTab + ":");
+  }
+  return true;
+}
+
+void EquEditor::InsertExit() {
+  const int p = selected;
+  InsertLineAt(p, std::string() + kTab + ".");
+  InsertLineAt(p, Mnemonic(" ") + kTab + " ");
+}
+
+bool EquEditor::InsertBranch(std::string code, const std::function<bool(std::string&)>& prepare) {
+  std::vector<std::string> labels;
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i)
+    if (Code(i) == ":") labels.push_back(Text(i));
+  if (labels.empty()) {
+    env_.store.prompter.MsgBox("There are no line labels to go to", vbOKOnly);
+    return false;
+  }
+  if (prepare && !prepare(code)) return false;
+  int16_t l = 0;
+  if (!ChooseText(l, labels, "Select the line label to go to.")) return false;
+  const std::string target = vb::Right(labels[static_cast<size_t>(l)], kLabelNameLength);
+  if (code == "$" || code == "{") InsertLine(Mnemonic(code) + target + kTab + code);
+  else InsertLine("If" + Mnemonic(code) + target + kTab + code);
+  return true;
 }
 
 bool EquEditor::EditConstant(int u, const std::string& formCaption) {
@@ -417,14 +517,14 @@ bool EquEditor::StackPushPop(uint8_t op, const std::string& code) {
     case 0: break;
     case 1: ++SimDepth; break;
     case 2:
-      if (SimDepth == 11) SimDepth = 10;
+      if (SimDepth == stackSlots_ + 1) SimDepth = stackSlots_;
       if (SimDepth > 0) --SimDepth;
       break;
     default: return false;
   }
-  if (SimDepth > 10) {
+  if (SimDepth > stackSlots_) {
     AppendMessage("Err " + Number(SimLine) + " " + Mnemonic(code) + "(S Overflow)");
-    SimDepth = 11;
+    SimDepth = static_cast<uint8_t>(stackSlots_ + 1);
     return false;
   }
   if (SimDepth > 0) return true;
@@ -449,7 +549,7 @@ void EquEditor::Push(const std::string& reportCode, const std::string& text) {
 }
 
 std::string EquEditor::TopForQuestion(const std::string& code) {
-  if (SimDepth >= 1 && SimDepth <= 10) return Top();
+  if (SimDepth >= 1 && SimDepth <= stackSlots_) return Top();
   StackPushPop(0, code);
   return "?";
 }
@@ -512,6 +612,72 @@ void EquEditor::ApplyTare(const std::string& code, bool active) {
     Top() = "{" + Top() + "-" + Mnemonic(code) + "}";
     SimMem[n] = Top();
   }
+}
+
+bool EquEditor::SimulateShared(const std::string& code, bool replay) {
+  const std::string mnemonic = Mnemonic(code);
+  auto check = [&] { return StackPushPop(0, code); };
+  auto digit = [&](char first, char low, char high) { return CodeWithOperand(code, first, low, high); };
+  auto conditional = [&] {
+    StepConditional[static_cast<size_t>(SimStep)] = true;
+    HadConditional = true;
+  };
+  std::string a, b;
+  if (CodeOneOf(code, {"*", "=", "/", "-", "+", ">", "<"})) {
+    if (!Pop2(code, a, b)) return true;
+    std::string& r = Top();
+    if (code == "*") r = "(" + a + " x " + b + ")";
+    else if (code == "=") r = "(" + a + "^" + b + ")";
+    else if (code == ">" || code == "<") r = mnemonic + "[" + a + ", " + b + "] ";
+    else r = "(" + a + " " + code + " " + b + ")";
+  } else if (digit('m', '0', '9')) {
+    static const char* const kInputs[4] = {"Ch1", "Ch2", "P1", "P2"};
+    const int d = code[1] - '0';
+    Push("m", d < 4 ? std::string(kInputs[d]) : "MEM" + Number(d));
+  } else if (IsConstantCode(code)) {
+    Push(code, mnemonic);
+  } else if (digit('@', '0', '3')) {
+    if (check()) Top() = mnemonic + "{" + Top() + "}";
+  } else if (code == "^") {
+    if (check()) --SimDepth;
+  } else if (code == "}") {
+    if (ReturnLine == -1) AppendMessage("Return without Gosub");
+    else SimLine = ReturnLine;
+  } else if (code == "{" || code == "$") {
+    StepConditional[static_cast<size_t>(SimStep)] = true;
+    if (code == "{") ReturnLine = SimLine;
+    Jump();
+  } else if (CodeOneOf(code, {"?0", "?1", "E0", "E1"})) {
+    HadConditional = true;
+    if (code == "?0") RuleC(SimOptions.CtlP1, false, "Is P1 active", "", replay);
+    else if (code == "?1") RuleC(SimOptions.CtlP2, false, "Is P2 active", "", replay);
+    else if (code == "E0") RuleC(SimOptions.CtlRelay1, false, "Is RLY1 active", "", replay);
+    else RuleC(SimOptions.CtlRelay2, false, "Is RLY2 active", "", replay);
+  } else if (code == " ") {
+    stepForwardEnabled = false;
+    SimStopped = true;
+  } else if (code == "H") {
+    conditional();
+    if (RuleA(SimOptions.CtlHold, "Is HOLD active.", replay)) {
+      stepForwardEnabled = false;
+      SimStopped = true;
+    }
+  } else if (digit('t', '0', '9')) {
+    conditional();
+    if (check()) ApplyTare(code, RuleA(SimOptions.CtlTare, "Is TARE active.", replay));
+  } else if (CodeOneOf(code, {"B", "D", "X", ";", "J", "C", "G", "k", "L", "l", "n", "o", "S", "T", "!", "|"})) {
+    if (!check()) return true;
+    std::string& x = Top();
+    if (code == "B") x = "(" + x + ")^2";
+    else if (code == "D") x = "10^(" + x + ")";
+    else if (code == "X") x = "(1/" + x + ")";
+    else if (code == ";") x = "e^(" + x + ")";
+    else if (code == "J") x = "(" + x + mnemonic + ")";
+    else x = mnemonic + "(" + x + ")";
+  } else {
+    return false;
+  }
+  return true;
 }
 
 void EquEditor::SimulateLine(bool replay) {
@@ -611,7 +777,8 @@ void EquEditor::StepSimulation(bool back, bool forward, bool restart) {
 }
 
 void EquEditor::StepClick(int index) {
-  stepForwardEnabled = stepBackEnabled = false;
+  stepBackEnabled = false;
+  if (profile.stepClickEnablesForward) stepForwardEnabled = false;
   StepSimulation(index == 1, index == 0, false);
   if (SimStep <= 0) {
     stepBackEnabled = false;
@@ -619,7 +786,8 @@ void EquEditor::StepClick(int index) {
   } else {
     stepBackEnabled = true;
   }
-  stepForwardEnabled = selected < static_cast<int>(lines.size()) && !SimStopped && SimStep < kStepPositions - 1;
+  if (profile.stepClickEnablesForward)
+    stepForwardEnabled = selected < static_cast<int>(lines.size()) && !SimStopped && SimStep < kStepPositions - 1;
 }
 
 void EquEditor::SetMode(bool step) {
@@ -627,7 +795,7 @@ void EquEditor::SetMode(bool step) {
     if (StepMode) return;
     simulationOptionsEnabled = false;
     StepMode = true;
-    if (LastStepPos != 0 && env_.store.prompter.MsgBox("Move To Last Step Position", vbYesNo) == vbYes) {
+    if (profile.offerLastStepPosition && LastStepPos != 0 && env_.store.prompter.MsgBox("Move To Last Step Position", vbYesNo) == vbYes) {
       EnableEditKeys(false);
       SimStep = static_cast<int16_t>(LastStepPos + 1);
       StepSimulation(true, false, false);
@@ -676,7 +844,7 @@ void EquEditor::SimHkClick() {
 
 void EquEditor::EquShowResult() {
   try {
-    if (SimDepth > 10) SimDepth = 10;
+    if (SimDepth > stackSlots_) SimDepth = stackSlots_;
     std::string stack;
     for (int e = SimDepth; e >= 1; --e) stack += "S(" + Number(e) + ")=" + SimStack[static_cast<size_t>(e - 1)] + kCrLf;
     stackText = SimMessages + stack;
@@ -684,8 +852,10 @@ void EquEditor::EquShowResult() {
     std::string mem;
     for (int i = 0; i < 4; ++i)
       if (SimMem[static_cast<size_t>(i)] != Source(i)) mem += Source(i) + "=" + SimMem[static_cast<size_t>(i)] + kCrLf;
-    for (int i = 4; i <= 9; ++i)
-      if (!SimMem[static_cast<size_t>(i)].empty()) mem += Source(i) + "=" + SimMem[static_cast<size_t>(i)] + kCrLf;
+    for (int i = 4; i <= 9; ++i) {
+      const std::string name = profile.numberedResults ? "M(" + Number(i) + ")" : Source(i);
+      if (!SimMem[static_cast<size_t>(i)].empty()) mem += name + "=" + SimMem[static_cast<size_t>(i)] + kCrLf;
+    }
     for (int v = 0; v < 22; ++v)
       if (!SimMem[static_cast<size_t>(v + 10)].empty()) mem += "V" + Number(v) + "=" + SimMem[static_cast<size_t>(v + 10)] + kCrLf;
     for (int t = 0; t < 8; ++t)
@@ -694,7 +864,7 @@ void EquEditor::EquShowResult() {
 
     const ProgramList list(lines);
     std::string result;
-    if (!StepMode) {
+    if (!StepMode || !profile.trimInitialValues) {
       if (chkEauto) {
         AutoEvaluated = EvalEquat::AutoEvaluate(sim_, env_.store.prompter, registers.ConValues, registers.EngMaxs,
                                                 registers.EngMins, list, result, SimOptions);
@@ -832,7 +1002,8 @@ void EquEditor::ShowSelectedItem() {
       item.txtEdit = registers.EngUnits[n];
       item.txtEditLocked = false;
       item.txtEditTag = "E";
-      item.txtRangeEnabled = {true, true};
+      // Only the memories' ranges are the equation's to set, where the model says so.
+      item.txtRangeEnabled.fill(profile.inputRangesEditable || what.index > 3);
       item.txtRange = {registers.EngMins[n], registers.EngMaxs[n]};
       EditChanged(item.txtEdit);
       break;
@@ -860,6 +1031,10 @@ void EquEditor::ShowSelectedItem() {
       item.txtEdit = SimOptions.TableKey[n];
       item.txtEditTag = "@";
       item.lookUpVisible = true;
+      if (profile.chooseMissingTable) {
+        if (item.txtEdit == "None") LookUpClick();
+        else EditChanged(item.txtEdit);
+      }
       break;
     case ItemKind::None: break;
   }
@@ -964,7 +1139,7 @@ void EquEditor::EvalTextChanged(const std::string& text) {
       return;
     }
     const double value = vb::CDbl(vb::Value(text));
-    if (value >= 0.005 && value <= 160) {
+    if (value >= profile.shortestTimer && value <= 160) {
       frmEvalRed = false;
       timerWarningEnabled = value < 0.1;
       return;

@@ -5,11 +5,15 @@
 // Edit loads and OK writes. Nothing here draws: every control the window
 // shows is a field below, and the window shows them again after each call.
 // What a model's language puts on the keys and what each instruction
-// simulates comes in as EditorRules (taldo/ for the Taldo language).
+// simulates comes in as EditorRules (taldo/ and merin/ for the two
+// languages), what else the models' editors do differently as its
+// EditorProfile.
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vyr/equation/EquLanguage.h"
@@ -63,6 +67,11 @@ struct FaceChange {
   std::string text;
   bool setPicture = false;
   std::string picture;  // empty: removed
+
+  static FaceChange Text(const char* text) { return {Caption::Set, text, false, ""}; }
+  static FaceChange MnemonicText() { return {Caption::Mnemonic, "", false, ""}; }
+  // The picture of key (empty: removed) with the caption set empty, or kept.
+  static FaceChange Picture(const char* key, Caption caption = Caption::Set) { return {caption, "", true, key}; }
 };
 
 // One Tag pair of the layer switch.
@@ -71,11 +80,40 @@ struct LayerPair {
   FaceChange toInv, toNormal;
 };
 
+// The keys of (Tag, caption) pairs in their order; the arithmetic keys 10 to
+// 13 and the change sign 14 show their pictures, as on both keypads.
+std::array<KeyFace, kEditorKeys> DesignFaces(std::initializer_list<std::pair<const char*, const char*>> tagAndCaption);
+
+// The picture keys both keypads switch alike: ln and e^x, log and 10^x,
+// 1/x and y^x, the square root and x^2.
+void AddPictureLayers(std::vector<LayerPair>& pairs);
+
 // What the item editor shows for a program line.
 enum class ItemKind { None, Constant, Memory, Variable, HotKey, Table };
 struct LineItem {
   ItemKind kind = ItemKind::None;
   int index = 0;  // constant, memory, variable or table slot
+};
+
+// What the models' editors do differently beyond their languages (the
+// defaults are the Taldo editor's).
+struct EditorProfile {
+  int keyCount = kEditorKeys;           // keys in use: cmdCommands 0 to keyCount - 1
+  int controlCount = 8;                 // "Control State" boxes; the eighth, "Hot Key", comes with SimHK
+  bool confirmLeave = true;             // OK and Cancel ask first; OK refuses more than kMaxEditorLines
+  bool trimInitialValues = true;        // FrmStepVar: loaded, saved, and Step mode evaluates with it
+  bool retryEachStep = true;            // Edit's error box: Retry goes on; else one OK box ends Edit
+  bool conditionalClearsEauto = true;   // "Eauto" is "Y" only while no conditional was simulated
+  bool offerLastStepPosition = true;    // Step mode offers "Move To Last Step Position"
+  bool stepClickEnablesForward = true;  // after each step "Step   >" is on again unless the program stopped
+  bool externalEditor = true;           // "External Editor"
+  bool modeFrame = true;                // "Select Mode" holds Edit, Step and Auto Evaluate (else "Simulation Options")
+  bool inputRangesEditable = true;      // the item editor's Min/Max of Ch1 to P2
+  // Selecting a Table line without a table opens the table chooser, which
+  // starts on "Add Table"; its "Cancel" or "Add Table" answer means "None".
+  bool chooseMissingTable = false;
+  bool numberedResults = false;         // memory results "M(4)=" in place of the source name
+  double shortestTimer = 0.005;         // the shortest evaluation period in seconds
 };
 
 // A model's language as the editor uses it: the keypad, the mnemonics, the
@@ -85,6 +123,7 @@ class EditorRules {
  public:
   virtual ~EditorRules() = default;
   virtual const EquLanguage& Language() const = 0;
+  virtual EditorProfile Profile() const { return {}; }
   // The design faces of the 26 keys.
   virtual std::array<KeyFace, kEditorKeys> DesignKeys() const = 0;
   virtual const std::vector<LayerPair>& Layers() const = 0;
@@ -109,6 +148,12 @@ class EditorRules {
   virtual bool RefersToLabel(const std::string& code) const = 0;
   // Where a table line's code names its slot (-1: not a table line).
   virtual int TableSlotOf(const std::string& code) const = 0;
+  // The text of a branch line whose label was renamed to name.
+  virtual std::string RenamedReference(const std::string& code, const std::string& name) const {
+    return Language().EquCodeToText(code) + name;
+  }
+  // What OK warns of before the editor closes (nothing: it closes at once).
+  virtual std::vector<std::string> OkWarnings(const EquEditor& /*editor*/) const { return {}; }
 };
 
 class EquEditor {
@@ -160,6 +205,15 @@ class EquEditor {
   // For the rules' key presses: SelectOption.Run with the program's title.
   bool Choose(int16_t& index, const std::vector<std::string>& options, const std::string& messageKey);
   bool ChooseText(int16_t& index, const std::vector<std::string>& options, const std::string& message);
+  // A chooser of the codes' mnemonics; the chosen code is inserted with its text.
+  bool ChooseAndInsert(const std::vector<std::string>& codes, const std::string& messageKey);
+  // The Branch key's shared choices: a new label or, on a label line, its
+  // new name (option is the chooser's first entry); an Exit with its filler;
+  // a branch of code to a label the user picks. False: nothing changed.
+  bool LabelChoice(const std::string& option);
+  void InsertExit();
+  // prepare may change the code before the label is picked (False: stop).
+  bool InsertBranch(std::string code, const std::function<bool(std::string&)>& prepare = {});
   // The list after a change: its click and a simulation.
   void Refresh();
   // The constant edit of constant u (Constant and NV Save keys); True on OK.
@@ -170,6 +224,7 @@ class EquEditor {
   std::string Mnemonic(const std::string& code) const { return rules_.Language().EquCodeToText(code); }
   std::string Source(int sourceNo) const;
   std::string windowCaption = "Special Function Equation Editor";
+  const EditorProfile profile;
 
   // --- Step simulation ------------------------------------------------------
   EquRegisters registers;  // ConValue, ConLabel, MemUnit, MemMax, MemMin, VarName
@@ -199,8 +254,15 @@ class EquEditor {
   bool StackPushPop(uint8_t op, const std::string& code);
   void SimulateLine(bool replay);
   void SimulateAll();
+  // The instructions both languages simulate alike: the two-operand and the
+  // listed one-operand formulas, the reads of Ch1 to Mem9, constants, tables,
+  // Del S, Return, Gosub, Goto, the input and relay tests, Exit, HOLD and
+  // TARE. False: the code is none of them.
+  bool SimulateShared(const std::string& code, bool replay);
   // For the rules: the top text, the operands, the conditional rules.
   std::string& Top() { return SimStack[static_cast<size_t>(SimDepth - 1)]; }
+  // The stack's slots (10 or 5); a depth one above marks an overflow.
+  uint8_t StackSlots() const { return stackSlots_; }
   bool Pop2(const std::string& code, std::string& a, std::string& b);
   void Push(const std::string& reportCode, const std::string& text);
   // The top text a question names; an empty or overflowed stack is reported and named "?".
@@ -297,6 +359,7 @@ class EquEditor {
   const EditorRules& rules_;
   EvalEquat::EquSimulator& sim_;
   EditorDialogs dialogs_;
+  uint8_t stackSlots_ = 10;
   bool cancelled_ = false;
   std::string lastResultError_;
   bool loopReported_ = false;

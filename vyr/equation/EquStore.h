@@ -43,6 +43,12 @@ std::string LineLabelName(const std::string& line);
 // between its ends, ends included.
 bool CodeBetween(const std::string& code, std::string_view low, std::string_view high);
 bool CodeOneOf(const std::string& code, std::initializer_list<std::string_view> codes);
+// A two-character code of first with an operand from low to high ("m0" to "m9").
+inline bool CodeWithOperand(const std::string& code, char first, char low, char high) {
+  return code.size() == 2 && code[0] == first && code[1] >= low && code[1] <= high;
+}
+// One of the constants' codes "a" to "j".
+inline bool IsConstantCode(const std::string& code) { return code.size() == 1 && code[0] >= 'a' && code[0] <= 'j'; }
 
 // Writes the program list a reader makes: room for the lines its first pass
 // counted (every element empty), more when more come, and the line forms.

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Frame.h"
@@ -31,10 +33,24 @@ using platform::ui::ToQtLines;
 
 void SetRed(QWidget* w, bool red) {
   QPalette p = w->palette();
-  const QColor colour = red ? QColor(255, 0, 0) : w->style()->standardPalette().color(QPalette::WindowText);
-  p.setColor(QPalette::WindowText, colour);
-  p.setColor(QPalette::ButtonText, colour);
+  // A disabled control keeps the style's grey.
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+    const QColor colour = red ? QColor(255, 0, 0) : w->style()->standardPalette().color(g, QPalette::WindowText);
+    p.setColor(g, QPalette::WindowText, colour);
+    p.setColor(g, QPalette::ButtonText, colour);
+  }
   w->setPalette(p);
+}
+
+// A key's caption in the keypad's small font, smaller still where a long
+// caption ("+DegC Internal") would not fit the key on the desktop's fonts.
+void FitCaption(QPushButton* key) {
+  QFont font = key->font();
+  font.setPointSizeF(6.5);
+  const int room = key->width() - 8;
+  while (font.pointSizeF() > 4.5 && QFontMetrics(font).horizontalAdvance(key->text()) > room)
+    font.setPointSizeF(font.pointSizeF() - 0.25);
+  key->setFont(font);
 }
 
 void SetBack(QPushButton* b, bool yellow) {
@@ -169,17 +185,24 @@ void Equation::Build() {
   Label1[2] = NewLabel(this, Indexed("Label1", 2), "Memory results", 3720, 0, 3600, 240);
   txtEquation[2] = platform::ui::NewTextBox(this, "txtEquation(2)", true, 3720, 240, 3600, 2760);
 
-  // Mode and help choice.
-  Frame4 = NewFrame(this, "Frame4", "Select Mode", 7440, 0, 1980, 1380);
+  // Mode and help choice: in a frame of their own, or at the top of the
+  // simulation options with the help choice below them.
+  const modEquShared::EditorProfile& profile = editor_.profile;
+  const double optionsTop = profile.modeFrame ? 3060 : 0, modeTop = profile.modeFrame ? 0 : 1020;
+  Frame1[0] = NewFrame(this, Indexed("Frame1", 0), "Simulation Options", 7440, optionsTop, 1980,
+                       profile.modeFrame ? 4080 : 3960);
+  QWidget* modeParent = Frame1[0];
+  if (profile.modeFrame) modeParent = Frame4 = NewFrame(this, "Frame4", "Select Mode", 7440, 0, 1980, 1380);
   const char* modes[2] = {"Edit", "Step"};
   for (int i = 0; i < 2; ++i) {
-    optMode[static_cast<size_t>(i)] = New<QPushButton>(Frame4, Indexed("optMode", i), modes[i], 120 + i * 900, 300, 840, 420);
+    optMode[static_cast<size_t>(i)] = New<QPushButton>(modeParent, Indexed("optMode", i), modes[i], 120 + i * 900,
+                                                       profile.modeFrame ? 300 : 240, 840, 420);
     optMode[static_cast<size_t>(i)]->setCheckable(true);
     optMode[static_cast<size_t>(i)]->setAutoExclusive(true);
     connect(optMode[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] { Handle([this, i] { editor_.SetMode(i == 1); }); });
     Hover(optMode[static_cast<size_t>(i)], [i] { return std::string(i == 0 ? "EquSimEdit" : "EquSimStep"); });
   }
-  chkEauto = New<QCheckBox>(Frame4, "chkEauto", "Auto Evaluate", 120, 840, 1740, 300);
+  chkEauto = New<QCheckBox>(modeParent, "chkEauto", "Auto Evaluate", 120, profile.modeFrame ? 840 : 720, 1740, 300);
   connect(chkEauto, &QCheckBox::clicked, this, [this](bool on) {
     Handle([this, on] {
       editor_.chkEauto = on;
@@ -188,7 +211,7 @@ void Equation::Build() {
   });
   Hover(chkEauto, [] { return std::string("Eauto"); });
 
-  Frame2 = NewFrame(this, "Frame2", "Helper display option..", 7440, 1440, 2040, 1560);
+  Frame2 = NewFrame(this, "Frame2", "Helper display option..", 7440, profile.modeFrame ? 1440 : 4020, 2040, 1560);
   QFont smallFont = Frame2->font();
   smallFont.setPointSizeF(6);
   Frame2->setFont(smallFont);
@@ -252,11 +275,16 @@ void Equation::Build() {
   // Commands.
   OK = New<QPushButton>(this, "OK", "OK", 9540, 6420, 1110, 390);
   cmdCancel = New<QPushButton>(this, "cmdCancel", "Cancel", 10710, 6420, 1110, 390);
-  cmdCopyPaste = New<QPushButton>(this, "cmdCopyPaste", "External Editor", 9540, 6870, 2280, 390);
-  cmdDelete = New<QPushButton>(this, "cmdDelete", "Delete from list", 9540, 7320, 2280, 390);
-  cmdStep[1] = New<QPushButton>(this, Indexed("cmdStep", 1), "<", 9540, 7320, 1110, 390);
-  cmdStep[0] = New<QPushButton>(this, Indexed("cmdStep", 0), "Step   >", 10710, 7320, 1110, 390);
-  for (QPushButton* b : {OK, cmdCancel, cmdCopyPaste, cmdDelete, cmdStep[0], cmdStep[1]}) b->setAutoDefault(false);
+  // Without the External Editor, Delete and the step buttons stand in its place.
+  const double deleteTop = profile.externalEditor ? 7320 : 6870;
+  if (profile.externalEditor) {
+    cmdCopyPaste = New<QPushButton>(this, "cmdCopyPaste", "External Editor", 9540, 6870, 2280, 390);
+    cmdCopyPaste->setAutoDefault(false);
+  }
+  cmdDelete = New<QPushButton>(this, "cmdDelete", "Delete from list", 9540, deleteTop, 2280, 390);
+  cmdStep[1] = New<QPushButton>(this, Indexed("cmdStep", 1), "<", 9540, deleteTop, 1110, 390);
+  cmdStep[0] = New<QPushButton>(this, Indexed("cmdStep", 0), "Step   >", 10710, deleteTop, 1110, 390);
+  for (QPushButton* b : {OK, cmdCancel, cmdDelete, cmdStep[0], cmdStep[1]}) b->setAutoDefault(false);
   connect(OK, &QPushButton::clicked, this, [this] {
     Handle([this] {
       if (editor_.OkClick()) hide();
@@ -267,40 +295,44 @@ void Equation::Build() {
       if (editor_.CancelClick()) hide();
     });
   });
-  connect(cmdCopyPaste, &QPushButton::clicked, this, [this] {
-    Handle([this] {
-      if (!externalEditor_) return;
-      externalEditor_(this, cmdsList);
-      std::vector<std::string> lines;
-      for (int i = 0; i < cmdsList->count(); ++i) lines.push_back(FromQt(cmdsList->item(i)->text()));
-      if (lines != editor_.lines) editor_.ReplaceLines(lines);
+  if (cmdCopyPaste) {
+    connect(cmdCopyPaste, &QPushButton::clicked, this, [this] {
+      Handle([this] {
+        if (!externalEditor_) return;
+        externalEditor_(this, cmdsList);
+        std::vector<std::string> lines;
+        for (int i = 0; i < cmdsList->count(); ++i) lines.push_back(FromQt(cmdsList->item(i)->text()));
+        if (lines != editor_.lines) editor_.ReplaceLines(lines);
+      });
     });
-  });
+  }
   connect(cmdDelete, &QPushButton::clicked, this, [this] { Handle([this] { editor_.DeleteClick(); }); });
   for (int i = 0; i < 2; ++i)
     connect(cmdStep[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] { Handle([this, i] { editor_.StepClick(i); }); });
 
   // Simulation options.
-  Frame1[0] = NewFrame(this, Indexed("Frame1", 0), "Simulation Options", 7440, 3060, 1980, 4080);
-  Frame1[2] = NewFrame(Frame1[0], Indexed("Frame1", 2), "Branching", 60, 240, 1860, 1080);
+  Frame1[2] = NewFrame(Frame1[0], Indexed("Frame1", 2), "Branching", 60, 240 + modeTop, 1860, 1080);
   const char* branches[3] = {"Assume = 0", "Assume < 0", "Assume > 0"};
   for (int i = 0; i < 3; ++i) {
     OptBranch[static_cast<size_t>(i)] = New<QRadioButton>(Frame1[2], Indexed("OptBranch", i), branches[i], 90, 240 + i * 270, 1700, 270);
     connect(OptBranch[static_cast<size_t>(i)], &QRadioButton::clicked, this, [this, i] { Handle([this, i] { editor_.SetBranch(i); }); });
     Hover(OptBranch[static_cast<size_t>(i)], [] { return std::string("EquSimBranch"); });
   }
-  Frame1[1] = NewFrame(Frame1[0], Indexed("Frame1", 1), "Control State", 60, 1380, 1860, 2640);
+  const bool hotKey = profile.controlCount > 7;
+  Frame1[1] = NewFrame(Frame1[0], Indexed("Frame1", 1), "Control State", 60, 1380 + modeTop, 1860, hotKey ? 2640 : 1500);
   const char* controls[8] = {"Reset", "Tare", "Hold", "P1", "P2", "RY1", "RY2", "Hot Key"};
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < std::min<int>(profile.controlCount, 8); ++i) {
     const double left = i < 7 ? 90 + (i % 2) * 900 : 90;
     const double top = 240 + (i == 7 ? 4 : i / 2) * 300;
     chkControl[static_cast<size_t>(i)] = New<QCheckBox>(Frame1[1], Indexed("chkControl", i), controls[i], left, top, i == 7 ? 1700 : 870, 285);
     connect(chkControl[static_cast<size_t>(i)], &QCheckBox::clicked, this, [this, i](bool on) { Handle([this, i, on] { editor_.SetControl(i, on); }); });
     Hover(chkControl[static_cast<size_t>(i)], [] { return std::string("EquSimBranch"); });
   }
-  SimHK = New<QPushButton>(Frame1[1], "SimHK", "K0101", 90, 1860, 900, 360);
-  connect(SimHK, &QPushButton::clicked, this, [this] { Handle([this] { editor_.SimHkClick(); }); });
-  SimCHK = NewLabel(Frame1[1], "SimCHK", "HK Rst", 1050, 1890, 780, 300);
+  if (hotKey) {
+    SimHK = New<QPushButton>(Frame1[1], "SimHK", "K0101", 90, 1860, 900, 360);
+    connect(SimHK, &QPushButton::clicked, this, [this] { Handle([this] { editor_.SimHkClick(); }); });
+    SimCHK = NewLabel(Frame1[1], "SimCHK", "HK Rst", 1050, 1890, 780, 300);
+  }
 
   BuildKeypad();
 
@@ -318,7 +350,7 @@ void Equation::Build() {
   Hover(txtEquation[1], [this] { return editor_.helpOption == 0 ? std::string("Equtxt1") : std::string(); });
   Hover(txtEquation[2], [this] { return editor_.helpOption == 0 ? std::string("Equtxt2") : std::string(); });
 
-  BuildStepVariables();
+  if (profile.trimInitialValues) BuildStepVariables();
 }
 
 void Equation::BuildKeypad() {
@@ -326,7 +358,7 @@ void Equation::BuildKeypad() {
   for (int r = 0; r < 4; ++r) {
     for (int c = 0; c < 7; ++c) {
       const int index = kKeyAt[r][c];
-      if (index == -1) continue;
+      if (index == -1 || index >= editor_.profile.keyCount) continue;
       // Row 3, column 1 sits a little higher.
       const double top = (r == 2 && c == 0) ? 4305 : kRowTop[r];
       if (index == -2) {
@@ -481,19 +513,24 @@ void Equation::Sync() {
 
   optMode[editor_.StepMode ? 1 : 0]->setChecked(true);
   chkEauto->setChecked(editor_.chkEauto);
-  chkEauto->setEnabled(editor_.simulationOptionsEnabled);
+  // Where Step mode evaluates automatically too, Auto Evaluate stays on.
+  chkEauto->setEnabled(editor_.simulationOptionsEnabled || !editor_.profile.trimInitialValues);
   for (QGroupBox* f : Frame1) f->setEnabled(editor_.simulationOptionsEnabled);
+  if (!editor_.profile.modeFrame) Frame1[0]->setEnabled(true);
   OptBranch[static_cast<size_t>(editor_.branchOption)]->setChecked(true);
-  for (size_t i = 0; i < chkControl.size(); ++i) chkControl[i]->setChecked(editor_.control[i]);
+  for (size_t i = 0; i < chkControl.size(); ++i)
+    if (chkControl[i]) chkControl[i]->setChecked(editor_.control[i]);
   SetRed(chkControl[5], editor_.relayRed[0]);
   SetRed(chkControl[6], editor_.relayRed[1]);
-  SimHK->setText(ToQt(editor_.simHkCaption));
-  SimCHK->setText(ToQt(editor_.simChkCaption));
+  if (SimHK) SimHK->setText(ToQt(editor_.simHkCaption));
+  if (SimCHK) SimCHK->setText(ToQt(editor_.simChkCaption));
 
   for (size_t i = 0; i < cmdCommands.size(); ++i) {
     const modEquShared::KeyFace& face = editor_.keys[i];
     QPushButton* key = cmdCommands[i];
+    if (!key) continue;
     key->setText(ToQt(face.caption));
+    FitCaption(key);
     key->setIcon(face.picture.empty() ? QIcon() : QIcon(EquationKeyPicture(face.picture)));
     key->setEnabled(editor_.keysEnabled);
     SetBack(key, face.highlighted);
@@ -519,6 +556,10 @@ void Equation::Sync() {
   cmdStep[0]->setEnabled(editor_.stepForwardEnabled);
   cmdStep[1]->setEnabled(editor_.stepBackEnabled);
 
+  if (!FrmStepVar) {
+    loading_ = false;
+    return;
+  }
   FrmStepVar->setVisible(editor_.StepMode);
   FrmStepVar->setEnabled(editor_.StepMode);
   for (size_t i = 0; i < txtMemIn.size(); ++i) {

@@ -7,7 +7,7 @@
 
 #include "platform/vb/Runtime.h"
 #include "taldo/TaldoEquation.h"
-#include "tests/vyr/equation/fixture/EquFixture.h"
+#include "tests/vyr/equation/fixture/EditorFixture.h"
 #include "vyr/core/modVyrDb.h"
 #include "vyr/equation/EquEditor.h"
 
@@ -21,84 +21,7 @@ using platform::ui::vbRetry;
 using platform::ui::vbYes;
 using vyr::modEquShared::EquEditor;
 
-class EditorTest : public EquTest {
- protected:
-  void SetUp() override {
-    EquTest::SetUp();
-    rules_ = std::make_unique<vyr::taldo::TaldoEditorRules>(model_);
-    vyr::modEquShared::EditorDialogs dialogs;
-    dialogs.run = [this](int16_t& index, const std::vector<std::string>& options, const std::string&,
-                         const std::string& message) {
-      chooserOptions_.push_back(options);
-      chooserMessages_.push_back(message);
-      if (choices_.empty()) throw std::logic_error("unscripted chooser: " + message);
-      const int c = choices_.front();
-      choices_.pop_front();
-      if (c < 0) return false;
-      index = static_cast<int16_t>(c);
-      return true;
-    };
-    dialogs.fldOne = [this](const std::string& message, std::string& text, const std::string&, int16_t,
-                            const std::string&) {
-      fieldMessages_.push_back(message);
-      if (names_.empty()) return false;
-      text = names_.front();
-      names_.pop_front();
-      return true;
-    };
-    dialogs.fldsEdit = [](const std::string&, std::vector<std::string>& values, const std::vector<std::string>&,
-                          const std::vector<int16_t>&, const std::string&) {
-      values = {"2", "two"};
-      return true;
-    };
-    dialogs.hotKeys = [](std::string& code) {
-      code = "K0110";
-      return true;
-    };
-    dialogs.viewUser = [](const std::string&) { return std::string("Add Table"); };
-    editor_ = std::make_unique<EquEditor>(*env_, *rules_, *sim_, dialogs);
-  }
-  // Lines of the codes, each its mnemonic and the code; "<End>" added.
-  void Program(const std::vector<std::string>& codes) {
-    editor_->lines.clear();
-    for (const auto& c : codes) editor_->lines.push_back(Line(c));
-    editor_->lines.push_back("<End>\t.");
-    editor_->selected = -1;
-  }
-  std::string Line(const std::string& code) {
-    if (code.rfind("LAB ", 0) == 0) return "LAB: " + vyr::modEquShared::FixedLabelName(code.substr(4)) + "\t:";
-    // "$ name": a branch to a label.
-    if (const size_t blank = code.find(' ', 1); code.size() > 2 && blank != std::string::npos) {
-      const std::string c = code.substr(0, blank);
-      const std::string name = vyr::modEquShared::FixedLabelName(code.substr(blank + 1));
-      const std::string prefix = c == "$" || c == "{" ? "" : "If";
-      return prefix + language_->EquCodeToText(c) + name + "\t" + c;
-    }
-    return language_->EquCodeToText(code) + "\t" + code;
-  }
-  std::vector<std::string> Stack() const {
-    std::vector<std::string> out;
-    for (int i = 0; i < editor_->SimDepth && i < 10; ++i) out.push_back(editor_->SimStack[static_cast<size_t>(i)]);
-    return out;
-  }
-  std::vector<std::string> Codes() const {
-    std::vector<std::string> out;
-    for (int i = 0; i < static_cast<int>(editor_->lines.size()); ++i) out.push_back(editor_->Code(i));
-    return out;
-  }
-  int KeyOf(const std::string& tag) const {
-    for (int i = 0; i < vyr::modEquShared::kEditorKeys; ++i)
-      if (editor_->keys[static_cast<size_t>(i)].tag == tag) return i;
-    return -1;
-  }
-
-  std::unique_ptr<vyr::taldo::TaldoEditorRules> rules_;
-  std::unique_ptr<EquEditor> editor_;
-  std::deque<int> choices_;
-  std::deque<std::string> names_;
-  std::vector<std::vector<std::string>> chooserOptions_;
-  std::vector<std::string> chooserMessages_, fieldMessages_;
-};
+class EditorTest : public EditorFixture {};
 
 TEST_F(EditorTest, FormulaTable) {
   struct Case {

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QMdiArea>
 #include <QLineEdit>
@@ -27,14 +28,17 @@
 
 #include "platform/settings/Settings.h"
 #include "platform/vb/Runtime.h"
+#include "sim/PeerProcess.h"
 #include "sim/PtyModule.h"
 #include "tests/support/Folders.h"
 #include "tests/support/ProgramUser.h"
+#include "tests/vyr/equation/window/EditorUser.h"
 #include "tests/vyr/records/window/ConfiguredModule.h"
 #include "vyr/core/forms/SelectOption.h"
 #include "vyr/core/forms/frmMsg.h"
 #include "vyr/core/modVyrSql.h"
 #include "vyr/editors/forms/Ed.h"
+#include "vyr/editors/forms/Look.h"
 #include "vyr/equation/forms/Equation.h"
 #include "vyr/equation/forms/frmPasteEqu.h"
 #include "vyr/records/forms/ModuleWindows.h"
@@ -44,100 +48,23 @@ namespace {
 
 using vyr::DeviceModel;
 
-// The user at the modal windows: each step waits for the window on top to
-// be of its kind, then acts on it. Any other window that comes up is kept
-// by its class name (and a message box by its text) in seen.
-class User {
- public:
-  using Act = std::function<void(QWidget*)>;
-  User() {
-    timer_.setInterval(10);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-    timer_.start();
-  }
-  template <class W>
-  void At(std::function<void(W*)> act) {
-    steps_.push_back({[](QWidget* w) { return qobject_cast<W*>(w) != nullptr; },
-                      [act](QWidget* w) { act(qobject_cast<W*>(w)); }});
-  }
-  // A message box answered with its button of that text.
-  void Box(const std::string& text, const QString& button) {
-    At<QMessageBox>([this, text, button](QMessageBox* box) {
-      boxes.push_back(box->text().toStdString());
-      EXPECT_EQ(box->text().toStdString(), text);
-      for (QAbstractButton* b : box->buttons())
-        if (b->text().remove('&') == button) return b->click();
-      ADD_FAILURE() << "no " << button.toStdString() << " in " << text;
-      box->reject();
-    });
-  }
-  // A SelectOption chooser: option index, then OK.
-  void Choose(int index) {
-    At<vyr::SelectOption>([this, index](vyr::SelectOption* d) {
-      ASSERT_LT(static_cast<size_t>(index), d->OneOfTheFollowing.size());
-      choosers.push_back(d->OneOfTheFollowing[static_cast<size_t>(index)]->text().toStdString());
-      QTest::mouseClick(d->OneOfTheFollowing[static_cast<size_t>(index)], Qt::LeftButton);
-      QTest::mouseClick(d->OK, Qt::LeftButton);
-    });
-  }
-  bool Done() const { return steps_.empty(); }
-  std::vector<std::string> boxes, choosers, seen;
-
- private:
-  void Poll() {
-    QWidget* w = QApplication::activeModalWidget();
-    if (!w || !w->isVisible() || w == last_) return;
-    if (!steps_.empty() && steps_.front().is(w)) {
-      auto step = steps_.front();
-      steps_.pop_front();
-      last_ = nullptr;
-      // Out of the timer's own event: an action that opens a modal window
-      // must leave the timer free to serve it.
-      QPointer<QWidget> target = w;
-      QTimer::singleShot(0, [step, target] {
-        if (target) step.act(target);
-      });
-      return;
-    }
-    // A window no step waits for: noted once, and a box closed by Enter.
-    last_ = w;
-    seen.push_back(w->metaObject()->className());
-    if (auto* box = qobject_cast<QMessageBox*>(w)) {
-      seen.back() += ": " + box->text().toStdString();
-      last_ = nullptr;
-      box->defaultButton() ? box->defaultButton()->click() : box->reject();
-    } else if (auto* msg = qobject_cast<vyr::frmMsg*>(w)) {
-      last_ = nullptr;
-      msg->Command1->click();
-    }
-  }
-  struct Step {
-    std::function<bool(QWidget*)> is;
-    Act act;
-  };
-  std::deque<Step> steps_;
-  QWidget* last_ = nullptr;
-  QTimer timer_;
-};
-
-void ClickRow(QListWidget* list, int row) {
-  list->scrollToItem(list->item(row));
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-}
-
-std::vector<std::string> Rows(QListWidget* list) {
-  std::vector<std::string> out;
-  for (int i = 0; i < list->count(); ++i) out.push_back(list->item(i)->text().toStdString());
-  return out;
-}
+using equtest::ClickRow;
+using equtest::Rows;
+using equtest::User;
 
 class EditorWindowTest : public ::testing::Test {
  protected:
+  explicit EditorWindowTest(DeviceModel device = DeviceModel::Taldo) : device_(device) {}
   void SetUp() override {
-    module_ = std::make_unique<sim::PtyModule>(MakeModule());
-    p_ = std::make_unique<vyr::test::ModelProgram>(DeviceModel::Taldo, vyr::Edition::Debug);
-    platform::settings::SaveSetting(p_->session.ProgramTitle(), "Ports", "1", module_->DevicePath());
-    module_->Start();
+    // The Merin module is the vyrsim process, in configure mode.
+    if (device_ == DeviceModel::Merin)
+      peer_ = std::make_unique<sim::PeerProcess>(
+          std::vector<std::string>{"--model", "merin", "--serial", "49400", "--mode", "7"});
+    else module_ = std::make_unique<sim::PtyModule>(MakeModule());
+    p_ = std::make_unique<vyr::test::ModelProgram>(device_, vyr::Edition::Debug);
+    platform::settings::SaveSetting(p_->session.ProgramTitle(), "Ports", "1",
+                                    peer_ ? peer_->DevicePath() : module_->DevicePath());
+    if (module_) module_->Start();
     ASSERT_TRUE(p_->StartWith());
     Define(12, "Tank A");
     Define(13, "Pump B", {{"EquForm", "m0a*M5 "}, {"EconA", "3"}, {"ElabA", "three"}});
@@ -148,6 +75,7 @@ class EditorWindowTest : public ::testing::Test {
     if (p_ && p_->ui.MainWindow()) p_->Main().Mdi()->closeAllSubWindows();
     p_.reset();
     module_.reset();
+    peer_.reset();
   }
   static sim::Module MakeModule() {
     sim::Module m(sim::Model::Taldo);
@@ -160,7 +88,7 @@ class EditorWindowTest : public ::testing::Test {
     auto& db = p_->session.MainDb();
     db.Execute("INSERT INTO ModuleHeader (Module, Description, SN) VALUES (" + std::to_string(id) + ", " +
                vyr::SqlText(description) + ", 0)");
-    auto settings = vyr::test::Configured(DeviceModel::Taldo, db);
+    auto settings = vyr::test::Configured(device_, db);
     for (const auto& [key, value] : extra) settings[key] = value;
     for (const auto& [key, value] : settings)
       db.Execute("INSERT INTO Module (Module, Key, txtValue) VALUES (" + std::to_string(id) + ", " +
@@ -174,11 +102,52 @@ class EditorWindowTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([&] { return user_.Done() && !QApplication::activeModalWidget(); }, 20000))
         << ::testing::PrintToString(user_.seen);
   }
+  // The user's clicks from the first line: Read Ch1, Constant a (2, "two"),
+  // Multiply and Save, whose chooser comes next.
+  void KeyInChTimesConstant() {
+    user_.At<vyr::Equation>([](vyr::Equation* e) {
+      ClickRow(e->cmdsList, 0);
+      Key(e, 4);  // Read
+    });
+    user_.Choose(0);  // Ch1
+    user_.At<vyr::Equation>([](vyr::Equation* e) { Key(e, 18); });  // Constant
+    user_.Choose(0);  // a
+    user_.At<vyr::editors::Ed>([](vyr::editors::Ed* d) {
+      d->GenImp[0]->selectAll();
+      QTest::keyClicks(d->GenImp[0], "2");
+      d->GenImp[1]->selectAll();
+      QTest::keyClicks(d->GenImp[1], "two");
+      QTest::mouseClick(d->OK, Qt::LeftButton);
+    });
+    user_.At<vyr::Equation>([](vyr::Equation* e) {
+      Key(e, 10);  // Multiply
+      Key(e, 17);  // Save
+    });
+  }
+  // The module on port 1 in configure mode, then Program on the module window.
+  void ProgramTheModule() {
+    QTest::mouseClick(p_->Label("LabCom"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p_->Text("LabOffLine") == "Configure Mode"; }, 10000));
+    QPushButton* program = window_->cmdGeneral[1];
+    QTest::mouseClick(program, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program->text() != "Programing.."; }, 60000));
+    EXPECT_EQ(program->text().toStdString(), "Programed") << p_->Status() << ::testing::PrintToString(user_.seen);
+  }
+  // Every keypad caption is whole on its key ("+DegC Internal" the longest).
+  static void ExpectKeyCaptionsFit(vyr::Equation* e) {
+    for (QPushButton* key : e->cmdCommands) {
+      if (!key || key->text().isEmpty()) continue;
+      EXPECT_LE(QFontMetrics(key->font()).horizontalAdvance(key->text()), key->width() - 6)
+          << key->text().toStdString();
+    }
+  }
   // The editor's keypad key of control index i.
   static void Key(vyr::Equation* e, int i) { QTest::mouseClick(e->cmdCommands[static_cast<size_t>(i)], Qt::LeftButton); }
 
+  DeviceModel device_;
   vyr::test::IsolatedHome home_{vyr::test::IsolatedHome::Data};
   std::unique_ptr<sim::PtyModule> module_;
+  std::unique_ptr<sim::PeerProcess> peer_;
   std::unique_ptr<vyr::test::ModelProgram> p_;
   vyr::VYR* window_ = nullptr;
   User user_;
@@ -188,23 +157,9 @@ TEST_F(EditorWindowTest, KeypadBuildsAnEquationThatOkWritesVerifiesAndPrograms) 
   std::string stack, memory;
   user_.At<vyr::Equation>([](vyr::Equation* e) {
     EXPECT_EQ(e->windowTitle().toStdString(), "Special Function Equation Editor");
-    ClickRow(e->cmdsList, 0);
-    Key(e, 4);  // Read
+    ExpectKeyCaptionsFit(e);
   });
-  user_.Choose(0);  // Ch1
-  user_.At<vyr::Equation>([](vyr::Equation* e) { Key(e, 18); });  // Constant
-  user_.Choose(0);  // a
-  user_.At<vyr::editors::Ed>([](vyr::editors::Ed* d) {
-    d->GenImp[0]->selectAll();
-    QTest::keyClicks(d->GenImp[0], "2");
-    d->GenImp[1]->selectAll();
-    QTest::keyClicks(d->GenImp[1], "two");
-    QTest::mouseClick(d->OK, Qt::LeftButton);
-  });
-  user_.At<vyr::Equation>([](vyr::Equation* e) {
-    Key(e, 10);  // *
-    Key(e, 17);  // Save
-  });
+  KeyInChTimesConstant();
   user_.Choose(4);  // M4
   user_.At<vyr::Equation>([&](vyr::Equation* e) {
     stack = e->txtEquation[1]->toPlainText().toStdString();
@@ -232,12 +187,7 @@ TEST_F(EditorWindowTest, KeypadBuildsAnEquationThatOkWritesVerifiesAndPrograms) 
   EXPECT_TRUE(listed) << ::testing::PrintToString(Rows(window_->lstPropertities));
 
   // Program puts it into the module.
-  QTest::mouseClick(p_->Label("LabCom"), Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return p_->Text("LabOffLine") == "Configure Mode"; }, 10000));
-  QPushButton* program = window_->cmdGeneral[1];
-  QTest::mouseClick(program, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return program->text() != "Programing.."; }, 60000));
-  EXPECT_EQ(program->text().toStdString(), "Programed") << p_->Status() << ::testing::PrintToString(user_.seen);
+  ASSERT_NO_FATAL_FAILURE(ProgramTheModule());
   const std::string memoryImage = module_->With([](sim::Module& m) { return m.Read(0, 0xFFFF); });
   EXPECT_NE(memoryImage.find("m0a*M4 "), std::string::npos);
 }
@@ -333,6 +283,113 @@ TEST_F(EditorWindowTest, StepModeWalksTheProgramLineByLine) {
   Configure(other);
   EXPECT_EQ(stacks, (std::vector<std::string>{"S(1)=Ch1\n", "S(2)=Con_a\nS(1)=Ch1\n", "S(1)=(Ch1 x Con_a)\n",
                                               "S(1)=(Ch1 x Con_a)\n"}));
+}
+
+// The look-up button beside a Table line opens the lookup-table window;
+// its Ok gives the line the table shown.
+TEST_F(EditorWindowTest, TheLookUpButtonOfATableLineChoosesATable) {
+  auto& db = p_->session.MainDb();
+  db.Execute("INSERT INTO LookHeader (Look, Cde, Description, System, InMin, InMax) "
+             "VALUES (20, 'Tab20', 'test table', False, 0, 100)");
+  for (int e = 0; e <= 100; ++e)
+    db.Execute("INSERT INTO Look (Look, E, [In], Out, Mark) VALUES (20, " + std::to_string(e) + ", " +
+               std::to_string(e) + ", " + std::to_string(2 * e) + ", False)");
+  db.Execute("UPDATE Module SET txtValue = 'm0@0M4 ' WHERE Module = 13 AND Key = 'EquForm'");
+  vyr::VYR* other = p_->Main().findChild<vyr::ModuleWindows*>()->Open(13);
+  ASSERT_NE(other, nullptr);
+  std::string chosen, tip;
+  bool red = true;
+  user_.At<vyr::Equation>([](vyr::Equation* e) {
+    ClickRow(e->cmdsList, 1);  // Table 0
+    ASSERT_TRUE(e->cmdLookUp->isVisible());
+    QTest::mouseClick(e->cmdLookUp, Qt::LeftButton);
+  });
+  user_.At<vyr::editors::Look>([](vyr::editors::Look* l) {
+    EXPECT_EQ(l->txtFields[0]->text().toStdString(), "Tab20");
+    QTest::mouseClick(l->cmdClose[0], Qt::LeftButton);  // Ok
+  });
+  user_.At<vyr::Equation>([&](vyr::Equation* e) {
+    chosen = e->txtEdit->text().toStdString();
+    tip = e->txtEdit->toolTip().toStdString();
+    red = e->labEdit->palette().color(QPalette::Active, QPalette::WindowText) == QColor(255, 0, 0);
+    QTest::mouseClick(e->cmdCancel, Qt::LeftButton);
+  });
+  user_.Box("Close And Loose Changes", "OK");
+  Configure(other);
+  EXPECT_EQ(chosen, "Tab20");
+  EXPECT_EQ(tip, "test table");
+  EXPECT_FALSE(red);
+}
+
+// The Merin editor in MerinDebug: built by keypad clicks, stepped through,
+// saved by OK (no question), programmed into a simulated Merin module and
+// read back equal. With VYR_EQUATION_SHOT set the window is kept as a PNG.
+class MerinEditorWindowTest : public EditorWindowTest {
+ protected:
+  MerinEditorWindowTest() : EditorWindowTest(DeviceModel::Merin) {}
+};
+
+TEST_F(MerinEditorWindowTest, KeypadEquationIsSimulatedSavedProgrammedAndReadBack) {
+  // The read-back record comes after the two defined here.
+  p_->session.MainDb().Execute("UPDATE LastNo SET LastNo = 13 WHERE type = 'Module'");
+  const QString shots = qEnvironmentVariable("VYR_EQUATION_SHOT");
+  std::string stack, memory;
+  std::vector<std::string> steps;
+  user_.At<vyr::Equation>([](vyr::Equation* e) {
+    EXPECT_EQ(e->cmdCommands[23], nullptr) << "23 keys";
+    EXPECT_EQ(e->FrmStepVar, nullptr);
+    EXPECT_EQ(e->cmdCopyPaste, nullptr);
+    ExpectKeyCaptionsFit(e);
+  });
+  KeyInChTimesConstant();
+  user_.Choose(0);  // Mem4
+  user_.At<vyr::Equation>([&](vyr::Equation* e) {
+    stack = e->txtEquation[1]->toPlainText().toStdString();
+    memory = e->txtEquation[2]->toPlainText().toStdString();
+    ClickRow(e->cmdsList, 3);
+    if (!shots.isEmpty()) {
+      EXPECT_TRUE(e->grab().save(shots + "/merin-equation-edit.png"));
+    }
+    // Step through it: the keypad is off, Auto Evaluate stays on.
+    QTest::mouseClick(e->optMode[1], Qt::LeftButton);
+    EXPECT_FALSE(e->cmdCommands[0]->isEnabled());
+    EXPECT_FALSE(e->Frame1[1]->isEnabled());
+    EXPECT_TRUE(e->chkEauto->isEnabled());
+    for (int i = 0; i < 3; ++i) {
+      QTest::mouseClick(e->cmdStep[0], Qt::LeftButton);
+      steps.push_back(e->txtEquation[1]->toPlainText().toStdString());
+    }
+    if (!shots.isEmpty()) {
+      EXPECT_TRUE(e->grab().save(shots + "/merin-equation-step.png"));
+    }
+    QTest::mouseClick(e->optMode[0], Qt::LeftButton);
+    EXPECT_TRUE(e->cmdCommands[0]->isEnabled());
+    QTest::mouseClick(e->chkEval[1], Qt::LeftButton);  // evaluate on every measurement
+    QTest::mouseClick(e->OK, Qt::LeftButton);
+  });
+  Configure(window_);
+  EXPECT_EQ(stack, "S(1)=(Ch1 x Con_a)\n");
+  EXPECT_NE(memory.find("M(4)=(Ch1 x Con_a)"), std::string::npos) << memory;
+  EXPECT_EQ(steps, (std::vector<std::string>{"S(2)=Con_a\nS(1)=Ch1\n", "S(1)=(Ch1 x Con_a)\n",
+                                             "S(1)=(Ch1 x Con_a)\n"}));
+  EXPECT_EQ(user_.choosers[0].substr(0, 16), "Read Ch1        ");
+
+  auto settings = p_->Settings(12);
+  EXPECT_EQ(settings["EquForm"], "m0a*M4");
+  EXPECT_EQ(settings["EconA"], "2");
+  EXPECT_EQ(settings["ElabA"], "two");
+  EXPECT_EQ(settings["EOnMeas"], "Y");
+
+  // Program puts it into the module; a read-back gives it back.
+  ASSERT_NO_FATAL_FAILURE(ProgramTheModule());
+  // The read-back record's Verify is walked by the user (what it says of
+  // the relay's trips is not the equation's business).
+  vyr::test::WizardUser walker;
+  const auto readBack = vyr::test::ReadProgramFromVyr(*p_);
+  ASSERT_EQ(p_->LastModule(), 14);
+  EXPECT_EQ(readBack.count("EquForm") ? readBack.at("EquForm") : "<missing>", "m0a*M4");
+  ASSERT_EQ(readBack.count("EconA"), 1u);
+  EXPECT_EQ(vb::Val(readBack.at("EconA")), 2.0) << readBack.at("EconA");
 }
 
 }  // namespace
