@@ -383,7 +383,9 @@ TEST_P(TheJourney, NewModuleWizardProgramReadBackExportAndImport) {
   // The equation editor on the wizard's record, Program, and a read-back
   // that holds the equation.
   const std::string equation = EditEquation(p, window, id);
-  if (device == DeviceModel::Taldo) EXPECT_EQ(equation, "m0M4");
+  if (device == DeviceModel::Taldo) {
+    EXPECT_EQ(equation, "m0M4");
+  }
   p.Main().Mdi()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
   EXPECT_EQ(ProgramByButton(window), "Programed") << p.Status() << ::testing::PrintToString(boxes.shown);
   const std::map<std::string, std::string> withEquation = vyr::test::ReadProgramFromVyr(p);

@@ -203,9 +203,10 @@ TEST_P(MenuWalk, EveryItemIsEnabledAsGivenAndOpensItsWindow) {
       if (static_cast<int>(shell.urls.size()) > urlsBefore) led.push_back("document " + shell.urls.back().fileName().toStdString());
       const bool arrangement = m->text() == QStringLiteral("&Window");
       EXPECT_TRUE(!led.empty() || arrangement) << where << " led to nothing";
-      if (auto to = kLeadsTo.find(item->text().toStdString()); to != kLeadsTo.end())
+      if (auto to = kLeadsTo.find(item->text().toStdString()); to != kLeadsTo.end()) {
         EXPECT_TRUE(std::any_of(led.begin(), led.end(), [&](const std::string& l) { return l.find(to->second) == 0; }))
             << where << " led to " << ::testing::PrintToString(led);
+      }
     }
   }
   QDesktopServices::unsetUrlHandler(QStringLiteral("file"));

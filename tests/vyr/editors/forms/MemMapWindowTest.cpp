@@ -36,7 +36,8 @@ class MemMapWindow : public MemMapTest {
                             *prompter_,
                             std::shared_ptr<vyr::UserNotifier>(&ui_, [](vyr::UserNotifier*) {}),
                             [this](int16_t percent) { progress_.push_back(percent); },
-                            [this](int16_t pointer) { pointer_ = pointer; }};
+                            [this](int16_t pointer) { pointer_ = pointer; },
+                            {}};
     window_ = std::make_unique<MemMap>(std::move(services));
     window_->show();
     return *window_;

@@ -435,7 +435,9 @@ TEST_P(Walk, TheVerifyOfASmallDefinitionKeepsItsOutputSource) {
     const SettingsRows after = world.RowsOf("7");
     EXPECT_EQ(after.at("O1Source"), c.source);
     EXPECT_EQ(after.at("A1Type"), c.rows.at("A1Type"));
-    if (c.stopsAt.empty()) EXPECT_EQ(after.at("CoType"), "VyrIdent");
+    if (c.stopsAt.empty()) {
+      EXPECT_EQ(after.at("CoType"), "VyrIdent");
+    }
   }
 }
 
