@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
@@ -32,6 +33,7 @@ class User {
     timer_.setInterval(10);
     QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
     timer_.start();
+    idle_.start();
   }
   template <class W>
   void At(std::function<void(W*)> act) {
@@ -66,11 +68,30 @@ class User {
  private:
   void Poll() {
     QWidget* w = QApplication::activeModalWidget();
-    if (!w || !w->isVisible() || w == last_) return;
+    if (!w || !w->isVisible()) return;
+    if (w != top_) {
+      top_ = w;
+      idle_.restart();
+    }
+    // A modal window that stays on top unserved for long would hold the test
+    // until its time-out: fail and close it instead.
+    if (!steps_.empty() && !steps_.front().is(w) && idle_.elapsed() > 20000) {
+      ADD_FAILURE() << "stuck at " << w->metaObject()->className() << " with " << steps_.size() << " steps left";
+      steps_.clear();
+      idle_.restart();
+      QTimer::singleShot(0, [target = QPointer<QWidget>(w)] {
+        if (target) target->close();
+      });
+      return;
+    }
+    // The step's own window first: one seen before its step came to the
+    // front (a busy machine shows the editor again before the next dialog)
+    // still serves that step.
     if (!steps_.empty() && steps_.front().is(w)) {
       auto step = steps_.front();
       steps_.pop_front();
       last_ = nullptr;
+      idle_.restart();
       // Out of the timer's own event: an action that opens a modal window
       // must leave the timer free to serve it.
       QPointer<QWidget> target = w;
@@ -79,6 +100,7 @@ class User {
       });
       return;
     }
+    if (w == last_) return;
     // A window no step waits for: noted once, and a box closed by Enter.
     last_ = w;
     seen.push_back(w->metaObject()->className());
@@ -98,6 +120,8 @@ class User {
   std::deque<Step> steps_;
   QWidget* last_ = nullptr;
   QTimer timer_;
+  QElapsedTimer idle_;
+  QPointer<QWidget> top_;
 };
 
 inline void ClickRow(QListWidget* list, int row) {
