@@ -16,11 +16,9 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QRadioButton>
 #include <QTableView>
 #include <QPushButton>
 #include <QTest>
@@ -43,8 +41,8 @@
 #include "tests/vyr/core/forms/frame/ModalCatcher.h"
 #include "tests/vyr/core/forms/menus/MenusFixture.h"
 #include "tests/vyr/editors/forms/FormsDriver.h"
+#include "tests/vyr/equation/window/EditorUser.h"
 #include "tests/vyr/records/catalogue/CatalogueFixture.h"
-#include "vyr/core/forms/SelectOption.h"
 #include "vyr/core/modVyr.h"
 #include "vyr/core/modVyrSql.h"
 #include "taldo/readings/forms/Read.h"
@@ -110,17 +108,7 @@ class ModalUser {
     steps_.emplace_back([](QWidget* w) { return qobject_cast<W*>(w) != nullptr; },
                         [act](QWidget* w) { act(qobject_cast<W*>(w)); });
   }
-  // A chooser's option index, then OK.
-  void Choose(size_t index) {
-    At<vyr::SelectOption>([this, index](vyr::SelectOption* d) {
-      if (index >= d->OneOfTheFollowing.size()) return d->reject();
-      chosen.push_back(d->OneOfTheFollowing[index]->text().toStdString());
-      QTest::mouseClick(d->OneOfTheFollowing[index], Qt::LeftButton);
-      QTest::mouseClick(d->OK, Qt::LeftButton);
-    });
-  }
   bool Done() const { return steps_.empty(); }
-  std::vector<std::string> chosen;
 
  private:
   std::deque<std::pair<std::function<bool(QWidget*)>, std::function<void(QWidget*)>>> steps_;
@@ -137,31 +125,22 @@ std::string ProgramByButton(vyr::VYR* window) {
 }
 
 // The equation editor of the model's program on the record's window: the
-// list's first line selected, Read Ch1, Save into M4, OK (whose box the
-// catcher answers with OK). The stored equation after.
+// list's first line selected, Read Ch1, Save into M4, OK (a box that asks
+// is answered by its default button, OK). The stored equation after.
 std::string EditEquation(vyr::test::ModelProgram& p, vyr::VYR* window, int32_t id) {
-  if (p.session.Profile().device == DeviceModel::Merin) {
-    // The Merin equation editor's step goes here once that editor is built:
-    // Configure on the Equation block, its keys for Read Ch1 and Save M4, OK.
-    return p.Settings(id)["EquForm"];
-  }
-  ModalUser user;
-  user.At<vyr::Equation>([](vyr::Equation* e) {
-    QListWidget* list = e->cmdsList;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
-    QTest::mouseClick(e->cmdCommands[4], Qt::LeftButton);  // Read
-  });
-  user.Choose(0);  // Ch1
-  user.At<vyr::Equation>([](vyr::Equation* e) { QTest::mouseClick(e->cmdCommands[17], Qt::LeftButton); });  // Save
-  user.Choose(4);  // M4
+  equtest::User user;
+  equtest::KeyInReadCh1(user);
+  user.At<vyr::Equation>([](vyr::Equation* e) { equtest::Key(e, 17); });  // Save
+  // Taldo's chooser offers every memory, Merin's those from M4 on.
+  user.Choose(vyr::ByModel<int>(p.session.Profile().device, 4, 0));  // M4
   user.At<vyr::Equation>([](vyr::Equation* e) { QTest::mouseClick(e->OK, Qt::LeftButton); });
   QTest::mouseClick(window->cmdAng[9], Qt::LeftButton);
   QPushButton* configure = window->cmdGeneral[0];
   EXPECT_TRUE(configure->isEnabled()) << configure->toolTip().toStdString();
   QTest::mouseClick(configure, Qt::LeftButton);
   EXPECT_TRUE(QTest::qWaitFor([&] { return user.Done() && !QApplication::activeModalWidget(); }, 30000))
-      << ::testing::PrintToString(user.chosen);
-  EXPECT_EQ(user.chosen.size(), 2u);
+      << ::testing::PrintToString(user.seen);
+  EXPECT_EQ(user.choosers.size(), 2u) << ::testing::PrintToString(user.choosers);
   return p.Settings(id)["EquForm"];
 }
 
@@ -383,9 +362,7 @@ TEST_P(TheJourney, NewModuleWizardProgramReadBackExportAndImport) {
   // The equation editor on the wizard's record, Program, and a read-back
   // that holds the equation.
   const std::string equation = EditEquation(p, window, id);
-  if (device == DeviceModel::Taldo) {
-    EXPECT_EQ(equation, "m0M4");
-  }
+  EXPECT_EQ(equation, "m0M4");
   p.Main().Mdi()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
   EXPECT_EQ(ProgramByButton(window), "Programed") << p.Status() << ::testing::PrintToString(boxes.shown);
   const std::map<std::string, std::string> withEquation = vyr::test::ReadProgramFromVyr(p);

@@ -1,7 +1,7 @@
 #pragma once
-// The user at the equation editor's modal windows, for the window tests of
-// both models: each step waits for the window on top to be of its kind,
-// then acts on it.
+// The user at the equation editor's modal windows, for the window tests and
+// the journey of both models: each step waits for the window on top to be
+// of its kind, then acts on it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -20,6 +20,7 @@
 
 #include "vyr/core/forms/SelectOption.h"
 #include "vyr/core/forms/frmMsg.h"
+#include "vyr/equation/forms/Equation.h"
 
 namespace equtest {
 
@@ -127,6 +128,18 @@ class User {
 inline void ClickRow(QListWidget* list, int row) {
   list->scrollToItem(list->item(row));
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+}
+
+// A click on the editor's keypad key of control index i.
+inline void Key(vyr::Equation* e, int i) { QTest::mouseClick(e->cmdCommands[static_cast<size_t>(i)], Qt::LeftButton); }
+
+// From the list's first line: Read, and Ch1 from its chooser.
+inline void KeyInReadCh1(User& user) {
+  user.At<vyr::Equation>([](vyr::Equation* e) {
+    ClickRow(e->cmdsList, 0);
+    Key(e, 4);  // Read
+  });
+  user.Choose(0);  // Ch1
 }
 
 inline std::vector<std::string> Rows(QListWidget* list) {

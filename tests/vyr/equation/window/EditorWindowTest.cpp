@@ -49,6 +49,7 @@ namespace {
 using vyr::DeviceModel;
 
 using equtest::ClickRow;
+using equtest::Key;
 using equtest::Rows;
 using equtest::User;
 
@@ -105,11 +106,7 @@ class EditorWindowTest : public ::testing::Test {
   // The user's clicks from the first line: Read Ch1, Constant a (2, "two"),
   // Multiply and Save, whose chooser comes next.
   void KeyInChTimesConstant() {
-    user_.At<vyr::Equation>([](vyr::Equation* e) {
-      ClickRow(e->cmdsList, 0);
-      Key(e, 4);  // Read
-    });
-    user_.Choose(0);  // Ch1
+    equtest::KeyInReadCh1(user_);
     user_.At<vyr::Equation>([](vyr::Equation* e) { Key(e, 18); });  // Constant
     user_.Choose(0);  // a
     user_.At<vyr::editors::Ed>([](vyr::editors::Ed* d) {
@@ -141,8 +138,6 @@ class EditorWindowTest : public ::testing::Test {
           << key->text().toStdString();
     }
   }
-  // The editor's keypad key of control index i.
-  static void Key(vyr::Equation* e, int i) { QTest::mouseClick(e->cmdCommands[static_cast<size_t>(i)], Qt::LeftButton); }
 
   DeviceModel device_;
   vyr::test::IsolatedHome home_{vyr::test::IsolatedHome::Data};
