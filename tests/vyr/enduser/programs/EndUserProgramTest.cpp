@@ -8,6 +8,7 @@
 // module, whose memory then holds the image.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -27,11 +28,14 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include "codec/Codec.h"
 #include "merin/forms/MerinProgram.h"
@@ -166,6 +170,39 @@ TEST_P(EndUser, AHandedOverDefinitionIsImportedOnlyAsAHandOverAndNotBehindAFileD
   const int32_t id = p.LastModule();
   EXPECT_TRUE(p.Windows().IsOpen("Module", id));
   EXPECT_GT(p.Settings(id).size(), 20u);
+}
+
+// A FIFO named like a definition is refused at once: an open that waited
+// for a writer would hold the program. A hand-over still busy after ten
+// seconds is taken as that fault, and a writer then frees the reader so
+// that the test ends.
+TEST_P(EndUser, AHandedOverFifoIsRefusedWithoutWaitingForAWriter) {
+  Program p(GetParam());
+  ASSERT_TRUE(p.StartWith());
+  const std::string fifo = (files_.Path() / "plant.vyr").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int32_t before = p.Modules();
+  vyr::test::ModalCatcher boxes;
+  std::atomic<bool> returned{false}, readerWaited{false};
+  std::thread writer([&] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!returned && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (!returned) {
+      readerWaited = true;
+      const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  p.Main().HandOver("Import:" + fifo);
+  returned = true;
+  writer.join();
+  EXPECT_FALSE(readerWaited);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.empty() && !QApplication::activeModalWidget(); }));
+  EXPECT_EQ(p.Modules(), before);
+  ASSERT_FALSE(boxes.shown.empty());
+  EXPECT_NE(boxes.shown[0].find("is not a regular file"), std::string::npos) << boxes.shown[0];
 }
 
 TEST_P(EndUser, FileImportOffersAndTakesNoScriptsAndAHandOverDuringItsDialogIsRefused) {
