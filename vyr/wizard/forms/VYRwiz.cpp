@@ -125,6 +125,14 @@ VYRwiz::VYRwiz(QWidget* owner, WizardPage& page, DiagPictures* pictures)
 
 VYRwiz::~VYRwiz() { disconnect(idle_); }
 
+// What the user does can run the wizard's next page, which replaces (and
+// deletes) this window: only a window still there syncs.
+void VYRwiz::AfterPress(const std::function<void()>& press) {
+  QPointer<VYRwiz> self(this);
+  press();
+  if (self) Sync();
+}
+
 void VYRwiz::Build() {
   const QFont listFont = OldFont("MS Sans Serif", 9.75);
   for (int m = 0; m < kLists; ++m) {
@@ -140,16 +148,14 @@ void VYRwiz::Build() {
     list->installEventFilter(this);
     connect(list, &QListWidget::currentRowChanged, this, [this, m](int row) {
       if (syncing_) return;
-      page_.ListOpt[m].SetListIndex(row);
-      Sync();
+      AfterPress([&] { page_.ListOpt[m].SetListIndex(row); });
     });
     ListOpt[m] = list;
     auto* look = new QPushButton(this);
     look->setObjectName(QString("cmdLookUp(%1)").arg(m));
     PlaceTwips(look, kLookUps[m].left, kLookUps[m].top, kLookUps[m].width, kLookUps[m].height);
     connect(look, &QPushButton::clicked, this, [this, m] {
-      page_.cmdLookUp[m].Press();
-      Sync();
+      AfterPress([&] { page_.cmdLookUp[m].Press(); });
     });
     cmdLookUp[m] = look;
   }
@@ -170,8 +176,7 @@ void VYRwiz::Build() {
     PlaceTwips(text, kTexts[n].left, kTexts[n].top, kTexts[n].width, kTexts[n].height);
     connect(text, &QLineEdit::textEdited, this, [this, n](const QString& t) {
       if (syncing_) return;
-      page_.txtField[n].SetText(platform::ui::FromQt(t));
-      Sync();
+      AfterPress([&] { page_.txtField[n].SetText(platform::ui::FromQt(t)); });
     });
     txtField[n] = text;
   }
@@ -180,8 +185,7 @@ void VYRwiz::Build() {
     b->setObjectName(QString("CmdShift(%1)").arg(d));
     PlaceTwips(b, kShiftsAt[d].left, kShiftsAt[d].top, kShiftsAt[d].width, kShiftsAt[d].height);
     connect(b, &QPushButton::clicked, this, [this, d] {
-      page_.CmdShift[d].Press();
-      Sync();
+      AfterPress([&] { page_.CmdShift[d].Press(); });
     });
     CmdShift[d] = b;
   }
@@ -191,8 +195,7 @@ void VYRwiz::Build() {
     b->setAutoDefault(false);
     PlaceTwips(b, kBackNext[i].left, kBackNext[i].top, kBackNext[i].width, kBackNext[i].height);
     connect(b, &QPushButton::clicked, this, [this, i] {
-      page_.CmdBackNext[i].Press();
-      Sync();
+      AfterPress([&] { page_.CmdBackNext[i].Press(); });
     });
     CmdBackNext[i] = b;
   }
@@ -200,8 +203,7 @@ void VYRwiz::Build() {
   cmdCalToMeasurement->setObjectName("cmdCalToMeasurement");
   PlaceTwips(cmdCalToMeasurement, 3045, 320, 2850, 255);
   connect(cmdCalToMeasurement, &QPushButton::clicked, this, [this] {
-    page_.cmdCalToMeasurement.Press();
-    Sync();
+    AfterPress([&] { page_.cmdCalToMeasurement.Press(); });
   });
   Helper = new QPlainTextEdit(this);
   Helper->setObjectName("Helper");
@@ -346,8 +348,9 @@ void VYRwiz::showEvent(QShowEvent* e) {
   shownOnce_ = true;
   // The automatic start runs once the window is up, inside its modal loop.
   QTimer::singleShot(0, this, [this] {
-    if (onFirstShow) onFirstShow();
-    Sync();
+    AfterPress([this] {
+      if (onFirstShow) onFirstShow();
+    });
   });
 }
 

@@ -60,6 +60,7 @@ class VYRwiz : public QDialog {
 
  private:
   void Build();
+  void AfterPress(const std::function<void()>& press);
   void SyncLayout();
   void SyncList(int m);
   void SyncPicture(QLabel* control, const modWizShared::Picture& picture, std::string& shownKey);
