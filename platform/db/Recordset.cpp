@@ -261,7 +261,8 @@ void Recordset::Load() {
     shape_ = std::move(shape);
   }
   auto store = std::make_shared<RowStore>();
-  int64_t now = c.TotalChanges();
+  store->loadedTotal = c.TotalChanges();
+  store->loadedUnattributed = c.Log()->unattributed;
   while (st.Step()) {
     auto row = std::make_shared<Row>();
     row->id = store->nextId++;
@@ -271,7 +272,7 @@ void Recordset::Load() {
     row->rids.reserve(shape_->bases.size());
     for (const auto& b : shape_->bases)
       row->rids.push_back(st.ColumnIsNull(b.column) ? kNoRid : st.ColumnInt64(b.column));
-    row->fetchedAt = now;
+    row->fetchedAt = kAtLoad;
     row->indexHint = store->order.size();
     store->byId[row->id] = row;
     store->order.push_back(std::move(row));
@@ -371,7 +372,8 @@ Row* Recordset::CurrentRow() const {
 
 const Row& Recordset::Fresh(Row& row) const {
   if (type_ != RecordsetType::Snapshot) {
-    int64_t now = core_->Conn().TotalChanges();
+    const int64_t now = ReadVersion();
+    if (row.fetchedAt == kAtLoad) row.fetchedAt = LoadVersion();
     if (row.fetchedAt != now) {
       Refetch(row);
       row.fetchedAt = now;

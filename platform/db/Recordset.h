@@ -120,6 +120,11 @@ class Recordset {
   void CheckOpen() const;
   Row* CurrentRow() const;  // 3021 without one
   const Row& Fresh(Row& row) const;
+  // Moves with every change to a table the statement reads; rows and maps
+  // read at one version hold until it moves.
+  int64_t ReadVersion() const;
+  // The version of the rows as the last Load read them.
+  int64_t LoadVersion() const;
   bool Refetch(Row& row) const;
   size_t IndexOf(const Row* row) const;
   void DropEdit();

@@ -75,7 +75,7 @@ void Recordset::Update() {
     byBase[shape_->columns[static_cast<size_t>(col)].base].push_back(f);
   }
   auto columnOf = [&](size_t f) { return sqlite::QuoteName(fields_[f].sourceField); };
-  const int64_t changesBefore = c.TotalChanges(), rollbacksBefore = c.Rollbacks();
+  const int64_t changesBefore = ReadVersion(), rollbacksBefore = c.Rollbacks();
 
   if (editMode_ == EditMode::Adding) {
     auto row = std::make_shared<Row>();
@@ -107,7 +107,7 @@ void Recordset::Update() {
     row->values = buffer_;
     // Read back what the file made of it (defaults, joined fields).
     Refetch(*row);
-    row->fetchedAt = c.TotalChanges();
+    row->fetchedAt = ReadVersion();
     row->indexHint = rows_->order.size();
     rows_->byId[row->id] = row;
     rows_->order.push_back(row);
@@ -138,7 +138,7 @@ void Recordset::Update() {
     }
   });
   if (!Refetch(*row)) row->values = buffer_;
-  row->fetchedAt = c.TotalChanges();
+  row->fetchedAt = ReadVersion();
   IndexWritten(row, false, changesBefore, rollbacksBefore, static_cast<int64_t>(byBase.size()));
   lastModified_ = row->id;
   DropEdit();
@@ -164,7 +164,7 @@ void Recordset::Delete() {
   }
   if (chosen < 0) err::Raise(err::ReadOnly, "no table of which this row is alone");
   auto& c = core_->Conn();
-  const int64_t changesBefore = c.TotalChanges(), rollbacksBefore = c.Rollbacks();
+  const int64_t changesBefore = ReadVersion(), rollbacksBefore = c.Rollbacks();
   const auto& b = shape_->bases[static_cast<size_t>(chosen)];
   sqlite::Statement st(c, "DELETE FROM " + Target(b.schema, b.table) + " WHERE rowid = ?1", sqlite::Statement::Use::Reuse);
   st.BindInt64(1, row->rids[static_cast<size_t>(chosen)]);

@@ -3,6 +3,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +14,10 @@
 namespace platform::db {
 
 inline constexpr int64_t kNoRid = std::numeric_limits<int64_t>::min();
+// A row read by the recordset's load, whose version is found when first asked.
+inline constexpr int64_t kAtLoad = std::numeric_limits<int64_t>::min();
+// A version no read set reaches: what was read before changes it cannot place.
+inline constexpr int64_t kStale = -1;
 
 // The key of a row among the rows of its recordset: its base rowids.
 inline std::string RidKey(const std::vector<int64_t>& rids) {
@@ -25,7 +30,7 @@ struct Row {
   int64_t id = 0;
   std::vector<vb::Value> values;  // one per field
   std::vector<int64_t> rids;      // one per base table
-  int64_t fetchedAt = 0;          // the file's change count when read
+  int64_t fetchedAt = 0;          // the read version when read (kAtLoad: at the load)
   bool deleted = false;
   size_t indexHint = 0;
 };
@@ -55,6 +60,10 @@ struct RowStore {
   std::map<int, std::unique_ptr<RowIndex>> indexes;
   int64_t indexedChanges = -1;
   int64_t indexedRollbacks = -1;
+  // The connection's counts when the rows were loaded, and the read version
+  // they stand for once asked (kAtLoad until then).
+  int64_t loadedTotal = 0, loadedUnattributed = 0;
+  int64_t loadVersion = kAtLoad;
 };
 
 struct Recordset::Shape {
@@ -74,6 +83,7 @@ struct Recordset::Shape {
   std::vector<int> fieldColumn;  // field -> SQL column
   std::string singleTable;       // the one table of the FROM clause, for criteria that qualify
   std::map<std::string, std::unique_ptr<sqlite::Statement>> refetch;  // by known-rid mask
+  std::optional<sqlite::ReadSet> reads;  // found when first asked
 };
 
 

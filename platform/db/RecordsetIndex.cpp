@@ -115,9 +115,9 @@ RowIndex* Recordset::IndexOfField(int field) const {
   auto& c = core_->Conn();
   RowStore& store = *rows_;
   if (shape_->bases.empty()) return IndexOfHeldValues(field);
-  if (store.indexedChanges != c.TotalChanges() || store.indexedRollbacks != c.Rollbacks()) {
+  if (store.indexedChanges != ReadVersion() || store.indexedRollbacks != c.Rollbacks()) {
     store.indexes.clear();
-    store.indexedChanges = c.TotalChanges();
+    store.indexedChanges = ReadVersion();
     store.indexedRollbacks = c.Rollbacks();
   }
   auto found = store.indexes.find(field);
@@ -237,7 +237,7 @@ void Recordset::IndexWritten(Row* row, bool removed, int64_t changesBefore, int6
   auto& c = core_->Conn();
   // Only a write that changed what it wrote and nothing else keeps the maps.
   const bool current = store.indexedChanges == changesBefore && store.indexedRollbacks == rollbacksBefore &&
-                       c.Rollbacks() == rollbacksBefore && c.TotalChanges() == changesBefore + statements;
+                       c.Rollbacks() == rollbacksBefore && ReadVersion() == changesBefore + statements;
   if (!current) {
     store.indexes.clear();
     return;
@@ -249,7 +249,23 @@ void Recordset::IndexWritten(Row* row, bool removed, int64_t changesBefore, int6
     const vb::Value& v = row->values[static_cast<size_t>(field)];
     if (v.IsString()) index->Add(row, Fold(index->collation, v.ToString()));
   }
-  store.indexedChanges = c.TotalChanges();
+  store.indexedChanges = ReadVersion();
+}
+
+int64_t Recordset::ReadVersion() const {
+  if (!shape_->reads) shape_->reads = core_->Conn().ReadsOf(sql_);
+  return shape_->reads->Version();
+}
+
+int64_t Recordset::LoadVersion() const {
+  RowStore& store = *rows_;
+  if (store.loadVersion == kAtLoad) {
+    const auto& c = core_->Conn();
+    // Changes made between the load and now may have touched these rows.
+    const bool untouched = c.TotalChanges() == store.loadedTotal && c.Log()->unattributed == store.loadedUnattributed;
+    store.loadVersion = untouched ? ReadVersion() : kStale;
+  }
+  return store.loadVersion;
 }
 
 }  // namespace platform::db

@@ -1,5 +1,6 @@
 #include "platform/db/Sqlite.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/db/Errors.h"
@@ -29,7 +30,48 @@ std::string FilesOf(sqlite3* db, int primary) {
 
 thread_local std::string interruptReason;
 
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+bool ContainsNoCase(const char* text, const char* part) {
+  return text && Lower(text).find(part) != std::string::npos;
+}
+
+void CountChange(void* log, int, const char* schema, const char* table, sqlite3_int64) {
+  auto* changes = static_cast<ChangeLog*>(log);
+  ++changes->hooked;
+  ++*const_cast<int64_t*>(changes->CounterOf(schema ? schema : "", table ? table : ""));
+}
+
+// Moves `unattributed` when a statement or script changed rows the hook
+// did not see, or failed (which may have rolled back what it saw).
+class UnseenChanges {
+ public:
+  UnseenChanges(sqlite3* db, ChangeLog* log)
+      : db_(db), log_(log), total_(sqlite3_total_changes64(db)), hooked_(log ? log->hooked : 0) {}
+  void Done(bool ok) const {
+    if (!log_) return;
+    if (!ok || sqlite3_total_changes64(db_) - total_ > log_->hooked - hooked_) ++log_->unattributed;
+  }
+
+ private:
+  sqlite3* db_;
+  ChangeLog* log_;
+  int64_t total_, hooked_;
+};
+
 }  // namespace
+
+const int64_t* ChangeLog::CounterOf(std::string_view schema, std::string_view table) {
+  std::string key = Lower(schema);
+  key += '.';
+  key += Lower(table);
+  return &byTable.try_emplace(std::move(key), 0).first->second;
+}
 
 void SetInterruptReason(std::string reason) { interruptReason = std::move(reason); }
 
@@ -106,7 +148,7 @@ void StatementCache::Clear() {
 }
 
 Connection::Connection(const std::string& path, bool create)
-    : path_(path), cache_(std::make_shared<StatementCache>(256)) {
+    : path_(path), cache_(std::make_shared<StatementCache>(256)), changes_(std::make_shared<ChangeLog>()) {
   // A connection serves the thread that opened it, so it needs no lock of its own.
   int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
   int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
@@ -130,20 +172,63 @@ Connection::Connection(const std::string& path, bool create)
     db_ = nullptr;
     err::Raise(err::UnrecognizedFormat, msg + ": " + path);
   }
+  sqlite3_update_hook(db_, CountChange, changes_.get());
 }
 
 Connection::~Connection() {
   cache_->Clear();
   cache_.reset();  // statements still out are finalized by their owners
-  if (db_) sqlite3_close_v2(db_);
+  if (db_) {
+    sqlite3_update_hook(db_, nullptr, nullptr);
+    sqlite3_close_v2(db_);
+  }
 }
 
 void Connection::Exec(const std::string& sql) {
-  if (sql.find("ROLLBACK") != std::string::npos) ++rollbacks_;
+  const bool rollback = sql.find("ROLLBACK") != std::string::npos;
+  if (rollback) ++rollbacks_;
+  const UnseenChanges unseen(db_, changes_.get());
   char* errmsg = nullptr;
   int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &errmsg);
   sqlite3_free(errmsg);
+  unseen.Done(rc == SQLITE_OK && !rollback);
   if (rc != SQLITE_OK) Fail(db_, sqlite3_extended_errcode(db_));
+}
+
+ReadSet Connection::ReadsOf(const std::string& sql) const {
+  std::vector<const int64_t*> counters;
+  bool all = false;
+  // A statement whose plan cannot be read depends on every table.
+  try {
+    Statement plan(*this, "EXPLAIN " + sql);
+    std::vector<std::pair<int64_t, int64_t>> opened;  // (schema number, root page)
+    while (plan.Step()) {
+      const std::string op = plan.ColumnText(1);
+      if (op == "OpenRead" || op == "OpenWrite" || op == "ReopenIdx") opened.emplace_back(plan.ColumnInt64(4), plan.ColumnInt64(3));
+      else if (op == "VOpen") all = true;
+    }
+    for (const auto& [schemaNo, root] : opened) {
+      const char* schema = sqlite3_db_name(db_, static_cast<int>(schemaNo));
+      if (!schema || root <= 1) {
+        all = true;
+        break;
+      }
+      Statement name(*this, "SELECT tbl_name FROM " + QuoteName(schema) + ".sqlite_master WHERE rootpage = ?1",
+                     Statement::Use::Reuse);
+      name.BindInt64(1, root);
+      if (!name.Step()) {
+        all = true;
+        break;
+      }
+      counters.push_back(changes_->CounterOf(schema, name.ColumnText(0)));
+    }
+  } catch (const std::runtime_error&) {
+    all = true;
+  }
+  if (all) counters.assign(1, &changes_->hooked);
+  std::sort(counters.begin(), counters.end());
+  counters.erase(std::unique(counters.begin(), counters.end()), counters.end());
+  return ReadSet(changes_, std::move(counters));
 }
 
 Statement::Statement(const Connection& c, const std::string& sql, Use use) : db_(c.Handle()) {
@@ -151,15 +236,25 @@ Statement::Statement(const Connection& c, const std::string& sql, Use use) : db_
     sql_ = sql;
     cache_ = c.Cache();
     st_ = c.Cache()->Take(sql);
-    if (st_) return;
   }
-  int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
-                              use == Use::Reuse ? SQLITE_PREPARE_PERSISTENT : 0, &st_, nullptr);
-  if (rc != SQLITE_OK) Fail(db_, sqlite3_extended_errcode(db_));
-  if (!st_) err::Raise(err::SyntaxError, "empty statement");
+  if (!st_) {
+    int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
+                                use == Use::Reuse ? SQLITE_PREPARE_PERSISTENT : 0, &st_, nullptr);
+    if (rc != SQLITE_OK) Fail(db_, sqlite3_extended_errcode(db_));
+    if (!st_) err::Raise(err::SyntaxError, "empty statement");
+  }
+  Watch(c);
 }
 
-Statement::Statement(const Connection& c, sqlite3_stmt* prepared) : db_(c.Handle()), st_(prepared) {}
+Statement::Statement(const Connection& c, sqlite3_stmt* prepared) : db_(c.Handle()), st_(prepared) { Watch(c); }
+
+void Statement::Watch(const Connection& c) {
+  changes_ = c.Log();
+  // A rollback takes back changes the hook saw, as a write it did not.
+  const bool readOnly = sqlite3_stmt_readonly(st_);
+  rollsBack_ = readOnly && ContainsNoCase(sqlite3_sql(st_), "rollback");
+  writes_ = !readOnly || rollsBack_;
+}
 
 Statement::~Statement() {
   if (auto cache = cache_.lock()) cache->Give(sql_, st_);
@@ -190,9 +285,14 @@ void Statement::Bind(int index, const vb::Value& v) {
 }
 
 bool Statement::Step() {
+  const UnseenChanges unseen(db_, writes_ ? changes_.get() : nullptr);
   int rc = sqlite3_step(st_);
-  if (rc == SQLITE_ROW) return true;
-  if (rc == SQLITE_DONE) return false;
+  if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+    unseen.Done(!rollsBack_);
+    return rc == SQLITE_ROW;
+  }
+  // A failure may have rolled back what the hook saw, whatever the statement.
+  if (changes_) ++changes_->unattributed;
   int ext = sqlite3_extended_errcode(db_);
   sqlite3_reset(st_);
   Fail(db_, ext);

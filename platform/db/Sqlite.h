@@ -6,9 +6,10 @@
 #include <cstdint>
 #include <list>
 #include <memory>
-#include <unordered_map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/vb/Value.h"
 
@@ -38,6 +39,38 @@ class StatementCache {
   std::unordered_map<std::string, std::list<Entry>::iterator> byText_;
 };
 
+// Row changes a connection made, counted by table as SQLite makes them (its
+// update hook), so that rows read from some tables stay good while others
+// are written. What the hook cannot pin on a table (a DELETE without WHERE
+// empties a table without visiting its rows, rows of WITHOUT ROWID tables,
+// a rollback, a failed statement) moves `unattributed`, which stands for a
+// change to every table.
+struct ChangeLog {
+  // Counters by "schema.table" in lower case; a node's address stays.
+  std::unordered_map<std::string, int64_t> byTable;
+  int64_t hooked = 0;        // every change the hook saw
+  int64_t unattributed = 0;  // every change it could not pin on a table
+  const int64_t* CounterOf(std::string_view schema, std::string_view table);
+};
+
+// What the rows of a statement depend on: the counters of the tables it
+// reads. Its version moves with every change to one of them.
+class ReadSet {
+ public:
+  ReadSet() = default;
+  ReadSet(std::shared_ptr<ChangeLog> log, std::vector<const int64_t*> counters)
+      : log_(std::move(log)), counters_(std::move(counters)) {}
+  int64_t Version() const {
+    int64_t v = log_->unattributed;
+    for (const int64_t* c : counters_) v += *c;
+    return v;
+  }
+
+ private:
+  std::shared_ptr<ChangeLog> log_;
+  std::vector<const int64_t*> counters_;
+};
+
 // What stopped the statement that this thread's next SQLITE_INTERRUPT
 // failure reports (a step limit); that failure takes it as its text.
 void SetInterruptReason(std::string reason);
@@ -63,6 +96,10 @@ class Connection {
   // count looks at this one too.
   int64_t Rollbacks() const { return rollbacks_; }
   std::string ErrorMessage() const { return sqlite3_errmsg(db_); }
+  // The tables `sql` reads (every b-tree its program opens, views and
+  // sub-queries included); all of them where one cannot be named.
+  ReadSet ReadsOf(const std::string& sql) const;
+  const std::shared_ptr<ChangeLog>& Log() const { return changes_; }
   // Statements of this connection kept for reuse; they go before the
   // connection closes.
   const std::shared_ptr<StatementCache>& Cache() const { return cache_; }
@@ -71,6 +108,7 @@ class Connection {
   sqlite3* db_ = nullptr;
   std::string path_;
   std::shared_ptr<StatementCache> cache_;
+  std::shared_ptr<ChangeLog> changes_;
   int64_t rollbacks_ = 0;
 };
 
@@ -110,6 +148,10 @@ class Statement {
   sqlite3_stmt* st_ = nullptr;
   std::string sql_;
   std::weak_ptr<StatementCache> cache_;
+  std::shared_ptr<ChangeLog> changes_;
+  bool writes_ = false;  // may change rows (or take changes back)
+  bool rollsBack_ = false;
+  void Watch(const Connection& c);
 };
 
 // Raises the engine failure of `code` as a vb::RuntimeError with the
