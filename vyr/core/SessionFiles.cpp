@@ -102,6 +102,17 @@ bool CopyIfMissing(const fs::path& from, const fs::path& to) {
   return copied;
 }
 
+bool TakesNewFiles(const fs::path& folder) {
+  // Asked of the act itself: access() answers for the real ids and, for
+  // root, for rights it may hold without using them.
+  std::string pattern = (folder / ".VyrProbe.XXXXXX").string();
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) return !(errno == EACCES || errno == EPERM || errno == EROFS);
+  ::close(fd);
+  ::unlink(pattern.c_str());
+  return true;
+}
+
 void RemoveDatabase(const fs::path& file) {
   for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
     fs::path p = file.string() + suffix;

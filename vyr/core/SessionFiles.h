@@ -22,6 +22,11 @@ fs::path ProgramFolder();
 // Returns true when it copied.
 bool CopyIfMissing(const fs::path& from, const fs::path& to);
 
+// Whether folder takes a new file, found by making one (and removing it):
+// false when the making is refused (mode, immutable flag, read-only mount),
+// whoever runs the program. Other failures are left to the real work.
+bool TakesNewFiles(const fs::path& folder);
+
 // Removes a database file with its journal files; a missing file is no error.
 void RemoveDatabase(const fs::path& file);
 

@@ -1,9 +1,5 @@
 // Start-up and shut-down of a program: the order of the steps, the splash
 // window's progress texts, and the compaction of the databases.
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "codec/Codec.h"
 #include "platform/db/Database.h"
 #include "platform/vb/RuntimeError.h"
@@ -52,7 +48,7 @@ namespace {
 void CompactThroughCopy(const fs::path& db, const fs::path& tmp, StartupUi& ui, bool events) {
   // A folder that takes no new file cannot hold the copy: say so, not that
   // the copy was not found.
-  if (::access(tmp.parent_path().c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+  if (!sessionfiles::TakesNewFiles(tmp.parent_path()))
     vb::Raise(vb::err::PermissionDenied, "The data folder " + tmp.parent_path().string() +
                                              " is read-only: " + db.filename().string() + " was not compacted.");
   sessionfiles::RemoveDatabase(tmp);

@@ -6,6 +6,7 @@
 #include "vyr/core/DataTypeSize.h"
 #include "vyr/core/modVyr.h"
 #include "vyr/debug/ScriptView.h"
+#include "vyr/debug/values/RawValue.h"
 #include "vyr/store/ScriptRows.h"
 
 namespace vyr::modVyrScript {
@@ -83,7 +84,7 @@ std::string CodedNumber(vb::Byte dt, double number) {
     case 2: case 12: return codec::IntString(vb::CInt(vb::Value(number)));
     case 3: return codec::LongString(vb::CLng(vb::Value(number)));
     // No range check: beyond the single's range is an infinity.
-    case 4: return codec::FloatString(static_cast<float>(number));
+    case 4: return codec::FloatString(debug::values::ToSingle(number));
     default: return codec::CharString(vb::CByte(vb::Value(number)));
   }
 }

@@ -24,16 +24,6 @@ int HexDigit(char c) {
   return -1;
 }
 
-// Beyond the single's range (past where rounding would still give its
-// largest value) a number is the infinity of its sign.
-float ToSingle(double x) {
-  constexpr double kRoundsToInfinity = 3.4028235677973366e38;
-  if (std::isnan(x)) return std::numeric_limits<float>::quiet_NaN();
-  if (x >= kRoundsToInfinity) return std::numeric_limits<float>::infinity();
-  if (x <= -kRoundsToInfinity) return -std::numeric_limits<float>::infinity();
-  return static_cast<float>(x);
-}
-
 // A 16-bit field: up to FFFF its two's complement, above that the 32-bit
 // one; either way it must fit an Integer.
 int16_t ReadHexInteger(const std::string& text) {
@@ -44,6 +34,14 @@ int16_t ReadHexInteger(const std::string& text) {
 }
 
 }  // namespace
+
+float ToSingle(double x) {
+  constexpr double kRoundsToInfinity = 3.4028235677973366e38;
+  if (std::isnan(x)) return std::numeric_limits<float>::quiet_NaN();
+  if (x >= kRoundsToInfinity) return std::numeric_limits<float>::infinity();
+  if (x <= -kRoundsToInfinity) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(x);
+}
 
 uint32_t ReadHex(const std::string& text) {
   uint64_t v = 0;

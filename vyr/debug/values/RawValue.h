@@ -30,6 +30,11 @@ RawEntryForm RawEntryFormOf(RawEntry option);
 // failure set when they do not convert (the failure box's text).
 std::optional<std::string> RawEntryValue(RawEntry option, const std::vector<std::string>& texts, std::string& failure);
 
+// A typed number as a single, without the old runtime's overflow: beyond
+// the single's range (past where rounding would still give its largest
+// value) the infinity of its sign.
+float ToSingle(double x);
+
 // Hexadecimal text (blanks trimmed, either case, reading up to the first
 // character that is no digit; none reads as 0) as a 32-bit pattern; above
 // FFFFFFFF is an overflow (RuntimeError).

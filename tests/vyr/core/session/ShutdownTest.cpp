@@ -1,13 +1,24 @@
 // Shut-down: both databases compacted through their temporary copies, the
 // models' failure handling, and a process killed anywhere in it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <fstream>
+#include <iostream>
 #include <random>
+#include <set>
+#include <sstream>
 #include <thread>
 #include <tuple>
 
@@ -136,6 +147,164 @@ TEST_P(CoreShutdownTest, CompactionKeepsEachFilesMode) {
   EXPECT_EQ(st.st_mode & 07777, 0600u);
   ASSERT_EQ(::stat(front.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0444u);
+}
+
+// The ways a folder is made to take no new file that the current user
+// cannot get around: its mode for a plain user; for root the immutable
+// flag, or the mode while this thread does without the override of it
+// (which root still holds, so that access() says the folder is writable).
+enum class Unwritable { Mode, Immutable, ModeWithoutOverride };
+
+std::string WayName(Unwritable way) {
+  switch (way) {
+    case Unwritable::Mode: return "mode 0555";
+    case Unwritable::Immutable: return "immutable flag";
+    case Unwritable::ModeWithoutOverride: return "mode 0555, override dropped";
+  }
+  return "";
+}
+
+// Makes a folder unwritable one way and undoes it on destruction, however
+// the test ends (an immutable folder could not be removed).
+class UnwritableFolder {
+ public:
+  UnwritableFolder(const fs::path& folder, Unwritable way) : folder_(folder) {
+    if (way == Unwritable::Immutable) {
+      if (!SetImmutable(true)) return;
+      immutable_ = true;
+    } else {
+      if ((way == Unwritable::ModeWithoutOverride) != (::geteuid() == 0)) {
+        why_ = way == Unwritable::Mode ? "root passes a folder's mode" : "only root holds the override";
+        return;
+      }
+      struct stat st {};
+      if (::stat(folder_.c_str(), &st) != 0 || ::chmod(folder_.c_str(), 0555) != 0) {
+        Failed("chmod");
+        return;
+      }
+      mode_ = st.st_mode & 07777;
+      moded_ = true;
+      if (way == Unwritable::ModeWithoutOverride && !DropOverride()) return;
+    }
+    // It holds only if making a file there is refused.
+    const fs::path probe = folder_ / "probe";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::close(fd);
+      ::unlink(probe.c_str());
+      why_ = "a file could still be made";
+      return;
+    }
+    holds_ = true;
+  }
+  ~UnwritableFolder() {
+    if (dropped_) ::syscall(SYS_capset, &capHeader_, caps_);
+    if (moded_) ::chmod(folder_.c_str(), mode_);
+    if (immutable_) SetImmutable(false);
+  }
+  UnwritableFolder(const UnwritableFolder&) = delete;
+  UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+  bool Holds() const { return holds_; }
+  const std::string& WhyNot() const { return why_; }
+
+ private:
+  bool Failed(const char* what) {
+    why_ = std::string(what) + ": " + std::strerror(errno);
+    return false;
+  }
+  bool SetImmutable(bool on) {
+    const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Failed("open");
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+      flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+      ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    if (!ok) Failed("FS_IOC_SETFLAGS");
+    ::close(fd);
+    return ok;
+  }
+  // Capabilities belong to the thread: only this one does without it.
+  bool DropOverride() {
+    capHeader_ = {_LINUX_CAPABILITY_VERSION_3, 0};
+    if (::syscall(SYS_capget, &capHeader_, caps_) != 0) return Failed("capget");
+    if (!(caps_[0].effective & (1u << CAP_DAC_OVERRIDE))) {
+      why_ = "root runs without the override already";
+      return false;
+    }
+    __user_cap_data_struct without[2] = {caps_[0], caps_[1]};
+    without[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+    if (::syscall(SYS_capset, &capHeader_, without) != 0) return Failed("capset");
+    dropped_ = true;
+    return true;
+  }
+
+  fs::path folder_;
+  bool holds_ = false, immutable_ = false, moded_ = false, dropped_ = false;
+  mode_t mode_ = 0;
+  std::string why_;
+  __user_cap_header_struct capHeader_{};
+  __user_cap_data_struct caps_[2]{};
+};
+
+std::string Bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+std::set<std::string> Names(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+  return names;
+}
+
+// A data folder that takes no new file at exit: Taldo says the folder is
+// read-only (not that the copy was not found), Merin goes on without a
+// word; neither database nor the folder changes.
+TEST_P(CoreShutdownTest, ReadOnlyDataFolderIsSaidAndLeavesTheDatabasesAsTheyWere) {
+  Model m = Profile();
+  MakeShipped(Shipped(), m);
+  AddFiller(Shipped(), m);
+  std::vector<std::string> skipped;
+  for (Unwritable way : {Unwritable::Mode, Unwritable::Immutable, Unwritable::ModeWithoutOverride}) {
+    SCOPED_TRACE(WayName(way));
+    Session s(m, Shipped());
+    OpenWithFreePages(s);
+    s.Close();
+    const fs::path folder = s.DataFolder(), data = s.DataDbPath(), front = s.MainDbPath();
+    const std::string dataBefore = Bytes(data), frontBefore = Bytes(front);
+    const std::set<std::string> namesBefore = Names(folder);
+    RecordingUi ui;
+    {
+      UnwritableFolder unwritable(folder, way);
+      if (!unwritable.Holds()) {
+        // The session's end gives the folder back, its free pages kept for the next way.
+        skipped.push_back(WayName(way) + " (" + unwritable.WhyNot() + ")");
+        continue;
+      }
+      vyr::CloseDown(s, ui);
+    }
+    if (m.shutdownIgnoresFailures) {
+      EXPECT_TRUE(ui.fatal.empty()) << ui.fatal[0].Description();
+      EXPECT_EQ(ui.calls.back(), "HideSplash");
+    } else {
+      ASSERT_EQ(ui.fatal.size(), 1u);
+      EXPECT_EQ(ui.fatal[0].Number(), vb::err::PermissionDenied);
+      EXPECT_EQ(ui.fatal[0].Description(), "The data folder " + folder.string() + " is read-only: " +
+                                                data.filename().string() + " was not compacted.");
+    }
+    EXPECT_EQ(Names(folder), namesBefore);
+    EXPECT_TRUE(Bytes(data) == dataBefore) << data;
+    EXPECT_TRUE(Bytes(front) == frontBefore) << front;
+    EXPECT_EQ(RawScalar(data, "PRAGMA integrity_check"), "ok");
+    EXPECT_GT(FreePages(data), 0);
+    EXPECT_GT(FreePages(front), 0);
+  }
+  if (skipped.size() == 3) GTEST_SKIP() << "no way to make a folder unwritable here";
+  for (const std::string& way : skipped) std::cout << "not run here: " << way << "\n";
 }
 
 TEST_P(CoreShutdownTest, MissingDataDatabaseStopsTheCompaction) {
