@@ -49,6 +49,7 @@ struct Committed {
   std::map<int32_t, std::string> lastEquation;
   int32_t memmapRows = -1;
   std::map<int32_t, int32_t> logs;  // readings log -> rows at least
+  std::set<int32_t> fresh;          // module records made by New
   int closed = 0;
   int lines = 0;
 
@@ -77,6 +78,10 @@ struct Committed {
       int32_t id = 0, rows = 0;
       in >> id >> rows;
       logs[id] = rows;
+    } else if (what == "new") {
+      int32_t id = 0;
+      in >> id;
+      fresh.insert(id);
     } else if (what == "closed") {
       ++closed;
     } else {
@@ -188,7 +193,12 @@ class CrashMatrix : public ::testing::TestWithParam<Case> {
       EXPECT_EQ(number("SELECT Count(*) FROM ModuleHeader" + where), 1) << "committed module " << id << " is lost";
       EXPECT_EQ(number("SELECT Count(*) FROM Module" + where), rows) << "committed module " << id << " lost rows";
     }
+    for (int32_t id : committed_.fresh)
+      EXPECT_EQ(number("SELECT Count(*) FROM ModuleHeader WHERE Module = " + std::to_string(id)), 1)
+          << "the new module " << id << " is lost";
     // A module in flight: whole or not there; no rows without their header.
+    // A new record's wizard in flight: all its settings or none (the record
+    // as New left it, which the next opening hands to the wizard again).
     auto rs = db->OpenRecordset(
         "SELECT ModuleHeader.Module, (SELECT Count(*) FROM Module WHERE Module.Module = ModuleHeader.Module) "
         "FROM ModuleHeader WHERE ModuleHeader.Module > " + std::to_string(baseline_),
@@ -196,7 +206,9 @@ class CrashMatrix : public ::testing::TestWithParam<Case> {
     for (; !rs->Eof(); rs->MoveNext()) {
       const int32_t id = vb::CLng(rs->Get(0)), rows = vb::CLng(rs->Get(1));
       if (!committed_.modules.count(id)) {
-        EXPECT_TRUE(wholeSizes.count(rows)) << "module " << id << " in flight was kept with " << rows << " rows";
+        const bool asNewLeftIt = rows == 0 && std::get<1>(GetParam()) == "wizard";
+        EXPECT_TRUE(asNewLeftIt || wholeSizes.count(rows))
+            << "module " << id << " in flight was kept with " << rows << " rows";
       }
     }
     EXPECT_EQ(number("SELECT Count(*) FROM Module WHERE Module > " + std::to_string(baseline_) +
@@ -243,7 +255,9 @@ TEST_P(CrashMatrix, KilledAnywhereTheDatabasesStayWholeAndKeepWhatWasCommitted) 
     RunAndKill(std::uniform_int_distribution<int>(0, 400)(rng));
     if (round == 0) {
       // Every module above the first one the worker made is the worker's.
-      baseline_ = committed_.modules.empty() ? 0 : committed_.modules.begin()->first - 1;
+      std::set<int32_t> made = committed_.fresh;
+      for (const auto& m : committed_.modules) made.insert(m.first);
+      baseline_ = made.empty() ? 0 : *made.begin() - 1;
     }
     CheckFolder();
     if (HasFailure()) break;
@@ -260,7 +274,7 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 INSTANTIATE_TEST_SUITE_P(
     Paths, CrashMatrix,
     ::testing::Combine(::testing::Values(DeviceModel::Taldo, DeviceModel::Merin),
-                       ::testing::Values("import", "copy", "delete", "equation", "memmap", "shutdown")),
+                       ::testing::Values("import", "copy", "delete", "equation", "memmap", "shutdown", "wizard")),
     CaseName);
 // The Merin programs keep no readings log.
 INSTANTIATE_TEST_SUITE_P(Readings, CrashMatrix, ::testing::Values(Case{DeviceModel::Taldo, "readings"}), CaseName);

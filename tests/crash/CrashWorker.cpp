@@ -8,8 +8,9 @@
 //   memmap <rows>          the run tables rebuilt with that many byte rows
 //   closed                 a shut-down ended (the next start opens again)
 //   read <id> <rows>       a recording readings log with at least that many rows
+//   new <id>               a module record made by New, before its wizard
 //
-//   vyr_crash_worker taldo|merin import|copy|delete|equation|memmap|shutdown|readings
+//   vyr_crash_worker taldo|merin import|copy|delete|equation|memmap|shutdown|readings|wizard
 #include <unistd.h>
 
 #include <cstdio>
@@ -28,6 +29,8 @@
 #include "taldo/readings/ReadingsLog.h"
 #include "tests/taldo/readings/logic/ReadingsFixture.h"
 #include "tests/fuzz/Surroundings.h"
+#include "tests/vyr/wizard/fixture/NewModuleWalk.h"
+#include "tests/vyr/wizard/fixture/ScriptedHost.h"
 #include "vyr/core/Session.h"
 #include "vyr/core/SessionUi.h"
 #include "vyr/core/modVyr.h"
@@ -37,6 +40,8 @@
 #include "vyr/records/ModuleDefinitionFile.h"
 #include "vyr/records/RecordWindows.h"
 #include "vyr/records/Records.h"
+#include "vyr/wizard/PageBuilder.h"
+#include "vyr/wizard/Wizard.h"
 
 namespace {
 
@@ -218,11 +223,40 @@ void RunReadings(Program& p) {
   }
 }
 
+// New, then the New Module wizard on the new record as the module window
+// runs it: a voltage standard with each page's defaults, Next to Close.
+void RunWizard(Program& p) {
+  auto item = p.Db().OpenRecordset("SELECT Mgrp, Itm FROM Menu2 WHERE Std = 'StdDcV'",
+                                   platform::db::RecordsetType::Snapshot);
+  if (item->Eof()) std::exit(2);
+  const std::string mgrp = modVyr::VarToStr(item->Get("Mgrp")), itm = modVyr::VarToStr(item->Get("Itm"));
+  item.reset();
+  const modWizShared::WizardServices services{p.model, p.Db(), p.report, p.prompter};
+  const modWizShared::PageRoutines routines = modWizShared::StandardPageRoutines();
+  for (;;) {
+    int32_t id = 0;
+    if (!records::AddHeader(p.model, p.Db(), p.prompter, "Module", id, "New Module")) std::exit(2);
+    Say("new " + std::to_string(id));
+    const std::string name = vb::Str(vb::Value(id));
+    auto results = p.Db().OpenRecordset(gobCon::BuildSelectSql("Module", "Module", name, true, ""),
+                                        platform::db::RecordsetType::Dynaset);
+    test::WizardScript script;
+    std::string stuck;
+    script.Then([&](modWizShared::Wizard& w) { test::WalkNewModule(w, script, mgrp, itm, stuck); });
+    if (!test::ScriptedWizard(script, services, routines)->WizSelection(*results, name) || !stuck.empty()) {
+      std::fprintf(stderr, "crash worker: the wizard stopped at %s\n", stuck.c_str());
+      std::exit(2);
+    }
+    results.reset();
+    Say("module " + std::to_string(id) + " " + std::to_string(RowsOf(p.Db(), id)));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: vyr_crash_worker taldo|merin import|copy|delete|equation|memmap|shutdown\n");
+    std::fprintf(stderr, "usage: vyr_crash_worker taldo|merin import|copy|delete|equation|memmap|shutdown|readings|wizard\n");
     return 2;
   }
   const std::string path = argv[2];
@@ -248,6 +282,8 @@ int main(int argc, char** argv) {
       RunMemMap(p);
     } else if (path == "readings") {
       RunReadings(p);
+    } else if (path == "wizard") {
+      RunWizard(p);
     } else if (path == "shutdown") {
       for (;;) {
         p.session = std::make_unique<Session>(p.model);

@@ -4,10 +4,11 @@
 // seconds. Without coverage feedback it relies on the seeds and on splicing
 // them; a crash, a sanitizer report or an exception that leaves the target
 // is a finding: the input goes to a file in the artifact folder and the run
-// ends with status 1.
+// ends with status 1. An input that runs longer than --slow seconds is no
+// finding but is saved too (slow-seed<n>-<k>), with its time on stderr.
 //
-//   target [--runs=N] [--seconds=S] [--seed=N] [--max-len=N] [--artifacts=DIR] corpus...
-// The last line says "executions <n> seconds <s> findings <f>".
+//   target [--runs=N] [--seconds=S] [--seed=N] [--max-len=N] [--artifacts=DIR] [--slow=S] corpus...
+// The last line says "executions <n> seconds <s> findings <f> slowest <s>".
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -168,6 +169,7 @@ int main(int argc, char** argv) {
   uint32_t seed = 1;
   size_t maxLen = 4096;
   std::string artifacts = ".";
+  double slow = -1;
   std::vector<Bytes> corpus;
   for (int i = 1; i < argc; ++i) {
     std::string v;
@@ -176,6 +178,7 @@ int main(int argc, char** argv) {
     else if (Option(argv[i], "--seed", v)) seed = static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 10));
     else if (Option(argv[i], "--max-len", v)) maxLen = static_cast<size_t>(std::atoll(v.c_str()));
     else if (Option(argv[i], "--artifacts", v)) artifacts = v;
+    else if (Option(argv[i], "--slow", v)) slow = std::atof(v.c_str());
     else if (fs::is_directory(argv[i])) {
       std::vector<fs::path> files;
       for (const auto& e : fs::directory_iterator(argv[i]))
@@ -200,9 +203,11 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
   long long done = 0;
-  int findings = 0;
+  int findings = 0, slowOnes = 0;
+  double slowest = 0;
   auto runOne = [&](const Bytes& input) {
     g_current = &input;
+    const auto began = std::chrono::steady_clock::now();
     try {
       LLVMFuzzerTestOneInput(input.data(), input.size());
     } catch (const std::exception& e) {
@@ -215,11 +220,19 @@ int main(int argc, char** argv) {
       ++findings;
     }
     g_current = nullptr;
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    slowest = std::max(slowest, took);
+    if (slow >= 0 && took > slow) {
+      const fs::path file = fs::path(artifacts) / ("slow-seed" + std::to_string(seed) + "-" + std::to_string(++slowOnes));
+      std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(input.data()),
+                                                  static_cast<std::streamsize>(input.size()));
+      std::fprintf(stderr, "fuzz: execution %lld took %.3f s, its input is in %s\n", done, took, file.c_str());
+    }
     ++done;
   };
   for (const Bytes& seedInput : corpus) runOne(seedInput);
   while (findings == 0 && (runs < 0 || done < runs) && (seconds < 0 || elapsed() < seconds))
     runOne(mutator.Mutate(corpus[mutator.Below(corpus.size())], corpus));
-  std::printf("executions %lld seconds %.1f findings %d\n", done, elapsed(), findings);
+  std::printf("executions %lld seconds %.1f findings %d slowest %.3f\n", done, elapsed(), findings, slowest);
   return findings == 0 ? 0 : 1;
 }

@@ -166,7 +166,13 @@ bool Wizard::WizChangeRange(Recordset& results, const std::string& moduleName, s
 bool Wizard::WizSelection(Recordset& results, const std::string& moduleName) {
   Load(wtNewModule, results, moduleName, "New Module Wizard");
   if (!OpenMenuQuery(MakeMenu1Sql(wtNewModule, ""))) return false;
-  ShowModalRun();
+  {
+    // Every settings row of the run (its pages, Add ins and closing Verify)
+    // goes in with one commit when the window goes: a run cut short by a
+    // crash leaves the record as New made it, never a module half defined.
+    platform::db::WriteBatch run(services_.mainDb.ParentWorkspace());
+    ShowModalRun();
+  }
   host_->Unload();
   return true;
 }

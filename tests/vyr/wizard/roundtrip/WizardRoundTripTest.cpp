@@ -11,6 +11,7 @@
 
 #include "platform/vb/Runtime.h"
 #include "tests/vyr/program/roundtrip/RoundTripFixture.h"
+#include "tests/vyr/wizard/fixture/NewModuleWalk.h"
 #include "tests/vyr/wizard/fixture/ScriptedHost.h"
 #include "vyr/core/modVyr.h"
 #include "vyr/core/modVyrSql.h"
@@ -21,68 +22,6 @@
 namespace {
 
 using namespace vyr::modWizShared;
-
-int EntryWithCode(const ListBox& list, const std::string& code) {
-  for (int j = 0; j < list.ListCount(); ++j)
-    if (EntryCode(list.List(j)) == code) return j;
-  return -1;
-}
-
-// The user of the New Module window: the standard's menu choice, then Next
-// on each page as it comes (a range list without a choice takes its first
-// type on the standard's own channels and on CH1, else the channel's "not
-// set" type; a relay's high trip is typed as its source's maximum), then
-// Close.
-// A function that no input serves (a latching relay's reset) is defined
-// through the list's button: an Add in that makes P1 its control input.
-// What kept Next disabled goes to stuck.
-void AddInOnP1(Wizard& wizard) {
-  WizardPage& page = wizard.Run().page;
-  for (int j = 0; j < page.ListOpt[1].ListCount(); ++j)
-    if (page.ListOpt[1].List(j).rfind("P1 ", 0) == 0) page.ListOpt[1].SetListIndex(j);
-  for (int presses = 0; presses < 5; ++presses) {
-    Button& next = page.CmdBackNext[kNext];
-    if (next.Caption == "&Close") return next.Press();
-    for (int j = 0; wizard.Run().state.Step > 1 && j < page.ListOpt[0].ListCount(); ++j)
-      if (EntryCode(page.ListOpt[0].List(j)).ends_with("Logic") && page.ListOpt[0].ListIndex() != j)
-        page.ListOpt[0].SetListIndex(j);
-    next.Press();
-  }
-}
-
-void Walk(Wizard& wizard, vyr::test::WizardScript& script, const std::string& mgrp, const std::string& itm,
-          std::string& stuck) {
-  WizardPage& page = wizard.Run().page;
-  page.ListOpt[0].SetListIndex(EntryWithCode(page.ListOpt[0], mgrp));
-  page.ListOpt[1].SetListIndex(EntryWithCode(page.ListOpt[1], itm));
-  for (int presses = 0; presses < 30; ++presses) {
-    Button& next = page.CmdBackNext[kNext];
-    if (next.Caption == "&Close") return next.Press();
-    ListBox& ranges = page.ListOpt[0];
-    if (wizard.Run().state.Step > 1 && ranges.ListIndex() < 0) {
-      const bool measure = vyr::modVyr::VarToStr(wizard.Run().rs.StepRows->Get("Mg")) != "*" ||
-                           page.ListTitle[0].Caption == " Channel 1 ";
-      int j = 0;
-      for (int k = ranges.ListCount() - 1; k >= 0; --k)
-        if (EntryCode(ranges.List(k)).ends_with("NotSet") != measure) j = k;
-      ranges.SetListIndex(j);
-    }
-    if (page.labField[2].Enabled && page.labField[2].Tag.ends_with("TriUpp"))
-      page.txtField[2].SetText(page.txtField[7].Text());
-    for (int m = 1; !next.Enabled && m < kLists; ++m)
-      if (page.ListTitle[m].ForeColor == Colour::Red && page.cmdLookUp[m].Enabled &&
-          page.ListTitle[m].Tag.ends_with("Action")) {
-        script.Then(AddInOnP1);
-        page.cmdLookUp[m].Press();
-      }
-    if (!next.Enabled) {
-      stuck = page.ListTitle[0].Caption + ": " + page.Helper.Text;
-      return;
-    }
-    next.Press();
-  }
-  stuck = "no end page";
-}
 
 class WizardTrip : public roundtrip::RoundTripTest {
  protected:
@@ -124,7 +63,7 @@ void WizardTrip::Trip(const std::string& std) {
   const PageRoutines routines = StandardPageRoutines();
   vyr::test::WizardScript script;
   std::string stuck;
-  script.Then([&](Wizard& w) { Walk(w, script, mgrp, itm, stuck); });
+  script.Then([&](Wizard& w) { vyr::test::WalkNewModule(w, script, mgrp, itm, stuck); });
   auto wizard = vyr::test::ScriptedWizard(script, services, routines);
   ASSERT_TRUE(wizard->WizSelection(Settings(), " " + moduleId_));
   ASSERT_EQ(stuck, "");
