@@ -51,7 +51,7 @@ using vyr::DeviceModel;
 using equtest::ClickRow;
 using equtest::Key;
 using equtest::Rows;
-using equtest::User;
+using vyr::test::ModalUser;
 
 class EditorWindowTest : public ::testing::Test {
  protected:
@@ -145,7 +145,7 @@ class EditorWindowTest : public ::testing::Test {
   std::unique_ptr<sim::PeerProcess> peer_;
   std::unique_ptr<vyr::test::ModelProgram> p_;
   vyr::VYR* window_ = nullptr;
-  User user_;
+  ModalUser user_;
 };
 
 TEST_F(EditorWindowTest, KeypadBuildsAnEquationThatOkWritesVerifiesAndPrograms) {
