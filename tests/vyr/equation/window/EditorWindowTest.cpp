@@ -377,6 +377,42 @@ TEST_F(EditorWindowTest, TheLookUpButtonOfAHotKeyLineAssignsItsKeys) {
   EXPECT_EQ(p_->Settings(13)["EquForm"], "m0K<00M4");
 }
 
+// The simulation's hot-key button: the keys chosen in "Assign hot keys" are
+// its caption and are held for the next look-up; Cancel changes nothing.
+TEST_F(EditorWindowTest, TheSimulationsHotKeyButtonHoldsTheKeysChosen) {
+  std::string first, afterOk, afterCancel;
+  std::vector<bool> held;
+  user_.At<vyr::Equation>([&](vyr::Equation* e) {
+    ASSERT_NE(e->SimHK, nullptr);
+    first = e->SimHK->text().toStdString();
+    QTest::mouseClick(e->SimHK, Qt::LeftButton);
+  });
+  user_.At<vyr::HK>([](vyr::HK* d) {
+    QTest::mouseClick(d->chKey[0], Qt::LeftButton);
+    QTest::mouseClick(d->chKey[3], Qt::LeftButton);
+    QTest::mouseClick(d->cmdExit[0], Qt::LeftButton);  // OK
+  });
+  user_.At<vyr::Equation>([&](vyr::Equation* e) {
+    afterOk = e->SimHK->text().toStdString();
+    QTest::mouseClick(e->SimHK, Qt::LeftButton);
+  });
+  user_.At<vyr::HK>([&](vyr::HK* d) {
+    for (QPushButton* key : d->chKey) held.push_back(key->isChecked());
+    QTest::mouseClick(d->chKey[1], Qt::LeftButton);
+    QTest::mouseClick(d->cmdExit[1], Qt::LeftButton);  // Cancel
+  });
+  user_.At<vyr::Equation>([&](vyr::Equation* e) {
+    afterCancel = e->SimHK->text().toStdString();
+    QTest::mouseClick(e->cmdCancel, Qt::LeftButton);
+  });
+  user_.Box("Close And Loose Changes", "OK");
+  Configure(window_);
+  EXPECT_EQ(first, "K0101");
+  EXPECT_EQ(afterOk, "K1001");
+  EXPECT_EQ(held, (std::vector<bool>{true, false, false, true}));
+  EXPECT_EQ(afterCancel, "K1001");
+}
+
 // The Merin editor in MerinDebug: built by keypad clicks, stepped through,
 // saved by OK (no question), programmed into a simulated Merin module and
 // read back equal. With VYR_EQUATION_SHOT set the window is kept as a PNG.
