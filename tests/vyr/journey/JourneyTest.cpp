@@ -18,15 +18,11 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPointer>
 #include <QTableView>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
-#include <deque>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -36,6 +32,7 @@
 #include "platform/vb/Runtime.h"
 #include "sim/PeerProcess.h"
 #include "tests/support/Folders.h"
+#include "tests/support/ModalUser.h"
 #include "tests/support/ModelNames.h"
 #include "tests/support/ProgramUser.h"
 #include "tests/vyr/core/forms/frame/ModalCatcher.h"
@@ -84,37 +81,6 @@ std::vector<std::string> Differences(const std::map<std::string, std::string>& a
   return out;
 }
 
-// The user at the modal windows: each step waits until the modal window on
-// top is of its kind, then acts on it from an event of its own, so that a
-// window the action opens is served in turn.
-class ModalUser {
- public:
-  ModalUser() {
-    timer_.setInterval(10);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      QWidget* w = QApplication::activeModalWidget();
-      if (steps_.empty() || !w || !w->isVisible() || !steps_.front().first(w)) return;
-      auto act = steps_.front().second;
-      steps_.pop_front();
-      QPointer<QWidget> target = w;
-      QTimer::singleShot(0, [act, target] {
-        if (target) act(target);
-      });
-    });
-    timer_.start();
-  }
-  template <class W>
-  void At(std::function<void(W*)> act) {
-    steps_.emplace_back([](QWidget* w) { return qobject_cast<W*>(w) != nullptr; },
-                        [act](QWidget* w) { act(qobject_cast<W*>(w)); });
-  }
-  bool Done() const { return steps_.empty(); }
-
- private:
-  std::deque<std::pair<std::function<bool(QWidget*)>, std::function<void(QWidget*)>>> steps_;
-  QTimer timer_;
-};
-
 // Program of the record's window, by its button; its caption at the end.
 std::string ProgramByButton(vyr::VYR* window) {
   QPushButton* program = window->cmdGeneral[1];
@@ -128,7 +94,7 @@ std::string ProgramByButton(vyr::VYR* window) {
 // list's first line selected, Read Ch1, Save into M4, OK (a box that asks
 // is answered by its default button, OK). The stored equation after.
 std::string EditEquation(vyr::test::ModelProgram& p, vyr::VYR* window, int32_t id) {
-  equtest::User user;
+  vyr::test::ModalUser user;
   equtest::KeyInReadCh1(user);
   user.At<vyr::Equation>([](vyr::Equation* e) { equtest::Key(e, 17); });  // Save
   // Taldo's chooser offers every memory, Merin's those from M4 on.
@@ -218,7 +184,8 @@ int32_t RebuildMemoryMap(vyr::test::ModelProgram& p) {
 // recorded from the module on port 1, Stop Recording. The log's number,
 // -1 when no log window came.
 int32_t RecordReadings(vyr::test::ModelProgram& p) {
-  ModalUser user;
+  // The boxes are left to the journey's catcher, which keeps them.
+  vyr::test::ModalUser user(vyr::test::ModalUser::Unasked::Leave);
   user.At<OpenVyr>([](OpenVyr* d) {
     cataloguetest::ClickItem(d, "New Readings Log");
     d->cmds[0]->click();
@@ -267,7 +234,8 @@ void ExportActive(vyr::test::ModelProgram& p, const std::string& path) {
 // The two files' texts.
 std::pair<std::string, std::string> ScriptRoundTrip(vyr::test::ModelProgram& p, int32_t id, const vyr::test::TempDir& files) {
   const std::string description = Text(p, "SELECT Description FROM ScriptHeader WHERE Script = " + std::to_string(id));
-  ModalUser user;
+  // The boxes are left to the journey's catcher, which keeps them.
+  vyr::test::ModalUser user(vyr::test::ModalUser::Unasked::Leave);
   user.At<OpenVyr>([&](OpenVyr* d) {
     cataloguetest::ClickTab(d, "Open Debug/Memory Map");
     cataloguetest::ClickItem(d, QString::fromStdString(description));

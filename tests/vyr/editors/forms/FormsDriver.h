@@ -45,12 +45,14 @@ inline void ClickCell(QAbstractItemView* view, const QModelIndex& index, bool tw
   if (twice) QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 // Opens the cell's editor as F2 does, types text over what it holds and
-// commits it with Return.
+// commits it with Return. The editor is found as the view's own focus child,
+// not the application's focus widget: without a window manager (xvfb-run) no
+// window is active and the application has no focus widget at all.
 inline void TypeIntoCell(QAbstractItemView* view, const QModelIndex& index, const QString& text) {
   ClickCell(view, index);
   QTest::keyClick(view, Qt::Key_F2);
-  QWidget* editor = view->viewport()->focusWidget() ? QApplication::focusWidget() : nullptr;
-  ASSERT_NE(editor, nullptr) << "no cell editor opened";
+  QWidget* editor = view->viewport()->focusWidget();
+  ASSERT_TRUE(editor != nullptr && editor->isVisible()) << "no cell editor opened";
   QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(editor, text);
   QTest::keyClick(editor, Qt::Key_Return);

@@ -2,7 +2,8 @@
 // window's Configure on the Equation block opens it, the keypad builds
 // "M4 = Ch1 * 2", OK writes it, the Verify that follows passes, the module
 // window shows it and Program puts it into a simulated module; Cancel
-// writes nothing; an equation copied from another module's editor is pasted.
+// writes nothing; an equation copied from another module's editor is pasted;
+// the look-up button of a table line and of a hot-key line.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -40,6 +41,7 @@
 #include "vyr/editors/forms/Ed.h"
 #include "vyr/editors/forms/Look.h"
 #include "vyr/equation/forms/Equation.h"
+#include "vyr/equation/forms/HK.h"
 #include "vyr/equation/forms/frmPasteEqu.h"
 #include "vyr/records/forms/ModuleWindows.h"
 #include "vyr/records/forms/VYR.h"
@@ -51,7 +53,7 @@ using vyr::DeviceModel;
 using equtest::ClickRow;
 using equtest::Key;
 using equtest::Rows;
-using equtest::User;
+using vyr::test::ModalUser;
 
 class EditorWindowTest : public ::testing::Test {
  protected:
@@ -145,7 +147,7 @@ class EditorWindowTest : public ::testing::Test {
   std::unique_ptr<sim::PeerProcess> peer_;
   std::unique_ptr<vyr::test::ModelProgram> p_;
   vyr::VYR* window_ = nullptr;
-  User user_;
+  ModalUser user_;
 };
 
 TEST_F(EditorWindowTest, KeypadBuildsAnEquationThatOkWritesVerifiesAndPrograms) {
@@ -314,6 +316,101 @@ TEST_F(EditorWindowTest, TheLookUpButtonOfATableLineChoosesATable) {
   EXPECT_EQ(chosen, "Tab20");
   EXPECT_EQ(tip, "test table");
   EXPECT_FALSE(red);
+}
+
+// The look-up button beside a hot-key line opens "Assign hot keys" on the
+// line's keys; Cancel keeps the line, OK gives the line and its edit box the
+// keys chosen, and the editor's OK stores them.
+TEST_F(EditorWindowTest, TheLookUpButtonOfAHotKeyLineAssignsItsKeys) {
+  // Read Ch1, if hot keys 1 and 3 (mask ':') go to the top, Save M4.
+  p_->session.MainDb().Execute("UPDATE Module SET txtValue = 'm0K:00M4 ' WHERE Module = 13 AND Key = 'EquForm'");
+  vyr::VYR* other = p_->Main().findChild<vyr::ModuleWindows*>()->Open(13);
+  ASSERT_NE(other, nullptr);
+  std::string before, shownOnCancel, lineOnCancel, shown, line, label;
+  std::vector<bool> offered;
+  auto lookUp = [](vyr::Equation* e) {
+    ClickRow(e->cmdsList, 2);
+    ASSERT_TRUE(e->cmdLookUp->isVisible());
+    QTest::mouseClick(e->cmdLookUp, Qt::LeftButton);
+  };
+  user_.At<vyr::Equation>([&](vyr::Equation* e) {
+    before = e->cmdsList->item(2)->text().toStdString();
+    lookUp(e);
+  });
+  user_.At<vyr::HK>([&](vyr::HK* d) {
+    for (QPushButton* key : d->chKey) offered.push_back(key->isChecked());
+    QTest::mouseClick(d->chKey[1], Qt::LeftButton);
+    QTest::mouseClick(d->cmdExit[1], Qt::LeftButton);  // Cancel
+  });
+  user_.At<vyr::Equation>([&](vyr::Equation* e) {
+    shownOnCancel = e->txtEdit->text().toStdString();
+    lineOnCancel = e->cmdsList->item(2)->text().toStdString();
+    lookUp(e);
+  });
+  user_.At<vyr::HK>([](vyr::HK* d) {
+    QTest::mouseClick(d->chKey[1], Qt::LeftButton);  // key 2 on
+    QTest::mouseClick(d->chKey[2], Qt::LeftButton);  // key 3 off
+    QTest::mouseClick(d->cmdExit[0], Qt::LeftButton);  // OK
+  });
+  user_.At<vyr::Equation>([&](vyr::Equation* e) {
+    shown = e->txtEdit->text().toStdString();
+    label = e->labEdit->text().toStdString();
+    line = e->cmdsList->item(2)->text().toStdString();
+    QTest::mouseClick(e->chkEval[1], Qt::LeftButton);  // evaluate on every measurement
+    QTest::mouseClick(e->OK, Qt::LeftButton);
+  });
+  user_.Box("Close And Save Changes", "OK");
+  Configure(other);
+  EXPECT_EQ(before.substr(0, 9), "If HK1010") << before;
+  EXPECT_EQ(offered, (std::vector<bool>{true, false, true, false})) << "the dialog opens on the line's keys";
+  EXPECT_EQ(shownOnCancel, "K1010");
+  EXPECT_EQ(lineOnCancel, before);
+  EXPECT_EQ(label, "Hot Key");
+  EXPECT_EQ(shown, "K1100");
+  // The same line, its target kept, on the keys chosen: its text and its code.
+  std::string expected = before;
+  for (size_t at = expected.find("1010"); at != std::string::npos; at = expected.find("1010", at))
+    expected.replace(at, 4, "1100");
+  EXPECT_EQ(line, expected);
+  EXPECT_EQ(line.substr(line.find('\t')), "\tK1100");
+  // Keys 1 and 2 clear bits 0 and 1 of the mask: 12, '<'.
+  EXPECT_EQ(p_->Settings(13)["EquForm"], "m0K<00M4");
+}
+
+// The simulation's hot-key button: the keys chosen in "Assign hot keys" are
+// its caption and are held for the next look-up; Cancel changes nothing.
+TEST_F(EditorWindowTest, TheSimulationsHotKeyButtonHoldsTheKeysChosen) {
+  std::string first, afterOk, afterCancel;
+  std::vector<bool> held;
+  user_.At<vyr::Equation>([&](vyr::Equation* e) {
+    ASSERT_NE(e->SimHK, nullptr);
+    first = e->SimHK->text().toStdString();
+    QTest::mouseClick(e->SimHK, Qt::LeftButton);
+  });
+  user_.At<vyr::HK>([](vyr::HK* d) {
+    QTest::mouseClick(d->chKey[0], Qt::LeftButton);
+    QTest::mouseClick(d->chKey[3], Qt::LeftButton);
+    QTest::mouseClick(d->cmdExit[0], Qt::LeftButton);  // OK
+  });
+  user_.At<vyr::Equation>([&](vyr::Equation* e) {
+    afterOk = e->SimHK->text().toStdString();
+    QTest::mouseClick(e->SimHK, Qt::LeftButton);
+  });
+  user_.At<vyr::HK>([&](vyr::HK* d) {
+    for (QPushButton* key : d->chKey) held.push_back(key->isChecked());
+    QTest::mouseClick(d->chKey[1], Qt::LeftButton);
+    QTest::mouseClick(d->cmdExit[1], Qt::LeftButton);  // Cancel
+  });
+  user_.At<vyr::Equation>([&](vyr::Equation* e) {
+    afterCancel = e->SimHK->text().toStdString();
+    QTest::mouseClick(e->cmdCancel, Qt::LeftButton);
+  });
+  user_.Box("Close And Loose Changes", "OK");
+  Configure(window_);
+  EXPECT_EQ(first, "K0101");
+  EXPECT_EQ(afterOk, "K1001");
+  EXPECT_EQ(held, (std::vector<bool>{true, false, false, true}));
+  EXPECT_EQ(afterCancel, "K1001");
 }
 
 // The Merin editor in MerinDebug: built by keypad clicks, stepped through,

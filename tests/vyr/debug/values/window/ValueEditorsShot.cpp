@@ -1,6 +1,6 @@
 // Saves a picture of each value editor in a debug program:
 // vyr_value_editors_shot <taldo|merin> <folder>, writing
-// value-editor-<form>-<model>.png there. Run it under a display (xvfb-run)
+// value-editor-<form in small letters>-<model>.png there. Run it under a display (xvfb-run)
 // for the pictures in docs/screenshots/.
 #include <QApplication>
 #include <QTest>
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   };
   bool saved = true;
   for (const Shot& s : shots) {
-    const QString file = QString::fromLocal8Bit(argv[2]) + "/value-editor-" + s.form + "-" +
+    const QString file = QString::fromLocal8Bit(argv[2]) + "/value-editor-" + QString(s.form).toLower() + "-" +
                          QString::fromStdString(model) + ".png";
     QTimer::singleShot(400, [&saved, file] {
       auto* w = qobject_cast<vyr::debug::values::ValueEditorForm*>(QApplication::activeModalWidget());
