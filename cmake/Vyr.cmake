@@ -2,6 +2,10 @@
 # One GoogleTest executable, registered with CTest as one test per case.
 # DECIMAL_COMMA <filter>: the cases of the filter run a second time, as
 # "DecimalComma.<case>", under a German locale (decimal comma).
+# LONG <regex> COST <seconds>: the cases whose CTest names match take about
+# that long. CTest starts the costliest tests first; a fresh build folder has
+# no times measured yet (Testing/Temporary/CTestCostData.txt), so without a
+# COST a long case declared late would start late and stretch the run's end.
 include(GoogleTest)
 
 # Tests keep their temporary folders (databases, data and config folders) in
@@ -35,7 +39,10 @@ endif()
 function(vyr_add_test name)
   # PEER: a GoogleTest filter of the cases that talk to a peer process; they
   # carry the CTest label "peer" (ctest -L peer).
-  cmake_parse_arguments(T "" "TIMEOUT;PEER;DECIMAL_COMMA" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT;PEER;DECIMAL_COMMA;LONG;COST" "SOURCES;LIBS" ${ARGN})
+  if(T_LONG AND NOT T_COST)
+    message(FATAL_ERROR "vyr_add_test(${name}): LONG without COST")
+  endif()
   add_executable(${name} ${T_SOURCES})
   # Every test may use the shared test support (tests/support).
   target_link_libraries(${name} PRIVATE ${T_LIBS} vyr_test_support GTest::gtest GTest::gtest_main)
@@ -56,6 +63,7 @@ function(vyr_add_test name)
       DISCOVERY_MODE PRE_TEST
       TEST_FILTER "${T_DECIMAL_COMMA}"
       TEST_PREFIX "DecimalComma."
+      TEST_LIST ${name}_TESTS_DC
       PROPERTIES TIMEOUT ${T_TIMEOUT}
                  ENVIRONMENT "VYR_TEST_LOCALE=de_DE.UTF-8"
                  ENVIRONMENT_MODIFICATION "${_vyr_test_tmpdir}")
@@ -64,12 +72,14 @@ function(vyr_add_test name)
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       TEST_FILTER "-${T_PEER}"
+      TEST_LIST ${name}_TESTS
       PROPERTIES TIMEOUT ${T_TIMEOUT}
                  ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                  ENVIRONMENT_MODIFICATION "${_vyr_test_tmpdir}")
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       TEST_FILTER "${T_PEER}"
+      TEST_LIST ${name}_TESTS_PEER
       PROPERTIES TIMEOUT ${T_TIMEOUT}
                  ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                  ENVIRONMENT_MODIFICATION "${_vyr_test_tmpdir}"
@@ -77,8 +87,21 @@ function(vyr_add_test name)
   else()
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
+      TEST_LIST ${name}_TESTS
       PROPERTIES TIMEOUT ${T_TIMEOUT}
                  ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                  ENVIRONMENT_MODIFICATION "${_vyr_test_tmpdir}")
+  endif()
+  if(T_LONG)
+    # Runs in CTest after the discoveries above (the directory's test
+    # include files go in order), on the names they found.
+    set(_cost_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_cost.cmake")
+    file(WRITE "${_cost_file}"
+         "foreach(_vyr_test IN LISTS ${name}_TESTS ${name}_TESTS_PEER ${name}_TESTS_DC)\n"
+         "  if(_vyr_test MATCHES [==[${T_LONG}]==])\n"
+         "    set_tests_properties(\"\${_vyr_test}\" PROPERTIES COST ${T_COST})\n"
+         "  endif()\n"
+         "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_cost_file}")
   endif()
 endfunction()

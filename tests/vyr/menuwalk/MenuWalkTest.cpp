@@ -25,6 +25,8 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/serial/PortsSetting.h"
+#include "platform/settings/Settings.h"
 #include "tests/support/Folders.h"
 #include "tests/support/FormLayout.h"
 #include "tests/support/UrlCatcher.h"
@@ -153,6 +155,13 @@ class MenuWalk : public ::testing::TestWithParam<Program> {
 TEST_P(MenuWalk, EveryItemIsEnabledAsGivenAndOpensItsWindow) {
   const Program prog = GetParam();
   vyr::test::ModelProgram p(std::get<0>(prog), std::get<1>(prog));
+  // No module and no serial port: every port number names no device, so the
+  // walk does not open the machine's own ports (where nothing answers, each
+  // item that reads the module would sit out the whole mode wait; a port
+  // another walk holds would give another path).
+  for (int n = 1; n <= 16; ++n)
+    platform::settings::SaveSetting(p.session.ProgramTitle(), platform::serial::kPortsSection, std::to_string(n),
+                                    "/nonexistent/vyr-walk-port" + std::to_string(n));
   ASSERT_TRUE(p.StartWith());
   QMenuBar* bar = p.Main().menuBar();
   EXPECT_EQ(MenuItems(bar), ExpectedItems(prog));

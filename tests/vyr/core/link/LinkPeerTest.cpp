@@ -18,8 +18,12 @@ namespace vyr::test {
 namespace {
 
 struct LinkPeer : ::testing::Test {
-  sim::PeerProcess peer;
-  Program program{peer.DevicePath()};
+  // Its unsolicited traffic every 200 ms (a real module's comes every
+  // second), so that the mode ends the mode wait early.
+  sim::PeerProcess peer{{"--model", "taldo", "--interval", "200"}};
+  // The tests' short waits: the reply time-out (sat out by the request
+  // that gets no reply) is still far above a real module's round trip.
+  Program program{peer.DevicePath(), WithTestWaits(ModelProfile(DeviceModel::Taldo, Edition::Debug))};
   Link& link = *program.link;
   bool Send(std::string& data, int16_t expected = 0) { return link.SendReceiveData(data, expected); }
   void SetUp() override { ASSERT_TRUE(link.CanReadComPort()) << program.bar.LabOffLine(); }

@@ -89,14 +89,16 @@ TEST_F(LinkWire, EachFaultOfTheModuleGivesTheFailureTheLinkReports) {
   }
 }
 
-// The module's own reply time-out, in real time: a reply late by less than
-// two seconds arrives, one later fails.
+// The module's own reply time-out is two seconds. The link waits as long as
+// its profile says, in real time: a reply late by less arrives, one later
+// fails (shown with the tests' shorter time-out, which the link waits alike).
 TEST_F(LinkWire, TheReplyTimeOutIsTwoSeconds) {
-  const Model real = ModelProfile(DeviceModel::Taldo, Edition::Debug);
-  ASSERT_EQ(real.waits.replyTimeout, 2000);
-  for (const auto& [delay, ok] : {std::pair{1600, true}, std::pair{2400, false}}) {
+  EXPECT_EQ(ModelProfile(DeviceModel::Taldo, Edition::Debug).waits.replyTimeout, 2000);
+  const Model profile = WithTestWaits(ModelProfile(DeviceModel::Taldo, Edition::Debug));
+  const int32_t timeout = profile.waits.replyTimeout;
+  for (const auto& [delay, ok] : {std::pair{timeout * 6 / 10, true}, std::pair{timeout * 14 / 10, false}}) {
     SCOPED_TRACE(delay);
-    Start(200, sim::ModeConfigure, real);
+    Start(200, sim::ModeConfigure, profile);
     OpenQuiet();
     peer->With([delay = delay](sim::Module& m) { m.InjectNext(sim::Fault::Delay, delay); });
     std::string data = kRead3072;
@@ -209,8 +211,11 @@ TEST_F(LinkWire, TheModeDecidesWhetherTheModuleMayBeProgrammed) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    // The module's own one-second passes: the mode ends the wait after the first.
-    Start(200, c.mode, ModelProfile(DeviceModel::Taldo, Edition::Debug));
+    // The module's own numbers of passes, each shortened to 300 ms; the
+    // mode, sent every 50 ms, ends the wait after the first.
+    Model profile = ModelProfile(DeviceModel::Taldo, Edition::Debug);
+    profile.waits.modeWaitRound = 300;
+    Start(50, c.mode, profile);
     program->link->SetInterlocksOn(c.interlocks);
     program->ui.dialogOpen = true;
     EXPECT_EQ(program->link->CanProgramVyr(), c.canProgram);

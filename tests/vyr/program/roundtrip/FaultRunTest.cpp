@@ -18,19 +18,26 @@ namespace {
 // Mixes of every fault the module knows, some light enough that a run may
 // meet none of its faults, or only those the link rides out (split replies,
 // noise before a reply); the delays outlast the link's reply wait ("+N" is
-// N ms more than the profile's reply time-out), so that a late reply meets
-// the next request.
+// N ms more than the reply time-out), so that a late reply meets the next
+// request.
 constexpr const char* kMixes[] = {
     "split=0.2:4,garbage=0.05:3",
     "drop=0.0005,lrc=0.0005,split=0.05",
     "pointer=0.0005,garbage=0.02,break=0.0005",
-    "delay=0.0005:+300,silence=0.0005:+300,split=0.02",
+    "delay=0.0005:+150,silence=0.0005:+150,split=0.02",
     "drop=0.01,lrc=0.01",
     "pointer=0.01,garbage=0.05,split=0.1:4",
-    "delay=0.005:+300,break=0.01",
-    "silence=0.003:+300,split=0.05,garbage=0.02:3",
-    "drop=0.003,lrc=0.003,pointer=0.003,delay=0.002:+100,garbage=0.01,split=0.02,break=0.003,silence=0.002:+100",
+    "delay=0.005:+150,break=0.01",
+    "silence=0.003:+150,split=0.05,garbage=0.02:3",
+    "drop=0.003,lrc=0.003,pointer=0.003,delay=0.002:+50,garbage=0.01,split=0.02,break=0.003,silence=0.002:+50",
 };
+
+// The link's reply time-out in these runs: half the tests' usual one, as the
+// module in this process answers within a few milliseconds, and each run
+// that fails sits one out. The mixes' "+N" are halved with it, so that every
+// late reply lands where it did with the usual time-out (each mix meets the
+// same faults and ends the same).
+constexpr int32_t kReplyTimeout = 250;
 
 // The mix with each "+N" made the reply time-out plus N.
 std::string WithTimeout(std::string mix, int32_t timeout) {
@@ -66,6 +73,7 @@ TEST_P(FaultRuns, NoRunReportsSuccessWhileTheModuleDiffersFromTheImage) {
   const vyr::DeviceModel device = std::get<0>(GetParam());
   const uint32_t seed = std::get<1>(GetParam());
   Start(device);
+  program_->model.waits.replyTimeout = model_.waits.replyTimeout = kReplyTimeout;
   const Definition definition = Largest(device, *db_);
 
   // Without faults the run succeeds and the comparison finds nothing.

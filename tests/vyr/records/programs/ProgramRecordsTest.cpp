@@ -25,6 +25,7 @@
 #include "platform/vb/Runtime.h"
 #include "sim/PeerProcess.h"
 #include "tests/support/ModelNames.h"
+#include "tests/support/TestWaits.h"
 #include "tests/vyr/records/catalogue/CatalogueFixture.h"
 #include "vyr/core/Session.h"
 #include "vyr/core/forms/StartupWindows.h"
@@ -74,12 +75,14 @@ vyr::ProgramVersion VersionOf(DeviceModel device) {
 }
 
 // One debug program with its records and programmer, connected to vyrsim
-// on port 1; the record windows of every kind are stand-ins.
+// on port 1; the record windows of every kind are stand-ins. The module
+// tells its mode every 200 ms, and the program's waits are the tests'
+// short ones, so that the mode ends the mode wait early.
 struct Program {
   explicit Program(DeviceModel device)
       : module({"--model", device == DeviceModel::Taldo ? "taldo" : "merin", "--register", "1", "--serial", "49400",
-                "--mode", "7"}),
-        session(vyr::ModelProfile(device, vyr::Edition::Debug)),
+                "--mode", "7", "--interval", "200"}),
+        session(vyr::test::WithTestWaits(vyr::ModelProfile(device, vyr::Edition::Debug))),
         ui(session, VersionOf(device), "") {
     ui.addOn = [this](vyr::VyrTerm& main, vyr::Session& s, vyr::ProgramVersion v) {
       vyr::records::AttachRecords(main, s, v);

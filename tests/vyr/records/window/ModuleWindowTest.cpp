@@ -71,12 +71,13 @@ sim::Module MakeModule(DeviceModel device) {
 }
 
 // One debug program in this process with its programmer and module
-// windows, its port 1 a simulated module served from a thread.
+// windows, its port 1 a simulated module served from a thread. Its waits
+// are the tests' short ones (the mode wait's passes, the reply time-out a
+// silent module costs, the wait for the module's restart).
 struct Program {
-  explicit Program(DeviceModel device) : Program(device, vyr::ModelProfile(device, vyr::Edition::Debug)) {}
-  Program(DeviceModel device, vyr::Model profile)
+  explicit Program(DeviceModel device)
       : module(MakeModule(device)),
-        session(std::move(profile)),
+        session(vyr::test::WithTestWaits(vyr::ModelProfile(device, vyr::Edition::Debug))),
         ui(session, VersionOf(device), "") {
     // The config folder is the test's own: port 1 is the simulated module.
     platform::settings::SaveSetting(session.ProgramTitle(), "Ports", "1", module.DevicePath());
@@ -376,10 +377,6 @@ TEST_P(ModuleWindowTest, ASerialReadThatFailsAfterProgramWritesMinusOne) {
     if (applied.size() == 1 && applied[0].reply == 2) break;
   }
   ASSERT_LT(seed, 1000u);
-  p_->Main().Mdi()->closeAllSubWindows();
-  p_.reset();
-  p_ = std::make_unique<Program>(GetParam(), vyr::test::WithTestWaits(vyr::ModelProfile(GetParam(), vyr::Edition::Debug)));
-  ASSERT_TRUE(p_->Start());
   p_->Define(12, "Tank A", 4711, Configured(GetParam(), p_->session.MainDb()));
   vyr::VYR* w = p_->Windows().Open(12);
   ASSERT_NE(w, nullptr);

@@ -1,10 +1,5 @@
 #include "tests/vyr/store/settings/StoreFixture.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <stdexcept>
-
 #include "platform/vb/Value.h"
 #include "tests/support/Folders.h"
 #include "vyr/core/modVyr.h"
@@ -64,9 +59,8 @@ void TraceLines::AddMessage(const std::string& text) {
 
 void StoreTest::SetUp() {
   const Backend& b = GetParam();
-  char tmpl[] = "/tmp/vyr-store-XXXXXX";
-  if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
-  dir_ = tmpl;
+  // In the tests' temporary folder (a memory file system where there is one).
+  dir_ = vyr::test::MakeTempDir("vyr-store");
   const vyr::Edition edition = b.source == Source::ShippedRun ? vyr::Edition::EndUser : vyr::Edition::Debug;
   model_ = vyr::ModelProfile(b.model, edition);
   if (b.source == Source::Fixture) {

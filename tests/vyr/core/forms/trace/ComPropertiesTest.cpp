@@ -51,6 +51,9 @@ struct PortDialog : ::testing::Test {
   std::vector<std::unique_ptr<sim::PeerProcess>> peers;
 
   void SetUp() override {
+    // The module's own numbers of mode-wait passes, each a tenth as long:
+    // a connection that no module answers costs half a second.
+    model.waits.modeWaitRound = 100;
     const std::string& title = model.programTitle;
     platform::settings::DeleteSetting(title, "Properties");
     for (int n = 1; n <= 16; ++n)
@@ -166,7 +169,7 @@ TEST_F(PortDialog, OkSavesTheChosenPortAndNothingWithoutAChoice) {
 }
 
 TEST_F(PortDialog, ConnectOpensTheChosenPortAndTheModuleAnswers) {
-  StartModule(3);
+  StartModule(3, {"--interval", "200"});  // its mode comes within the wait's first passes
   port.SetCommPort(3);
   ComProperties* dialog = Open();
   ASSERT_NE(dialog, nullptr);
