@@ -2,9 +2,12 @@
 // so each run is reproducible): no run that returns True may leave the
 // module's memory over the to-go range other than the image's cells (and,
 // where the image has none, as it was before the run).
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <sstream>
+#include <thread>
 #include <tuple>
 
 #include "sim/Faults.h"
@@ -93,10 +96,19 @@ TEST_P(FaultRuns, NoRunReportsSuccessWhileTheModuleDiffersFromTheImage) {
     });
     const size_t struckBefore = WithSim([](sim::Module& m) { return m.AppliedFaults().size(); });
     const bool programmed = Program(definition);
-    const size_t struck = WithSim([](sim::Module& m) {
+    int32_t linger = 0;  // the longest silence or late reply that struck
+    const size_t struck = WithSim([&](sim::Module& m) {
       m.SetFaults({});
-      return m.AppliedFaults().size();
+      const auto& applied = m.AppliedFaults();
+      for (size_t i = struckBefore; i < applied.size(); ++i)
+        for (const sim::FaultRule& r : sim::ParseFaults(WithTimeout(mix, model_.waits.replyTimeout)))
+          if (r.fault == applied[i].fault && (r.fault == sim::Fault::Silence || r.fault == sim::Fault::Delay))
+            linger = std::max(linger, r.param >= 0 ? r.param : sim::DefaultParam(r.fault));
+      return applied.size();
     }) - struckBefore;
+    // A silence or a late reply near the run's end outlasts it: it passes
+    // before the next mix, which then meets only its own faults.
+    if (linger > 0) std::this_thread::sleep_for(std::chrono::milliseconds(linger));
     std::printf("%-40s seed %u: %s after %zu faults\n", mix, seed, programmed ? "Programed" : "failed", struck);
     if (!programmed) {
       ++failed;
