@@ -63,6 +63,12 @@ struct Targets {
     merin = std::make_unique<Target>(vyr::DeviceModel::Merin, dir / "merin");
     input = (dir / "input.vyr").string();
   }
+  ~Targets() {
+    taldo.reset();
+    merin.reset();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
   fs::path dir;
   std::unique_ptr<Target> taldo, merin;
   std::string input;
