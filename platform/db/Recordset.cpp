@@ -24,11 +24,7 @@ constexpr int32_t kFieldNotUpdatable = 3164;
 constexpr int32_t kNotABookmark = 3159;
 constexpr int32_t kNumericOverflow = 3349;
 
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
+using sqlite::Upper;
 
 // Upper(a) == Upper(b), without making either: fields are looked up by
 // name for every value read.

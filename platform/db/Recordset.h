@@ -139,7 +139,7 @@ class Recordset {
   RowIndex* IndexOfHeldValues(int field) const;
   // Keeps the maps true after this recordset wrote row with `statements`
   // single-row statements (removed: the row is gone).
-  void IndexWritten(Row* row, bool removed, int64_t changesBefore, int64_t rollbacksBefore, int64_t statements) const;
+  void IndexWritten(Row* row, bool removed, int64_t changesBefore, int64_t statements) const;
   vb::Value Convert(int column, const vb::Value& v) const;
   vb::Value FieldValue(const Row& row, int field) const;
 

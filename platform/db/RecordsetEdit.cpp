@@ -75,7 +75,7 @@ void Recordset::Update() {
     byBase[shape_->columns[static_cast<size_t>(col)].base].push_back(f);
   }
   auto columnOf = [&](size_t f) { return sqlite::QuoteName(fields_[f].sourceField); };
-  const int64_t changesBefore = ReadVersion(), rollbacksBefore = c.Rollbacks();
+  const int64_t changesBefore = ReadVersion();
 
   if (editMode_ == EditMode::Adding) {
     auto row = std::make_shared<Row>();
@@ -112,8 +112,7 @@ void Recordset::Update() {
     rows_->byId[row->id] = row;
     rows_->order.push_back(row);
     if (rows_->byRidsValid) rows_->byRids[RidKey(row->rids)] = row.get();
-    IndexWritten(row.get(), false, changesBefore, rollbacksBefore,
-                 byBase.empty() ? 1 : static_cast<int64_t>(byBase.size()));
+    IndexWritten(row.get(), false, changesBefore, byBase.empty() ? 1 : static_cast<int64_t>(byBase.size()));
     lastModified_ = row->id;
     DropEdit();
     return;
@@ -139,7 +138,7 @@ void Recordset::Update() {
   });
   if (!Refetch(*row)) row->values = buffer_;
   row->fetchedAt = ReadVersion();
-  IndexWritten(row, false, changesBefore, rollbacksBefore, static_cast<int64_t>(byBase.size()));
+  IndexWritten(row, false, changesBefore, static_cast<int64_t>(byBase.size()));
   lastModified_ = row->id;
   DropEdit();
 }
@@ -164,12 +163,12 @@ void Recordset::Delete() {
   }
   if (chosen < 0) err::Raise(err::ReadOnly, "no table of which this row is alone");
   auto& c = core_->Conn();
-  const int64_t changesBefore = ReadVersion(), rollbacksBefore = c.Rollbacks();
+  const int64_t changesBefore = ReadVersion();
   const auto& b = shape_->bases[static_cast<size_t>(chosen)];
   sqlite::Statement st(c, "DELETE FROM " + Target(b.schema, b.table) + " WHERE rowid = ?1", sqlite::Statement::Use::Reuse);
   st.BindInt64(1, row->rids[static_cast<size_t>(chosen)]);
   st.Step();
-  IndexWritten(row, true, changesBefore, rollbacksBefore, 1);
+  IndexWritten(row, true, changesBefore, 1);
   size_t index = IndexOf(row);
   row->deleted = true;
   rows_->byId.erase(row->id);

@@ -59,7 +59,6 @@ struct RowStore {
   // the connection's counts stand at these.
   std::map<int, std::unique_ptr<RowIndex>> indexes;
   int64_t indexedChanges = -1;
-  int64_t indexedRollbacks = -1;
   // The connection's counts when the rows were loaded, and the read version
   // they stand for once asked (kAtLoad until then).
   int64_t loadedTotal = 0, loadedUnattributed = 0;

@@ -115,10 +115,9 @@ RowIndex* Recordset::IndexOfField(int field) const {
   auto& c = core_->Conn();
   RowStore& store = *rows_;
   if (shape_->bases.empty()) return IndexOfHeldValues(field);
-  if (store.indexedChanges != ReadVersion() || store.indexedRollbacks != c.Rollbacks()) {
+  if (store.indexedChanges != ReadVersion()) {
     store.indexes.clear();
     store.indexedChanges = ReadVersion();
-    store.indexedRollbacks = c.Rollbacks();
   }
   auto found = store.indexes.find(field);
   if (found != store.indexes.end()) return found->second.get();
@@ -230,14 +229,11 @@ bool RowIndex::Holds(Row* row, const std::string& key) const {
   return it != keyOf.end() && it->second == key;
 }
 
-void Recordset::IndexWritten(Row* row, bool removed, int64_t changesBefore, int64_t rollbacksBefore,
-                             int64_t statements) const {
+void Recordset::IndexWritten(Row* row, bool removed, int64_t changesBefore, int64_t statements) const {
   RowStore& store = *rows_;
   if (store.indexes.empty()) return;
-  auto& c = core_->Conn();
   // Only a write that changed what it wrote and nothing else keeps the maps.
-  const bool current = store.indexedChanges == changesBefore && store.indexedRollbacks == rollbacksBefore &&
-                       c.Rollbacks() == rollbacksBefore && ReadVersion() == changesBefore + statements;
+  const bool current = store.indexedChanges == changesBefore && ReadVersion() == changesBefore + statements;
   if (!current) {
     store.indexes.clear();
     return;

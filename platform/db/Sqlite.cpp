@@ -1,6 +1,7 @@
 #include "platform/db/Sqlite.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "platform/db/Errors.h"
@@ -30,21 +31,14 @@ std::string FilesOf(sqlite3* db, int primary) {
 
 thread_local std::string interruptReason;
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 bool ContainsNoCase(const char* text, const char* part) {
-  return text && Lower(text).find(part) != std::string::npos;
+  return text && Upper(text).find(part) != std::string::npos;
 }
 
 void CountChange(void* log, int, const char* schema, const char* table, sqlite3_int64) {
   auto* changes = static_cast<ChangeLog*>(log);
   ++changes->hooked;
-  ++*const_cast<int64_t*>(changes->CounterOf(schema ? schema : "", table ? table : ""));
+  ++changes->CounterOf(schema ? schema : "", table ? table : "");
 }
 
 // Moves `unattributed` when a statement or script changed rows the hook
@@ -66,11 +60,17 @@ class UnseenChanges {
 
 }  // namespace
 
-const int64_t* ChangeLog::CounterOf(std::string_view schema, std::string_view table) {
-  std::string key = Lower(schema);
+std::string Upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+int64_t& ChangeLog::CounterOf(std::string_view schema, std::string_view table) {
+  std::string key = Upper(schema);
   key += '.';
-  key += Lower(table);
-  return &byTable.try_emplace(std::move(key), 0).first->second;
+  key += Upper(table);
+  return byTable.try_emplace(std::move(key), 0).first->second;
 }
 
 void SetInterruptReason(std::string reason) { interruptReason = std::move(reason); }
@@ -185,8 +185,8 @@ Connection::~Connection() {
 }
 
 void Connection::Exec(const std::string& sql) {
+  // A rollback takes back changes the hook saw, as a write it did not.
   const bool rollback = sql.find("ROLLBACK") != std::string::npos;
-  if (rollback) ++rollbacks_;
   const UnseenChanges unseen(db_, changes_.get());
   char* errmsg = nullptr;
   int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &errmsg);
@@ -207,6 +207,8 @@ ReadSet Connection::ReadsOf(const std::string& sql) const {
       if (op == "OpenRead" || op == "OpenWrite" || op == "ReopenIdx") opened.emplace_back(plan.ColumnInt64(4), plan.ColumnInt64(3));
       else if (op == "VOpen") all = true;
     }
+    std::sort(opened.begin(), opened.end());
+    opened.erase(std::unique(opened.begin(), opened.end()), opened.end());
     for (const auto& [schemaNo, root] : opened) {
       const char* schema = sqlite3_db_name(db_, static_cast<int>(schemaNo));
       if (!schema || root <= 1) {
@@ -220,7 +222,7 @@ ReadSet Connection::ReadsOf(const std::string& sql) const {
         all = true;
         break;
       }
-      counters.push_back(changes_->CounterOf(schema, name.ColumnText(0)));
+      counters.push_back(&changes_->CounterOf(schema, name.ColumnText(0)));
     }
   } catch (const std::runtime_error&) {
     all = true;
@@ -252,7 +254,7 @@ void Statement::Watch(const Connection& c) {
   changes_ = c.Log();
   // A rollback takes back changes the hook saw, as a write it did not.
   const bool readOnly = sqlite3_stmt_readonly(st_);
-  rollsBack_ = readOnly && ContainsNoCase(sqlite3_sql(st_), "rollback");
+  rollsBack_ = readOnly && ContainsNoCase(sqlite3_sql(st_), "ROLLBACK");
   writes_ = !readOnly || rollsBack_;
 }
 

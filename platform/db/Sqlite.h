@@ -46,11 +46,11 @@ class StatementCache {
 // a rollback, a failed statement) moves `unattributed`, which stands for a
 // change to every table.
 struct ChangeLog {
-  // Counters by "schema.table" in lower case; a node's address stays.
+  // Counters by "SCHEMA.TABLE" (names ignore letter case); a node's address stays.
   std::unordered_map<std::string, int64_t> byTable;
   int64_t hooked = 0;        // every change the hook saw
   int64_t unattributed = 0;  // every change it could not pin on a table
-  const int64_t* CounterOf(std::string_view schema, std::string_view table);
+  int64_t& CounterOf(std::string_view schema, std::string_view table);
 };
 
 // What the rows of a statement depend on: the counters of the tables it
@@ -91,10 +91,6 @@ class Connection {
   int64_t TotalChanges() const { return sqlite3_total_changes64(db_); }
   int64_t LastInsertRowid() const { return sqlite3_last_insert_rowid(db_); }
   int Changes() const { return sqlite3_changes(db_); }
-  // Rollbacks run through Exec (whole or to a savepoint): a rolled-back
-  // write takes nothing off TotalChanges, so whoever keeps rows by that
-  // count looks at this one too.
-  int64_t Rollbacks() const { return rollbacks_; }
   std::string ErrorMessage() const { return sqlite3_errmsg(db_); }
   // The tables `sql` reads (every b-tree its program opens, views and
   // sub-queries included); all of them where one cannot be named.
@@ -109,7 +105,6 @@ class Connection {
   std::string path_;
   std::shared_ptr<StatementCache> cache_;
   std::shared_ptr<ChangeLog> changes_;
-  int64_t rollbacks_ = 0;
 };
 
 // A statement of one connection. A reused one comes from the connection's
@@ -157,6 +152,9 @@ class Statement {
 // Raises the engine failure of `code` as a vb::RuntimeError with the
 // matching old error number and the engine's own text.
 [[noreturn]] void Fail(sqlite3* db, int code, const std::string& context = {});
+
+// The text with ASCII letters made capitals, for names that ignore letter case.
+std::string Upper(std::string_view s);
 
 // "name" with embedded quotes doubled, for names built into SQL.
 std::string QuoteName(std::string_view name);
