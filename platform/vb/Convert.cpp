@@ -140,6 +140,10 @@ bool IsNumeric(const Value& v) {
   }
 }
 
+bool IsTypedNumber(const std::string& text) {
+  return text.find(',') == std::string::npos && IsNumeric(Value(text));
+}
+
 double Int(double x) { return std::floor(x); }
 double Fix(double x) { return std::trunc(x); }
 

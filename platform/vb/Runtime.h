@@ -32,6 +32,10 @@ std::string Oct(const Value& number);
 // The implicit conversion's test: "1,5", " 2e3 " and "&HFF" are numeric, ""
 // and "12a" are not; Empty is, Null and dates are not.
 bool IsNumeric(const Value& v);
+// A number as a user types it: numeric by the rule above and read whole by
+// Val, so that what is stored is what was typed. "1,000" and "2,5" are not
+// (IsNumeric takes them, Val stops at the comma).
+bool IsTypedNumber(const std::string& text);
 double Int(double x);  // toward minus infinity
 double Fix(double x);  // toward zero
 // Like (binary compare): * ? # [list] [!list] [a-z]; 93 on an unclosed "[" or a reversed range.

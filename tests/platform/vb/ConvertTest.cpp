@@ -195,6 +195,17 @@ TEST(IsNumeric, FollowsTheImplicitConversion) {
   for (const Case& c : cases) EXPECT_EQ(vb::IsNumeric(c.in), c.out) << "case " << (&c - cases);
 }
 
+TEST(IsTypedNumber, TakesOnlyWhatValReadsWhole) {
+  struct Case { const char* in; bool out; } cases[] = {
+      {"12", true},     {" -1.5e3 ", true}, {".5", true},    {"&HFF", true}, {"1D2", true},
+      {"1,000", false}, {"2,5", false},     {"1,5e3", false}, {"", false},   {"12a", false},
+      {"1 000", false}, {"1e400", false},   {"$5", false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(vb::IsTypedNumber(c.in), c.out) << c.in;
+    if (c.out) EXPECT_EQ(vb::Val(c.in), vb::CDbl(Value(c.in))) << c.in;
+  }
+}
+
 TEST(IntAndFix, RoundDownwardAndTowardZero) {
   EXPECT_EQ(vb::Int(2.7), 2.0);
   EXPECT_EQ(vb::Int(-2.5), -3.0);
