@@ -322,7 +322,10 @@ void VYRwiz::Sync() {
     const TextBox& t = page_.txtField[n];
     const QString text = ToQt(t.Text());
     if (txtField[n]->text() != text) txtField[n]->setText(text);
-    txtField[n]->setMaxLength(t.MaxLength > 0 ? t.MaxLength : 32767);
+    // Setting the length sets the text anew, which drops the user's
+    // selection (Ctrl+A, or a box tabbed into): only a change does so.
+    const int maxLength = t.MaxLength > 0 ? t.MaxLength : 32767;
+    if (txtField[n]->maxLength() != maxLength) txtField[n]->setMaxLength(maxLength);
     txtField[n]->setEnabled(t.Enabled);
     txtField[n]->setVisible(t.Visible);
   }
