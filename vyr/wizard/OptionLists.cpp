@@ -10,6 +10,7 @@
 #include "vyr/store/Names.h"
 #include "vyr/store/Results.h"
 #include "vyr/wizard/ControlInputs.h"
+#include "vyr/wizard/DisplayUnits.h"
 #include "vyr/wizard/FieldValidation.h"
 #include "vyr/wizard/PageBuilder.h"
 #include "vyr/wizard/StepEngine.h"
@@ -352,11 +353,14 @@ void OptionListClick(WizardRun& run, int index, bool userClick) {
       break;
     case 1:
       if (title.Enabled && EndsWith(title.Tag, "LookUp")) {
+        const std::string shown = wiz.txtField[0].Text();
         {
           BusyScope busy(state);
           wiz.txtField[0].SetText(wiz.ListOpt[1].Text());
           wiz.txtField[5].SetText(wiz.ListOpt[1].Text());
         }
+        // The values on the page were in the unit it showed until now.
+        if (state.UnitConversion) ShowPageInUnit(run, shown, wiz.ListOpt[1].Text());
         ShowAllowableRange(run);
         ValidateFields(run);
         ShowWizardMessages(run);

@@ -1,5 +1,6 @@
 #include "vyr/wizard/PageBuilder.h"
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "vyr/store/LookTable.h"
 #include "vyr/store/Results.h"
 #include "vyr/wizard/ControlInputs.h"
+#include "vyr/wizard/DisplayUnits.h"
 #include "vyr/wizard/FieldValidation.h"
 #include "vyr/wizard/WizardRules.h"
 #include "vyr/wizard/MenuQueries.h"
@@ -67,7 +69,9 @@ class PageBuild {
       state_.AboutText = Str(rows_, "About");
       WriteRangeType();
       for (; !rows_.Eof(); rows_.MoveNext()) Row();
+      const std::string rangeUnit = wiz_.txtField[0].Text();
       Preselect();
+      if (state_.UnitConversion) ShowRangeTypeInUnit(run_, defaulted_, rangeUnit, wiz_.txtField[0].Text());
       SelectLinearisationTable(run_);
       CheckAndSelectOutputSource(run_);
       ShowAllowableRange(run_);
@@ -77,6 +81,7 @@ class PageBuild {
       AllocateControlInput(run_, false, 4);
       ShiftButtons();
       ValidateFields(run_);
+      if (WithdrawFailingDefaults()) ValidateFields(run_);
       ShowWizardMessages(run_);
     }
     if (state_.Type == wtModify) wiz_.cmdLookUp[0].Enabled = true;
@@ -137,8 +142,28 @@ class PageBuild {
       box.Enabled = false;
       if (hasShift) wiz_.CmdShift[static_cast<size_t>(*n)].Enabled = true;
     } else {
-      box.SetText(modVyrWiz::ResultsReadValue(results_, key, Str(rows_, "Value")));
+      const std::optional<std::string> setting = CurrentSetting(results_, key);
+      defaulted_[static_cast<size_t>(*n)] = !setting;
+      defaultedKey_[static_cast<size_t>(*n)] = key;
+      box.SetText(setting ? *setting : Str(rows_, "Value"));
     }
+  }
+
+  // A field the range type filled in that fails its own checks on this
+  // page (a relay's trips outside its source's range) is left empty for
+  // the user rather than offered; a default that passes stays.
+  bool WithdrawFailingDefaults() {
+    bool any = false;
+    for (size_t n = 0; n < kFields; ++n) {
+      const Label& label = wiz_.labField[n];
+      TextBox& box = wiz_.txtField[n];
+      // A position the source or table handling laid out anew is theirs.
+      if (!defaulted_[n] || label.Tag != defaultedKey_[n]) continue;
+      if (!label.Enabled || label.ForeColor != Colour::Red || !box.Enabled || box.Text().empty()) continue;
+      box.SetText("");
+      any = true;
+    }
+    return any;
   }
 
   void List(const std::string& use, const std::string& key) {
@@ -244,6 +269,10 @@ class PageBuild {
   Recordset& rows_;
   WizardPage& wiz_;
   WizardState& state_;
+  // The fields that took the range type's value because the module has no
+  // setting of their key.
+  FieldSet defaulted_{};
+  std::array<std::string, kFields> defaultedKey_;
 };
 
 }  // namespace

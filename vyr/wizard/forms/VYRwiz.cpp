@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolTip>
+#include <algorithm>
 
 #include "platform/ui/Text.h"
 #include "platform/ui/Twips.h"
@@ -51,6 +52,12 @@ constexpr Box kTexts[kFields] = {{3150, 840, 1200, 360},  {3150, 1605, 1200, 360
                                  {7410, 1980, 900, 360},  {7410, 2355, 900, 360},  {7410, 2730, 900, 360},
                                  {7410, 3105, 900, 360}};
 constexpr double kStepTitle1Top = 1995;
+// A step page's list 2 takes the room up to list 3.
+constexpr double kStepList2Right = 1440;
+// The form's margin: the separator lines run from 105 to 8295.
+constexpr double kMarginLeft = 105;
+constexpr double kMarginRight = 8295;
+constexpr double kTitleLineTop = 300;
 constexpr Box kShiftsAt[kShifts] = {{4410, 810, 225, 330}, {4410, 1605, 225, 330}, {4410, 2355, 225, 330}};
 constexpr Box kBackNext[3] = {{7455, 4320, 840, 375}, {7455, 5040, 840, 375}, {7455, 4680, 840, 375}};
 // The form's overall size as the inner one: Back, Next and Finish end at
@@ -144,7 +151,10 @@ void VYRwiz::Build() {
     auto* list = new QListWidget(this);
     list->setObjectName(QString("ListOpt(%1)").arg(m));
     list->setFont(listFont);
-    list->setUniformItemSizes(true);
+    // Each entry as wide as its text: one wider than the list scrolls
+    // into view rather than being cut to the first entry's width.
+    list->setUniformItemSizes(false);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->installEventFilter(this);
     connect(list, &QListWidget::currentRowChanged, this, [this, m](int row) {
       if (syncing_) return;
@@ -201,7 +211,8 @@ void VYRwiz::Build() {
   }
   cmdCalToMeasurement = new QPushButton(this);
   cmdCalToMeasurement->setObjectName("cmdCalToMeasurement");
-  PlaceTwips(cmdCalToMeasurement, 3045, 320, 2850, 255);
+  cmdCalToMeasurement->setText("Cal to Measurements");
+  PlaceCalibrationButton();
   connect(cmdCalToMeasurement, &QPushButton::clicked, this, [this] {
     AfterPress([&] { page_.cmdCalToMeasurement.Press(); });
   });
@@ -220,7 +231,8 @@ void VYRwiz::Build() {
   labMessage->setWordWrap(true);
   labMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   labMessage->setFont(OldFont("Arial", 9.75));
-  PlaceTwips(labMessage, 3735, 720, 4635, 3390);
+  // Within the form's margin, where the separator lines end.
+  PlaceTwips(labMessage, 3735, 720, kMarginRight - 3735, 3390);
   labHeadline = new QLabel(this);
   labHeadline->setObjectName("labHeadline");
   QFont head = OldFont("Times New Roman", 14.25);
@@ -245,19 +257,36 @@ void VYRwiz::Build() {
   ImageEnable = new QLabel(this);
   ImageEnable->setObjectName("ImageEnable");
   PlaceTwips(ImageEnable, 6465, 3120, 960, 960);
-  for (double y : {300.0, 4200.0}) {
+  int index = 0;
+  for (double y : {kTitleLineTop, 4200.0}) {
     auto* line = new QFrame(this);
+    line->setObjectName(QString("Line2(%1)").arg(index++));
     line->setFrameShape(QFrame::HLine);
     line->setLineWidth(2);
-    PlaceTwips(line, 105, y, 8190, 30);
+    PlaceTwips(line, kMarginLeft, y, kMarginRight - kMarginLeft, 30);
+    Line2[static_cast<size_t>(index - 1)] = line;
   }
   setTabOrder(CmdBackNext[kNext], CmdBackNext[kBack]);
 }
 
+// The calibration button of an input page: below the title line, at the
+// right of the page, where an input page has no field; as wide as its
+// caption needs in its own font.
+void VYRwiz::PlaceCalibrationButton() {
+  QPushButton* b = cmdCalToMeasurement;
+  const QRect line = platform::ui::TwipsRect(kMarginLeft, kTitleLineTop, 0, 30, this);
+  const int right = platform::ui::TwipsToPixelsX(kMarginRight, this);
+  const int width = std::max(platform::ui::TwipsToPixelsX(1965, this), b->sizeHint().width());
+  const int top = line.bottom() + platform::ui::TwipsToPixelsY(105, this);
+  b->setGeometry(right - width, top, width, std::max(b->sizeHint().height(), platform::ui::TwipsToPixelsY(255, this)));
+}
+
 void VYRwiz::SyncLayout() {
-  if (layoutSet_ && layout_ == page_.Layout) return;
+  const bool list1 = page_.Layout == PageLayout::Range && page_.ListOpt[1].Visible;
+  if (layoutSet_ && layout_ == page_.Layout && list1Shown_ == list1) return;
   layoutSet_ = true;
   layout_ = page_.Layout;
+  list1Shown_ = list1;
   for (int m = 0; m < kLists; ++m) {
     PlaceTwips(ListTitle[m], kTitles[m].left, kTitles[m].top, kTitles[m].width, kTitles[m].height);
     PlaceTwips(ListOpt[m], kLists0[m].left, kLists0[m].top, kLists0[m].width, kLists0[m].height);
@@ -273,12 +302,18 @@ void VYRwiz::SyncLayout() {
     PlaceTwips(ListTitle[1], 2 * left + width, kTitles[0].top, width, kTitles[0].height);
     ListTitle[1]->setFont(ListTitle[0]->font());
   } else {
-    // The range list right of list 1, above lists 2 and 3; list 1 and its
-    // title below the option picture, which ends at 1995.
+    // The range list right of the option picture, above lists 2 and 3;
+    // list 1 and its title below the picture, which ends at 1995. A page
+    // with a list 1 ends the range list there, so that list 1 can take
+    // the width of both and two rows down to the titles of lists 2 to 5.
     const double left = kLists0[2].left + kLists0[2].width;
-    PlaceTwips(ListOpt[0], left, kLists0[0].top, kLists0[3].left + kLists0[3].width - left, 1740);
+    const double right = kLists0[3].left + kLists0[3].width;
+    const double list1Top = kStepTitle1Top + kTitles[1].height;
+    PlaceTwips(ListOpt[0], left, kLists0[0].top, right - left, (list1 ? kStepTitle1Top - 15 : 2685) - kLists0[0].top);
     PlaceTwips(ListTitle[1], kTitles[1].left, kStepTitle1Top, kTitles[1].width, kTitles[1].height);
-    PlaceTwips(ListOpt[1], kLists0[1].left, kStepTitle1Top + kTitles[1].height, kLists0[1].width, kLists0[1].height);
+    if (list1) PlaceTwips(ListOpt[1], kLists0[1].left, list1Top, right - kLists0[1].left, kTitles[2].top - 15 - list1Top);
+    else PlaceTwips(ListOpt[1], kLists0[1].left, list1Top, kLists0[1].width, kLists0[1].height);
+    PlaceTwips(ListOpt[2], kLists0[2].left, kLists0[2].top, kStepList2Right - kLists0[2].left, kLists0[2].height);
     PlaceTwips(cmdLookUp[1], kLookUps[1].left, kStepTitle1Top, kLookUps[1].width, kLookUps[1].height);
     ListTitle[1]->setFont(ListTitle[2]->font());
   }
@@ -322,7 +357,10 @@ void VYRwiz::Sync() {
     const TextBox& t = page_.txtField[n];
     const QString text = ToQt(t.Text());
     if (txtField[n]->text() != text) txtField[n]->setText(text);
-    txtField[n]->setMaxLength(t.MaxLength > 0 ? t.MaxLength : 32767);
+    // Setting the length sets the text anew, which drops the user's
+    // selection (Ctrl+A, or a box tabbed into): only a change does so.
+    const int maxLength = t.MaxLength > 0 ? t.MaxLength : 32767;
+    if (txtField[n]->maxLength() != maxLength) txtField[n]->setMaxLength(maxLength);
     txtField[n]->setEnabled(t.Enabled);
     txtField[n]->setVisible(t.Visible);
   }

@@ -52,6 +52,7 @@ class VYRwiz : public QDialog {
   QLabel* LabAlowableRange = nullptr;
   QLabel* ImageOption = nullptr;
   QLabel* ImageEnable = nullptr;
+  std::array<QWidget*, 2> Line2{};  // the rules under the headline and above the help box
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -62,6 +63,7 @@ class VYRwiz : public QDialog {
   void Build();
   void AfterPress(const std::function<void()>& press);
   void SyncLayout();
+  void PlaceCalibrationButton();
   void SyncList(int m);
   void SyncPicture(QLabel* control, const modWizShared::Picture& picture, std::string& shownKey);
 
@@ -71,6 +73,7 @@ class VYRwiz : public QDialog {
   bool syncing_ = false;
   modWizShared::PageLayout layout_ = modWizShared::PageLayout::Range;
   bool layoutSet_ = false;
+  bool list1Shown_ = false;
   std::array<std::vector<std::string>, modWizShared::kLists> shownItems_;
   std::string imageOptionKey_, imageEnableKey_;
   QMetaObject::Connection idle_;

@@ -3,10 +3,19 @@
 // each group's items, and the page of every range type each standard's
 // steps offer (in the Modify wizard, whose pages add the range and
 // calibration buttons). Nothing lies outside the window, nothing overlaps,
-// every caption fits and every button takes its own clicks.
+// every caption fits and every button takes its own clicks; every list
+// shows two rows at least and each entry whole (or scrolls to it), nothing
+// but the headline sits on the title line, and the message of the start
+// and end pages lies within the form's margin. Sizes are measured in each
+// control's own font, so the checks hold whatever faces the machine has.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QStyle>
 #include <set>
 #include <utility>
 
@@ -29,6 +38,59 @@ std::string Joined(const std::vector<std::string>& lines) {
   return out;
 }
 
+std::string Name(const QWidget* w) { return w->objectName().toStdString(); }
+
+// A shown list's rows and entries: two rows in view at the least, and each
+// entry's text inside its own row, which lies in view or scrolls into it.
+void CheckList(const QListWidget& list, const std::string& where, std::vector<std::string>& out) {
+  const QFontMetrics fm(list.font());
+  int row = fm.height();
+  for (int i = 0; i < list.count(); ++i) row = std::max(row, list.sizeHintForRow(i));
+  const QWidget& view = *list.viewport();
+  if (view.height() < 2 * row)
+    out.push_back(where + ": " + Name(&list) + " shows " + std::to_string(view.height()) + " px of rows " +
+                  std::to_string(row) + " px high");
+  const int margin = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+  const QScrollBar& bar = *list.horizontalScrollBar();
+  const int reach = view.width() + (bar.isVisible() ? bar.maximum() : 0);
+  for (int i = 0; i < list.count(); ++i) {
+    const QListWidgetItem* item = list.item(i);
+    const QRect r = list.visualItemRect(item).translated(bar.isVisible() ? bar.value() : 0, 0);
+    const int needed = fm.horizontalAdvance(item->text()) + margin;
+    if (needed > r.width() || r.right() >= reach)
+      out.push_back(where + ": " + Name(&list) + " cuts \"" + item->text().toStdString() + "\": " +
+                    std::to_string(needed) + " px in a row of " + std::to_string(r.width()) + ", " +
+                    std::to_string(reach) + " px in reach");
+  }
+}
+
+// What the layout check of a form does not ask: the lists, the title line
+// and the word-wrapped message.
+std::vector<std::string> ReadableProblems(const VYRwiz& window, const std::string& where) {
+  std::vector<std::string> out;
+  for (const QListWidget* list : window.ListOpt)
+    if (list->isVisibleTo(&window)) CheckList(*list, where, out);
+  const QRect line = window.Line2[0]->geometry();
+  for (const QWidget* w : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!w->isVisibleTo(&window) || w == window.Line2[0] || w == window.labHeadline || w == window.labName) continue;
+    if (w->geometry().top() <= line.bottom())
+      out.push_back(where + ": " + Name(w) + " reaches up to y " + std::to_string(w->geometry().top()) +
+                    ", onto the title line at " + std::to_string(line.top()));
+  }
+  const QLabel& message = *window.labMessage;
+  if (message.isVisibleTo(&window) && !message.text().isEmpty()) {
+    const QRect inside(line.left(), line.bottom(), line.width(), window.Line2[1]->geometry().top() - line.bottom());
+    const QRect text = QFontMetrics(message.font())
+                           .boundingRect(message.contentsRect(), Qt::TextWordWrap | message.alignment(), message.text())
+                           .translated(message.pos());
+    if (!inside.contains(message.geometry()) || !message.geometry().contains(text))
+      out.push_back(where + ": labMessage's text " + std::to_string(text.width()) + "x" + std::to_string(text.height()) +
+                    " at " + std::to_string(text.x()) + "," + std::to_string(text.y()) +
+                    " is not within the margins (" + std::to_string(inside.right()) + ")");
+  }
+  return out;
+}
+
 class WizardLayout : public ::testing::TestWithParam<DeviceModel> {
  protected:
   static void SetUpTestSuite() { QApplication::setFont(platform::ui::OldFont("MS Sans Serif", 8.25)); }
@@ -37,6 +99,8 @@ class WizardLayout : public ::testing::TestWithParam<DeviceModel> {
     window.Sync();
     const auto found = test::FormLayoutProblems(window, where);
     problems.insert(problems.end(), found.begin(), found.end());
+    const auto unread = ReadableProblems(window, where);
+    problems.insert(problems.end(), unread.begin(), unread.end());
     ++pages;
   }
 
@@ -96,10 +160,36 @@ TEST_P(WizardLayout, ThePageOfEveryRangeTypeTheStandardsOfferFits) {
       OptionListClick(*run, 0, false);
       ShowPage(*run);
       Check(window, "range type " + type);
+      // A page in a display unit, in each of its units.
+      for (int u = 0; run->state.UnitConversion && u < page.ListOpt[1].ListCount(); ++u) {
+        page.ListOpt[1].SetListIndex(u);
+        OptionListClick(*run, 1, true);
+        Check(window, "range type " + type + " in " + page.ListOpt[1].Text());
+      }
     }
   }
   EXPECT_GT(built.size(), 40u);
   EXPECT_TRUE(problems.empty()) << problems.size() << " problems\n" << Joined(problems);
+}
+
+// The big label of the start, end and failure pages with every text of
+// the model's that it shows.
+TEST_P(WizardLayout, TheMessagesOfTheStartAndEndPagesFit) {
+  auto run = world.NewRun(routines);
+  VYRwiz window(nullptr, run->page, nullptr);
+  window.show();
+  WizardPage& page = run->page;
+  ClearPage(*run, 0);
+  page.labHeadline.Caption = "Add in Wizard";
+  page.labMessage.Visible = true;
+  page.Helper.Visible = true;
+  for (const char* key : {"Wizard Finish", "WizAddIn", "WizModifFinis", "WizardCorrect", "WizVerifStart",
+                          "WizModifStart"}) {
+    page.labMessage.Caption = run->GetMessage(key);
+    ASSERT_EQ(page.labMessage.Caption.rfind("Could not open", 0), std::string::npos) << key;
+    Check(window, key);
+  }
+  EXPECT_TRUE(problems.empty()) << Joined(problems);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, WizardLayout, vyr::test::BothModels(), vyr::test::ModelParamName());
