@@ -306,12 +306,12 @@ class EquEditor {
   void SetCon(int i, const std::string& text);
   void SetConInt(int i, bool ticked);
 
-  // --- Item editor and entry checks ---------------------------------------
+  // --- Item editor and entry checks (EquItemEditor.cpp, with the period and help box)
   struct ItemEditor {
     std::string labEdit, labEditTag;
     bool labEditRed = false;
     std::string txtEdit, txtEditTag, txtEditTip;
-    bool txtEditLocked = true, txtEditEnabled = true;
+    bool txtEditLocked = true;
     int txtEditMaxLength = 8;
     std::array<std::string, 2> labRange{"Min:", "Max:"};
     std::array<bool, 2> labRangeVisible{}, labRangeRed{};

@@ -485,7 +485,6 @@ void Equation::SyncItem() {
   txtEdit->setMaxLength(it.txtEditMaxLength);
   SetText(txtEdit, it.txtEdit);
   txtEdit->setReadOnly(it.txtEditLocked);
-  txtEdit->setEnabled(it.txtEditEnabled);
   txtEdit->setToolTip(ToQt(it.txtEditTip));
   for (size_t i = 0; i < 2; ++i) {
     labRange[i]->setText(ToQt(it.labRange[i]));
