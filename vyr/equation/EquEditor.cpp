@@ -124,6 +124,8 @@ bool EquEditor::Load(Recordset& results) {
   Step([&] {
     txtEval = ResultsReadValue(results, "Etimer", "1");
     UpdateTimerBox();
+    // Filling the box runs its check, as typing does.
+    EvalTextChanged(txtEval);
   });
   Step([&] { LoadEquationLabels(env_, results, registers); });
   for (int i = 0; i < 4; ++i)
@@ -142,11 +144,9 @@ bool EquEditor::Load(Recordset& results) {
     SetInv(true);
     SetInv(false);
   });
+  // The first line is selected as a click selects it: its item, Delete and the caption's number.
   Step([&] {
-    if (lines.size() > 1) {
-      selected = 0;
-      HighlightCommandKey();
-    }
+    if (lines.size() > 1) ListClick(0);
   });
   Step([&] { chkEauto = ticked("Eauto"); });
   for (int i = 0; i < (profile.trimInitialValues ? kMemInBoxes : 0); ++i) {
@@ -181,7 +181,10 @@ bool EquEditor::Save(Recordset& results, const std::string& moduleName) {
   if (ws) ws->BeginTrans();
   Step([&] { write("EOnMeas", YesNo(chkEval[1])); });
   Step([&] { write("EtimerE", YesNo(chkEval[0])); });
-  Step([&] { write("Etimer", txtEval); });
+  // A period the runtime would read otherwise than typed ("0,5" as 0) keeps the stored one.
+  Step([&] {
+    if (vb::IsTypedNumber(txtEval)) write("Etimer", txtEval);
+  });
   Step([&] { write("Eauto", YesNo(chkEauto && !(profile.conditionalClearsEauto && HadConditional))); });
   for (int i = 0; i < (profile.trimInitialValues ? kMemInBoxes : 0); ++i) {
     Step([&] { write("MemIn" + Number(i), txtMemIn[static_cast<size_t>(i)]); });
@@ -191,7 +194,8 @@ bool EquEditor::Save(Recordset& results, const std::string& moduleName) {
     Step([&] { write("Con" + Number(i), txtCon[static_cast<size_t>(i)]); });
     Step([&] { write("InCon" + Number(i), YesNo(InCon[static_cast<size_t>(i)])); });
   }
-  Step([&] { BuildEquationAndSave(env_, ProgramList(lines), false, results, moduleName); });
+  BuildProblems problems;
+  Step([&] { problems = BuildEquationAndSave(env_, ProgramList(lines), false, results, moduleName); });
   Step([&] { SaveEquationLabels(env_, results, moduleName, registers); });
   for (int i = 0; i < 4; ++i) {
     Step([&] {
@@ -209,7 +213,10 @@ bool EquEditor::Save(Recordset& results, const std::string& moduleName) {
     }
     write("EAbout", stored);
   });
-  if (!ws) return !cancelled_;
+  if (!ws) {
+    if (!cancelled_) TellProblems(problems);
+    return !cancelled_;
+  }
   if (cancelled_) {
     ws->Rollback();
     try {
@@ -229,7 +236,17 @@ bool EquEditor::Save(Recordset& results, const std::string& moduleName) {
     }
     return false;
   }
+  TellProblems(problems);
   return true;
+}
+
+void EquEditor::TellProblems(const BuildProblems& problems) {
+  std::string text;
+  for (const std::string& p : problems)
+    if (!rules_.ToldAtOk(*this, p)) text += kCrLf + p;
+  if (!text.empty())
+    env_.store.prompter.MsgBox("The equation was saved with these problems:" + text,
+                               platform::ui::vbExclamation | vbOKOnly, windowCaption);
 }
 
 bool EquEditor::OkClick() {
@@ -876,13 +893,16 @@ void EquEditor::EquShowResult() {
       std::array<vb::Single, 32> memValues{};
       std::array<bool, 32> memInt{};
       for (size_t i = 0; i < 32; ++i) {
-        memValues[i] = static_cast<vb::Single>(vb::Val(txtMemIn[i]));
+        // A value no single holds is the overflow a constant gives, not infinity.
+        memValues[i] = vb::CSng(vb::Value(vb::Val(txtMemIn[i])));
         memInt[i] = Inthk[i];
         memInTip[i] = i >= 10 ? registers.VarNames[i - 10] : registers.EngUnits[i];
       }
       std::array<vb::Single, 10> conValues{};
       std::array<bool, 10> conInt{};
       for (size_t i = 0; i < 10; ++i) {
+        // "2,5" would be 25: no number as typed, as "" is none.
+        if (!vb::IsTypedNumber(txtCon[i])) vb::Raise(vb::err::TypeMismatch);
         conValues[i] = vb::CSng(vb::Value(txtCon[i]));
         conInt[i] = InCon[i];
         conTip[i] = registers.ConLabels[i];

@@ -13,12 +13,6 @@
 
 namespace vyr::modEquShared {
 
-namespace {
-
-constexpr size_t kDescriptionLimit = 328;
-
-}  // namespace
-
 // --- Item editor ------------------------------------------------------------------
 
 void EquEditor::ShowSelectedItem() {
@@ -33,7 +27,7 @@ void EquEditor::ShowSelectedItem() {
         if (!item.labRangeRed[1] && item.txtRangeEnabled[1]) registers.EngMaxs[n] = item.txtRange[1];
       }
     } else if ((tag == "C" || tag == "Mc") && n < 10) {
-      registers.ConValues[n] = item.txtRange[1];
+      if (profile.constantTakenUnchecked || !item.labRangeRed[0]) registers.ConValues[n] = item.txtRange[1];
       registers.ConLabels[n] = item.txtEdit;
     } else if (tag == "V" && n < 22) {
       registers.VarNames[n] = item.txtEdit;
@@ -228,7 +222,8 @@ void EquEditor::ShowHelperText(const std::string& text, bool force, bool onlyWhe
 
 void EquEditor::SetHelpOption(int index) {
   helpOption = index;
-  if (index == 1) helpText = EquDescription.substr(0, std::min(EquDescription.size(), kDescriptionLimit));
+  // The limit bounds what the user types (the window's part); what was stored is shown whole.
+  if (index == 1) helpText = EquDescription;
   else helpText = Message("EquHelp");
 }
 
