@@ -23,6 +23,9 @@ inline constexpr int kDesignedLength = 128;
 // codes and the tests).
 std::string EquCodeToText(const std::string& code);
 
+// The build's problem of an equation of length characters, over the designed length.
+std::string LongEquationProblem(size_t length);
+
 class MerinEquationLanguage : public modEquShared::EquLanguage {
  public:
   explicit MerinEquationLanguage(const Model& model) : model_(model) {}
@@ -70,6 +73,8 @@ class MerinEditorRules : public modEquShared::EditorRules {
   // A timer period or a constant that failed its check, an equation over
   // 128 characters.
   std::vector<std::string> OkWarnings(const modEquShared::EquEditor& editor) const override;
+  // The equation over 128 characters, which OK warned of.
+  bool ToldAtOk(const modEquShared::EquEditor& editor, const std::string& problem) const override;
 
   // The length of the stored text the list builds into (the closing blank included).
   static size_t StoredLength(const modEquShared::ProgramList& lines);

@@ -59,6 +59,7 @@ modEquShared::EditorProfile MerinEditorRules::Profile() const {
   p.chooseMissingTable = true;
   p.numberedResults = true;
   p.shortestTimer = 0.01;
+  p.constantTakenUnchecked = true;
   return p;
 }
 
@@ -232,6 +233,13 @@ bool MerinEditorRules::BranchKey(EquEditor& e) const {
   }
 }
 
+bool MerinEditorRules::ToldAtOk(const EquEditor& e, const std::string& problem) const {
+  // The build counts the text before its closing blank, OK with it: whenever
+  // the build finds the equation too long, OK warned of it.
+  const size_t stored = StoredLength(e.lines);
+  return problem == LongEquationProblem(stored) || problem == LongEquationProblem(stored - 1);
+}
+
 size_t MerinEditorRules::StoredLength(const modEquShared::ProgramList& lines) {
   if (lines.size() < 4) return 1;
   modEquShared::EquTextBuilder b(4 * lines.size());
@@ -243,9 +251,10 @@ std::vector<std::string> MerinEditorRules::OkWarnings(const EquEditor& e) const 
   std::vector<std::string> out;
   std::string msg;
   const std::string& period = e.txtEval;
-  const bool numeric = modVyrWiz::CheckNumeric(period, msg, std::string("Equation evaluate on.."));
-  const double value = numeric ? vb::CDbl(vb::Value(period)) : 0;
-  if (!numeric || value < 0.01 || value > 160)
+  // Save keeps the stored period for one the runtime would read otherwise than typed.
+  if (!modVyrWiz::CheckNumeric(period, msg, std::string("Equation evaluate on..")))
+    out.push_back("The evaluation period \"" + period + "\" is no number and is not saved.");
+  else if (const double value = vb::CDbl(vb::Value(period)); value < 0.01 || value > 160)
     out.push_back("The evaluation period \"" + period + "\" is not 0.01 to 160 seconds.");
   for (int i = 0; i < 10; ++i) {
     const auto k = static_cast<size_t>(i);

@@ -112,6 +112,11 @@ void MerinEquationLanguage::ReadEquationAndFillArray(const EquEnv& env, Recordse
   out.End();
 }
 
+std::string LongEquationProblem(size_t length) {
+  return "The equation is " + std::to_string(length) + " characters long, more than " +
+         std::to_string(kDesignedLength) + ".";
+}
+
 BuildProblems MerinEquationLanguage::BuildEquationAndSave(const EquEnv& env, const ProgramList& list,
                                                           bool showMessages, Recordset& results,
                                                           const std::string& moduleName) const {
@@ -140,9 +145,7 @@ BuildProblems MerinEquationLanguage::BuildEquationAndSave(const EquEnv& env, con
     modEquShared::SetEquationType(env, results, "R2", b.relay[1], "Equati", moduleName);
     modEquShared::OfferMissingObjects(env, results, b.used, moduleName);
   }
-  if (length > kDesignedLength)
-    problems.push_back("The equation is " + std::to_string(length) + " characters long, more than " +
-                       std::to_string(kDesignedLength) + ".");
+  if (length > kDesignedLength) problems.push_back(LongEquationProblem(static_cast<size_t>(length)));
   if (text.empty() || text.back() != ' ') text += ' ';
   modVyrWiz::ResultsReplaceRec(env.store.report, results, "EquForm", text, moduleName);
   return problems;

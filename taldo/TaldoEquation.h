@@ -59,7 +59,6 @@ class TaldoEditorRules : public modEquShared::EditorRules {
 
  private:
   bool BranchKey(modEquShared::EquEditor& editor) const;
-  const Model& model_;
   TaldoEquationLanguage language_;
   std::vector<modEquShared::LayerPair> layers_;
 };

@@ -50,7 +50,7 @@ std::string Digits2(int n) {
 
 }  // namespace
 
-TaldoEditorRules::TaldoEditorRules(const Model& model) : model_(model), language_(model), layers_(MakeLayers()) {}
+TaldoEditorRules::TaldoEditorRules(const Model& model) : language_(model), layers_(MakeLayers()) {}
 
 std::array<KeyFace, modEquShared::kEditorKeys> TaldoEditorRules::DesignKeys() const {
   return modEquShared::DesignFaces({

@@ -217,6 +217,7 @@ for _n in range(10):
     TALDO_EQUATION[f"Equt{_n}"] = f"Tare source {_n} while the tare input is active."
 
 MERIN_EQUATION = {
+    "EquTimEr": "The timer period must be a number from 0.01 to 160 seconds.",
     "EquJ": "-Ambient: add 20 to the top value.",
     "EquLong": " characters long; the module takes at most 128. Shorten the equation.",
     "Equt": "TARE: take the value as zero while the tare input is active.",

@@ -2342,7 +2342,7 @@ INSERT INTO "About" ("Resorse", "About") VALUES ('EquSimBranch', 'Choose how the
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquSimEdit', 'Edit: change the equation line by line.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquSimStep', 'Step: run the equation one line at a time with test values.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquStp', 'Values of the variables at this step.');
-INSERT INTO "About" ("Resorse", "About") VALUES ('EquTimEr', 'The timer period must be a number from 0.005 to 160 seconds.');
+INSERT INTO "About" ("Resorse", "About") VALUES ('EquTimEr', 'The timer period must be a number from 0.01 to 160 seconds.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquTimFt', 'A period below 0.1 s leaves the module little time for measuring. Use a longer period if you can.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquTimerE', 'Work out the equation on the timer.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquUpdate', 'When should the module work out its equation?');

@@ -1,5 +1,7 @@
 #include "taldo/trim/TrimConstants.h"
 
+#include <algorithm>
+
 #include "platform/vb/Runtime.h"
 #include "vyr/core/ScopedFlag.h"
 #include "vyr/store/Names.h"
@@ -79,8 +81,11 @@ void TrimConstants::UpdateConstants() {
     for (int i = 0; i < kTrimConstants; ++i) {
       TrimConstant& c = con[i];
       const auto index = static_cast<vb::Integer>(i);
-      if (module_.readKey(modVyrWiz::SourceName(module_.model, static_cast<vb::Integer>(kConstantLabels + index)), value))
+      if (module_.readKey(modVyrWiz::SourceName(module_.model, static_cast<vb::Integer>(kConstantLabels + index)), value)) {
+        // An unused label holds a blank module's NUL bytes.
         c.label = vb::CStr(value);
+        c.label.erase(std::min(c.label.find('\0'), c.label.size()));
+      }
       if (module_.readKey(modVyrWiz::SourceName(module_.model, static_cast<vb::Integer>(kConstantValues + index)), value))
         c.value = vb::CStr(value);
       const int32_t bit = 1 << (i + 1);

@@ -7,8 +7,9 @@
 namespace vyr::taldo {
 
 std::optional<vb::Single> TrimValue(const std::string& text) {
+  // "2,5" and "1,000" are numbers to the runtime, read as 25 and 1000: not what was typed.
+  if (!vb::IsTypedNumber(text)) return std::nullopt;
   const vb::Value value(text);
-  if (!vb::IsNumeric(value)) return std::nullopt;
   try {
     const vb::Single single = vb::CSng(value);
     if (!std::isfinite(single)) return std::nullopt;

@@ -36,8 +36,8 @@ struct TrimModule {
   std::function<void()> doEvents{};  // lets pending window events run
 };
 
-// The single a box's text stands for: a number in the runtime's sense
-// that fits a single float; nullopt for any other text ("fail" included).
+// The single a box's text stands for: a number as typed (vb::IsTypedNumber)
+// that fits a single float; nullopt for any other text ("fail", "2,5").
 std::optional<vb::Single> TrimValue(const std::string& text);
 
 // The refusal of a box that cannot be written, naming it and its text.

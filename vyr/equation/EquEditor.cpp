@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
 #include "vyr/core/modVyrDb.h"
 #include "vyr/equation/EquStore.h"
 #include "vyr/equation/Evaluate.h"
-#include "vyr/store/LookTable.h"
 #include "vyr/store/Names.h"
 #include "vyr/store/Results.h"
 
@@ -31,7 +29,6 @@ using platform::ui::vbYes;
 using platform::ui::vbYesNo;
 
 constexpr const char* kCrLf = "\r\n";
-constexpr size_t kDescriptionLimit = 328;
 
 std::string YesNo(bool on) { return on ? "Y" : "N"; }
 
@@ -127,6 +124,8 @@ bool EquEditor::Load(Recordset& results) {
   Step([&] {
     txtEval = ResultsReadValue(results, "Etimer", "1");
     UpdateTimerBox();
+    // Filling the box runs its check, as typing does.
+    EvalTextChanged(txtEval);
   });
   Step([&] { LoadEquationLabels(env_, results, registers); });
   for (int i = 0; i < 4; ++i)
@@ -145,11 +144,9 @@ bool EquEditor::Load(Recordset& results) {
     SetInv(true);
     SetInv(false);
   });
+  // The first line is selected as a click selects it: its item, Delete and the caption's number.
   Step([&] {
-    if (lines.size() > 1) {
-      selected = 0;
-      HighlightCommandKey();
-    }
+    if (lines.size() > 1) ListClick(0);
   });
   Step([&] { chkEauto = ticked("Eauto"); });
   for (int i = 0; i < (profile.trimInitialValues ? kMemInBoxes : 0); ++i) {
@@ -184,7 +181,10 @@ bool EquEditor::Save(Recordset& results, const std::string& moduleName) {
   if (ws) ws->BeginTrans();
   Step([&] { write("EOnMeas", YesNo(chkEval[1])); });
   Step([&] { write("EtimerE", YesNo(chkEval[0])); });
-  Step([&] { write("Etimer", txtEval); });
+  // A period the runtime would read otherwise than typed ("0,5" as 0) keeps the stored one.
+  Step([&] {
+    if (vb::IsTypedNumber(txtEval)) write("Etimer", txtEval);
+  });
   Step([&] { write("Eauto", YesNo(chkEauto && !(profile.conditionalClearsEauto && HadConditional))); });
   for (int i = 0; i < (profile.trimInitialValues ? kMemInBoxes : 0); ++i) {
     Step([&] { write("MemIn" + Number(i), txtMemIn[static_cast<size_t>(i)]); });
@@ -194,7 +194,8 @@ bool EquEditor::Save(Recordset& results, const std::string& moduleName) {
     Step([&] { write("Con" + Number(i), txtCon[static_cast<size_t>(i)]); });
     Step([&] { write("InCon" + Number(i), YesNo(InCon[static_cast<size_t>(i)])); });
   }
-  Step([&] { BuildEquationAndSave(env_, ProgramList(lines), false, results, moduleName); });
+  BuildProblems problems;
+  Step([&] { problems = BuildEquationAndSave(env_, ProgramList(lines), false, results, moduleName); });
   Step([&] { SaveEquationLabels(env_, results, moduleName, registers); });
   for (int i = 0; i < 4; ++i) {
     Step([&] {
@@ -212,7 +213,10 @@ bool EquEditor::Save(Recordset& results, const std::string& moduleName) {
     }
     write("EAbout", stored);
   });
-  if (!ws) return !cancelled_;
+  if (!ws) {
+    if (!cancelled_) TellProblems(problems);
+    return !cancelled_;
+  }
   if (cancelled_) {
     ws->Rollback();
     try {
@@ -232,7 +236,17 @@ bool EquEditor::Save(Recordset& results, const std::string& moduleName) {
     }
     return false;
   }
+  TellProblems(problems);
   return true;
+}
+
+void EquEditor::TellProblems(const BuildProblems& problems) {
+  std::string text;
+  for (const std::string& p : problems)
+    if (!rules_.ToldAtOk(*this, p)) text += kCrLf + p;
+  if (!text.empty())
+    env_.store.prompter.MsgBox("The equation was saved with these problems:" + text,
+                               platform::ui::vbExclamation | vbOKOnly, windowCaption);
 }
 
 bool EquEditor::OkClick() {
@@ -879,13 +893,16 @@ void EquEditor::EquShowResult() {
       std::array<vb::Single, 32> memValues{};
       std::array<bool, 32> memInt{};
       for (size_t i = 0; i < 32; ++i) {
-        memValues[i] = static_cast<vb::Single>(vb::Val(txtMemIn[i]));
+        // A value no single holds is the overflow a constant gives, not infinity.
+        memValues[i] = vb::CSng(vb::Value(vb::Val(txtMemIn[i])));
         memInt[i] = Inthk[i];
         memInTip[i] = i >= 10 ? registers.VarNames[i - 10] : registers.EngUnits[i];
       }
       std::array<vb::Single, 10> conValues{};
       std::array<bool, 10> conInt{};
       for (size_t i = 0; i < 10; ++i) {
+        // "2,5" would be 25: no number as typed, as "" is none.
+        if (!vb::IsTypedNumber(txtCon[i])) vb::Raise(vb::err::TypeMismatch);
         conValues[i] = vb::CSng(vb::Value(txtCon[i]));
         conInt[i] = InCon[i];
         conTip[i] = registers.ConLabels[i];
@@ -948,232 +965,6 @@ void EquEditor::SetCon(int i, const std::string& text) {
 void EquEditor::SetConInt(int i, bool ticked) {
   InCon[static_cast<size_t>(i)] = ticked;
   CheckEvaluateMsg();
-}
-
-// --- Item editor ------------------------------------------------------------------
-
-void EquEditor::ShowSelectedItem() {
-  if (Replaying) return;
-  if (!item.labEditRed) {
-    const auto n = static_cast<size_t>(std::clamp(static_cast<int>(vb::Val(item.labEditTag)), 0, 31));
-    const std::string& tag = item.txtEditTag;
-    if (tag == "E" && n < 10) {
-      registers.EngUnits[n] = item.txtEdit;
-      if (!AutoEvaluated) {
-        if (!item.labRangeRed[0] && item.txtRangeEnabled[0]) registers.EngMins[n] = item.txtRange[0];
-        if (!item.labRangeRed[1] && item.txtRangeEnabled[1]) registers.EngMaxs[n] = item.txtRange[1];
-      }
-    } else if ((tag == "C" || tag == "Mc") && n < 10) {
-      registers.ConValues[n] = item.txtRange[1];
-      registers.ConLabels[n] = item.txtEdit;
-    } else if (tag == "V" && n < 22) {
-      registers.VarNames[n] = item.txtEdit;
-    } else if (tag == "@" && n < 4) {
-      SimOptions.TableKey[n] = item.txtEdit;
-    }
-  }
-  item = ItemEditor{};
-  if (lines.empty()) return;
-  const int line = selected >= 0 ? selected : static_cast<int>(lines.size()) - 1;
-  const std::string code = Code(line);
-  programListCaption = "Program List - " + Number(line + 1);
-  ShowCommandHelp(code);
-  const LineItem what = rules_.ItemOf(code);
-  const auto n = static_cast<size_t>(what.index);
-  switch (what.kind) {
-    case ItemKind::Constant:
-      item.labRange[0] = "Constant " + code.substr(code.size() - 1);
-      item.labRangeVisible[0] = true;
-      item.labRange[1] = "Value ";
-      item.labRangeVisible[1] = true;
-      item.txtRangeMaxLength[1] = 12;
-      item.txtRangeEnabled[1] = true;
-      item.txtRange[1] = registers.ConValues[n];
-      item.txtEdit = registers.ConLabels[n];
-      item.txtEditLocked = false;
-      item.txtEditTag = code[0] == 'M' ? "Mc" : "C";
-      item.labEdit = "Name";
-      item.labEditTag = Number(what.index);
-      EditChanged(item.txtEdit);
-      break;
-    case ItemKind::Memory:
-      item.labEdit = "Engineering Unit";
-      item.labEditTag = Number(what.index);
-      item.txtEdit = registers.EngUnits[n];
-      item.txtEditLocked = false;
-      item.txtEditTag = "E";
-      // Only the memories' ranges are the equation's to set, where the model says so.
-      item.txtRangeEnabled.fill(profile.inputRangesEditable || what.index > 3);
-      item.txtRange = {registers.EngMins[n], registers.EngMaxs[n]};
-      EditChanged(item.txtEdit);
-      break;
-    case ItemKind::Variable:
-      item.labRange[0] = "Variable " + Number(what.index);
-      item.labRangeVisible[0] = true;
-      item.txtEdit = registers.VarNames[n];
-      item.txtEditLocked = false;
-      item.txtEditTag = "V";
-      item.labEdit = "Name";
-      item.labEditTag = Number(what.index);
-      EditChanged(item.txtEdit);
-      break;
-    case ItemKind::HotKey:
-      item.labEdit = "Hot Key";
-      item.labEditTag = "K";
-      item.txtEdit = code;
-      item.txtEditTag = "K";
-      item.lookUpVisible = true;
-      EditChanged(item.txtEdit);
-      break;
-    case ItemKind::Table:
-      item.labEdit = "Table Key";
-      item.labEditTag = Number(what.index);
-      item.txtEdit = SimOptions.TableKey[n];
-      item.txtEditTag = "@";
-      item.lookUpVisible = true;
-      if (profile.chooseMissingTable) {
-        if (item.txtEdit == "None") LookUpClick();
-        else EditChanged(item.txtEdit);
-      }
-      break;
-    case ItemKind::None: break;
-  }
-  EquShowResult();
-}
-
-void EquEditor::EditChanged(const std::string& text) {
-  item.txtEdit = text;
-  const std::string& tag = item.txtEditTag;
-  if (tag == "E") {
-    if (!item.txtEditEnabled) {
-      item.labEditRed = false;
-      return;
-    }
-    item.labRange = {"Min:", "Max:"};
-    if (!text.empty()) {
-      item.labEditRed = false;
-      item.labRangeVisible = {true, true};
-      item.txtRangeVisible = {true, true};
-      item.labRangeRed = {false, false};
-      RangeCheck(0);
-    } else {
-      ShowHelperText("Engineering units cannot be zero length", true, false);
-      item.labEditRed = true;
-    }
-  } else if (tag == "C" || tag == "Mc") {
-    item.txtRangeVisible[1] = true;
-    RangeCheck(1);
-  } else if (tag == "@") {
-    if (text == "None") {
-      item.lookUpTip = "Add new or select existing table";
-      item.labEditRed = true;
-      return;
-    }
-    std::unique_ptr<platform::db::Recordset> rs;
-    std::string said;
-    bool isSystem = false;
-    if (modVyrScript::OpenLookTable(env_.store, rs, text, said, isSystem)) {
-      item.txtEditTip = said;
-      item.lookUpTip = "View/Add/Edit User defined linearisation table";
-      item.labEditRed = false;
-    } else {
-      ShowHelperText(said, true, false);
-      item.labEditRed = true;
-    }
-  }
-}
-
-void EquEditor::RangeChanged(int index, const std::string& text) {
-  item.txtRange[static_cast<size_t>(index)] = text;
-  RangeCheck(index);
-}
-
-void EquEditor::RangeCheck(int /*index*/) {
-  std::string msg;
-  std::string helpKey;
-  const std::string& tag = item.txtEditTag;
-  if (tag == "E") {
-    for (size_t i = 0; i < 2; ++i) {
-      item.labRangeRed[i] = item.txtRangeEnabled[i] && !modVyrWiz::CheckNumeric(item.txtRange[i], msg, item.labRange[i]);
-    }
-    if (item.txtRange[0] == item.txtRange[1] && item.txtRangeEnabled[1]) {
-      msg += item.labRange[0] + item.labRange[1] + " " + " must be different.";
-      item.labRangeRed = {true, true};
-    }
-    if (msg.empty()) {
-      ShowHelperText(Message(vb::Left(Text(selected), 1) == "R" ? "EquRead" : "EquSave"), false, true);
-      return;
-    }
-    helpKey = "EquRange";
-  } else if (tag == "C" || tag == "Mc") {
-    const std::string key = tag == "C" ? "EquCon" : "EquConS";
-    if (item.txtRangeVisible[1] && !modVyrWiz::CheckNumeric(item.txtRange[1], msg, item.labRange[0])) {
-      item.labRangeRed[0] = true;
-      helpKey = key;
-    } else {
-      item.labRangeRed[0] = false;
-      ShowHelperText(Message(key), false, true);
-      return;
-    }
-  } else {
-    return;
-  }
-  ShowHelperText(msg + kCrLf + Message(helpKey), true, false);
-}
-
-// --- Evaluation period --------------------------------------------------------
-
-void EquEditor::SetEval(int index, bool ticked) {
-  chkEval[static_cast<size_t>(index)] = ticked;
-  UpdateTimerBox();
-}
-
-void EquEditor::EvalTextChanged(const std::string& text) {
-  txtEval = text;
-  timerWarningEnabled = false;
-  if (vb::IsNumeric(vb::Value(text))) {
-    std::string msg;
-    if (!modVyrWiz::CheckNumeric(text, msg, std::string("Equation evaluate on.."))) {
-      ShowHelperText(msg, true, false);
-      frmEvalRed = true;
-      return;
-    }
-    const double value = vb::CDbl(vb::Value(text));
-    if (value >= profile.shortestTimer && value <= 160) {
-      frmEvalRed = false;
-      timerWarningEnabled = value < 0.1;
-      return;
-    }
-  }
-  frmEvalRed = true;
-  ShowHelperText(Message("EquTimEr"), true, false);
-}
-
-void EquEditor::TimerWarningClick() {
-  if (dialogs_.showMsg) dialogs_.showMsg(Message("EquTimFt"));
-}
-
-// --- Help box -------------------------------------------------------------------
-
-void EquEditor::ShowHelperText(const std::string& text, bool force, bool onlyWhenEditOk) {
-  if (force) SetHelpOption(0);
-  if (helpOption != 0) return;
-  if (force || (onlyWhenEditOk && !item.labEditRed)) helpText = text;
-}
-
-void EquEditor::SetHelpOption(int index) {
-  helpOption = index;
-  if (index == 1) helpText = EquDescription.substr(0, std::min(EquDescription.size(), kDescriptionLimit));
-  else helpText = Message("EquHelp");
-}
-
-void EquEditor::HelpBoxChanged(const std::string& text) {
-  helpText = text;
-  if (helpOption == 1) EquDescription = text;
-}
-
-void EquEditor::MouseOverHelp(const std::string& key) {
-  if (!key.empty()) ShowHelperText(Message(key), false, true);
 }
 
 }  // namespace vyr::modEquShared

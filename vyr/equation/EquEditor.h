@@ -27,6 +27,8 @@ inline constexpr int kStepPositions = 200;  // StepAnswer, StepConditional: 0 to
 inline constexpr int kMaxEditorLines = 239;  // OK refuses more ("EquLines")
 inline constexpr int kMemInBoxes = 32;
 inline constexpr int kConBoxes = 10;
+// What the user may type into the description; a longer stored one is shown whole.
+inline constexpr int kDescriptionLimit = 328;
 
 class EquEditor;
 
@@ -113,6 +115,9 @@ struct EditorProfile {
   // starts on "Add Table"; its "Cancel" or "Add Table" answer means "None".
   bool chooseMissingTable = false;
   bool numberedResults = false;         // memory results "M(4)=" in place of the source name
+  // A constant's value is taken over whatever its number check says (OK
+  // warns of it); else a value that is no number as typed is kept out.
+  bool constantTakenUnchecked = false;
   double shortestTimer = 0.005;         // the shortest evaluation period in seconds
 };
 
@@ -154,6 +159,8 @@ class EditorRules {
   }
   // What OK warns of before the editor closes (nothing: it closes at once).
   virtual std::vector<std::string> OkWarnings(const EquEditor& /*editor*/) const { return {}; }
+  // A problem of the save that OK's warnings already told the user of.
+  virtual bool ToldAtOk(const EquEditor& /*editor*/, const std::string& /*problem*/) const { return false; }
 };
 
 class EquEditor {
@@ -166,7 +173,9 @@ class EquEditor {
   // Steps 2 to 16 of Edit; False when the user chose Cancel in an error box.
   bool Load(Recordset& results);
   // What OK writes, in one transaction; False (nothing written) when the
-  // user chose Cancel in an error box.
+  // user chose Cancel in an error box. What the build could not store as
+  // the list means is told in one box once written. A period that is no
+  // number as typed is not written.
   bool Save(Recordset& results, const std::string& moduleName);
   // OK: True when the window is to close accepted.
   bool OkClick();
@@ -306,12 +315,12 @@ class EquEditor {
   void SetCon(int i, const std::string& text);
   void SetConInt(int i, bool ticked);
 
-  // --- Item editor and entry checks ---------------------------------------
+  // --- Item editor and entry checks (EquItemEditor.cpp, with the period and help box)
   struct ItemEditor {
     std::string labEdit, labEditTag;
     bool labEditRed = false;
     std::string txtEdit, txtEditTag, txtEditTip;
-    bool txtEditLocked = true, txtEditEnabled = true;
+    bool txtEditLocked = true;
     int txtEditMaxLength = 8;
     std::array<std::string, 2> labRange{"Min:", "Max:"};
     std::array<bool, 2> labRangeVisible{}, labRangeRed{};
@@ -352,6 +361,8 @@ class EquEditor {
  private:
   // One step of Edit under the Retry/Cancel trap; False: Cancel chosen.
   bool Step(const std::function<void()>& body);
+  // The box of what a save could not store as the list means (nothing: none).
+  void TellProblems(const BuildProblems& problems);
   void DeleteLine(int index);
   bool LabelUsed(const std::string& name) const;
 

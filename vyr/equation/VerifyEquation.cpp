@@ -189,7 +189,8 @@ EvalCheck EquationEvaluation::CheckMemValues(int row, const std::string& minText
     const bool minOk = modVyrWiz::CheckNumeric(minText, numberMessages, caption);
     numbers = maxOk && minOk;
   } else {
-    numbers = vb::IsNumeric(vb::Value(maxText)) && vb::IsNumeric(vb::Value(minText));
+    // Numbers as typed: the runtime reads "2,5" as 2 where it stores a range.
+    numbers = vb::IsTypedNumber(maxText) && vb::IsTypedNumber(minText);
   }
   if (maxText != minText && minEnabled && numbers) {
     const auto k = static_cast<size_t>(row);

@@ -24,7 +24,7 @@ struct VerifyDesign {
   // The in-use caption in tool-tip colours (else caption text on the desktop colour).
   bool inUseCaptionAsToolTip = false;
   // A range must pass the full number check (no decimal comma), whose
-  // messages go into the refusal; else plain numbers and a short refusal.
+  // messages go into the refusal; else numbers as typed and a short refusal.
   bool rangeCheckTestsComma = true;
   // A refused constant names no field after its label ("EntName Must Be
   // Numeric "); else the number check's own " Value".

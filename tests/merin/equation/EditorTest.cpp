@@ -448,6 +448,24 @@ TEST_F(MerinEditorTest, OkWarnsOfWhatWouldBeSavedBroken) {
   prompter_.Answer(vbOK);
   EXPECT_TRUE(editor_->OkClick());
   EXPECT_TRUE(editor_->EditAccepted);
+  // What OK told is not told again when it is saved.
+  const size_t told = prompter_.Calls().size();
+  ASSERT_TRUE(editor_->Save(Results(), "7"));
+  EXPECT_EQ(prompter_.Calls().size(), told);
+}
+
+TEST_F(MerinEditorTest, APeriodThatIsNoNumberAsTypedIsNotSaved) {
+  AddRows({{"EquForm", "m0M4 "}, {"Etimer", "0.5"}, {"EtimerE", "Y"}});
+  ASSERT_TRUE(editor_->Load(Results()));
+  for (const std::string text : {"0,5", "1,000"}) {
+    editor_->EvalTextChanged(text);
+    prompter_.Answer(vbOK);
+    ASSERT_TRUE(editor_->OkClick());
+    const std::string said = prompter_.Calls().back().prompt;
+    EXPECT_NE(said.find("\"" + text + "\" is no number and is not saved"), std::string::npos) << said;
+    ASSERT_TRUE(editor_->Save(Results(), "7"));
+    EXPECT_EQ(RowsOf()["Etimer"], "0.5") << text;
+  }
 }
 
 TEST_F(MerinEditorTest, AnErrorDuringSaveLeavesNothingWritten) {

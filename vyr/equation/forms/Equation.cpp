@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTextCursor>
 #include <algorithm>
 
 #include "platform/ui/Controls.h"
@@ -58,6 +60,24 @@ void SetBack(QPushButton* b, bool yellow) {
   p.setColor(QPalette::Button, yellow ? QColor(Qt::yellow) : b->style()->standardPalette().color(QPalette::Button));
   b->setPalette(p);
 }
+
+// A key's picture, and the same in the disabled text's ink: the style's own
+// disabled version of a black drawing stays nearly as dark as the enabled one.
+QIcon KeyIcon(const std::string& picture, const QWidget* key) {
+  QIcon icon(EquationKeyPicture(picture));
+  icon.addPixmap(EquationKeyPicture(picture, key->palette().color(QPalette::Disabled, QPalette::ButtonText)),
+                 QIcon::Disabled);
+  return icon;
+}
+
+// The box's text as the old multi-line boxes held it, lines ended by CR LF.
+std::string WithCrLf(QString text) {
+  text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  return FromQt(text);
+}
+
+// A text's length as stored, a line end counting two.
+int StoredWidth(const QString& text) { return static_cast<int>(text.size() + text.count(QLatin1Char('\n'))); }
 
 void SetText(QLineEdit* box, const std::string& text) {
   const QString t = ToQt(text);
@@ -112,12 +132,12 @@ constexpr int kKeyAt[4][7] = {{10, 15, 3, 6, 22, 1, 17},
 
 }  // namespace
 
-QPixmap EquationKeyPicture(const std::string& key) {
+QPixmap EquationKeyPicture(const std::string& key, const QColor& ink) {
   QPixmap pixmap(32, 32);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(Qt::black, 1.6));
+  p.setPen(QPen(ink.isValid() ? ink : QColor(Qt::black), 1.6));
   QFont font = p.font();
   font.setPixelSize(12);
   font.setBold(true);
@@ -160,7 +180,7 @@ QPixmap EquationKeyPicture(const std::string& key) {
   } else if (key == "face-") {
     text(QString(QChar(0x2212)), 20);
   } else if (key == "inv") {
-    p.setPen(QPen(Qt::red, 1.6));
+    p.setPen(QPen(ink.isValid() ? ink : QColor(Qt::red), 1.6));
     p.drawRoundedRect(QRectF(3, 7, 26, 18), 4, 4);
     text(QStringLiteral("2nd"), 10);
   }
@@ -342,11 +362,8 @@ void Equation::Build() {
   tip.setColor(QPalette::Base, tip.color(QPalette::ToolTipBase));
   tip.setColor(QPalette::Text, tip.color(QPalette::ToolTipText));
   txtEquation[0]->setPalette(tip);
-  for (int i = 0; i < 3; ++i) {
-    connect(txtEquation[static_cast<size_t>(i)], &QPlainTextEdit::textChanged, this, [this] {
-      Handle([this] { editor_.HelpBoxChanged(FromQt(txtEquation[0]->toPlainText())); });
-    });
-  }
+  for (QPlainTextEdit* box : txtEquation)
+    connect(box, &QPlainTextEdit::textChanged, this, &Equation::DescriptionChanged);
   Hover(txtEquation[1], [this] { return editor_.helpOption == 0 ? std::string("Equtxt1") : std::string(); });
   Hover(txtEquation[2], [this] { return editor_.helpOption == 0 ? std::string("Equtxt2") : std::string(); });
 
@@ -364,7 +381,7 @@ void Equation::BuildKeypad() {
       if (index == -2) {
         chkINV = New<QPushButton>(this, "chkINV", "INV", kColLeft[c] + 60, top, 1005, 560);
         chkINV->setCheckable(true);
-        chkINV->setIcon(EquationKeyPicture("inv"));
+        chkINV->setIcon(KeyIcon("inv", chkINV));
         QFont bold = chkINV->font();
         bold.setBold(true);
         chkINV->setFont(bold);
@@ -429,6 +446,33 @@ void Equation::BuildStepVariables() {
   FrmStepVar->raise();
 }
 
+void Equation::DescriptionChanged() {
+  if (loading_) return;
+  if (editor_.helpOption == 1) KeepDescriptionLimit();
+  Handle([this] { editor_.HelpBoxChanged(WithCrLf(txtEquation[0]->toPlainText())); });
+}
+
+void Equation::KeepDescriptionLimit() {
+  // The limit bounds typing: what was typed or pasted last, just before the
+  // cursor, gives way. A description stored longer stays whole; a change may
+  // leave it as long as it was, never longer.
+  QPlainTextEdit* box = txtEquation[0];
+  const QString text = box->toPlainText();
+  const int allowed =
+      std::max(modEquShared::kDescriptionLimit, StoredWidth(platform::ui::ToQtLines(editor_.EquDescription)));
+  int over = StoredWidth(text) - allowed;
+  if (over <= 0) return;
+  QTextCursor cursor = box->textCursor();
+  const int at = cursor.position();
+  int from = at;
+  while (over > 0 && from > 0) over -= text[--from] == QLatin1Char('\n') ? 2 : 1;
+  const QSignalBlocker quiet(box);
+  cursor.setPosition(from);
+  cursor.setPosition(at, QTextCursor::KeepAnchor);
+  cursor.removeSelectedText();
+  box->setTextCursor(cursor);
+}
+
 void Equation::Hover(QWidget* control, std::function<std::string()> key) {
   control->setAttribute(Qt::WA_Hover);
   control->installEventFilter(this);
@@ -485,7 +529,6 @@ void Equation::SyncItem() {
   txtEdit->setMaxLength(it.txtEditMaxLength);
   SetText(txtEdit, it.txtEdit);
   txtEdit->setReadOnly(it.txtEditLocked);
-  txtEdit->setEnabled(it.txtEditEnabled);
   txtEdit->setToolTip(ToQt(it.txtEditTip));
   for (size_t i = 0; i < 2; ++i) {
     labRange[i]->setText(ToQt(it.labRange[i]));
@@ -531,7 +574,7 @@ void Equation::Sync() {
     if (!key) continue;
     key->setText(ToQt(face.caption));
     FitCaption(key);
-    key->setIcon(face.picture.empty() ? QIcon() : QIcon(EquationKeyPicture(face.picture)));
+    key->setIcon(face.picture.empty() ? QIcon() : KeyIcon(face.picture, key));
     key->setEnabled(editor_.keysEnabled);
     SetBack(key, face.highlighted);
   }

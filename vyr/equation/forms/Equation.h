@@ -4,6 +4,7 @@
 // the simulation options and the step mode over one EquEditor. Every
 // handler hands the event to the model and then shows the model again
 // (Sync); the window itself keeps no state of the equation.
+#include <QColor>
 #include <QDialog>
 #include <QPixmap>
 #include <array>
@@ -25,8 +26,9 @@ namespace vyr {
 
 // The key pictures of the keypad, drawn when the window is built: the
 // imgList keys ";", "D", "=", "G", "X", "B", "!", the arithmetic faces
-// "face*", "face/", "face+", "face-" and the INV box's "inv".
-QPixmap EquationKeyPicture(const std::string& key);
+// "face*", "face/", "face+", "face-" and the INV box's "inv". With an ink,
+// all in that colour (a disabled key's look).
+QPixmap EquationKeyPicture(const std::string& key, const QColor& ink = QColor());
 
 class Equation : public QDialog {
   Q_OBJECT
@@ -87,6 +89,9 @@ class Equation : public QDialog {
   void BuildStepVariables();
   void SyncList();
   void SyncItem();
+  // The description box changed: typing keeps to its limit, then the model takes the text.
+  void DescriptionChanged();
+  void KeepDescriptionLimit();
   // Runs a handler on the model unless the window is filling itself.
   void Handle(const std::function<void()>& body);
   void Hover(QWidget* control, std::function<std::string()> key);

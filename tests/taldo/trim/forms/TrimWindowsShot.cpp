@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   vyr::test::IsolatedHome home(vyr::test::IsolatedHome::Data);
   trimtest::TrimProgram program(trimtest::TrimmedModule(1, 1, 0x1E));
+  // Con_i unused: its label as a blank module holds it.
+  program.peer.With([](sim::Module& m) { m.Write(static_cast<uint16_t>(trimtest::kElabA + 8 * 8), std::string(8, '\0')); });
   if (!program.Start()) return 1;
   auto* constants = program.Open<vyr::taldo::TrimMde>("Trim Constants");
   if (!constants) return 1;

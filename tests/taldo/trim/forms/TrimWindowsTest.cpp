@@ -154,6 +154,19 @@ TEST_F(TrimWindows, AFailedReadOfTheConstantsSwitchOpensNone) {
   EXPECT_EQ(Open(w), "");
 }
 
+TEST_F(TrimWindows, ALabelShowsItsTextUpToTheFirstNul) {
+  Start(1, 1, 6);
+  // Con_h and Con_i as a blank module holds them, Con_h with two characters set.
+  p_->peer.With([](sim::Module& m) {
+    m.Write(static_cast<uint16_t>(kElabA + 8 * 7), std::string("Ab\0\0\0\0\0\0", 8));
+    m.Write(static_cast<uint16_t>(kElabA + 8 * 8), std::string(8, '\0'));
+  });
+  TrimMde* w = p_->Open<TrimMde>("Trim Constants");
+  ASSERT_NE(w, nullptr);
+  const std::pair<int, const char*> shown[] = {{7, "Ab"}, {8, ""}, {0, "Gain    "}};
+  for (const auto& [box, text] : shown) EXPECT_EQ(w->ConLab[box]->text().toStdString(), text) << box;
+}
+
 TEST_F(TrimWindows, SendWritesTheOpenConstantsAndStopsAtTheFirstFailure) {
   Start(1, 1, 0x0E);  // Con_a, Con_b, Con_c
   TrimMde* w = p_->Open<TrimMde>("Trim Constants");
@@ -164,6 +177,12 @@ TEST_F(TrimWindows, SendWritesTheOpenConstantsAndStopsAtTheFirstFailure) {
   EXPECT_EQ(w->Logic().con[1].nameStyle, TrimStyle::EnabledForEditError);
   Type(w->ConTxt[1], "1e39");  // a number no single holds
   EXPECT_FALSE(w->cmdSend->isEnabled());
+  // Numbers the runtime reads otherwise than typed (as 25 and 1000, or as 2 and 1).
+  for (const char* misread : {"2,5", "1,000"}) {
+    Type(w->ConTxt[1], misread);
+    EXPECT_FALSE(w->cmdSend->isEnabled()) << misread;
+    EXPECT_EQ(w->Logic().con[1].nameStyle, TrimStyle::EnabledForEditError) << misread;
+  }
   Type(w->ConTxt[0], "0.5");
   Type(w->ConTxt[1], "-7.25");
   Type(w->ConTxt[2], "3");
@@ -244,7 +263,7 @@ TEST_F(TrimWindows, BoxesTheModuleCannotHoldAreRefusedBeforeAnyWrite) {
     EXPECT_TRUE(CursorIn(w->ConTxt[box])) << box;
   };
   refusedAt(2);
-  const std::pair<int, const char*> unwritable[] = {{4, "3.5e38"}, {5, "twelve"}, {0, ""}};
+  const std::pair<int, const char*> unwritable[] = {{4, "3.5e38"}, {5, "twelve"}, {0, ""}, {1, "2,5"}, {3, "1,000"}};
   for (const auto& [box, text] : unwritable) {
     for (int i = 0; i < 6; ++i) Type(w->ConTxt[i], "1");
     Type(w->ConTxt[box], text);

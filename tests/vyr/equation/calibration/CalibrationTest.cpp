@@ -100,6 +100,11 @@ TEST_P(Calibration, BoxesThatAreNoNumbersComputeNothing) {
   cal->SetText(6, "2.5");
   EXPECT_FALSE(cal->captionRed[6]);
   EXPECT_TRUE(cal->okEnabled);
+  // A thousands comma too: the computation would read "1,000" as 1.
+  cal->SetText(4, "1,000");
+  EXPECT_TRUE(cal->captionRed[4]);
+  EXPECT_FALSE(cal->okEnabled);
+  cal->SetText(4, "0");
   cal->SetText(7, "x");
   EXPECT_TRUE(cal->captionRed[7]);
   EXPECT_NE(cal->txtHelper.find(" Must Be Numeric "), std::string::npos);

@@ -7,6 +7,7 @@
 
 #include "platform/vb/Runtime.h"
 #include "taldo/TaldoEquation.h"
+#include "tests/support/ModelNames.h"
 #include "tests/vyr/equation/fixture/EditorFixture.h"
 #include "vyr/core/modVyrDb.h"
 #include "vyr/equation/EquEditor.h"
@@ -457,6 +458,149 @@ TEST_F(EditorTest, AnEmptyTrimConstantIsReportedOnce) {
   EXPECT_FALSE(editor_->labConRed[0]);
   EXPECT_EQ(editor_->helpText, vyr::modVyr::GetMessage(model_, *db_, "EquStp"));
 }
+
+TEST_F(EditorTest, OpeningShowsTheFirstLineAndChecksThePeriod) {
+  struct Case {
+    const char* period;
+    bool red, warning;
+  };
+  const Case cases[] = {{"0.05", false, true}, {"1", false, false}, {"0,5", true, false},
+                        {"200", true, false},  {"abc", true, false}};
+  for (const Case& c : cases) {
+    Exec("DELETE FROM Module WHERE Module = 7");
+    AddRows({{"EquForm", "m0M4 "}, {"EtimerE", "Y"}, {"Etimer", c.period}});
+    ASSERT_TRUE(editor_->Load(Results()));
+    EXPECT_EQ(editor_->frmEvalRed, c.red) << c.period;
+    EXPECT_EQ(editor_->timerWarningEnabled, c.warning) << c.period;
+  }
+  // The first line is selected as a click on it selects it.
+  EXPECT_EQ(editor_->selected, 0);
+  EXPECT_EQ(editor_->item.labEdit, "Engineering Unit");
+  EXPECT_EQ(editor_->item.txtEditTag, "E");
+  EXPECT_TRUE(editor_->cmdDeleteEnabled);
+  EXPECT_EQ(editor_->programListCaption, "Program List - 1");
+}
+
+TEST_F(EditorTest, SaveSaysWhatTheBuildCouldNotStore) {
+  AddRows({{"EquForm", "m0M4 "}});
+  ASSERT_TRUE(editor_->Load(Results()));
+  struct Case {
+    std::vector<std::string> codes;
+    std::string said;
+  };
+  std::vector<std::string> long_(129, "m0");  // 258 characters
+  long_.push_back("M4");
+  const std::vector<Case> cases{
+      {long_, "The equation is 260 characters long, more than 256."},
+      {{"m0", "$ nowhere", "M4"}, "The branch to \"nowhere \" names no label"},
+  };
+  for (const Case& c : cases) {
+    Program(c.codes);
+    const size_t before = prompter_.Calls().size();
+    prompter_.Answer(vbOK);
+    ASSERT_TRUE(editor_->Save(Results(), "7"));
+    ASSERT_EQ(prompter_.Calls().size(), before + 1) << c.said;
+    EXPECT_NE(prompter_.Calls().back().prompt.find(c.said), std::string::npos) << prompter_.Calls().back().prompt;
+    EXPECT_EQ(prompter_.Calls().back().title, editor_->windowCaption);
+  }
+  // A sound program saves without a word.
+  Program({"m0", "M4"});
+  const size_t before = prompter_.Calls().size();
+  ASSERT_TRUE(editor_->Save(Results(), "7"));
+  EXPECT_EQ(prompter_.Calls().size(), before);
+}
+
+TEST_F(EditorTest, StepModeRefusesTrimValuesNoSingleHolds) {
+  struct Case {
+    bool memory;
+    int box;
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {true, 4, "1e39", "Overflow"},
+      {true, 31, "-4e38", "Overflow"},
+      {false, 0, "1e39", "Overflow"},
+      // The runtime would read it as 25: a text that is no number as typed.
+      {false, 0, "2,5", "Type mismatch"},
+  };
+  Program({"m0", "a", "+", "M4"});
+  editor_->SetMode(true);
+  for (const Case& c : cases) {
+    const size_t before = prompter_.Calls().size();
+    prompter_.Answer(vbOK);
+    if (c.memory) editor_->SetMemIn(c.box, c.text);
+    else editor_->SetCon(c.box, c.text);
+    ASSERT_EQ(prompter_.Calls().size(), before + 1) << c.text;
+    EXPECT_EQ(prompter_.Calls().back().title, "Equation.EquShowResult");
+    EXPECT_EQ(prompter_.Calls().back().prompt, c.error) << c.text;
+    if (c.memory) editor_->SetMemIn(c.box, "0");
+    else editor_->SetCon(c.box, "0");
+  }
+}
+
+TEST_F(EditorTest, NumbersThatDoNotReadWholeAreKeptOut) {
+  AddRows({{"EquForm", "m0aM4 "}, {"EconA", "3"}, {"ElabA", "gain"}, {"Etimer", "0.5"}, {"EtimerE", "Y"}});
+  ASSERT_TRUE(editor_->Load(Results()));
+  for (const char* text : {"2,5", "1,000", "x"}) {
+    // A constant's value typed in the item editor.
+    editor_->ListClick(1);
+    ASSERT_EQ(editor_->item.txtEditTag, "C");
+    editor_->RangeChanged(1, text);
+    EXPECT_TRUE(editor_->item.labRangeRed[0]) << text;
+    editor_->ListClick(0);
+    EXPECT_EQ(editor_->registers.ConValues[0], "3") << text;
+    // The evaluation period.
+    editor_->EvalTextChanged(text);
+    EXPECT_TRUE(editor_->frmEvalRed) << text;
+    ASSERT_TRUE(editor_->Save(Results(), "7"));
+    EXPECT_EQ(RowsOf()["Etimer"], "0.5") << text;
+    EXPECT_EQ(RowsOf()["EconA"], "3") << text;
+  }
+  // What reads whole is taken.
+  editor_->ListClick(1);
+  editor_->RangeChanged(1, "2.5");
+  editor_->ListClick(0);
+  editor_->EvalTextChanged("1.5");
+  ASSERT_TRUE(editor_->Save(Results(), "7"));
+  EXPECT_EQ(RowsOf()["EconA"], "2.5");
+  EXPECT_EQ(RowsOf()["Etimer"], "1.5");
+}
+
+TEST_F(EditorTest, TheDescriptionIsShownWhole) {
+  std::string stored;
+  for (int i = 0; i < 40; ++i) stored += "Line " + std::to_string(i) + "\x82\x80";
+  ASSERT_GT(stored.size(), 328u);
+  AddRows({{"EquForm", "m0M4 "}, {"EAbout", stored}});
+  ASSERT_TRUE(editor_->Load(Results()));
+  editor_->SetHelpOption(1);
+  std::string shown = stored;
+  for (char& ch : shown) ch = ch == '\x82' ? '\r' : ch == '\x80' ? '\n' : ch;
+  EXPECT_EQ(editor_->helpText, shown);
+  editor_->SetHelpOption(0);
+  ASSERT_TRUE(editor_->Save(Results(), "7"));
+  EXPECT_EQ(RowsOf()["EAbout"], stored) << "what was only looked at is written back as it was";
+}
+
+// The message of a refused period names the periods the model's check takes.
+class PeriodMessage : public EditorFixture, public ::testing::WithParamInterface<vyr::DeviceModel> {
+ protected:
+  PeriodMessage() : EditorFixture(GetParam()) {}
+};
+
+TEST_P(PeriodMessage, NamesTheShortestPeriodTheCheckTakes) {
+  const bool taldo = GetParam() == vyr::DeviceModel::Taldo;
+  const std::string shortest = taldo ? "0.005" : "0.01", below = taldo ? "0.0049" : "0.0099";
+  editor_->EvalTextChanged(shortest);
+  EXPECT_FALSE(editor_->frmEvalRed);
+  editor_->EvalTextChanged(below);
+  EXPECT_TRUE(editor_->frmEvalRed);
+  const std::string message = vyr::modVyr::GetMessage(model_, *db_, "EquTimEr");
+  EXPECT_EQ(editor_->helpText, message);
+  EXPECT_NE(message.find("from " + shortest + " to 160 seconds"), std::string::npos) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, PeriodMessage, vyr::test::BothModels(), vyr::test::ModelParamName());
 
 }  // namespace
 }  // namespace equtest

@@ -192,6 +192,9 @@ TEST_P(VerifyTest, FieldChecksAndTheirMessages) {
   refused = e->CheckMemValues(4, "0", "x", true, "M4");
   EXPECT_FALSE(refused.accepted);
   EXPECT_EQ(refused.message.rfind("M4" + Message("EvalMiMa") + "\r\n", 0), 0u) << refused.message;
+  // No design takes a number the runtime would read otherwise than typed.
+  for (const auto& [minText, maxText] : {std::pair{"0", "2,5"}, std::pair{"1,000", "5"}})
+    EXPECT_FALSE(e->CheckMemValues(4, minText, maxText, true, "M4").accepted) << minText << " to " << maxText;
   if (e->Design().rangeCheckTestsComma) {
     // The full number check refuses a decimal comma and says why in the refusal.
     refused = e->CheckMemValues(4, "0", "1,5", true, "M4");
