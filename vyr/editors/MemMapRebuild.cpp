@@ -41,10 +41,18 @@ struct Byte {
 // MemMapLookEdit in a few statements, not a row at a time.
 struct ByteMap {
   std::map<int32_t, Byte> bytes;
-  std::vector<int32_t> unwritten;  // in the order they were made
-  void Add(vb::Integer at, Byte b) {
-    bytes.emplace(at, std::move(b));
-    unwritten.push_back(at);
+  // The size of each data type the items have: their bytes are written
+  // from MemMapEdit itself.
+  std::map<vb::Byte, vb::Integer> sizes;
+  // The filler chunks, as they were made.
+  struct Run {
+    vb::Integer first, count;
+    vb::Byte dt;
+  };
+  std::vector<Run> fillers;
+  // count bytes from first (no two of them at one address).
+  void Add(vb::Integer first, vb::Integer count, const Byte& b) {
+    for (vb::Integer i = 0; i < count; ++i) bytes.emplace(Add16(first, i), b);
   }
   void Write(platform::db::Database& db);
 };
@@ -123,14 +131,33 @@ bool PrepareGroups(MemMapEnv& env, std::unique_ptr<Recordset>& groups) {
   return true;
 }
 
+// The items' decimal addresses, a few hundred items a statement.
+void WriteAddresses(platform::db::Database& db, const std::vector<std::pair<std::string, vb::Integer>>& addresses) {
+  constexpr size_t kItems = 200;
+  for (size_t from = 0; from < addresses.size(); from += kItems) {
+    const size_t n = std::min(kItems, addresses.size() - from);
+    std::string cases, keys;
+    for (size_t i = from; i < from + n; ++i) {
+      const std::string key = SqlText(addresses[i].first);
+      cases += " WHEN " + key + " THEN " + std::to_string(addresses[i].second);
+      keys += (i == from ? "" : ", ") + key;
+    }
+    db.Execute("UPDATE MemMapEdit SET AddDec = CASE MemKey" + cases + " END WHERE MemKey IN (" + keys + ")",
+               dbFailOnError);
+  }
+}
+
 // Steps 7 and 8: the items' decimal addresses and their bytes. Two items
 // that claim one byte are refused here, with both named.
 bool MapTheItems(MemMapEnv& env, ByteMap& byteMap) {
   Recordset& items = env.memMapRs;
   const std::string current = modVyr::VarToStr(items.Get("MemKey"));
+  // Read whole once: rows that went stale would each be read again alone.
+  items.Requery();
   items.MoveFirst();
   env.ui.SetTest("Updating; MemMapEdit");
   Progress progress(env);
+  std::vector<std::pair<std::string, vb::Integer>> addresses;
   while (!items.Eof()) {
     const std::string addHex = modVyr::VarToStr(items.Get("AddHex"));
     vb::Integer address = 0;
@@ -139,12 +166,11 @@ bool MapTheItems(MemMapEnv& env, ByteMap& byteMap) {
       env.prompter.MsgBox(env.ui.Test(), ui::vbOKOnly);
       return false;
     }
-    items.Edit();
-    items.Set("AddDec", vb::Value(static_cast<double>(address)));
-    items.Update();
+    addresses.emplace_back(modVyr::VarToStr(items.Get("MemKey")), address);
     progress.Of(items);
     items.MoveNext();
   }
+  WriteAddresses(env.db, addresses);
   items.Requery();
   items.MoveFirst();
 
@@ -161,8 +187,9 @@ bool MapTheItems(MemMapEnv& env, ByteMap& byteMap) {
       if (auto [it, fresh] = owner.emplace(at, key); !fresh)
         vb::Raise(vb::err::InvalidProcedureCall, key + " at " + AddressHex(start) + " overlaps " + it->second +
                                                      ": the byte at " + AddressHex(at) + " belongs to both.");
-      byteMap.Add(at, Byte{start, head, true, dt});
     }
+    byteMap.Add(start, size, Byte{start, head, true, dt});
+    byteMap.sizes[dt] = size;
     progress.Of(items);
     items.MoveNext();
   }
@@ -277,37 +304,37 @@ vb::Integer Add16(int32_t a, int32_t b) {
   return static_cast<vb::Integer>(sum);
 }
 
-namespace {
-
-// A value of the byte map as the old dialect writes it: numbers and truth
-// values only, never a text.
-std::string Literal(const vb::Value& v) {
-  if (v.IsNull() || v.IsEmpty()) return "Null";
-  if (v.Type() == vb::VarType::Boolean) return v.Get<bool>() ? "True" : "False";
-  return std::to_string(vb::CLng(v));
-}
-
-}  // namespace
-
 void ByteMap::Write(platform::db::Database& db) {
-  // A few hundred rows a statement; the values are numbers the rebuild
-  // made, written as literals (bound marks are looked up by name, which
-  // grows with their count).
-  constexpr size_t kRows = 250;
-  for (size_t from = 0; from < unwritten.size(); from += kRows) {
-    const size_t n = std::min(kRows, unwritten.size() - from);
-    std::string sql = "INSERT INTO MemMapLookEdit (LookAdd, PartOff, Head, Mapped, DT) VALUES ";
-    sql.reserve(sql.size() + 32 * n);
-    for (size_t i = 0; i < n; ++i) {
-      const int32_t at = unwritten[from + i];
-      const Byte& b = bytes.at(at);
-      sql += i ? ", (" : "(";
-      sql += std::to_string(at) + ", " + std::to_string(b.partOff) + ", " + Literal(b.head) + ", " +
-             (b.mapped ? "True" : "False") + ", " + std::to_string(b.dt) + ")";
-    }
-    db.Execute(sql, dbFailOnError);
+  // SQLite counts out the bytes: an item's from its address as many as its
+  // type's size, a filler chunk's from its start. The values are numbers the
+  // rebuild made, written as literals.
+  constexpr const char* kCount =
+      "b(at, k, n, p, h, m, d) AS (SELECT st, 1, n, p, h, m, d FROM r WHERE n > 0 UNION ALL "
+      "SELECT at + 1, k + 1, n, p, h, m, d FROM b WHERE k < n) "
+      "INSERT INTO MemMapLookEdit (LookAdd, PartOff, Head, Mapped, DT) SELECT at, p, h, m, d FROM b";
+  if (!sizes.empty()) {
+    std::string z;
+    for (const auto& [dt, size] : sizes) z += (z.empty() ? "(" : ", (") + std::to_string(dt) + ", " + std::to_string(size) + ")";
+    db.Execute("WITH RECURSIVE z(t, n) AS (VALUES " + z +
+                   "), r(st, n, p, h, m, d) AS (SELECT MemMapEdit.AddDec, z.n, MemMapEdit.AddDec, CASE WHEN "
+                   "MemMapEdit.Head IS NULL THEN NULL WHEN MemMapEdit.Head THEN -1 ELSE 0 END, -1, MemMapEdit.DT "
+                   "FROM MemMapEdit INNER JOIN z ON MemMapEdit.DT = z.t), " + kCount,
+               dbFailOnError);
   }
-  unwritten.clear();
+  constexpr size_t kRuns = 200;
+  for (size_t from = 0; from < fillers.size(); from += kRuns) {
+    const size_t n = std::min(kRuns, fillers.size() - from);
+    std::string sql = "WITH RECURSIVE r(st, n, p, h, m, d) AS (VALUES ";
+    for (size_t i = from; i < from + n; ++i) {
+      const Run& run = fillers[i];
+      sql += i == from ? "(" : ", (";
+      sql += std::to_string(run.first) + ", " + std::to_string(run.count) + ", " + std::to_string(run.first) +
+             ", Null, 0, " + std::to_string(run.dt) + ")";
+    }
+    db.Execute(sql + "), " + kCount, dbFailOnError);
+  }
+  sizes.clear();
+  fillers.clear();
 }
 
 bool RebuildMemoryMap(MemMapEnv& env) {
@@ -358,8 +385,9 @@ void FillTheHoles(MemMapEnv& env, ByteMap& byteMap, const std::vector<Hole>& hol
     while (end - position > 0) {
       const int left = end - position;
       const vb::Integer chunk = left == 1 ? 1 : left < 4 ? 2 : 4;
-      for (vb::Integer j = 0; j < chunk; ++j)
-        byteMap.Add(Add16(position, j), Byte{position, vb::Value::Null(), false, static_cast<vb::Byte>(10 + chunk)});
+      const auto dt = static_cast<vb::Byte>(10 + chunk);
+      byteMap.Add(position, chunk, Byte{position, vb::Value::Null(), false, dt});
+      byteMap.fillers.push_back({position, chunk, dt});
       position = Add16(position, chunk);
       env.ui.SetTest("Adding entries at;" + AddressHex(position));
       env.ui.DoEvents();

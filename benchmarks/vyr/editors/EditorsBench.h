@@ -28,8 +28,9 @@ struct Figure {
   double cpu = 0, wall = 0;  // ms
 };
 
-// The medians of runs of body.
+// The medians of runs of body, after one run that warms the caches.
 inline Figure Measure(int runs, const std::function<void()>& body) {
+  body();
   std::vector<double> cpu, wall;
   for (int i = 0; i < runs; ++i) {
     const double c0 = ThreadCpuMs();
