@@ -120,7 +120,7 @@ TEST_F(LookEditor, AnOutValueThatDoesNotReadWholeIsRefusedInTheChartAndTheGrid) 
       Key(w, Qt::Key_Return);
       EXPECT_EQ(Out(look, 50), c.stored);
       EXPECT_EQ(prompter_->Calls().size(), boxes + (c.refused ? 1 : 0));
-      if (c.refused) {
+      if (c.refused && prompter_->Calls().size() == boxes + 1) {
         EXPECT_EQ(prompter_->Calls().back().prompt, "Data error event hit err:Data type conversion error.");
       }
     }
@@ -133,7 +133,12 @@ TEST_F(LookEditor, TheCaptionsFitAndNoControlHidesAnother) {
   Use(DeviceModel::Taldo);
   AddTable("U1", "User table one");
   WhenShown("Look", [&](QWidget* w) {
-    // At its designed size (an earlier test may have left another one in the settings).
+    // At its designed size (an earlier test may have left another one in
+    // the settings), in the wide face a desktop with few fonts falls back
+    // to, at a desktop's 10 points.
+    QFont wide(QStringLiteral("DejaVu Sans"));
+    wide.setPointSizeF(10);
+    w->setFont(wide);
     w->resize(platform::ui::TwipsToPixelsX(8475), platform::ui::TwipsToPixelsY(5400));
     QCoreApplication::processEvents();
     for (const std::string& p : vyr::test::FormLayoutProblems(*w, "lookup-table editor")) ADD_FAILURE() << p;
