@@ -255,7 +255,10 @@ void Look::BuildControls() {
   grdDataGrid->setModel(datSecondaryRS);
   grdDataGrid->setItemDelegate(new PointsDelegate(
       this, [this](int row, const QString& text) { LiveEdit(row, text); }, [this](int row) { MarkButton(row); },
-      [this] { datSecondaryRS->onError(vb::RuntimeError(platform::db::err::ConversionError, platform::db::err::Text(platform::db::err::ConversionError))); }));
+      [this] {
+        namespace err = platform::db::err;
+        datSecondaryRS->onError(vb::RuntimeError(err::ConversionError, err::Text(err::ConversionError)));
+      }));
   grdDataGrid->verticalHeader()->setDefaultSectionSize(ui::TwipsToPixelsY(255));
   grdDataGrid->verticalHeader()->hide();
   connect(grdDataGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,

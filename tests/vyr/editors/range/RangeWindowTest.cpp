@@ -13,6 +13,7 @@
 #include <QTableView>
 
 #include "platform/ui/ImageList.h"
+#include "platform/ui/PrinterRecorder.h"
 #include "platform/ui/RecordsetModel.h"
 #include "vyr/core/forms/DiagPictures.h"
 #include "tests/support/FormLayout.h"
@@ -35,7 +36,9 @@ class RangeWindow : public EditorsTest, public ::testing::WithParamInterface<Dev
     area->resize(900, 700);
     area->show();
     vyr::LoadDiags(diags);
-    window = vyr::editors::ShowTypeDetails(area.get(), RangeServices{model_, *db_, *prompter_, &diags}, "A1Dc10V");
+    RangeServices services{model_, *db_, *prompter_, &diags};
+    services.printer = [this]() -> platform::ui::Printer& { return printer; };
+    window = vyr::editors::ShowTypeDetails(area.get(), std::move(services), "A1Dc10V");
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   }
@@ -61,6 +64,7 @@ class RangeWindow : public EditorsTest, public ::testing::WithParamInterface<Dev
   }
 
   platform::ui::ImageList diags;
+  platform::ui::RecordingPrinter printer;
   std::unique_ptr<QMdiArea> area;
   Range* window = nullptr;
 };
