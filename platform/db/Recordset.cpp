@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/db/Core.h"
+#include "platform/db/HeldLimit.h"
 #include "platform/db/RecordsetImpl.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Errors.h"
@@ -17,6 +18,25 @@
 #include "platform/vb/RuntimeError.h"
 
 namespace platform::db {
+
+namespace {
+thread_local int64_t heldRows = 0;
+thread_local int64_t heldBytes = 0;
+}  // namespace
+
+HeldLimit::HeldLimit(int64_t maxRows, int64_t maxBytes) : oldRows_(heldRows), oldBytes_(heldBytes) {
+  heldRows = maxRows;
+  heldBytes = maxBytes;
+}
+
+HeldLimit::~HeldLimit() {
+  heldRows = oldRows_;
+  heldBytes = oldBytes_;
+}
+
+int64_t HeldLimit::MaxRows() { return heldRows; }
+int64_t HeldLimit::MaxBytes() { return heldBytes; }
+
 
 namespace {
 
@@ -259,12 +279,24 @@ void Recordset::Load() {
   auto store = std::make_shared<RowStore>();
   store->loadedTotal = c.TotalChanges();
   store->loadedUnattributed = c.Log()->unattributed;
+  const int64_t maxRows = HeldLimit::MaxRows(), maxBytes = HeldLimit::MaxBytes();
+  int64_t held = 0;
   while (st.Step()) {
+    if (maxRows > 0 && static_cast<int64_t>(store->order.size()) >= maxRows)
+      err::Raise(err::Reserved, "the statement ran past its limit of " + std::to_string(maxRows) +
+                                    " rows held and was stopped");
     auto row = std::make_shared<Row>();
     row->id = store->nextId++;
     row->values.reserve(fields_.size());
     for (int col : shape_->fieldColumn)
       row->values.push_back(ReadColumn(st, col, shape_->columns[static_cast<size_t>(col)].type));
+    if (maxBytes > 0) {
+      held += static_cast<int64_t>(sizeof(Row) + row->values.size() * sizeof(vb::Value));
+      for (int col : shape_->fieldColumn) held += sqlite3_column_bytes(st.Handle(), col);
+      if (held > maxBytes)
+        err::Raise(err::Reserved, "the statement ran past its limit of " + std::to_string(maxBytes) +
+                                      " bytes held and was stopped");
+    }
     row->rids.reserve(shape_->bases.size());
     for (const auto& b : shape_->bases)
       row->rids.push_back(st.ColumnIsNull(b.column) ? kNoRid : st.ColumnInt64(b.column));

@@ -2,11 +2,11 @@
 
 #include "platform/vb/RuntimeError.h"
 #include "vyr/core/modVyr.h"
+#include "vyr/editors/BoundRow.h"
 #include "vyr/editors/Navigate.h"
 
 namespace vyr::editors {
 
-using platform::db::EditMode;
 using platform::db::RecordsetType;
 namespace ui = platform::ui;
 
@@ -63,27 +63,27 @@ void AddToListEditor::HeaderBecameCurrent() {
 
 bool AddToListEditor::SaveHeader() {
   if (!headers_) return false;
+  if (!adding_ && !headers_->HasCurrent()) return true;
+  BoundValues values;
   try {
-    if (adding_) {
-      headers_->AddNew();
-    } else {
-      if (!headers_->HasCurrent()) return true;
-      bool changed = false;
-      for (size_t i = 0; i < 2; ++i) changed = changed || modVyr::VarToStr(headers_->Get(kHeaderFields[i])) != txtFields[i];
-      if (!changed) return true;
-      headers_->Edit();
-    }
-    for (size_t i = 0; i < 2; ++i)
-      headers_->Set(kHeaderFields[i], txtFields[i].empty() ? vb::Value::Null() : vb::Value(txtFields[i]));
-    headers_->Update();
-    if (adding_) headers_->SetBookmark(headers_->LastModified());
-    adding_ = false;
-    return true;
+    bool changed = adding_;
+    for (size_t i = 0; i < 2; ++i) changed = changed || BoxDiffers(*headers_, kHeaderFields[i], txtFields[i]);
+    if (!changed) return true;
   } catch (const vb::RuntimeError& e) {
-    if (headers_->GetEditMode() != EditMode::None) headers_->CancelUpdate();
-    prompter_.MsgBox("Data error event hit err:" + e.Description(), ui::vbOKOnly);
+    prompter_.MsgBox(kDataErrorPrefix + e.Description(), ui::vbOKOnly);
     return false;
   }
+  for (size_t i = 0; i < 2; ++i) values.emplace_back(kHeaderFields[i], BoxValue(txtFields[i]));
+  if (!WriteBoundRow(*headers_, values, adding_, prompter_)) return false;
+  if (adding_) {
+    adding_ = false;
+    try {
+      headers_->SetBookmark(headers_->LastModified());
+    } catch (const vb::RuntimeError& e) {
+      prompter_.MsgBox(kDataErrorPrefix + e.Description(), ui::vbOKOnly);
+    }
+  }
+  return true;
 }
 
 void AddToListEditor::Navigate(int move) {

@@ -33,8 +33,9 @@ std::vector<int16_t> ArrayFieldLengths();
 // Appends copies 1 to count - 1 of the item (fields: count, base
 // description, base key, as the dialog returned them): keys base & "001",
 // descriptions "<base> n of <count>", addresses stepped as signed 16-bit
-// sums. A count that is no number adds nothing. Rows saved before a failure
-// (an address past 7FFF, a key already taken) stay.
+// sums. A count that is no typed number adds nothing. A copy that would claim
+// a byte of another item is refused before anything is written; any failure
+// (also an address past 7FFF or a key already taken) leaves no copy.
 void MakeMultibleEntries(MemMapEnv& env, const ArraySource& source, const std::vector<std::string>& fields);
 
 // Deletes the current item of rs and stands on the one before it (on the

@@ -1,5 +1,6 @@
 #include "vyr/editors/MemMapRebuild.h"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/vb/RuntimeError.h"
@@ -13,7 +14,6 @@ namespace vyr::editors {
 
 using platform::db::dbFailOnError;
 using platform::db::Recordset;
-using platform::db::WriteBatch;
 namespace ui = platform::ui;
 
 namespace {
@@ -27,11 +27,53 @@ int HexDigit(char c) {
   return -1;
 }
 
-vb::Integer ToInteger(const vb::Value& v) { return vb::CInt(v); }
+// What one byte of the map holds; a filler has no Head.
+struct Byte {
+  vb::Integer partOff = 0;
+  vb::Value head;
+  bool mapped = false;
+  vb::Byte dt = 0;
+};
 
-void Progress(MemMapEnv& env, const Recordset& rs) {
-  env.ui.SetProgress(vb::CInt(vb::Value(rs.PercentPosition())));
-}
+}  // namespace
+
+// The byte map as the rebuild makes it, in memory: written to
+// MemMapLookEdit in a few statements, not a row at a time.
+struct ByteMap {
+  std::map<int32_t, Byte> bytes;
+  // The size of each data type the items have: their bytes are written
+  // from MemMapEdit itself.
+  std::map<vb::Byte, vb::Integer> sizes;
+  // The filler chunks, as they were made.
+  struct Run {
+    vb::Integer first, count;
+    vb::Byte dt;
+  };
+  std::vector<Run> fillers;
+  // count bytes from first (no two of them at one address).
+  void Add(vb::Integer first, vb::Integer count, const Byte& b) {
+    for (vb::Integer i = 0; i < count; ++i) bytes.emplace(Add16(first, i), b);
+  }
+  void Write(platform::db::Database& db);
+};
+
+namespace {
+
+// Progress as the position moves on, told only when its percent changes.
+class Progress {
+ public:
+  explicit Progress(MemMapEnv& env) : env_(env) {}
+  void Of(const Recordset& rs) {
+    const int16_t percent = vb::CInt(vb::Value(rs.PercentPosition()));
+    if (percent == last_) return;
+    last_ = percent;
+    env_.ui.SetProgress(percent);
+  }
+
+ private:
+  MemMapEnv& env_;
+  int last_ = -1;
+};
 
 // The text of the hex check that failed, or "" when both read.
 std::string GroupHexProblem(const std::string& stHex, const std::string& enHex, vb::Integer& st, vb::Integer& en) {
@@ -60,18 +102,16 @@ void AddHole(std::vector<Hole>& holes, int32_t first, int32_t length, const std:
 
 // Steps 2 to 5: the emptied byte map, the groups with their decimal bounds.
 // False when a step ended the rebuild with its own report.
-bool PrepareGroups(MemMapEnv& env, std::unique_ptr<Recordset>& byteMap, std::unique_ptr<Recordset>& groups) {
+bool PrepareGroups(MemMapEnv& env, std::unique_ptr<Recordset>& groups) {
   env.ui.SetTest("DELETE MemMapLookEdit.* FROM MemMapLookEdit;");
   env.db.Execute(env.ui.Test(), dbFailOnError);
-  env.ui.SetTest("Open Look up Map");
-  std::string source = "MemMapLookEdit";
-  if (!modVyr::OpenQuery(env.db, byteMap, source, false, false)) return false;
   env.ui.SetTest("Open Headings Map");
-  source = "SELECT MemGroupEdit.* From MemGroupEdit ORDER BY MemGroupEdit.StDec;";
+  std::string source = "SELECT MemGroupEdit.* From MemGroupEdit ORDER BY MemGroupEdit.StDec;";
   if (!modVyr::OpenQuery(env.db, groups, source, false, false)) return false;
 
   groups->MoveFirst();
   env.ui.SetTest("Updating; MemGroupEdit");
+  Progress progress(env);
   while (!groups->Eof()) {
     const std::string stHex = modVyr::VarToStr(groups->Get("StHex")), enHex = modVyr::VarToStr(groups->Get("EnHex"));
     vb::Integer st = 0, en = 0;
@@ -84,20 +124,40 @@ bool PrepareGroups(MemMapEnv& env, std::unique_ptr<Recordset>& byteMap, std::uni
     groups->Set("StDec", vb::Value(static_cast<vb::Long>(st)));
     groups->Set("EnDec", vb::Value(static_cast<vb::Long>(en)));
     groups->Update();
-    Progress(env, *groups);
+    progress.Of(*groups);
     groups->MoveNext();
   }
   groups->Requery();
   return true;
 }
 
+// The items' decimal addresses, a few hundred items a statement.
+void WriteAddresses(platform::db::Database& db, const std::vector<std::pair<std::string, vb::Integer>>& addresses) {
+  constexpr size_t kItems = 200;
+  for (size_t from = 0; from < addresses.size(); from += kItems) {
+    const size_t n = std::min(kItems, addresses.size() - from);
+    std::string cases, keys;
+    for (size_t i = from; i < from + n; ++i) {
+      const std::string key = SqlText(addresses[i].first);
+      cases += " WHEN " + key + " THEN " + std::to_string(addresses[i].second);
+      keys += (i == from ? "" : ", ") + key;
+    }
+    db.Execute("UPDATE MemMapEdit SET AddDec = CASE MemKey" + cases + " END WHERE MemKey IN (" + keys + ")",
+               dbFailOnError);
+  }
+}
+
 // Steps 7 and 8: the items' decimal addresses and their bytes. Two items
 // that claim one byte are refused here, with both named.
-bool MapTheItems(MemMapEnv& env, Recordset& byteMap) {
+bool MapTheItems(MemMapEnv& env, ByteMap& byteMap) {
   Recordset& items = env.memMapRs;
   const std::string current = modVyr::VarToStr(items.Get("MemKey"));
+  // Read whole once: rows that went stale would each be read again alone.
+  items.Requery();
   items.MoveFirst();
   env.ui.SetTest("Updating; MemMapEdit");
+  Progress progress(env);
+  std::vector<std::pair<std::string, vb::Integer>> addresses;
   while (!items.Eof()) {
     const std::string addHex = modVyr::VarToStr(items.Get("AddHex"));
     vb::Integer address = 0;
@@ -106,12 +166,11 @@ bool MapTheItems(MemMapEnv& env, Recordset& byteMap) {
       env.prompter.MsgBox(env.ui.Test(), ui::vbOKOnly);
       return false;
     }
-    items.Edit();
-    items.Set("AddDec", vb::Value(static_cast<double>(address)));
-    items.Update();
-    Progress(env, items);
+    addresses.emplace_back(modVyr::VarToStr(items.Get("MemKey")), address);
+    progress.Of(items);
     items.MoveNext();
   }
+  WriteAddresses(env.db, addresses);
   items.Requery();
   items.MoveFirst();
 
@@ -128,28 +187,22 @@ bool MapTheItems(MemMapEnv& env, Recordset& byteMap) {
       if (auto [it, fresh] = owner.emplace(at, key); !fresh)
         vb::Raise(vb::err::InvalidProcedureCall, key + " at " + AddressHex(start) + " overlaps " + it->second +
                                                      ": the byte at " + AddressHex(at) + " belongs to both.");
-      byteMap.AddNew();
-      byteMap.Set("LookAdd", vb::Value(at));
-      byteMap.Set("PartOff", vb::Value(start));
-      byteMap.Set("Head", head);
-      byteMap.Set("Mapped", vb::Value(true));
-      byteMap.Set("DT", vb::Value(dt));
-      byteMap.Update();
     }
-    Progress(env, items);
+    byteMap.Add(start, size, Byte{start, head, true, dt});
+    byteMap.sizes[dt] = size;
+    progress.Of(items);
     items.MoveNext();
   }
-  byteMap.Requery();
   items.FindFirst(MemKeyCriterion(current));
   return true;
 }
 
 // Step 9 for one group: its holes, its MemAbout and its fillers. False when
 // its first address holds no byte (reported).
-bool FillGroup(MemMapEnv& env, Recordset& byteMap, Recordset& groups) {
+bool FillGroup(MemMapEnv& env, ByteMap& byteMap, Recordset& groups) {
   const std::string stDec = modVyr::VarToStr(groups.Get("StDec"));
-  byteMap.FindFirst("LookAdd = " + stDec);
-  if (byteMap.NoMatch()) {
+  auto at = byteMap.bytes.find(vb::CLng(groups.Get("StDec")));
+  if (at == byteMap.bytes.end()) {
     env.ui.SetTest(stDec + " in sdMap is not a look address.");
     env.prompter.MsgBox(env.ui.Test(), ui::vbOKOnly);
     return false;
@@ -158,18 +211,15 @@ bool FillGroup(MemMapEnv& env, Recordset& byteMap, Recordset& groups) {
   std::string text = description + kCrLf;
   env.ui.SetTest("Holes in: " + description);
   std::vector<Hole> holes;
-  vb::Integer last = ToInteger(byteMap.Get("LookAdd"));
+  int32_t last = at->first;
   const int32_t end = vb::CLng(groups.Get("EnDec"));
-  for (;;) {
-    byteMap.MoveNext();
-    const int32_t at = byteMap.Eof() ? end : ToInteger(byteMap.Get("LookAdd"));
-    if (byteMap.Eof() || at >= end) {
+  for (++at;; ++at) {
+    if (at == byteMap.bytes.end() || at->first >= end) {
       AddHole(holes, Add16(last, 1), end - last - 1, description);
       break;
     }
-    if (at != last + 1) AddHole(holes, Add16(last, 1), at - last - 1, description);
-    last = static_cast<vb::Integer>(at);
-    Progress(env, byteMap);
+    if (at->first != last + 1) AddHole(holes, Add16(last, 1), at->first - last - 1, description);
+    last = at->first;
   }
   env.ui.SetTest("Done");
   for (const Hole& h : holes) text += AddressHex(h.first) + " to " + AddressHex(Add16(h.first, h.length)) + ", ";
@@ -177,11 +227,10 @@ bool FillGroup(MemMapEnv& env, Recordset& byteMap, Recordset& groups) {
   groups.Set("MemAbout", vb::Value(text));
   groups.Update();
   FillTheHoles(env, byteMap, holes);
-  byteMap.Requery();
   return true;
 }
 
-// Step 11: the run tables, all four statements or none.
+// Step 11: the run tables.
 void WriteRunTables(MemMapEnv& env) {
   static const char* const kStatements[] = {
       "DELETE MemMapRun.* FROM MemMapRun;",
@@ -191,22 +240,45 @@ void WriteRunTables(MemMapEnv& env) {
       "INSERT INTO MemMapLookRun ( LookAdd, PartOff,  DT ) SELECT MemMapLookEdit.LookAdd, MemMapLookEdit.PartOff, "
       "MemMapLookEdit.DT FROM MemMapLookEdit;",
   };
-  platform::db::Workspace* ws = env.db.ParentWorkspace();
-  if (ws == nullptr) vb::Raise(vb::err::ObjectNotSet, "The run tables need the database's workspace");
-  ws->BeginTrans();
-  try {
-    for (const char* statement : kStatements) {
-      env.ui.SetTest(statement);
-      env.db.Execute(env.ui.Test(), dbFailOnError);
-    }
-  } catch (...) {
-    ws->Rollback();
-    throw;
+  for (const char* statement : kStatements) {
+    env.ui.SetTest(statement);
+    env.db.Execute(env.ui.Test(), dbFailOnError);
   }
-  ws->CommitTrans();
 }
 
+// The rebuild's one transaction: what it wrote stays only when it ran to
+// its end; else every table is as before and MemMapRs shows it again.
+class Rebuilding {
+ public:
+  explicit Rebuilding(MemMapEnv& env) : env_(env), ws_(env.db.ParentWorkspace()) {
+    if (ws_ == nullptr) vb::Raise(vb::err::ObjectNotSet, "The rebuild needs the database's workspace");
+    try {
+      key_ = modVyr::VarToStr(env.memMapRs.Get("MemKey"));
+    } catch (const vb::RuntimeError&) {
+    }
+    depth_ = ws_->TransactionDepth();
+    ws_->BeginTrans();
+  }
+  ~Rebuilding() {
+    if (ws_->TransactionDepth() <= depth_) return;
+    try {
+      ws_->Rollback();
+      env_.memMapRs.Requery();
+      if (!key_.empty()) env_.memMapRs.FindFirst(MemKeyCriterion(key_));
+    } catch (const vb::RuntimeError&) {
+    }
+  }
+  void Commit() { ws_->CommitTrans(); }
+
+ private:
+  MemMapEnv& env_;
+  platform::db::Workspace* ws_;
+  std::string key_;
+  int depth_ = 0;
+};
+
 }  // namespace
+
 
 HexReading ReadHexAddress(const std::string& text, vb::Integer& address) {
   const std::string digits = vb::Trim(text);
@@ -232,66 +304,90 @@ vb::Integer Add16(int32_t a, int32_t b) {
   return static_cast<vb::Integer>(sum);
 }
 
+void ByteMap::Write(platform::db::Database& db) {
+  // SQLite counts out the bytes: an item's from its address as many as its
+  // type's size, a filler chunk's from its start. The values are numbers the
+  // rebuild made, written as literals.
+  constexpr const char* kCount =
+      "b(at, k, n, p, h, m, d) AS (SELECT st, 1, n, p, h, m, d FROM r WHERE n > 0 UNION ALL "
+      "SELECT at + 1, k + 1, n, p, h, m, d FROM b WHERE k < n) "
+      "INSERT INTO MemMapLookEdit (LookAdd, PartOff, Head, Mapped, DT) SELECT at, p, h, m, d FROM b";
+  if (!sizes.empty()) {
+    std::string z;
+    for (const auto& [dt, size] : sizes) z += (z.empty() ? "(" : ", (") + std::to_string(dt) + ", " + std::to_string(size) + ")";
+    db.Execute("WITH RECURSIVE z(t, n) AS (VALUES " + z +
+                   "), r(st, n, p, h, m, d) AS (SELECT MemMapEdit.AddDec, z.n, MemMapEdit.AddDec, CASE WHEN "
+                   "MemMapEdit.Head IS NULL THEN NULL WHEN MemMapEdit.Head THEN -1 ELSE 0 END, -1, MemMapEdit.DT "
+                   "FROM MemMapEdit INNER JOIN z ON MemMapEdit.DT = z.t), " + kCount,
+               dbFailOnError);
+  }
+  constexpr size_t kRuns = 200;
+  for (size_t from = 0; from < fillers.size(); from += kRuns) {
+    const size_t n = std::min(kRuns, fillers.size() - from);
+    std::string sql = "WITH RECURSIVE r(st, n, p, h, m, d) AS (VALUES ";
+    for (size_t i = from; i < from + n; ++i) {
+      const Run& run = fillers[i];
+      sql += i == from ? "(" : ", (";
+      sql += std::to_string(run.first) + ", " + std::to_string(run.count) + ", " + std::to_string(run.first) +
+             ", Null, 0, " + std::to_string(run.dt) + ")";
+    }
+    db.Execute(sql + "), " + kCount, dbFailOnError);
+  }
+  sizes.clear();
+  fillers.clear();
+}
+
 bool RebuildMemoryMap(MemMapEnv& env) {
   env.ui.Hourglass();
-  std::unique_ptr<Recordset> byteMap, groups;
-  {
-    // Each row is saved as it is set; the batch only spares a journal
-    // flush per row.
-    WriteBatch batch(env.db.ParentWorkspace());
-    if (!PrepareGroups(env, byteMap, groups)) return false;
-    try {
-      if (!MapTheItems(env, *byteMap)) return false;
-    } catch (const vb::RuntimeError& e) {
-      std::string key;
-      try {
-        key = modVyr::VarToStr(env.memMapRs.Get("MemKey"));
-      } catch (const vb::RuntimeError&) {
-      }
-      env.prompter.MsgBox("MemKey:" + key + kCrLf + e.Description(), ui::vbCritical, kItemStepTitle);
-      return false;
-    }
-  }
+  Rebuilding rebuilding(env);
+  std::unique_ptr<Recordset> groups;
+  ByteMap byteMap;
+  if (!PrepareGroups(env, groups)) return false;
   try {
-    byteMap->MoveFirst();
+    if (!MapTheItems(env, byteMap)) return false;
+  } catch (const vb::RuntimeError& e) {
+    std::string key;
+    try {
+      key = modVyr::VarToStr(env.memMapRs.Get("MemKey"));
+    } catch (const vb::RuntimeError&) {
+    }
+    env.prompter.MsgBox("MemKey:" + key + kCrLf + e.Description(), ui::vbCritical, kItemStepTitle);
+    return false;
+  }
+  std::string message = std::string("Un maped Mem/Add Sections") + kCrLf;
+  try {
     groups->MoveFirst();
     while (!groups->Eof()) {
-      WriteBatch batch(env.db.ParentWorkspace());
-      if (!FillGroup(env, *byteMap, *groups)) return false;
-      batch.Commit();
+      if (!FillGroup(env, byteMap, *groups)) return false;
       groups->MoveNext();
     }
     env.ui.SetProgress(0);
+    byteMap.Write(env.db);
     WriteRunTables(env);
-    std::string message = std::string("Un maped Mem/Add Sections") + kCrLf;
     groups->MoveFirst();
     while (!groups->Eof()) {
       message += modVyr::VarToStr(groups->Get("MemAbout"));
       groups->MoveNext();
     }
-    env.prompter.MsgBox(message, ui::vbInformation);
+    rebuilding.Commit();
   } catch (const vb::RuntimeError& e) {
     env.prompter.MsgBox(e.Description(), ui::vbCritical, kHoleStepTitle);
     return false;
   }
+  env.prompter.MsgBox(message, ui::vbInformation);
   return true;
 }
 
-void FillTheHoles(MemMapEnv& env, Recordset& byteMap, const std::vector<Hole>& holes) {
+void FillTheHoles(MemMapEnv& env, ByteMap& byteMap, const std::vector<Hole>& holes) {
   for (const Hole& hole : holes) {
     vb::Integer position = hole.first;
     const vb::Integer end = Add16(hole.first, hole.length);
     while (end - position > 0) {
       const int left = end - position;
       const vb::Integer chunk = left == 1 ? 1 : left < 4 ? 2 : 4;
-      for (vb::Integer j = 0; j < chunk; ++j) {
-        byteMap.AddNew();
-        byteMap.Set("LookAdd", vb::Value(Add16(position, j)));
-        byteMap.Set("PartOff", vb::Value(position));
-        byteMap.Set("DT", vb::Value(static_cast<vb::Byte>(10 + chunk)));
-        byteMap.Set("Mapped", vb::Value(false));
-        byteMap.Update();
-      }
+      const auto dt = static_cast<vb::Byte>(10 + chunk);
+      byteMap.Add(position, chunk, Byte{position, vb::Value::Null(), false, dt});
+      byteMap.fillers.push_back({position, chunk, dt});
       position = Add16(position, chunk);
       env.ui.SetTest("Adding entries at;" + AddressHex(position));
       env.ui.DoEvents();

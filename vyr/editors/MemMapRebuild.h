@@ -66,11 +66,13 @@ inline constexpr const char* kHoleStepTitle = "Fill holes in MemMapLookEdit";
 // True when the run tables were written and the closing message shown. The
 // failures it reports itself end it with False after their box; the others
 // (the first DELETE, an empty group table, a group that cannot be saved)
-// reach the caller as RuntimeError. The run tables are replaced in one
-// transaction: a failure leaves the old ones.
+// reach the caller as RuntimeError. The whole rebuild is one transaction: a
+// failure leaves every table as it was (MemMapRs is read again).
 bool RebuildMemoryMap(MemMapEnv& env);
 
-// Appends the filler rows of the holes to the byte map.
-void FillTheHoles(MemMapEnv& env, platform::db::Recordset& byteMap, const std::vector<Hole>& holes);
+// The byte map while it is rebuilt.
+struct ByteMap;
+// Adds the filler bytes of the holes to the byte map.
+void FillTheHoles(MemMapEnv& env, ByteMap& byteMap, const std::vector<Hole>& holes);
 
 }  // namespace vyr::editors

@@ -1,6 +1,7 @@
 #include "vyr/editors/RangeEditor.h"
 
 #include <cmath>
+#include <set>
 
 #include "platform/ui/ImageList.h"
 #include "platform/ui/Printer.h"
@@ -8,10 +9,13 @@
 #include "platform/vb/RuntimeError.h"
 #include "vyr/core/Print.h"
 #include "vyr/core/modVyr.h"
+#include "vyr/core/modVyrSql.h"
+#include "vyr/editors/BoundRow.h"
 #include "vyr/editors/Navigate.h"
 
 namespace vyr::editors {
 
+using platform::db::dbFailOnError;
 using platform::db::EditMode;
 using platform::db::Recordset;
 using platform::db::RecordsetType;
@@ -25,7 +29,6 @@ const std::array<const char*, 11> kRangeDetailColumns{"Key",     "Value", "Less"
 namespace {
 
 constexpr const char* kRangeFields[5] = {"Mg", "Type", "Description", "Ch", "Ord"};
-constexpr int kDbFailOnError = 128;
 constexpr const char kCrLf[] = "\r\n";
 
 // The details of one type, its value bound.
@@ -38,16 +41,7 @@ constexpr const char* kDetailsSql =
     "WHERE (((RangeDet.Type)=?))\r\n"
     "ORDER BY RangeDet.Key;  ";
 
-std::string Quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
-  return out + "'";
-}
-
-std::string Criterion(const char* field, const std::string& value) { return std::string(field) + " = " + Quoted(value); }
+std::string Criterion(const char* field, const std::string& value) { return std::string(field) + " = " + SqlText(value); }
 
 // The statement as the failure message shows it: each mark as its quoted value.
 std::string Shown(const std::string& sql, const std::vector<vb::Value>& values) {
@@ -55,7 +49,7 @@ std::string Shown(const std::string& sql, const std::vector<vb::Value>& values) 
   size_t next = 0;
   for (char c : sql) {
     if (c == '?' && next < values.size()) {
-      out += Quoted(modVyr::VarToStr(values[next++]));
+      out += SqlText(modVyr::VarToStr(values[next++]));
     } else {
       out += c;
     }
@@ -64,8 +58,6 @@ std::string Shown(const std::string& sql, const std::vector<vb::Value>& values) 
 }
 
 std::string Text(const Recordset& rs, const char* field) { return modVyr::VarToStr(rs.Get(field)); }
-
-vb::Value BoxValue(const std::string& text) { return text.empty() ? vb::Value::Null() : vb::Value(text); }
 
 }  // namespace
 
@@ -123,30 +115,33 @@ void RangeEditor::FillBoxes() {
 
 bool RangeEditor::SaveRecord() {
   if (!primary_) return false;
+  if (!adding_ && !primary_->HasCurrent()) return true;
   try {
-    if (adding_) {
-      primary_->AddNew();
-    } else {
-      if (!primary_->HasCurrent()) return true;
-      bool changed = Text(*primary_, "About") != About;
+    if (!adding_) {
       const vb::Value acc = primary_->Get("Acc");
-      changed = changed || (!acc.IsNull() && vb::CBool(acc)) != Access;
-      for (int i = 0; i < 5; ++i) changed = changed || Text(*primary_, kRangeFields[i]) != txtFields[static_cast<size_t>(i)];
+      bool changed = BoxDiffers(*primary_, "About", About) || (!acc.IsNull() && vb::CBool(acc)) != Access;
+      for (int i = 0; i < 5; ++i)
+        changed = changed || BoxDiffers(*primary_, kRangeFields[i], txtFields[static_cast<size_t>(i)]);
       if (!changed) return true;
-      primary_->Edit();
     }
-    for (int i = 0; i < 5; ++i) primary_->Set(kRangeFields[i], BoxValue(txtFields[static_cast<size_t>(i)]));
-    primary_->Set("Acc", vb::Value(Access));
-    primary_->Set("About", BoxValue(About));
-    primary_->Update();
-    if (adding_) primary_->SetBookmark(primary_->LastModified());
-    adding_ = false;
-    return true;
   } catch (const vb::RuntimeError& e) {
-    if (primary_->GetEditMode() != EditMode::None) primary_->CancelUpdate();
-    prompter_.MsgBox("Data error event hit err:" + e.Description(), ui::vbOKOnly);
+    prompter_.MsgBox(kDataErrorPrefix + e.Description(), ui::vbOKOnly);
     return false;
   }
+  BoundValues values;
+  for (int i = 0; i < 5; ++i) values.emplace_back(kRangeFields[i], BoxValue(txtFields[static_cast<size_t>(i)]));
+  values.emplace_back("Acc", vb::Value(Access));
+  values.emplace_back("About", BoxValue(About));
+  if (!WriteBoundRow(*primary_, values, adding_, prompter_)) return false;
+  if (adding_) {
+    adding_ = false;
+    try {
+      primary_->SetBookmark(primary_->LastModified());
+    } catch (const vb::RuntimeError& e) {
+      prompter_.MsgBox(kDataErrorPrefix + e.Description(), ui::vbOKOnly);
+    }
+  }
+  return true;
 }
 
 void RangeEditor::LoadDetails() {
@@ -308,6 +303,25 @@ void RangeEditor::ValueStep(int row) {
   if (takeFocus) takeFocus();
 }
 
+void RangeEditor::DeleteDetail(int row) {
+  if (!details_ || row < 0 || row >= details_->RecordCount()) return;
+  try {
+    details_->SetAbsolutePosition(row);
+    const std::string key = Text(*details_, "Key"), value = Text(*details_, "Value");
+    std::unique_ptr<Recordset> own = db_.OpenRecordset("Select * From [RangeDet] Where [Type] = ? And [Key] = ?",
+                                                       {vb::Value(currentType_), vb::Value(key)}, RecordsetType::Dynaset);
+    for (; !own->Eof(); own->MoveNext()) {
+      if (Text(*own, "Value") != value) continue;
+      own->Delete();
+      break;
+    }
+    LoadDetails();
+  } catch (const vb::RuntimeError& e) {
+    prompter_.MsgBox(e.Description(), ui::vbOKOnly);
+  }
+  Changed();
+}
+
 void RangeEditor::AddCmds() {
   if (!details_) return;
   try {
@@ -374,7 +388,7 @@ void RangeEditor::GoTo() {
 
 void RangeEditor::Run(std::string& step, const std::string& sql, std::vector<vb::Value> values) {
   step = Shown(sql, values);
-  db_.Execute(sql, values, kDbFailOnError);
+  db_.Execute(sql, values, dbFailOnError);
 }
 
 void RangeEditor::ReturnTo(const std::string& type) {
@@ -458,7 +472,7 @@ void RangeEditor::TransKeyCode() {
   FindType(back, true);
 }
 
-void RangeEditor::CopyDetails(const std::string& target) {
+std::vector<std::string> RangeEditor::CopyDetails(const std::string& target) {
   // The rows as shown; a type without details copies nothing.
   std::vector<std::pair<std::string, vb::Value>> rows;
   if (details_) {
@@ -467,9 +481,30 @@ void RangeEditor::CopyDetails(const std::string& target) {
       for (details_->MoveFirst(); !details_->Eof(); details_->MoveNext())
         rows.emplace_back(Text(*details_, "Key"), details_->Get("Value"));
   }
-  for (const auto& [key, value] : rows)
+  // A key the target holds keeps the target's value: a second row of a key
+  // would leave the value the wizard uses to the order of the rows.
+  std::set<std::string> held;
+  std::unique_ptr<Recordset> keys =
+      db_.OpenRecordset("Select [Key] From [RangeDet] Where [Type] = ?", {vb::Value(target)}, RecordsetType::Snapshot);
+  for (; !keys->Eof(); keys->MoveNext()) held.insert(vb::UCase(Text(*keys, "Key")));
+  std::vector<std::string> skipped;
+  for (const auto& [key, value] : rows) {
+    if (held.count(vb::UCase(key))) {
+      skipped.push_back(key);
+      continue;
+    }
     db_.Execute("Insert Into [RangeDet] ([Type], [Key], [Value]) Values (?, ?, ?)",
-                {vb::Value(target), vb::Value(key), value}, kDbFailOnError);
+                {vb::Value(target), vb::Value(key), value}, dbFailOnError);
+  }
+  return skipped;
+}
+
+void RangeEditor::TellSkipped(const std::string& target, const std::vector<std::string>& skipped) {
+  if (skipped.empty()) return;
+  std::string keys;
+  for (const std::string& key : skipped) keys += (keys.empty() ? "" : ", ") + key;
+  prompter_.MsgBox(target + " already holds these keys and keeps its values of them; they were not copied: " + keys,
+                   ui::vbOKOnly | ui::vbInformation, "Copy Details");
 }
 
 void RangeEditor::CopyDetailsTo() {
@@ -480,11 +515,13 @@ void RangeEditor::CopyDetailsTo() {
                                                       "Range Select To Copy To");
   if (takeFocus) takeFocus();
   if (target.empty()) return;
+  std::vector<std::string> skipped;
   try {
-    InTransaction(back, [&](std::string&) { CopyDetails(target); });
+    InTransaction(back, [&](std::string&) { skipped = CopyDetails(target); });
   } catch (const Abandoned&) {
     return;
   }
+  TellSkipped(target, skipped);
   primary_->Requery();
   FindType(target, true);
 }
@@ -504,6 +541,7 @@ void RangeEditor::CopyParentAndDetails() {
   const std::string target = values[kRangeType];
   if (target == back) return;
   bool sourceFound = true;
+  std::vector<std::string> skipped;
   try {
     InTransaction(back, [&](std::string&) {
       std::string columns, marks;
@@ -513,7 +551,7 @@ void RangeEditor::CopyParentAndDetails() {
         marks += i ? ", ?" : "?";
         bound.push_back(BoxValue(values[i]));
       }
-      db_.Execute("Insert Into [Range] (" + columns + ") Values (" + marks + ")", bound, kDbFailOnError);
+      db_.Execute("Insert Into [Range] (" + columns + ") Values (" + marks + ")", bound, dbFailOnError);
       // The source's rows, as shown after returning to it.
       primary_->Requery();
       primary_->FindFirst(Criterion("Type", back));
@@ -523,11 +561,12 @@ void RangeEditor::CopyParentAndDetails() {
       }
       currentType_ = back;
       LoadDetails();
-      CopyDetails(target);
+      skipped = CopyDetails(target);
     });
   } catch (const Abandoned&) {
     return;
   }
+  TellSkipped(target, skipped);
   primary_->Requery();
   if (!sourceFound) {
     NotFound(back);

@@ -91,7 +91,6 @@ class RangeEditor {
   std::array<std::string, 2> ExtraInfo() const { return extraInfo_; }
   const std::string& CurrentType() const { return currentType_; }
 
-  platform::db::Recordset* Primary() const { return primary_.get(); }
   platform::db::Recordset* Details() const { return details_.get(); }
 
   // The grid's current detail row became row (0-based; -1 none).
@@ -101,6 +100,10 @@ class RangeEditor {
   // The button of the current cell in the column of this caption; the
   // grid's row is row. Returns the key picked for a Key cell ("" for none).
   std::string CellButton(const std::string& columnCaption, int row, const std::string& cellText);
+
+  // The grid's Delete: the detail row (0-based) goes from RangeDet; the
+  // key's ModuleKeys row, which other types share, stays.
+  void DeleteDetail(int row);
 
   // Add Cmds: the four key-value pairs.
   std::array<std::string, 4> AddCode;
@@ -146,8 +149,10 @@ class RangeEditor {
   void CopyDetailsTo();
   void CopyParentAndDetails();
   void TransKeyCode();
-  // Appends the detail rows on show to target's.
-  void CopyDetails(const std::string& target);
+  // Appends the detail rows on show to target's, but for the keys target
+  // held before: those are returned.
+  std::vector<std::string> CopyDetails(const std::string& target);
+  void TellSkipped(const std::string& target, const std::vector<std::string>& skipped);
   // Runs sql bound to values; step becomes the statement as the failure
   // message shows it.
   void Run(std::string& step, const std::string& sql, std::vector<vb::Value> values);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/db/HeldLimit.h"
 #include "vyr/core/COMON.h"
 #include "vyr/core/modVyrSql.h"
 
@@ -51,6 +52,7 @@ bool SeekStatementAllowed(platform::db::Database& db, const std::string& stateme
 
 std::unique_ptr<platform::db::Recordset> OpenSeekRecordset(platform::db::Database& db, const SeekQuery& query) {
   platform::db::StepLimit limit(db, kSeekSteps, kSeekMaxLength);
+  platform::db::HeldLimit held(kSeekMaxRows, kSeekMaxBytes);
   return db.OpenRecordset(query.sql, query.parameters, platform::db::RecordsetType::Snapshot);
 }
 

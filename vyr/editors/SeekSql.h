@@ -47,10 +47,13 @@ bool SeekStatementAllowed(platform::db::Database& db, const std::string& stateme
 
 // The rows of a search (a snapshot, read whole at the open). The statement is
 // typed by the user and may be any read-only SELECT, so its work is bounded:
-// past kSeekSteps steps or a value of kSeekMaxLength bytes it stops with a
-// run-time error saying so, instead of growing until the memory is gone.
+// past kSeekSteps steps, a value of kSeekMaxLength bytes, kSeekMaxRows rows
+// or about kSeekMaxBytes bytes held it stops with a run-time error saying
+// so, instead of growing until the memory is gone.
 inline constexpr int64_t kSeekSteps = 20'000'000;
 inline constexpr int kSeekMaxLength = 1'000'000;
+inline constexpr int64_t kSeekMaxRows = 200'000;
+inline constexpr int64_t kSeekMaxBytes = 64'000'000;
 std::unique_ptr<platform::db::Recordset> OpenSeekRecordset(platform::db::Database& db, const SeekQuery& query);
 
 // A list line: the fields' texts joined by TABs.

@@ -1,9 +1,12 @@
 #include "vyr/editors/StandardsEditor.h"
 
+#include <set>
+
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
 #include "vyr/core/COMON.h"
 #include "vyr/core/modVyr.h"
+#include "vyr/editors/BoundRow.h"
 #include "vyr/store/Names.h"
 #include "vyr/store/WizardSql.h"
 
@@ -23,8 +26,12 @@ constexpr const char* kMenuNames[7] = {"", "Main", "A1", "A2", "D1", "D2", "Fi"}
 constexpr const char* kMenu1Fields[4] = {"Mgrp", "Typ", "Description", "Helper"};
 constexpr const char* kMenu2Fields[5] = {"Mgrp", "Itm", "Description", "Helper", "Std"};
 
+// The menu types of the option buttons (Menu1.Typ).
+constexpr int kMenuTypes[7] = {0, 99, 1, 2, 3, 4, 9};
+// A new group or item takes this number, or the first one above it that is free.
+constexpr int kNewNumber = 255;
+
 std::string Text(const Recordset& rs, const char* field) { return modVyr::VarToStr(rs.Get(field)); }
-vb::Value BoxValue(const std::string& text) { return text.empty() ? vb::Value::Null() : vb::Value(text); }
 bool IsWholeNumber(const std::string& key) {
   if (key.empty() || key.size() > 9) return false;
   for (char c : key)
@@ -32,21 +39,27 @@ bool IsWholeNumber(const std::string& key) {
   return true;
 }
 
-// Writes the boxes into the current (bound) row when any differs.
+// The boxes' values when any differs from the current (bound) row; none else.
 template <size_t N>
-void WriteBound(Recordset& rs, const char* const (&fields)[N], const std::array<std::string, N>& boxes) {
-  if (!rs.HasCurrent()) return;
+BoundValues ChangedBoxes(const Recordset& rs, const char* const (&fields)[N], const std::array<std::string, N>& boxes) {
+  BoundValues values;
+  if (!rs.HasCurrent()) return values;
   bool changed = false;
-  for (size_t i = 0; i < N; ++i) changed = changed || Text(rs, fields[i]) != boxes[i];
-  if (!changed) return;
-  rs.Edit();
-  try {
-    for (size_t i = 0; i < N; ++i) rs.Set(fields[i], BoxValue(boxes[i]));
-    rs.Update();
-  } catch (const vb::RuntimeError&) {
-    rs.CancelUpdate();
-    throw;
-  }
+  for (size_t i = 0; i < N; ++i) changed = changed || BoxDiffers(rs, fields[i], boxes[i]);
+  if (changed)
+    for (size_t i = 0; i < N; ++i) values.emplace_back(fields[i], BoxValue(boxes[i]));
+  return values;
+}
+
+// kNewNumber or the first number above it that the statement's column does not hold.
+vb::Integer FreeNumber(platform::db::Database& db, const std::string& sql, std::vector<vb::Value> bound) {
+  std::set<int> used;
+  std::unique_ptr<Recordset> rs = db.OpenRecordset(sql, std::move(bound), RecordsetType::Snapshot);
+  for (; !rs->Eof(); rs->MoveNext())
+    if (const vb::Value v = rs->Get(0); !v.IsNull()) used.insert(vb::CInt(v));
+  int n = kNewNumber;
+  while (used.count(n)) ++n;
+  return static_cast<vb::Integer>(n);
 }
 
 template <size_t N>
@@ -105,8 +118,7 @@ void StandardsEditor::ChooseMenu(int option) {
 
 bool StandardsEditor::SaveMenu1() {
   try {
-    if (menu1_) WriteBound(*menu1_, kMenu1Fields, txtMen1);
-    return true;
+    return !menu1_ || WriteBoundRow(*menu1_, ChangedBoxes(*menu1_, kMenu1Fields, txtMen1), false, prompter_, "");
   } catch (const vb::RuntimeError& e) {
     Tell(e);
     return false;
@@ -115,8 +127,7 @@ bool StandardsEditor::SaveMenu1() {
 
 bool StandardsEditor::SaveMenu2() {
   try {
-    if (menu2_) WriteBound(*menu2_, kMenu2Fields, txtMen2);
-    return true;
+    return !menu2_ || WriteBoundRow(*menu2_, ChangedBoxes(*menu2_, kMenu2Fields, txtMen2), false, prompter_, "");
   } catch (const vb::RuntimeError& e) {
     Tell(e);
     return false;
@@ -279,13 +290,20 @@ void StandardsEditor::Plus(int part) {
   Recordset* rs = part == 0 ? menu1_.get() : menu2_.get();
   if (!rs || !(part == 0 ? SaveMenu1() : SaveMenu2())) return;
   try {
+    // Each new row gets a number of its own, so that a click on its line
+    // finds it; a group made in an empty menu belongs to that menu.
+    const bool emptyMenu = part == 0 && !rs->HasCurrent();
+    const vb::Integer number =
+        part == 0 ? FreeNumber(db_, "Select [Mgrp] From [Menu1]", {})
+                  : FreeNumber(db_, "Select [Itm] From [Menu2] Where [Mgrp] = ?", {BoxValue(txtMen1[0])});
     rs->AddNew();
     if (part == 0) {
-      rs->Set("Mgrp", vb::Value(vb::Integer{255}));
-      rs->Set("Typ", BoxValue(txtMen1[1]));
+      rs->Set("Mgrp", vb::Value(number));
+      rs->Set("Typ", emptyMenu ? vb::Value(vb::Integer{static_cast<vb::Integer>(kMenuTypes[option_])})
+                               : BoxValue(txtMen1[1]));
     } else {
       rs->Set("Mgrp", BoxValue(txtMen1[0]));
-      rs->Set("Itm", vb::Value(vb::Integer{255}));
+      rs->Set("Itm", vb::Value(number));
       rs->Set("Std", vb::Value("Std"));
     }
     rs->Set("Description", vb::Value("New Record"));
@@ -298,6 +316,9 @@ void StandardsEditor::Plus(int part) {
     return;
   }
   if (part == 0) {
+    // A menu that was empty has a row now: the boxes show it, so that
+    // nothing else is written into it.
+    menuLoading_ = false;
     Menu1Reposition();
   } else {
     Menu2Reposition();

@@ -74,7 +74,6 @@ class StandardsEditor {
   bool Menu2NotFound() const { return labMen2Red_; }
   bool Menu2Empty() const { return frmMenu2Red_; }
   const std::string& StepFrameCaption() const { return stepCaption_; }
-  bool MenuLoading() const { return menuLoading_; }
 
   platform::db::Recordset* Steps() const { return steps_.get(); }
 

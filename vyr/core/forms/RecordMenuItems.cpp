@@ -95,16 +95,16 @@ void RecordMenuItems::Export() {
   (*run)(id, name);
 }
 
+platform::ui::Printer& RecordMenuItems::CurrentPrinter() {
+  if (printer) return printer();
+  if (!ownPrinter_) ownPrinter_ = std::make_unique<platform::ui::QtPrinter>();
+  return *ownPrinter_;
+}
+
 void RecordMenuItems::Print() {
   try {
     QMdiSubWindow* window = ActiveWindow();
-    platform::ui::Printer* device = nullptr;
-    if (printer) {
-      device = &printer();
-    } else {
-      if (!ownPrinter_) ownPrinter_ = std::make_unique<platform::ui::QtPrinter>();
-      device = ownPrinter_.get();
-    }
+    platform::ui::Printer* device = &CurrentPrinter();
     device->UseDefault();
     if (!dlgSelectPrinter::SetPrinter(*device, &main_)) return;
     device->SetPrintQuality(300);

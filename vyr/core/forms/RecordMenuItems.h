@@ -30,6 +30,8 @@ class RecordMenuItems : public QObject {
   // The program's printer; unset: one on the system's printers, made at the
   // first Print.
   std::function<platform::ui::Printer&()> printer;
+  // The printer File > Print and the other printouts of the program use.
+  platform::ui::Printer& CurrentPrinter();
 
  private:
   // The active child window and its record; error 91 when there is none,

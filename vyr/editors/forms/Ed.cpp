@@ -14,6 +14,7 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/Pointer.h"
 #include "platform/ui/Text.h"
+#include "vyr/editors/forms/BoundText.h"
 #include "vyr/editors/forms/FormBits.h"
 #include "platform/ui/Twips.h"
 #include "vyr/editors/FieldLayout.h"
@@ -125,37 +126,35 @@ void Ed::showEvent(QShowEvent* event) {
   else if (TxtMultiline->isVisibleTo(this)) TxtMultiline->setFocus();
 }
 
+void Ed::SetMemo(const QString& text, int16_t limit) {
+  memoLimit_ = limit;
+  memoHeld_ = MemoLength(text);
+  TxtMultiline->setPlainText(text);
+}
+
+int Ed::MemoLength(const QString& text) { return static_cast<int>(text.size() + text.count(QLatin1Char('\n'))); }
+
 void Ed::KeepMemoLimit() {
   // The memo box keeps to its character limit as the one-line boxes do: what
   // was typed or pasted last, just before the cursor, is what gives way, and
   // the cursor stays where the typing goes on. A line break is CR LF in the
-  // text returned, two characters.
+  // text returned, two characters. A text handed in longer than the limit
+  // stays whole; it may shrink, never grow.
   if (memoLimit_ <= 0) return;
   const QString text = TxtMultiline->toPlainText();
   auto width = [](QChar c) { return c == QLatin1Char('\n') ? 2 : 1; };
-  int over = static_cast<int>(text.size() + text.count(QLatin1Char('\n'))) - memoLimit_;
-  if (over <= 0) return;
-  QTextCursor cursor = TxtMultiline->textCursor();
-  const int at = cursor.position();
-  int from = at;
-  while (over > 0 && from > 0) over -= width(text[--from]);
+  int over = MemoLength(text) - std::max<int>(memoLimit_, memoHeld_);
   if (over > 0) {
-    // A text handed in too long: its end goes.
-    QString kept = text;
-    while (over > 0 && !kept.isEmpty()) {
-      over -= width(kept.back());
-      kept.chop(1);
-    }
-    TxtMultiline->setPlainText(kept);
-    cursor = TxtMultiline->textCursor();
-    cursor.setPosition(std::min(at, static_cast<int>(kept.size())));
+    QTextCursor cursor = TxtMultiline->textCursor();
+    const int at = cursor.position();
+    int from = at;
+    while (over > 0 && from > 0) over -= width(text[--from]);
+    cursor.setPosition(from);
+    cursor.setPosition(at, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
     TxtMultiline->setTextCursor(cursor);
-    return;
   }
-  cursor.setPosition(from);
-  cursor.setPosition(at, QTextCursor::KeepAnchor);
-  cursor.removeSelectedText();
-  TxtMultiline->setTextCursor(cursor);
+  memoHeld_ = std::min(memoHeld_, MemoLength(TxtMultiline->toPlainText()));
 }
 
 bool Ed::eventFilter(QObject* watched, QEvent* event) {
@@ -206,10 +205,10 @@ bool FldsEdit(QWidget* owner, const std::string& message, std::vector<std::strin
     const bool numeric = lengths[i] == -1;
     const int16_t limit = numeric ? kNumericFieldLimit : lengths[i];
     if (numeric) platform::ui::SetTag(box, "-1");
-    box->setMaxLength(limit > 0 ? limit : 32767);
+    LimitTyping(box, limit);
     PlaceBox(box, tops[i] + D::BoxOffset(), FieldsBoxWidth(limit));
     dialog.GenLab[i]->setText(ToQt(i < static_cast<int>(captions.size()) ? captions[i] : std::string()));
-    box->setText(ToQt(i < static_cast<int>(values.size()) ? values[i] : std::string()));
+    SetBoundText(box, ToQt(i < static_cast<int>(values.size()) ? values[i] : std::string()));
   }
   dialog.CheckNumericFields();
   FitHeight(dialog, n);
@@ -228,9 +227,9 @@ bool FldOne(QWidget* owner, const std::string& message, std::string& text, const
   dialog.TxtMultiline->setEnabled(false);
   dialog.SetKeptMessage(message);
   QLineEdit* box = dialog.GenImp[0];
-  box->setMaxLength(maxLength > 0 ? maxLength : 32767);
+  LimitTyping(box, maxLength);
   PlaceBox(box, D::boxTop, OneBoxWidth(maxLength));
-  box->setText(ToQt(text));
+  SetBoundText(box, ToQt(text));
   // Qt masks with its own character; any password character hides the text.
   if (!passwordChar.empty()) box->setEchoMode(QLineEdit::Password);
   dialog.GenLab[0]->setText(ToQt(fieldCaption));
@@ -248,8 +247,7 @@ bool FldMemo(QWidget* owner, const std::string& message, std::string& text, int1
   dialog.SetKeptMessage(MemoMessage(message));
   dialog.GenImp[0]->hide();
   dialog.GenImp[0]->setEnabled(false);
-  dialog.SetMemoLimit(maxLength);
-  dialog.TxtMultiline->setPlainText(ToQtLines(text));
+  dialog.SetMemo(ToQtLines(text), maxLength);
   QFont font = dialog.TxtMultiline->font();
   font.setFamily(platform::ui::FormFace(ToQt(fontName)));
   dialog.TxtMultiline->setFont(font);

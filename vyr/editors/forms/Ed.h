@@ -32,7 +32,8 @@ class Ed : public QDialog {
   // The numeric check: every box tagged "-1" through CheckNumeric.
   void CheckNumericFields();
   void SetKeptMessage(const std::string& text);
-  void SetMemoLimit(int16_t limit) { memoLimit_ = limit; }
+  // The memo's text and its typing limit (0: none).
+  void SetMemo(const QString& text, int16_t limit);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -40,8 +41,12 @@ class Ed : public QDialog {
 
  private:
   void KeepMemoLimit();
+  static int MemoLength(const QString& text);
   std::string kept_;
   int16_t memoLimit_ = 0;
+  // What the memo may hold beyond its limit: the length of a longer text
+  // handed in, as far as the user has shortened it.
+  int memoHeld_ = 0;
 };
 
 bool FldsEdit(QWidget* owner, const std::string& message, std::vector<std::string>& values,

@@ -22,10 +22,13 @@
 #include <QValueAxis>
 #include <cmath>
 
+#include "platform/db/Errors.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/Text.h"
+#include "vyr/editors/forms/BoundText.h"
 #include "vyr/editors/forms/FormBits.h"
+#include "vyr/editors/forms/NumberCells.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
@@ -69,11 +72,12 @@ constexpr int kColE = 0, kColIn = 1, kColOut = 2, kColMark = 3;
 constexpr int kNoBox = 32755;  // the error number that shows no box
 
 // The Out column's editor reports every keystroke; the Mark column's cells
-// carry a button.
-class PointsDelegate : public QStyledItemDelegate {
+// carry a button; a number cell takes only a whole number text.
+class PointsDelegate : public NumberCells {
  public:
-  PointsDelegate(QObject* parent, std::function<void(int, const QString&)> typed, std::function<void(int)> button)
-      : QStyledItemDelegate(parent), typed_(std::move(typed)), button_(std::move(button)) {}
+  PointsDelegate(QObject* parent, std::function<void(int, const QString&)> typed, std::function<void(int)> button,
+                 std::function<void()> refused)
+      : NumberCells(parent, std::move(refused)), typed_(std::move(typed)), button_(std::move(button)) {}
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
@@ -148,16 +152,17 @@ void Look::BuildControls() {
   lblLabels[4] = new QLabel(QStringLiteral("Cde:"), this);
   PlaceTwips(lblLabels[4], 60, 90, 480, 285);
   txtFields[0] = new QLineEdit(this);
-  txtFields[0]->setMaxLength(15);
+  LimitTyping(txtFields[0], 15);
   txtFields[0]->setToolTip(QStringLiteral("Code used by VYR wizard to recal table."));
   txtFields[0]->setEnabled(false);
   PlaceTwips(txtFields[0], 540, 60, 1200, 315);
   lblLabels[3] = new QLabel(QStringLiteral("Description:"), this);
-  PlaceTwips(lblLabels[3], 1800, 90, 1080, 285);
+  // Wide enough for the caption in the narrowest of the desktop's fonts.
+  PlaceTwips(lblLabels[3], 1800, 90, 1500, 285);
   txtFields[1] = new QLineEdit(this);
-  txtFields[1]->setMaxLength(50);
+  LimitTyping(txtFields[1], 50);
   txtFields[1]->setToolTip(QStringLiteral("Description of table"));
-  PlaceTwips(txtFields[1], 2880, 60, 4560, 315);
+  PlaceTwips(txtFields[1], 3300, 60, 4140, 315);
   chkSystem = new QCheckBox(QStringLiteral("Sys"), this);
   chkSystem->setObjectName(QStringLiteral("chkSystem"));
   chkSystem->setToolTip(QStringLiteral("System codes should not be changed."));
@@ -249,7 +254,11 @@ void Look::BuildControls() {
   };
   grdDataGrid->setModel(datSecondaryRS);
   grdDataGrid->setItemDelegate(new PointsDelegate(
-      this, [this](int row, const QString& text) { LiveEdit(row, text); }, [this](int row) { MarkButton(row); }));
+      this, [this](int row, const QString& text) { LiveEdit(row, text); }, [this](int row) { MarkButton(row); },
+      [this] {
+        namespace err = platform::db::err;
+        datSecondaryRS->onError(vb::RuntimeError(err::ConversionError, err::Text(err::ConversionError)));
+      }));
   grdDataGrid->verticalHeader()->setDefaultSectionSize(ui::TwipsToPixelsY(255));
   grdDataGrid->verticalHeader()->hide();
   connect(grdDataGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -349,8 +358,8 @@ bool Look::FindTable(const std::string& criterion, bool leaveRow) {
 void Look::FillBoundFields() {
   const bool current = primary_ && primary_->HasCurrent();
   auto text = [&](const char* field) { return current ? ToQt(modVyr::VarToStr(primary_->Get(field))) : QString(); };
-  txtFields[0]->setText(text("Cde"));
-  txtFields[1]->setText(text("Description"));
+  SetBoundText(txtFields[0], text("Cde"));
+  SetBoundText(txtFields[1], text("Description"));
   txtFields[4]->setText(text("InMin"));
   txtFields[5]->setText(text("InMax"));
   bool sys = false;
@@ -704,7 +713,7 @@ void Look::LiveEdit(int row, const QString& text) {
   } catch (const vb::RuntimeError&) {
   }
   QList<QPointF> pts = series_->points();
-  if (vb::IsNumeric(vb::Value(typed)) && e >= 0 && e < pts.size()) {
+  if (vb::IsTypedNumber(typed) && e >= 0 && e < pts.size()) {
     series_->replace(e, QPointF(pts[e].x(), vb::Val(typed)));
     if (selectedPoint_ == e + 1) SelectChartPoint(selectedPoint_);
   } else {
@@ -726,7 +735,7 @@ void Look::resizeEvent(QResizeEvent* event) {
   const double stripTop = d.chartTop + chartH + 60;
   for (int i = 0; i < 2; ++i) {
     PlaceTwips(Frame2[i], d.chartLeft + i * 2300, stripTop, 2240, 600);
-    PlaceTwips(cmdLin[i], d.chartLeft + i * 1500, stripTop + 660, 1440, 375);
+    PlaceTwips(cmdLin[i], d.chartLeft + i * 1860, stripTop + 660, 1800, 375);
   }
 }
 

@@ -13,7 +13,9 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/Text.h"
+#include "vyr/editors/forms/BoundText.h"
 #include "vyr/editors/forms/FormBits.h"
+#include "vyr/editors/forms/NumberCells.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/RuntimeError.h"
 #include "vyr/core/modVyr.h"
@@ -68,6 +70,9 @@ LookEnterPoints::LookEnterPoints(QWidget* owner, const Model& model, platform::d
   Data1 = new platform::ui::RecordsetModel(this);
   Data1->setObjectName(QStringLiteral("Data1"));
   DBGrid1->setModel(Data1);
+  // A point that is no number is refused with a beep, as a word typed there is.
+  Data1->onError = [](const vb::RuntimeError&) { QApplication::beep(); };
+  DBGrid1->setItemDelegate(new NumberCells(this, [] { QApplication::beep(); }));
   connect(Data1, &platform::ui::RecordsetModel::RowInserted, this, [this] { CheckCreateData(); });
 
   const char* captions[] = {"&Select Existing Table", d.createCaption};
@@ -92,7 +97,7 @@ LookEnterPoints::LookEnterPoints(QWidget* owner, const Model& model, platform::d
   PlaceTwips(labDescription, d.helpLeft, 2520, d.helpWidth, 285);
   txtDescription = new QLineEdit(this);
   txtDescription->setObjectName(QStringLiteral("txtDescription"));
-  txtDescription->setMaxLength(50);
+  LimitTyping(txtDescription, 50);
   txtDescription->setToolTip(
       QStringLiteral("Only used to select the correct table manually, not used by the VYR wizard."));
   PlaceTwips(txtDescription, d.helpLeft, 2880, d.helpWidth, 315);
@@ -193,7 +198,7 @@ void LookEnterPoints::Pressed(int index) {
 bool OK(QWidget* owner, const Model& model, platform::db::Database& db, platform::db::Recordset& existing,
         platform::db::Recordset& points, std::string& code, std::string& description) {
   LookEnterPoints dialog(owner, model, db, existing, points);
-  dialog.txtDescription->setText(ToQt(description));
+  SetBoundText(dialog.txtDescription, ToQt(description));
   dialog.SetCode(code);
   dialog.ChooseMode(0);
   platform::ui::CentreOnScreen(&dialog);

@@ -6,6 +6,7 @@
 
 #include "vyr/core/Session.h"
 #include "vyr/core/forms/FileDialogsQt.h"
+#include "vyr/core/forms/RecordMenuItems.h"
 #include "vyr/core/forms/VyrTerm.h"
 #include "vyr/core/forms/VyrTermMenus.h"
 #include "vyr/editors/forms/MemMap.h"
@@ -56,7 +57,10 @@ LookServices MainWindowEditors::Services() {
 }
 
 RangeServices MainWindowEditors::TableServices() {
-  return RangeServices{main_.Profile(), session_.MainDb(), main_.ThePrompter(), &main_.Diags()};
+  RangeServices services{main_.Profile(), session_.MainDb(), main_.ThePrompter(), &main_.Diags()};
+  if (RecordMenuItems* records = main_.Menus().records)
+    services.printer = [records]() -> platform::ui::Printer& { return records->CurrentPrinter(); };
+  return services;
 }
 
 void AttachEditors(VyrTerm& main, Session& session, ProgramVersion) {

@@ -24,8 +24,10 @@
 #include "vyr/core/forms/VyrTerm.h"
 #include "vyr/core/forms/VyrTermMenus.h"
 #include "vyr/core/modVyr.h"
+#include "vyr/editors/BoundRow.h"
 #include "vyr/editors/MemMapCommands.h"
 #include "vyr/editors/forms/Ed.h"
+#include "vyr/editors/forms/BoundText.h"
 #include "vyr/editors/forms/FormBits.h"
 #include "vyr/editors/forms/RecordArrows.h"
 #include "vyr/editors/forms/Seek.h"
@@ -101,7 +103,7 @@ void MemMap::BuildControls() {
       grid->addWidget(label, row, 0, Qt::AlignTop);
     } else {
       auto* line = new QLineEdit(this);
-      if (b.maxLength > 0) line->setMaxLength(b.maxLength);
+      LimitTyping(line, b.maxLength);
       box = line;
       grid->addWidget(label, row, 0);
     }
@@ -136,10 +138,17 @@ void MemMap::BuildControls() {
 
 // --- MemMapUi ---------------------------------------------------------------
 
+namespace {
+constexpr qint64 kRepaintMs = 30;
+}  // namespace
+
 void MemMap::SetTest(const std::string& text) {
   txtTest->setText(ToQt(text));
   txtTest->setCursorPosition(0);  // a long statement shows its beginning
-  txtTest->repaint();
+  if (!sincePaint_.isValid() || sincePaint_.elapsed() >= kRepaintMs) {
+    txtTest->repaint();
+    sincePaint_.start();
+  }
 }
 
 std::string MemMap::Test() const { return FromQt(txtTest->text()); }
@@ -154,7 +163,9 @@ void MemMap::Hourglass() {
 
 void MemMap::DoEvents() {
   // Paints and timers; the user's clicks wait until the rebuild is over.
+  if (sinceYield_.isValid() && sinceYield_.elapsed() < kRepaintMs) return;
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  sinceYield_.start();
 }
 
 MemMapEnv MemMap::Env() {
@@ -174,7 +185,7 @@ void MemMap::SetBoxText(int index, const QString& text) {
   if (auto* memo = qobject_cast<QPlainTextEdit*>(box))
     memo->setPlainText(text);
   else
-    static_cast<QLineEdit*>(box)->setText(text);
+    SetBoundText(static_cast<QLineEdit*>(box), text);
 }
 
 void MemMap::Attach() {
@@ -215,22 +226,21 @@ bool MemMap::SaveBoundFields() {
     if (!kBound[i].readOnly && BoxText(i) != filled_[static_cast<size_t>(i)]) changed.push_back(i);
   if (changed.empty()) return true;
   platform::db::Recordset& rs = services_.memMapRs;
+  BoundValues values;
+  for (int i : changed) {
+    std::string text = FromQt(BoxText(i));
+    if (kBound[i].multiLine) text = vb::Replace(vb::Replace(text, "\r\n", "\n"), "\n", "\r\n");
+    const bool number = std::string(kBound[i].field) == "DT";
+    values.emplace_back(kBound[i].field, text.empty() && number ? vb::Value::Null() : vb::Value(text));
+  }
   try {
     // The row the boxes show, wherever another user of MemMapRs has moved it.
     rs.SetBookmark(shownRow_);
-    rs.Edit();
-    for (int i : changed) {
-      std::string text = FromQt(BoxText(i));
-      if (kBound[i].multiLine) text = vb::Replace(vb::Replace(text, "\r\n", "\n"), "\n", "\r\n");
-      const bool number = std::string(kBound[i].field) == "DT";
-      rs.Set(kBound[i].field, text.empty() && number ? vb::Value::Null() : vb::Value(text));
-    }
-    rs.Update();
   } catch (const vb::RuntimeError& e) {
-    if (rs.GetEditMode() != platform::db::EditMode::None) rs.CancelUpdate();
-    services_.prompter.MsgBox("Data error event hit err:" + e.Description(), ui::vbOKOnly);
+    services_.prompter.MsgBox(kDataErrorPrefix + e.Description(), ui::vbOKOnly);
     return false;
   }
+  if (!WriteBoundRow(rs, values, false, services_.prompter)) return false;
   FillBoundFields();
   return true;
 }
@@ -289,6 +299,8 @@ void MemMap::Goto() {
 }
 
 void MemMap::UpdateDecAddress() {
+  // The first yield of a rebuild comes at once.
+  sinceYield_.invalidate();
   // Nothing else runs on the map while it is rebuilt.
   for (QPushButton* b : cmdCmd) b->setEnabled(false);
   for (QPushButton* arrow : datPrimaryRS->arrows) arrow->setEnabled(false);

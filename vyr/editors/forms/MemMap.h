@@ -6,6 +6,7 @@
 // ("Update Dec Address"), try the type's value editor, append numbered
 // copies, delete the item. There is one such window; Edit > "Mem Map" shows
 // it again.
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QString>
 #include <QWidget>
@@ -97,6 +98,9 @@ class MemMap : public QWidget, public MemMapUi {
   bool shown_ = false;  // the boxes show a row of MemMapRs
   platform::db::Bookmark shownRow_ = 0;
   std::array<QString, 8> filled_{};
+  // The status line is painted and the events run a few times a second
+  // while a long command goes on, not at each of its steps.
+  QElapsedTimer sincePaint_, sinceYield_;
 };
 
 // The navigator of the data control: first, previous, next and last.

@@ -14,13 +14,14 @@
 #include <QSignalBlocker>
 #include <QTableView>
 
-#include "platform/ui/PrinterQt.h"
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Twips.h"
 #include "vyr/core/forms/DiagPictures.h"
 #include "vyr/core/forms/FormPosition.h"
+#include "vyr/editors/forms/BoundText.h"
 #include "vyr/editors/forms/CellButtonDelegate.h"
+#include "vyr/editors/forms/GridDelete.h"
 #include "vyr/editors/forms/RecordArrows.h"
 #include "vyr/editors/forms/Ed.h"
 #include "vyr/editors/forms/FormBits.h"
@@ -112,6 +113,8 @@ void Range::BuildControls() {
   cmdPrint->setAutoDefault(false);
   PlaceTwips(cmdPrint, 6600, 60, 1800, 375);
   connect(cmdPrint, &QPushButton::clicked, this, &Range::Print);
+  // The printout goes to the program's printer only.
+  cmdPrint->setEnabled(static_cast<bool>(services_.printer));
 
   // Mg, Type, Description / Ch, Ord: label, then box.
   struct Place {
@@ -123,15 +126,17 @@ void Range::BuildControls() {
     lblLabels[static_cast<size_t>(i)] = new QLabel(QString::fromLatin1(captions[i]), this);
     lblLabels[static_cast<size_t>(i)]->setObjectName(Indexed("lblLabels", i));
   }
+  // The boxes end left of the diagram picture, which starts right of the
+  // option buttons.
   const Place places[] = {{0, 0, 60, 540, 540, 780},    {1, 1, 1500, 540, 600, 1140},
-                          {2, 2, 3360, 540, 1140, 2760}, {3, 3, 60, 960, 540, 540},
+                          {2, 2, 3360, 540, 1140, 2460}, {3, 3, 60, 960, 540, 540},
                           {5, 4, 1500, 960, 600, 780}};
   for (const Place& p : places) {
     PlaceTwips(lblLabels[static_cast<size_t>(p.label)], p.x, p.y + 30, p.labelWidth, 285);
     auto*& box = txtFields[static_cast<size_t>(p.box)];
     box = new QLineEdit(this);
     box->setObjectName(Indexed("txtFields", p.box));
-    box->setMaxLength(kRangeBoxLengths[static_cast<size_t>(p.box)]);
+    LimitTyping(box, kRangeBoxLengths[static_cast<size_t>(p.box)]);
     PlaceTwips(box, p.x + p.labelWidth, p.y, p.boxWidth, 315);
   }
   Access = new QCheckBox(QStringLiteral("Access"), this);
@@ -159,7 +164,7 @@ void Range::BuildControls() {
   Image1 = new QLabel(this);
   Image1->setObjectName(QStringLiteral("Image1"));
   Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  PlaceTwips(Image1, 6600, 540, 2880, 1440);
+  PlaceTwips(Image1, 7020, 540, 2460, 1440);
 
   auto* keyLabel = new QLabel(QStringLiteral("Key"), this);
   PlaceTwips(keyLabel, 6600, 2040, 1320, 255);
@@ -191,6 +196,8 @@ void Range::BuildControls() {
   datSecondaryRS = new RecordsetModel(this);
   datSecondaryRS->setObjectName(QStringLiteral("datSecondaryRS"));
   datSecondaryRS->SetAllowAddNew(true);
+  datSecondaryRS->SetAllowDelete(true);
+  grdDataGrid->installEventFilter(this);
   datSecondaryRS->onError = [this](const vb::RuntimeError& e) { services_.prompter.MsgBox(e.Description()); };
   datSecondaryRS->beforeWrite = [this](platform::db::Recordset& row) { editor_->BeforeDetailWrite(row); };
   grdDataGrid->setModel(datSecondaryRS);
@@ -246,7 +253,7 @@ void Range::ShowState() {
   showing_ = true;
   for (size_t i = 0; i < txtFields.size(); ++i) {
     const QSignalBlocker block(txtFields[i]);
-    txtFields[i]->setText(ToQt(editor_->txtFields[i]));
+    SetBoundText(txtFields[i], ToQt(editor_->txtFields[i]));
   }
   Access->setChecked(editor_->Access);
   if (FromQt(About->toPlainText()) != editor_->About) About->setPlainText(ToQt(editor_->About));
@@ -280,18 +287,18 @@ void Range::CellButton(const QModelIndex& index) {
 }
 
 void Range::Print() {
+  if (!services_.printer) return;
   cmdPrint->setEnabled(false);
-  std::unique_ptr<ui::Printer> own;
-  ui::Printer* printer = nullptr;
-  if (services_.printer) {
-    printer = &services_.printer();
-  } else {
-    own = std::make_unique<ui::QtPrinter>();
-    printer = own.get();
-  }
   ui::ImageList none;
-  editor_->PrintGraphicies(*printer, services_.diags ? *services_.diags : none);
+  editor_->PrintGraphicies(services_.printer(), services_.diags ? *services_.diags : none);
   cmdPrint->setEnabled(true);
+}
+
+bool Range::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grdDataGrid &&
+      DeleteKeyOnGrid(grdDataGrid, datSecondaryRS, event, [this](int row) { editor_->DeleteDetail(row); }))
+    return true;
+  return QWidget::eventFilter(watched, event);
 }
 
 void Range::resizeEvent(QResizeEvent* event) {

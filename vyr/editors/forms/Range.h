@@ -40,7 +40,8 @@ struct RangeServices {
   platform::ui::Prompter& prompter;
   // The main window's diagram pictures (Image1 and the printout).
   platform::ui::ImageList* diags = nullptr;
-  // The program's printer.
+  // The program's current printer (the one File > Print chooses); without
+  // it "Print Graphicies" is off.
   std::function<platform::ui::Printer&()> printer{};
 };
 
@@ -79,6 +80,7 @@ class Range : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildControls();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,9 @@ using platform::ui::ToQtLines;
 namespace ui = platform::ui;
 
 namespace {
+
+// How long the list fills between two yields to the window.
+constexpr qint64 kYieldMs = 40;
 
 const char* kFormHelp = "The Find A Code dialogue enables the user to find a KORV record and jump directly to it.";
 const char* kSqlHelp = "Shows the selected SQL (Structured Query Language) table and joins. ";
@@ -241,19 +245,19 @@ void Seek::SelectRecords() {
   ReportStatus->repaint();
   SeekQuery query =
       SeekStatement(FromQt(LabSQL->toPlainText()), names, filters, FromQt(LabOrderBy->toPlainText()));
-  const std::string& sql = query.sql;
+  std::vector<int> columns;
   try {
     std::string why;
-    if (!SeekStatementAllowed(db_, sql, why)) throw vb::RuntimeError(vb::err::InvalidProcedureCall, why);
+    if (!SeekStatementAllowed(db_, query.sql, why)) throw vb::RuntimeError(vb::err::InvalidProcedureCall, why);
+    // The rows of the last search go before the next one is read.
+    rs_.reset();
     rs_ = OpenSeekRecordset(db_, query);
-    for (int i = 0; i <= lastField; ++i)
-      if (rs_->FieldIndex(names[i]) < 0)
-        throw vb::RuntimeError(3265, "Item not found in this collection: " + names[i]);
-  } catch (const vb::RuntimeError& e) {
-    SetStatus(kSeekStatusSqlError);
-    NormalPointer();
-    prompter_.MsgBox(query.shown + "\r\n" + e.Description(), ui::vbCritical | ui::vbOKOnly, "Select records Error");
-    QueryRunning = false;
+    for (int i = 0; i <= lastField; ++i) {
+      columns.push_back(rs_->FieldIndex(names[i]));
+      if (columns.back() < 0) throw vb::RuntimeError(3265, "Item not found in this collection: " + names[i]);
+    }
+  } catch (...) {
+    SqlError(query.shown, SearchFailure());
     return;
   }
   SetStatus(kSeekStatusUpdating);
@@ -270,32 +274,78 @@ void Seek::SelectRecords() {
     return;
   }
   List1->clear();
+  try {
+    if (!FillList(columns)) {
+      QueryRunning = false;
+      return;
+    }
+  } catch (...) {
+    SqlError(query.shown, SearchFailure());
+    return;
+  }
+  SetStatus("");
+  NormalPointer();
+  QueryRunning = false;
+}
+
+bool Seek::FillList(const std::vector<int>& columns) {
+  // The list takes its lines in batches: the first line at once, then what
+  // came in since the last yield. The window yields a few times a second,
+  // not once a row, so a newer search still supersedes this one soon.
+  QStringList batch;
+  QElapsedTimer sinceYield;
+  sinceYield.start();
+  bool first = true;
+  auto flush = [&] {
+    List1->addItems(batch);
+    batch.clear();
+    if (first) {
+      first = false;
+      Result->setText(ToQt(SeekPick(model_, FromQt(List1->item(0)->text()))));
+      List1->setCurrentRow(0);
+    }
+    QApplication::processEvents();
+    sinceYield.restart();
+    return !AbortQuery && isVisible();
+  };
+  std::vector<std::string> texts;
   for (rs_->MoveFirst(); !rs_->Eof(); rs_->MoveNext()) {
-    std::vector<std::string> texts;
+    texts.clear();
     bool cancelled = false;
-    for (int i = 0; i <= lastField && !cancelled; ++i) {
+    for (size_t i = 0; i < columns.size() && !cancelled; ++i) {
       try {
-        texts.push_back(modVyr::VarToStr(rs_->Get(names[i])));
+        texts.push_back(modVyr::VarToStr(rs_->Get(columns[i])));
       } catch (const vb::RuntimeError& e) {
         cancelled = prompter_.MsgBox(e.Description(), ui::vbCritical | ui::vbRetryCancel, "Select Records Error") !=
                     ui::vbRetry;
       }
     }
     if (cancelled) break;
-    const std::string line = SeekLine(texts);
-    List1->addItem(ToQt(line));
-    if (List1->count() == 1) {
-      Result->setText(ToQt(SeekPick(model_, line)));
-      List1->setCurrentRow(0);
-    }
-    QApplication::processEvents();
-    if (AbortQuery || !isVisible()) {
-      QueryRunning = false;
-      return;
-    }
+    batch.append(ToQt(SeekLine(texts)));
+    if ((first || sinceYield.elapsed() >= kYieldMs) && !flush()) return false;
   }
-  SetStatus("");
+  if (!batch.isEmpty() && !flush()) return false;
+  return true;
+}
+
+std::string Seek::SearchFailure() {
+  try {
+    throw;
+  } catch (const vb::RuntimeError& e) {
+    return e.Description();
+  } catch (const std::bad_alloc&) {
+    return "the search ran past the memory it may take and was stopped";
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "the search failed";
+  }
+}
+
+void Seek::SqlError(const std::string& shown, const std::string& why) {
+  SetStatus(kSeekStatusSqlError);
   NormalPointer();
+  prompter_.MsgBox(shown + "\r\n" + why, ui::vbCritical | ui::vbOKOnly, "Select records Error");
   QueryRunning = false;
 }
 

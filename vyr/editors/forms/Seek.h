@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/db/Database.h"
 #include "platform/ui/Prompter.h"
@@ -60,6 +61,13 @@ class Seek : public QDialog {
  private:
   void RequestQuery();
   void SelectRecords();
+  // The rows into the list; false when a newer search or the close
+  // superseded this one.
+  bool FillList(const std::vector<int>& columns);
+  // Inside a catch: the text of the failure being handled.
+  static std::string SearchFailure();
+  // A search that failed: the status, the pointer and the box.
+  void SqlError(const std::string& shown, const std::string& why);
   void TimerTick();
   void Pick();
   void OkClicked();

@@ -3,6 +3,8 @@
 // changed only by OK.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -133,11 +135,59 @@ TEST(FieldInput, MemoTypingPastItsLimitKeepsWhatWasTypedInOrder) {
   EXPECT_TRUE(FldMemo(nullptr, "Note", text, 8, "Memo", "Arial", "Memo edit"));
   EXPECT_EQ(text, "ab\r\ncdef");
 
-  // A text handed in longer than the limit keeps its start.
-  text = "0123456789";
-  WhenShown("Ed", [](QWidget* w) { Click(Child<QPushButton>(w, "OK")); });
-  EXPECT_TRUE(FldMemo(nullptr, "Note", text, 4, "Memo", "Arial", "Memo edit"));
-  EXPECT_EQ(text, "0123");
+}
+
+TEST(FieldInput, AValueLongerThanItsLimitIsShownWholeAndCannotGrow) {
+  // The script window's comment rows: 11 characters, a stored comment of 33.
+  const std::string stored = "System and inputs of the A1 block";
+  struct Case {
+    const char* path;
+    std::function<bool(std::string&)> open;
+    const char* box;
+  };
+  const Case cases[] = {
+      {"FldsEdit",
+       [](std::string& text) {
+         std::vector<std::string> values{text};
+         const bool ok = FldsEdit(nullptr, "", values, {"Value"}, {11}, "Edit");
+         text = values[0];
+         return ok;
+       },
+       "GenImp(0)"},
+      {"FldOne", [](std::string& text) { return FldOne(nullptr, "", text, "123data----", 11, "Edit Message", ""); },
+       "GenImp(0)"},
+      {"FldMemo", [](std::string& text) { return FldMemo(nullptr, "", text, 11, "Memo", "Arial", "Memo edit"); },
+       "TxtMultiline"},
+  };
+  auto typed = [](QWidget* w, const char* name, bool shorten) {
+    QWidget* box = Child<QWidget>(w, name);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End, qobject_cast<QLineEdit*>(box) ? Qt::NoModifier : Qt::ControlModifier);
+    if (shorten) QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, "XY");
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    // OK on the value as shown: unchanged.
+    std::string text = stored;
+    WhenShown("Ed", [](QWidget* w) { Click(Child<QPushButton>(w, "OK")); });
+    EXPECT_TRUE(c.open(text));
+    EXPECT_EQ(text, stored);
+    // Typing at its end adds nothing.
+    WhenShown("Ed", [&](QWidget* w) {
+      typed(w, c.box, false);
+      Click(Child<QPushButton>(w, "OK"));
+    });
+    EXPECT_TRUE(c.open(text));
+    EXPECT_EQ(text, stored);
+    // Shortened, it is what the user left; it still cannot grow.
+    WhenShown("Ed", [&](QWidget* w) {
+      typed(w, c.box, true);
+      Click(Child<QPushButton>(w, "OK"));
+    });
+    EXPECT_TRUE(c.open(text));
+    EXPECT_EQ(text, stored.substr(0, stored.size() - 1));
+  }
 }
 
 }  // namespace

@@ -69,6 +69,25 @@ TEST_F(EnterPointsDialog, CreateModeChecksRowsAndDescriptionBeforeOk) {
   }
 }
 
+TEST_F(EnterPointsDialog, APointThatDoesNotReadWholeIsNotEntered) {
+  Use(DeviceModel::Taldo);
+  EnterPoints({{1, 5}});
+  WhenShown("LookEnterPoints", [&](QWidget* w) {
+    ClickBox(Child<QRadioButton>(w, "optView(1)"));
+    auto* grid = Child<QTableView>(w, "DBGrid1");
+    for (const char* typed : {"1,000", "2,5", "2.5"}) {
+      ClickCell(grid, grid->model()->index(grid->model()->rowCount() - 1, 0), true);
+      QTest::keyClicks(w->focusWidget(), typed);
+      Key(w, Qt::Key_Return);
+    }
+    Click(Child<QPushButton>(w, "Command1(1)"));
+  });
+  std::string code, description = "New table ? ";
+  EXPECT_FALSE(Run(code, description));
+  EXPECT_EQ(Count("SELECT * FROM tmpImput"), 2) << "only 2.5 was entered";
+  EXPECT_EQ(Count("SELECT * FROM tmpImput WHERE Input = 2.5"), 1);
+}
+
 TEST_F(EnterPointsDialog, SelectModePreselectsTheCodeAndReturnsThePick) {
   Use(DeviceModel::Taldo);
   AddTable("It's", "Quoted");

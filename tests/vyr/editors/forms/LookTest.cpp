@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QTableView>
 
+#include "platform/ui/Twips.h"
+#include "tests/support/FormLayout.h"
 #include "tests/vyr/editors/EditorsFixture.h"
 #include "tests/vyr/editors/forms/FormsDriver.h"
 #include "vyr/core/Report.h"
@@ -87,6 +89,59 @@ TEST_F(LookEditor, AnOutValueTypedInTheGridMovesTheChartAndTheTwoFollowEachOther
     ClickCell(grid, grid->model()->index(30, 1), true);
     EXPECT_NE(w->focusWidget()->objectName(), "OutEditor");
     Shot(w, "lookup-table-editor.png");
+    Click(Button(w, "cmdClose(0)"));
+  });
+  vyr::editors::ViewAll(nullptr, Services());
+}
+
+TEST_F(LookEditor, AnOutValueThatDoesNotReadWholeIsRefusedInTheChartAndTheGrid) {
+  Use(DeviceModel::Taldo);
+  const int32_t look = AddTable("U1", "User table one");
+  struct Case {
+    const char* typed;
+    bool refused;
+    float stored;
+  };
+  const Case cases[] = {{"1,000", true, 100}, {"2,5", true, 100}, {"2.5", false, 2.5f}};
+  WhenShown("Look", [&](QWidget* w) {
+    Look* editor = Editor(w);
+    Nav(w, "Last");
+    auto* grid = Child<QTableView>(w, "grdDataGrid");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.typed);
+      ClickCell(grid, grid->model()->index(50, 2), true);
+      QWidget* cell = w->focusWidget();
+      ASSERT_EQ(cell->objectName(), "OutEditor");
+      static_cast<QLineEdit*>(cell)->selectAll();
+      QTest::keyClicks(cell, c.typed);
+      if (!c.refused) EXPECT_EQ(editor->ChartValues()[50], c.stored) << "the chart follows a number";
+      const size_t boxes = prompter_->Calls().size();
+      if (c.refused) prompter_->AnswerEnter();
+      Key(w, Qt::Key_Return);
+      EXPECT_EQ(Out(look, 50), c.stored);
+      EXPECT_EQ(prompter_->Calls().size(), boxes + (c.refused ? 1 : 0));
+      if (c.refused && prompter_->Calls().size() == boxes + 1) {
+        EXPECT_EQ(prompter_->Calls().back().prompt, "Data error event hit err:Data type conversion error.");
+      }
+    }
+    Click(Button(w, "cmdClose(0)"));
+  });
+  vyr::editors::ViewAll(nullptr, Services());
+}
+
+TEST_F(LookEditor, TheCaptionsFitAndNoControlHidesAnother) {
+  Use(DeviceModel::Taldo);
+  AddTable("U1", "User table one");
+  WhenShown("Look", [&](QWidget* w) {
+    // At its designed size (an earlier test may have left another one in
+    // the settings), in the wide face a desktop with few fonts falls back
+    // to, at a desktop's 10 points.
+    QFont wide(QStringLiteral("DejaVu Sans"));
+    wide.setPointSizeF(10);
+    w->setFont(wide);
+    w->resize(platform::ui::TwipsToPixelsX(8475), platform::ui::TwipsToPixelsY(5400));
+    QCoreApplication::processEvents();
+    for (const std::string& p : vyr::test::FormLayoutProblems(*w, "lookup-table editor")) ADD_FAILURE() << p;
     Click(Button(w, "cmdClose(0)"));
   });
   vyr::editors::ViewAll(nullptr, Services());

@@ -188,5 +188,37 @@ TEST_F(MemMapWindow, AFailingCommandIsToldAndItsButtonComesBack) {
   EXPECT_FALSE(w.cmdCmd[2]->toolTip().isEmpty());
 }
 
+TEST_F(MemMapWindow, ADescriptionLongerThanItsBoxSurvivesShowingAndMovingOn) {
+  for (DeviceModel model : kBothModels) {
+    SCOPED_TRACE(static_cast<int>(model));
+    Use(model);
+    const std::string key = Scalar("SELECT MemKey FROM MemMapEdit WHERE Len(Description) > 50 ORDER BY MemKey");
+    ASSERT_FALSE(key.empty()) << "the shipped map has long descriptions";
+    const std::string stored = Scalar("SELECT Description FROM MemMapEdit WHERE MemKey = '" + key + "'");
+    Rs().FindFirst(MemKeyCriterion(key));
+    ASSERT_FALSE(Rs().NoMatch());
+    MemMap& w = Open();
+    EXPECT_EQ(Box(1).toStdString(), stored) << "shown whole";
+    // Typing at its end adds nothing to a text past the limit.
+    auto* box = static_cast<QLineEdit*>(w.txtFields[1]);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClicks(box, "XY");
+    EXPECT_EQ(Box(1).toStdString(), stored);
+    Arrow(2);
+    Arrow(1);
+    EXPECT_EQ(Scalar("SELECT Description FROM MemMapEdit WHERE MemKey = '" + key + "'"), stored);
+    EXPECT_EQ(Box(1).toStdString(), stored);
+    // Shortened by the user, it is written so; it still cannot grow.
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, "XY");
+    Arrow(2);
+    EXPECT_EQ(Scalar("SELECT Description FROM MemMapEdit WHERE MemKey = '" + key + "'"),
+              stored.substr(0, stored.size() - 1));
+    window_.reset();
+  }
+}
+
 }  // namespace
 }  // namespace editorstest

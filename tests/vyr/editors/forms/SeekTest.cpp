@@ -2,6 +2,17 @@
 // search, a search superseded by typing, picks by Enter, SQL that fails or
 // would write, and the chooser of an OK without a pick.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -20,6 +31,7 @@ namespace editorstest {
 namespace {
 
 using vyr::editors::AndYouShallFind;
+namespace fs = std::filesystem;
 
 class SeekDialog : public EditorsTest {
  protected:
@@ -160,6 +172,93 @@ TEST_F(SeekDialog, OkWithoutAPickAsksAndCanStayOpen) {
     Click(Child<QPushButton>(w, "CmdOK"));
   });
   EXPECT_EQ(Find("", "", "SELECT SeekRows.* FROM SeekRows WHERE Num < 0"), "");
+}
+
+// Searches that would take the machine's memory. Each runs in a process of
+// its own, this test run again on one case, whose address space the test
+// caps at what it has at the start and 768 MB more: the dialog stops each
+// search at its bounds with its error box and then searches again.
+TEST_F(SeekDialog, HeavySearchesStopAtTheirBoundsAndTheDialogSearchesAgain) {
+  const struct {
+    const char* what;
+    const char* sql;
+  } cases[] = {
+      {"wide values of a cross join", "SELECT a.*, b.*, printf('%.900000c','z') FROM MemMapEdit a, MemMapEdit b"},
+      {"a large blob from a recursive subquery",
+       "SELECT * FROM (WITH RECURSIVE r(n, b) AS (SELECT 1, randomblob(900000) UNION ALL SELECT n + 1, b FROM r "
+       "WHERE n < 100000) SELECT n AS Code, b AS Name, n AS Num FROM r)"},
+      {"a four-way cross join", "SELECT a.*, b.*, c.*, d.* FROM Range a, Range b, Range c, Range d"},
+  };
+  constexpr const char* kCaseVariable = "VYR_HEAVY_SEARCH_CASE";
+  if (const char* only = getenv(kCaseVariable)) {
+    // The process of one case.
+    const auto& c = cases[std::atoi(only)];
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // The sanitizers reserve address space of their own.
+    long pages = 0;
+    if (FILE* f = fopen("/proc/self/statm", "r")) {
+      if (fscanf(f, "%ld", &pages) != 1) pages = 0;
+      fclose(f);
+    }
+    ASSERT_GT(pages, 0);
+    const rlim_t ceiling = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (768ull << 20);
+    const rlimit limit{ceiling, ceiling};
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
+#endif
+    WhenShown("Seek", [&](QWidget* w) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return Idle(w); }, 20000));
+      ClickBox(Child<QCheckBox>(w, "ShowReportControls"));
+      Child<QPlainTextEdit>(w, "LabSQL")->setPlainText(QString::fromLatin1(c.sql));
+      Child<QPlainTextEdit>(w, "LabOrderBy")->clear();
+      prompter_->AnswerEnter();
+      QTest::keyClicks(Child<QLineEdit>(w, "Filter(1)"), " ");
+      EXPECT_EQ(Status(w), vyr::editors::kSeekStatusSqlError);
+      ASSERT_FALSE(prompter_->Calls().empty());
+      const std::string box = prompter_->Calls().back().prompt;
+      EXPECT_NE(box.find("ran past its limit"), std::string::npos) << box.substr(0, 300);
+      // The same dialog searches again.
+      Child<QPlainTextEdit>(w, "LabSQL")->setPlainText(QString::fromLatin1(kBase));
+      Child<QPlainTextEdit>(w, "LabOrderBy")->setPlainText(QStringLiteral("ORDER BY SeekRows.Num"));
+      ClickBox(Child<QCheckBox>(w, "ShowReportControls"));
+      QTest::keyClicks(Child<QLineEdit>(w, "Filter(0)"), "K00");
+      EXPECT_TRUE(QTest::qWaitFor([&] { return Idle(w); }, 20000));
+      EXPECT_EQ(List(w)->count(), 99);
+      Click(Child<QPushButton>(w, "CmdCancel"));
+    });
+    Find("", "");
+    return;
+  }
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  const std::string filter = "--gtest_filter=" + std::string(::testing::UnitTest::GetInstance()->current_test_suite()->name()) +
+                             "." + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    std::vector<std::string> env{std::string(kCaseVariable) + "=" + std::to_string(i)};
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    std::vector<char*> envp, argv{const_cast<char*>(self.c_str()), const_cast<char*>(filter.c_str()), nullptr};
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, self.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status)) : "ended with a failure")
+        << ":\n" << said.substr(said.size() > 3000 ? said.size() - 3000 : 0);
+  }
 }
 
 }  // namespace

@@ -72,7 +72,8 @@ TEST_F(MemMapCommands, CountsThatAreNoWholeArrayAddNothing) {
   Use(DeviceModel::Taldo);
   EmptyMap();
   Item("AI", "100", 3);
-  for (const char* count : {"1", "0", "", "abc"}) {
+  // "2,5" and "1,0" read as 25 and 10 by the implicit rule, as 2 and 1 by Val.
+  for (const char* count : {"1", "0", "", "abc", "2,5", "1,0"}) {
     Copy("AI", count);
     EXPECT_TRUE(Copies().empty()) << "count '" << count << "'";
   }
@@ -86,12 +87,12 @@ TEST_F(MemMapCommands, CountsThatAreNoWholeArrayAddNothing) {
 TEST_F(MemMapCommands, MerinStepsByTheSizeOfItsLengthCode) {
   Use(DeviceModel::Merin);
   EmptyMap();
-  Item("ByWord", "100", 3, false, "", "1");
+  Item("ByWord", "100", 5, false, "", "1");
   Item("ByLong", "200", 1, false, "", "3");
   Item("NoLength", "300", 3, false, "", "Null");
   Copy("ByWord", "3", "W", "W");
   EXPECT_EQ(Rows("SELECT AddHex, DT FROM MemMapEdit WHERE MemKey Like 'W###' ORDER BY MemKey"),
-            (std::vector<std::string>{"102|3", "104|3"}));
+            (std::vector<std::string>{"102|5", "104|5"}));
   Copy("ByLong", "3", "L", "L");
   EXPECT_EQ(Rows("SELECT AddHex, DT FROM MemMapEdit WHERE MemKey Like 'L###' ORDER BY MemKey"),
             (std::vector<std::string>{"204|1", "208|1"}));
@@ -100,14 +101,57 @@ TEST_F(MemMapCommands, MerinStepsByTheSizeOfItsLengthCode) {
   EXPECT_THROW(ReadArraySource(env), vb::RuntimeError);
 }
 
-TEST_F(MemMapCommands, AKeyAlreadyTakenStopsTheCopiesAfterTheOnesBeforeIt) {
-  Use(DeviceModel::Taldo);
-  EmptyMap();
-  Item("AI", "100", 3);
-  Item("AI002", "900", 5);
-  EXPECT_THROW(Copy("AI", "4"), vb::RuntimeError);
-  EXPECT_EQ(Rows("SELECT MemKey, AddHex FROM MemMapEdit WHERE MemKey Like 'AI###' ORDER BY MemKey"),
-            (std::vector<std::string>{"AI001|104", "AI002|900"}));
+TEST_F(MemMapCommands, AFailingCopyLeavesNoCopy) {
+  struct Case {
+    const char* what;
+    std::string addHex, count;
+  };
+  const Case cases[] = {
+      {"the third key is taken", "100", "4"},
+      {"the fourth address is past 7FFF", "7FF0", "5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Use(DeviceModel::Taldo);
+    EmptyMap();
+    Item("AI", c.addHex, 3);
+    Item("AI003", "900", 5);
+    EXPECT_THROW(Copy("AI", c.count), vb::RuntimeError);
+    EXPECT_EQ(Rows("SELECT MemKey, AddHex FROM MemMapEdit WHERE MemKey Like 'AI###' ORDER BY MemKey"),
+              (std::vector<std::string>{"AI003|900"}));
+    EXPECT_EQ(vb::CStr(Rs().Get("MemKey")), "AI") << "the window stays on the item it copied";
+    EXPECT_EQ(ws_->TransactionDepth(), 0);
+  }
+}
+
+TEST_F(MemMapCommands, ACopyOnABytePlacedAlreadyIsRefusedBeforeAnyIsWritten) {
+  struct Case {
+    const char* what;
+    DeviceModel model;
+    std::string key, count, told;
+  };
+  const Case cases[] = {
+      // The shipped map: Tr5's first copy would land on Tr6.
+      {"another item's address", DeviceModel::Taldo, "Tr5", "3", "overlaps Tr6"},
+      // A Merin step (its Length) smaller than the item's bytes.
+      {"the copied item's own bytes", DeviceModel::Merin, "Wide", "3", "overlaps Wide"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Use(c.model);
+    if (c.model == DeviceModel::Merin) {
+      EmptyMap();
+      Item("Wide", "100", 3, false, "", "1");
+    }
+    const int items = Count("SELECT * FROM MemMapEdit");
+    try {
+      Copy(c.key, c.count, "Copy", "Cp");
+      ADD_FAILURE() << "the copy must be refused";
+    } catch (const vb::RuntimeError& e) {
+      EXPECT_NE(e.Description().find(c.told), std::string::npos) << e.Description();
+    }
+    EXPECT_EQ(Count("SELECT * FROM MemMapEdit"), items);
+  }
 }
 
 TEST_F(MemMapCommands, DeleteStandsOnTheItemBeforeOrOnTheFirstItemOnTheOneAfter) {

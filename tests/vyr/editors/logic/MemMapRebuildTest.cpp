@@ -39,6 +39,21 @@ class MemMapRebuild : public MemMapTest {
     return out;
   }
   std::string About(const std::string& st) { return Scalar("SELECT MemAbout FROM MemGroupEdit WHERE StHex = '" + st + "'"); }
+  // What the rebuild derives from the items and groups, as it stands.
+  std::vector<std::string> Derived() {
+    auto a = Rows("SELECT LookAdd, PartOff, DT, Mapped, Head FROM MemMapLookEdit ORDER BY LookAdd");
+    auto b = Rows("SELECT StHex, StDec, EnDec, MemAbout FROM MemGroupEdit ORDER BY StHex");
+    auto c = Rows("SELECT MemKey, AddDec FROM MemMapEdit ORDER BY MemKey");
+    a.insert(a.end(), b.begin(), b.end());
+    a.insert(a.end(), c.begin(), c.end());
+    return a;
+  }
+  // A byte map left by an earlier rebuild.
+  void EarlierByteMap() {
+    Exec("INSERT INTO MemMapLookEdit (LookAdd, PartOff, DT, Mapped, Head) VALUES (4000, 4000, 5, True, True)");
+    Exec("UPDATE MemMapEdit SET AddDec = -7");
+    Exec("UPDATE MemGroupEdit SET StDec = -7, MemAbout = 'earlier'");
+  }
   // The run tables as they stand.
   std::vector<std::string> RunTables() {
     auto a = Rows("SELECT MemKey, AddDec, DT FROM MemMapRun ORDER BY MemKey");
@@ -148,6 +163,8 @@ TEST_F(MemMapRebuild, FiftyHolesAreFilledAndTheFiftyFirstStopsTheHoleStep) {
     // One-byte items on every even address: a hole after each, the closing one included.
     Group("0", "100", "Sparse");
     for (int i = 0; i < items; ++i) Item("B" + std::to_string(i), AddressHex(static_cast<vb::Integer>(2 * i)), 5, i == 0);
+    EarlierByteMap();
+    const auto derived = Derived();
     prompter_->AnswerEnter();
     const bool done = Rebuild();
     if (items == 50) {
@@ -161,6 +178,7 @@ TEST_F(MemMapRebuild, FiftyHolesAreFilledAndTheFiftyFirstStopsTheHoleStep) {
       EXPECT_NE(LastBox().prompt.find("Subscript out of range"), std::string::npos) << LastBox().prompt;
       EXPECT_EQ(Count("SELECT * FROM MemMapLookEdit WHERE Not Mapped"), 0) << "no filler of the failing group";
       EXPECT_EQ(RunTables(), before);
+      EXPECT_EQ(Derived(), derived) << "the byte map, the groups and the items as they were";
     }
   }
 }
@@ -222,8 +240,12 @@ TEST_F(MemMapRebuild, WhatTheRebuildRefusesIsToldAndTheRunTablesStay) {
     const auto before = RunTables();
     EmptyMap();
     c.map(*this);
+    EarlierByteMap();
+    const auto derived = Derived();
     prompter_->AnswerEnter();
     EXPECT_FALSE(Rebuild());
+    EXPECT_EQ(Derived(), derived) << "a failed rebuild changes nothing";
+    EXPECT_EQ(ws_->TransactionDepth(), 0);
     ASSERT_EQ(prompter_->Calls().size(), 1u) << "one box, no closing message";
     if (c.prompt != "...") {
       EXPECT_EQ(LastBox().prompt, c.prompt);

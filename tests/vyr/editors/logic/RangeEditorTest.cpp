@@ -356,15 +356,54 @@ TEST_P(RangeEditing, CopyCommandsAppendTheShownDetails) {
   EXPECT_EQ(Count("SELECT * FROM RangeDet WHERE Type = 'Z1Copy'"), 4);
   EXPECT_EQ(editor->CurrentType(), "Z1Copy");
 
-  // A copy that fails (a key the new type holds already) leaves nothing of itself.
-  RawExec("CREATE UNIQUE INDEX OneKeyEach ON RangeDet (Type, Key) WHERE Key = 'Z1Type'");
-  Exec("INSERT INTO RangeDet (Type, Key, Value) VALUES ('Z1Fail', 'Z1Type', 'there')");
+  // A copy that fails (the database refuses a detail row of the new type) leaves nothing of itself.
+  RawExec("CREATE TRIGGER NoFail BEFORE INSERT ON RangeDet WHEN NEW.Type = 'Z1Fail' "
+          "BEGIN SELECT RAISE(ABORT, 'refused'); END");
   Answer({"NG", "Z1Fail", "fails", "Z1"});
   prompter_->AnswerEnter();
   editor->Funct(3);
   EXPECT_NE(LastBox().find("\r\n"), std::string::npos) << LastBox();
   EXPECT_EQ(Count("SELECT * FROM Range WHERE Type = 'Z1Fail'"), 0);
   EXPECT_EQ(editor->CurrentType(), "Z1Copy");
+}
+
+TEST_P(RangeEditing, CopiesOntoATypeThatHoldsKeysDoubleNoneAndSaySo) {
+  // Z1Two holds Z1Type; Z1New has a detail row before its Range row exists.
+  Exec("INSERT INTO RangeDet (Type, Key, Value) VALUES ('Z1New', 'Z1Note', 'orphan')");
+  struct Case {
+    const char* what;
+    int funct;
+    std::vector<std::string> answer;
+    std::string target;
+    int rows;                  // the target's detail rows after the copy
+    std::string key, value;    // a key the target held, with the value it keeps
+    std::string told;          // the keys the box names
+  };
+  const Case cases[] = {
+      {"onto itself", 2, {"Z1One"}, "Z1One", 8, "Z1Type2", "kept",
+       "Z1Graphi, Z1Mg, Z1Mux, Z1Mux2, Z1Note, Z1Type, Z1Type2"},
+      {"onto a type that holds one key", 2, {"Z1Two"}, "Z1Two", 10, "Z1Type", "Z1Two", "Z1Type"},
+      {"a new type with a row of its own", 3, {"NG", "Z1New", "new", "Z1"}, "Z1New", 7, "Z1Note", "orphan", "Z1Note"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Show("Z1One");
+    Answer(c.answer);
+    prompter_->AnswerEnter();
+    const size_t boxes = prompter_->Calls().size();
+    editor->Funct(c.funct);
+    EXPECT_EQ(editor->CurrentType(), c.target);
+    EXPECT_EQ(Count("SELECT * FROM RangeDet WHERE Type = '" + c.target + "'"), c.rows);
+    EXPECT_EQ(Count("SELECT Key FROM RangeDet WHERE Type = '" + c.target +
+                    "' AND Key IN (SELECT Key FROM RangeDet WHERE Type = 'Z1One') GROUP BY Key HAVING Count(*) > 1"),
+              0)
+        << "no copied key twice";
+    EXPECT_EQ(Exact(c.target, c.key), c.value);
+    ASSERT_EQ(prompter_->Calls().size(), boxes + 1);
+    const std::string& told = LastBox();
+    EXPECT_EQ(told.rfind(c.target + " already holds", 0), 0u) << told;
+    EXPECT_EQ(told.substr(told.size() - c.told.size()), c.told) << told;
+  }
 }
 
 TEST_P(RangeEditing, GoToSearchesByChannelOrMenuGroup) {

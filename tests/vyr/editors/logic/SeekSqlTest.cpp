@@ -141,8 +141,14 @@ TEST_F(SeekOnDatabase, AnEndlessOrSwellingStatementIsStoppedWithItsReason) {
     const char* reason;
   };
   const Case cases[] = {
-      {"SELECT * FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c)",
+      {"SELECT * FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT max(x) AS x FROM c)",
        "ran past its limit of 20000000 steps"},
+      // Endless rows, and rows that each hold a value near the largest.
+      {"SELECT * FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c)",
+       "ran past its limit of 200000 rows held"},
+      {"SELECT LookHeader.*, printf('%.900000c', 'z') AS Wide FROM LookHeader a, LookHeader b, LookHeader c, "
+       "LookHeader",
+       "ran past its limit of 64000000 bytes held"},
       {"SELECT Cde, (SELECT max(x) FROM (WITH RECURSIVE c(x) AS (SELECT 'ab' UNION ALL SELECT x || x FROM c) "
        "SELECT x FROM c)) AS Big FROM LookHeader",
        "too big"},

@@ -3,6 +3,8 @@
 // model's real database.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "tests/vyr/editors/EditorsFixture.h"
 #include "vyr/editors/AddToListEditor.h"
 #include "vyr/editors/StandardsEditor.h"
@@ -98,6 +100,37 @@ TEST_P(StandardsEditing, PlusAddsNewRecordsAndMinusDeletesThem) {
   e->Minus(0);
   EXPECT_EQ(Count("SELECT * FROM Menu1 WHERE Mgrp = 255"), 0);
   EXPECT_EQ(e->txtMen1[0], Key(e->Menu1Lines()[0])) << "the menu is listed again";
+}
+
+TEST_P(StandardsEditing, PlusGivesEachRowANumberOfItsOwnAndAnEmptyMenuItsType) {
+  Exec("DELETE FROM Menu1 WHERE Typ = 9");
+  auto e = Open();
+  e->ChooseMenu(6);  // Fieldbus, now empty
+  ASSERT_TRUE(e->Menu1Lines().empty());
+  e->Plus(0);
+  EXPECT_EQ(Count("SELECT * FROM Menu1 WHERE Typ = 9 AND Description = 'New Record'"), 1)
+      << "the group belongs to the menu it was made in";
+  for (int made = 2; made <= 3; ++made) {
+    e->ChooseMenu(6);
+    ASSERT_EQ(e->Menu1Lines().size(), static_cast<size_t>(made - 1));
+    e->Plus(0);
+  }
+  EXPECT_EQ(Count("SELECT DISTINCT Mgrp FROM Menu1 WHERE Typ = 9"), 3);
+  e->ChooseMenu(6);
+  ASSERT_EQ(e->Menu1Lines().size(), 3u);
+  // A click on each line finds its own group.
+  std::set<std::string> found;
+  for (int line = 0; line < 3; ++line) {
+    e->Menu1Clicked(line);
+    EXPECT_FALSE(e->Menu1NotFound());
+    EXPECT_EQ(e->txtMen1[0], Key(e->Menu1Lines()[static_cast<size_t>(line)]));
+    found.insert(e->txtMen1[0]);
+  }
+  EXPECT_EQ(found.size(), 3u);
+  // Items too: two new items of one group are two numbers.
+  e->Plus(1);
+  e->Plus(1);
+  EXPECT_EQ(Count("SELECT DISTINCT Itm FROM Menu2 WHERE Mgrp = " + e->txtMen1[0]), 2);
 }
 
 TEST_P(StandardsEditing, AQuoteInAStandardAndKeysThatAreNoNumbers) {

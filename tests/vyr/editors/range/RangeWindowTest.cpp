@@ -13,8 +13,10 @@
 #include <QTableView>
 
 #include "platform/ui/ImageList.h"
+#include "platform/ui/PrinterRecorder.h"
 #include "platform/ui/RecordsetModel.h"
 #include "vyr/core/forms/DiagPictures.h"
+#include "tests/support/FormLayout.h"
 #include "tests/vyr/editors/EditorsFixture.h"
 #include "tests/vyr/editors/forms/FormsDriver.h"
 #include "vyr/editors/forms/Range.h"
@@ -34,7 +36,9 @@ class RangeWindow : public EditorsTest, public ::testing::WithParamInterface<Dev
     area->resize(900, 700);
     area->show();
     vyr::LoadDiags(diags);
-    window = vyr::editors::ShowTypeDetails(area.get(), RangeServices{model_, *db_, *prompter_, &diags}, "A1Dc10V");
+    RangeServices services{model_, *db_, *prompter_, &diags};
+    services.printer = [this]() -> platform::ui::Printer& { return printer; };
+    window = vyr::editors::ShowTypeDetails(area.get(), std::move(services), "A1Dc10V");
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   }
@@ -60,6 +64,7 @@ class RangeWindow : public EditorsTest, public ::testing::WithParamInterface<Dev
   }
 
   platform::ui::ImageList diags;
+  platform::ui::RecordingPrinter printer;
   std::unique_ptr<QMdiArea> area;
   Range* window = nullptr;
 };
@@ -113,6 +118,51 @@ TEST_P(RangeWindow, ARowTypedIntoTheNewLineBelongsToTheRangeOnShow) {
   const int newLine = Details()->RecordCount();
   TypeIntoCell(Grid(), Details()->index(newLine, 0), "A1Note");
   EXPECT_EQ(Scalar("SELECT Type FROM RangeDet WHERE Key = 'A1Note'"), "A1Dc10V");
+}
+
+TEST_P(RangeWindow, AGroupLongerThanItsBoxSurvivesShowingPagingAndTheCopyDialog) {
+  const std::string type = Scalar("SELECT Type FROM Range WHERE Len(Mg) > 4 ORDER BY Type");
+  ASSERT_FALSE(type.empty()) << "the shipped ranges have longer groups";
+  const std::string mg = Scalar("SELECT Mg FROM Range WHERE Type = '" + type + "'");
+  window->GotoType(type);
+  ASSERT_EQ(window->Editor().CurrentType(), type);
+  EXPECT_EQ(Box(0)->text().toStdString(), mg) << "shown whole";
+  Box(0)->setFocus();
+  QTest::keyClick(Box(0), Qt::Key_End);
+  QTest::keyClicks(Box(0), "X");
+  EXPECT_EQ(Box(0)->text().toStdString(), mg) << "typing cannot make it longer";
+  Click(Child<QPushButton>(window->datPrimaryRS, "Next"));
+  Click(Child<QPushButton>(window->datPrimaryRS, "Previous"));
+  ASSERT_EQ(window->Editor().CurrentType(), type);
+  EXPECT_EQ(Scalar("SELECT Mg FROM Range WHERE Type = '" + type + "'"), mg);
+  EXPECT_EQ(Box(0)->text().toStdString(), mg);
+  // The copy's dialog offers it whole too; cancelled, nothing is made.
+  QString offered;
+  WhenShown("Ed", [&](QWidget* ed) {
+    offered = Child<QLineEdit>(ed, "GenImp(0)")->text();
+    Click(Child<QPushButton>(ed, "cmdCancel"));
+  });
+  Click(Child<QPushButton>(window, "cmdFunct(3)"));
+  EXPECT_EQ(offered.toStdString(), mg);
+}
+
+TEST_P(RangeWindow, TheDeleteKeyDeletesADetailRowAndLeavesItsKeyDefinition) {
+  const int rows = Details()->RecordCount();
+  const int row = RowOf("A1MuxRan");
+  ClickCell(Grid(), Details()->index(row, 2));
+  QTest::keyClick(Grid(), Qt::Key_Delete);
+  EXPECT_EQ(Count("SELECT * FROM RangeDet WHERE Type = 'A1Dc10V' AND Key = 'A1MuxRan'"), 0);
+  EXPECT_EQ(Count("SELECT * FROM ModuleKeys WHERE Key = 'A1MuxRan'"), 1) << "other types share the key";
+  EXPECT_EQ(Details()->RecordCount(), rows - 1);
+  for (int r = 0; r < Details()->RecordCount(); ++r) EXPECT_NE(Details()->index(r, 0).data().toString(), "A1MuxRan");
+  EXPECT_TRUE(prompter_->Calls().empty());
+}
+
+TEST_P(RangeWindow, NoControlHidesAnotherAndEveryCaptionFits) {
+  // A range with a diagram: the picture is on show.
+  ASSERT_FALSE(window->Image1->pixmap().isNull());
+  const auto problems = vyr::test::FormLayoutProblems(*window, "range editor");
+  for (const std::string& p : problems) ADD_FAILURE() << p;
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, RangeWindow, ::testing::ValuesIn(kBothModels),

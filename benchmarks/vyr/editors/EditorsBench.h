@@ -1,0 +1,47 @@
+#pragma once
+// What the editors' benchmarks share: boxes answered with their default
+// button, the thread's CPU time and the medians of repeated runs.
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Prompter.h"
+
+namespace editorsbench {
+
+struct QuietPrompter : platform::ui::Prompter {
+  int MsgBox(const std::string&, int style, const std::string&) override { return platform::ui::DefaultReply(style); }
+  std::string InputBox(const std::string&, const std::string&, const std::string&) override { return ""; }
+};
+
+inline double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+struct Figure {
+  double cpu = 0, wall = 0;  // ms
+};
+
+// The medians of runs of body, after one run that warms the caches.
+inline Figure Measure(int runs, const std::function<void()>& body) {
+  body();
+  std::vector<double> cpu, wall;
+  for (int i = 0; i < runs; ++i) {
+    const double c0 = ThreadCpuMs();
+    const auto w0 = std::chrono::steady_clock::now();
+    body();
+    cpu.push_back(ThreadCpuMs() - c0);
+    wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count());
+  }
+  std::sort(cpu.begin(), cpu.end());
+  std::sort(wall.begin(), wall.end());
+  return {cpu[cpu.size() / 2], wall[wall.size() / 2]};
+}
+
+}  // namespace editorsbench
