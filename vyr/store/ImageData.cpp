@@ -161,6 +161,7 @@ bool MakeMemBlock(ScriptEnv& env, const std::string& script, platform::db::Recor
           }
           if (asked == 0) continue;
           ProgressFrom(env, 100.0 * static_cast<double>(i) / static_cast<double>(all.size()));
+          TellRows(env, i, all.size());
           if (missing) {
             unread.push_back(HexText(static_cast<vb::Integer>(cell.lookAdd)));
             continue;

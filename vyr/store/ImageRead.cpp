@@ -1,5 +1,6 @@
 // MakeMemBlockRead: the read rows of a range, texts in 8-character pieces,
 // everything else in 4-byte words, headings at the memory groups.
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -32,6 +33,7 @@ struct ReadWalk {
   void Progress() {
     const auto n = map.Rows().size();
     ProgressFrom(env, n <= 1 ? 100.0 : 100.0 * at / static_cast<double>(n - 1));
+    TellRows(env, static_cast<size_t>(std::max(at, 0)), n);
   }
   bool FindLook(int32_t address) {
     const int32_t i = map.IndexOf(address);
