@@ -194,9 +194,10 @@ bool Run(QWidget* owner, DeviceModel model, int16_t& index, const std::vector<st
   }
   if (options.empty()) window.OneOfTheFollowing.front()->setVisible(false);
   const SelectOptionDesign& design = SelectOptionDesignOf(model);
-  // An option wider than its place would run into its neighbour: then the
-  // options go in one column of the widest, beside the buttons when there
-  // is no message (its empty area goes), and the window grows to fit.
+  // An option wider than its place would run into its neighbour, and a
+  // missing message would leave its area empty: then the options go in one
+  // column of the widest, beside the buttons when there is no message, and
+  // the window grows to fit.
   double widest = 0;
   bool cut = false;
   for (size_t i = 0; i < options.size(); ++i) {
@@ -205,7 +206,7 @@ bool Run(QWidget* owner, DeviceModel model, int16_t& index, const std::vector<st
     widest = std::max(widest, needed);
     cut = cut || needed > places[i].width;
   }
-  if (!cut) {
+  if (!cut && !message.empty()) {
     platform::ui::FixSizeTwips(&window, design.width, RunInnerHeight(model, static_cast<int>(options.size())));
   } else {
     const double margin = design.option0.left;

@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/Text.h"
@@ -198,6 +199,20 @@ void StoreScript::Build() {
   for (int i = 0; i < 4; ++i) connect(GoCmd[i], &QPushButton::clicked, this, [this, i] { GoClick(i); });
   // F2 or Enter on a cell asks to edit it, as a double click does.
   DBGrid1->installEventFilter(this);
+  FitToBars();
+}
+
+void StoreScript::FitToBars() {
+  // A hidden bar's layout still gives the width its buttons need.
+  int widest = 0;
+  for (QWidget* bar : tBar) widest = std::max(widest, bar->sizeHint().width());
+  const QMargins margins = layout()->contentsMargins();
+  setMinimumWidth(widest + margins.left() + margins.right());
+}
+
+void StoreScript::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) FitToBars();
 }
 
 bool StoreScript::eventFilter(QObject* watched, QEvent* event) {
@@ -519,8 +534,8 @@ bool StoreScript::EngineRun(const std::string& name, const std::function<bool()>
   }
   env.rowsDone = nullptr;
   if (built) tally.done = tally.toDo;
-  // The engine's failures are in the status line and the trace.
-  EndRun(env, tally, built ? std::string() : env.status.Bar().labStatus());
+  // The engine tells its failures in the trace (which it opens) and boxes.
+  EndRun(env, tally, built ? std::string() : std::string("reported in the trace"));
   ShowRun(name, tally);
   return built;
 }

@@ -82,10 +82,14 @@ class StoreScript : public QWidget, public RecordWindow, private CompareHost {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void changeEvent(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Build();
+  // The window no narrower than its widest tool bar in the fonts it has,
+  // so that no command's caption is cut on any tab.
+  void FitToBars();
   void TabClick(int index);
   void ViewChange(int view);
   void SelectTab(int view);

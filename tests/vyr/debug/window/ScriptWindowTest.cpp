@@ -5,6 +5,8 @@
 // that leave the cursor on their row, Stop, Reset and Checksum.
 #include "tests/vyr/debug/window/ScriptWindowFixture.h"
 
+#include <QFont>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 
 #include "codec/Codec.h"
@@ -449,6 +451,32 @@ TEST_P(ScriptWindow, LongRunsShowTheirRowsAndTheirEnd) {
   EXPECT_EQ(w->labRun->text().toStdString(), "Read All stopped at row " + std::to_string(read + 1) + " of 12");
 }
 
+TEST_P(ScriptWindow, TheEnginesBuildsTellTheirRowsAndTheirEnd) {
+  ASSERT_TRUE(p_->Start());
+  // Every read row with its reply, so that Build Data has all it needs.
+  p_->Script(31, "Builds", kRows);
+  p_->Exec("UPDATE Script SET CmdRec = '1RB00000005' WHERE Script = 31 AND Ty = 'b' AND [Add] = 3076");
+  StoreScript* w = Open(31);
+  ASSERT_NE(w, nullptr);
+  // Build Data on the Received tab, then Update To Go on the Data tab.
+  for (const std::string name : {"Build Data", "Update To Go"}) {
+    SCOPED_TRACE(name);
+    const bool build = name == "Build Data";
+    ClickTab(w, build ? 1 : 2);
+    ChooseOption(0);
+    editorstest::Click(build ? w->RunCmd[4] : w->DatCmd[0]);
+    const std::string line = w->labRun->text().toStdString();
+    const std::string done = name + " done: ";
+    ASSERT_EQ(line.rfind(done, 0), 0u) << line;
+    // "n of n rows"
+    const std::string counts = line.substr(done.size());
+    const std::string n = counts.substr(0, counts.find(' '));
+    EXPECT_EQ(counts, n + " of " + n + " rows");
+    EXPECT_GT(std::stoi(n), 0);
+    EXPECT_EQ(p_->Status(), line);
+  }
+}
+
 TEST_P(ScriptWindow, TextCellsShowUpToTheirFirstZeroByte) {
   ASSERT_TRUE(p_->Start());
   p_->Script(28, "Blank texts", {{3072, "a", "System", ""}});
@@ -469,6 +497,85 @@ TEST_P(ScriptWindow, TextCellsShowUpToTheirFirstZeroByte) {
   EXPECT_EQ(m->index(GridRowOf(w, "a", "3072"), 2).data().toString(), QStringLiteral("System"));
   // The stored text keeps its bytes.
   EXPECT_EQ(p_->Value("SELECT DatSend FROM Script WHERE Script = 28 AND [Add] = 3200"), std::string("Pump\0\0\0\0", 8));
+}
+
+// The buttons of window whose caption is cut: "name: needs of room".
+std::vector<std::string> CutCaptions(QWidget* window) {
+  std::vector<std::string> cut;
+  for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+    if (!b->isVisibleTo(window) || b->text().isEmpty()) continue;
+    QString text = b->text();
+    text.remove(QLatin1Char('&'));
+    const bool option = qobject_cast<QRadioButton*>(b) != nullptr;
+    // a push button's frame, an option's indicator
+    const int room = b->width() - (option ? 20 : 4);
+    const int needed = b->fontMetrics().horizontalAdvance(text);
+    if (needed > room)
+      cut.push_back(b->objectName().toStdString() + " \"" + text.toStdString() + "\": " + std::to_string(needed) +
+                    " of " + std::to_string(room));
+  }
+  return cut;
+}
+
+TEST_P(ScriptWindow, CommandCaptionsFitOnEveryTabInAnyFont) {
+  ASSERT_TRUE(p_->Start());
+  p_->Script(29, "Fonts", kRows);
+  const QFont before = QApplication::font();
+  QFont large = before;
+  large.setPointSizeF(before.pointSizeF() * 1.5);
+  QFont serif(QStringLiteral("DejaVu Serif"));
+  serif.setPointSizeF(before.pointSizeF() * 1.2);
+  for (const QFont& font : {before, large, serif}) {
+    SCOPED_TRACE(font.toString().toStdString());
+    QApplication::setFont(font);
+    StoreScript* w = Open(29);
+    ASSERT_NE(w, nullptr);
+    for (int tab = 0; tab < 4; ++tab) {
+      ClickTab(w, tab);
+      QApplication::processEvents();
+      EXPECT_EQ(CutCaptions(w), std::vector<std::string>{}) << "tab " << tab;
+    }
+    qobject_cast<QMdiSubWindow*>(w->parentWidget())->close();
+    QApplication::processEvents();
+  }
+  QApplication::setFont(before);
+}
+
+TEST_P(ScriptWindow, TheRangeChoosersShowEachOptionWhole) {
+  ASSERT_TRUE(p_->Start());
+  p_->Script(30, "Choosers", kRows);
+  StoreScript* w = Open(30);
+  ASSERT_NE(w, nullptr);
+  struct Case {
+    int tab;
+    QPushButton* press;
+    size_t options;
+  };
+  for (const Case& c : {Case{2, w->DatCmd[0], 4}, Case{1, w->RunCmd[4], 3}}) {
+    SCOPED_TRACE(c.press->text().toStdString());
+    ClickTab(w, c.tab);
+    ClickCell(w, GridRowOf(w, c.tab == 2 ? "d" : "b", "3076"), 0);
+    bool shown = false;
+    editorstest::WhenShown("SelectOption", [&](QWidget* d) {
+      shown = true;
+      auto* chooser = static_cast<vyr::SelectOption*>(d);
+      ASSERT_EQ(chooser->OneOfTheFollowing.size(), c.options);
+      EXPECT_EQ(CutCaptions(chooser), std::vector<std::string>{});
+      for (QRadioButton* a : chooser->OneOfTheFollowing) {
+        EXPECT_TRUE(chooser->rect().contains(a->geometry())) << a->text().toStdString();
+        for (QAbstractButton* b : chooser->findChildren<QAbstractButton*>())
+          if (a != b && b->isVisible())
+            EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+                << a->text().toStdString() << " / " << b->text().toStdString();
+      }
+      // Without a message its area goes: the first option stands beside OK.
+      EXPECT_FALSE(chooser->txtMessage->isVisible());
+      EXPECT_LT(chooser->OneOfTheFollowing[0]->geometry().top(), chooser->OK->geometry().bottom());
+      editorstest::Click(chooser->cmdCancel);
+    });
+    editorstest::Click(c.press);
+    EXPECT_TRUE(shown);
+  }
 }
 
 TEST_P(ScriptWindow, ResetAndChecksumTalkToTheModule) {
