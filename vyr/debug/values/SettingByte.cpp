@@ -106,7 +106,10 @@ std::string ThresholdText(const std::string& coded) {
 EntryCheck CheckThreshold(const std::string& text) {
   EntryCheck check;
   vb::Byte level = 0;
-  check.ok = modVyr::ValidateThreshold(level, text, check.message);
+  // A number Val reads only in part ("11,475" as 11) is refused with the
+  // check's own message, as a voltage out of range is.
+  const bool readInPart = vb::IsNumeric(vb::Value(text)) && !vb::IsTypedNumber(text);
+  check.ok = modVyr::ValidateThreshold(level, readInPart ? std::string("-1") : text, check.message);
   if (check.ok) check.coded = CodedByte(level);
   return check;
 }

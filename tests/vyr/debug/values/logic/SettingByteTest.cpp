@@ -150,6 +150,8 @@ TEST(SettingByte, ThresholdShowsVoltsAndTakesZeroTo2295) {
       {"11.475", true, "80"},  // 127.5 goes to the even 128
       {"22.95", true, "??"},   {"0", true, "00"},  {"no number", true, "00"},
       {" 22.95", true, "??"},  {"23", false, ""},  {"-1", false, ""},
+      // Val would read these only up to the comma (11 V, 2 V).
+      {"11,475", false, ""},   {"2,5", false, ""},
   };
   for (const Case& c : cases) {
     const EntryCheck check = CheckThreshold(c.entry);
