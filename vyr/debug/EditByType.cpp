@@ -11,9 +11,6 @@
 
 namespace vyr::modVyrScript {
 
-const char* const kRawEditToolTip =
-    "Edited as raw coded text (two characters a byte, 0 to 9 and : to ?) until this data type has its own editor.";
-
 namespace {
 
 // Where the models edit apart: whether a code that nothing edits is told
@@ -33,12 +30,6 @@ bool IsSettingByte(vb::Byte dt) {
 // with nibble 0).
 std::string Width(const std::string& coded, size_t width) { return (coded + std::string(width, '0')).substr(0, width); }
 
-bool IsNibbleText(const std::string& text) {
-  for (unsigned char c : text)
-    if (c < '0' || c > '?') return false;
-  return true;
-}
-
 // An entry that the user may correct: shown again with what was typed
 // until it passes or the box with why it did not is cancelled.
 bool AskUntil(EditByTypeEnv& env, const EntryRequest& request, std::string& text,
@@ -50,20 +41,6 @@ bool AskUntil(EditByTypeEnv& env, const EntryRequest& request, std::string& text
     if (env.prompter.MsgBox(why, platform::ui::vbCritical | platform::ui::vbOKCancel) != platform::ui::vbOK)
       return false;
   }
-}
-
-// The raw stand-in of a value editor: the nibble text of the item.
-bool RawValueEdit(EditByTypeEnv& env, std::string& value, size_t chars, const std::string& about,
-                  const std::string& caption) {
-  std::string text = value.substr(0, chars);
-  const EntryRequest request{about, caption, static_cast<int16_t>(chars), kRawEditToolTip};
-  const std::string wrong = " Must Be " + std::to_string(chars) + " Coded Characters (0 to 9, : to ?) ";
-  if (!AskUntil(env, request, text, [&](const std::string& t) {
-        return t.size() == chars && IsNibbleText(t) ? std::string() : wrong;
-      }))
-    return false;
-  value = text;
-  return true;
 }
 
 }  // namespace
@@ -109,8 +86,9 @@ bool EditDataByType(EditByTypeEnv& env, std::string& value, vb::Byte dt, const s
 
     if (IsNumberCode(dt)) {
       std::string text = NumberEntryText(dt, value);
-      if (!AskUntil(env, {about, description, 20, {}}, text, [](const std::string& t) {
-            return vb::IsNumeric(vb::Value(t)) ? std::string() : std::string(" Must Be Numeric ");
+      // What Val would read only in part ("1,000" is 1) is no number.
+      if (!AskUntil(env, {about, description, 20}, text, [](const std::string& t) {
+            return vb::IsTypedNumber(t) ? std::string() : std::string(" Must Be Numeric ");
           }))
         return false;
       value = CodedNumber(dt, vb::Val(text));
@@ -121,8 +99,9 @@ bool EditDataByType(EditByTypeEnv& env, std::string& value, vb::Byte dt, const s
       std::string text = vb::Trim(value);
       // The text goes to the module as it stands ("1WA"): a control
       // character there would end or break the frame.
-      if (!AskUntil(env, {about, description, static_cast<int16_t>(size), {}}, text, [](const std::string& t) {
-            return debug::HasControlCharacter(t) ? std::string(" Must Not Hold Control Characters ") : std::string();
+      if (!AskUntil(env, {about, description, static_cast<int16_t>(size)}, text, [](const std::string& t) {
+            return debug::values::HasControlCharacter(t) ? std::string(debug::values::kNoControlCharacters)
+                                                         : std::string();
           }))
         return false;
       value = (text + std::string(size, ' ')).substr(0, size);
@@ -132,10 +111,7 @@ bool EditDataByType(EditByTypeEnv& env, std::string& value, vb::Byte dt, const s
       const bool word = dt == 14;
       std::string editorValue = word ? vb::Left(value, 8) + "00000000" : vb::Left(value, 2) + "00";
       const std::string& text = dt == 31 ? about : dtAbout;
-      bool accepted = false;
-      if (env.valueEditor) accepted = env.valueEditor(dt, editorValue, text);
-      else accepted = RawValueEdit(env, editorValue, word ? 8 : 2, text, description);
-      if (!accepted) return false;
+      if (!env.valueEditor(dt, editorValue, text)) return false;
       value = editorValue;
       return true;
     }

@@ -22,7 +22,6 @@ struct EntryRequest {
   std::string message;  // the about text
   std::string caption;  // the dialog's window caption
   int16_t length = 0;   // most characters the field takes
-  std::string toolTip;  // the field's tool tip (may be empty)
 };
 
 struct EditByTypeEnv {
@@ -35,8 +34,7 @@ struct EditByTypeEnv {
   std::function<bool(const EntryRequest& request, std::string& text)> entryBox;
   // The value editor of a raw word (14) or a setting byte; value is the
   // editor value (8 or 2 characters followed by zeros) and, on True, the
-  // new coded value. Unset: the value is edited as raw nibble text in the
-  // entry box, its tool tip saying so.
+  // new coded value.
   std::function<bool(vb::Byte dt, std::string& value, const std::string& about)> valueEditor;
 };
 
@@ -51,8 +49,5 @@ bool EditDataAtAddress(EditByTypeEnv& env, std::string& value, vb::Integer addre
 // an entered number (a RuntimeError when it is out of the code's range).
 std::string NumberEntryText(vb::Byte dt, const std::string& coded);
 std::string CodedNumber(vb::Byte dt, double number);
-
-// The tool tip of a data type edited as raw nibble text.
-extern const char* const kRawEditToolTip;
 
 }  // namespace vyr::modVyrScript

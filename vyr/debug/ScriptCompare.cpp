@@ -113,8 +113,9 @@ std::string CopyQuestion(bool converted, vb::Single a, vb::Single b, const std::
 
 Correction CorrectionFactors(const std::array<std::string, 6>& inputs) {
   Correction result;
+  // An entry that Val reads only in part ("10,5" as 10) is no number.
   for (const std::string& text : inputs)
-    if (!vb::IsNumeric(vb::Value(text))) return result;
+    if (!vb::IsTypedNumber(text)) return result;
   std::array<vb::Single, 6> v{};
   for (size_t i = 0; i < inputs.size(); ++i) {
     if (!ToSingle(vb::Val(inputs[i]), v[i])) {

@@ -1,5 +1,6 @@
 #include "vyr/debug/ScriptSteps.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/vb/Runtime.h"
@@ -9,14 +10,11 @@ namespace vyr::debug {
 
 namespace {
 
-void Progress(ScriptEnv& env, const platform::db::Recordset& view) {
-  modVyrScript::ProgressFrom(env, std::nearbyint(view.PercentPosition()));
-}
-
-void Failed(ScriptEnv& env, const std::string& text) {
+std::string Failed(ScriptEnv& env, const std::string& text) {
   env.status.SetScriptLoopDone(true);
   env.notifier.Beep();
   env.status.ShowStatus(text);
+  return text;
 }
 
 void EndWhenPast(ScriptEnv& env, const platform::db::Recordset& view) {
@@ -25,67 +23,115 @@ void EndWhenPast(ScriptEnv& env, const platform::db::Recordset& view) {
 
 // Sends the row's request; on success the reply goes into CmdRec and the
 // cursor moves on.
-void Exchange(ScriptEnv& env, platform::db::Recordset& view, int16_t expected, const char* shownBefore,
-              const char* shownAfter) {
+std::string Exchange(ScriptEnv& env, platform::db::Recordset& view, int16_t expected, const char* shownBefore,
+                     const char* shownAfter) {
   std::string data = vb::CStr(view.Get("DatSend"));
   if (shownBefore) env.status.ShowStatus(shownBefore + data);
-  if (!env.link.SendReceiveData(data, expected)) {
-    Failed(env, data);
-    return;
-  }
+  if (!env.link.SendReceiveData(data, expected)) return Failed(env, data);
   view.Edit();
   view.Set("CmdRec", vb::Value(data));
   if (shownAfter) env.status.ShowStatus(shownAfter + data);
   view.Update();
   view.MoveNext();
+  return {};
+}
+
+// Repeats step from the current row until ScriptLoopDone, counting the
+// view's rows it goes through (comment rows too).
+RunTally Loop(ScriptEnv& env, platform::db::Recordset& view, const RunWatch& watch,
+              const std::function<std::string()>& first, const std::function<std::string()>& step) {
+  RunTally tally;
+  const int32_t start = view.AbsolutePosition();
+  tally.toDo = start < 0 ? 0 : view.RecordCount() - start;
+  const auto tell = [&] {
+    const int32_t at = view.AbsolutePosition();
+    tally.done = at < 0 ? tally.toDo : std::clamp(at - start, 0, tally.toDo);
+    ShowRunProgress(env, tally);
+    if (watch) watch(tally);
+  };
+  tell();
+  std::string failure = first ? first() : std::string();
+  if (first) tell();
+  while (failure.empty() && !env.status.ScriptLoopDone()) {
+    failure = step();
+    tell();
+  }
+  EndRun(env, tally, failure);
+  if (watch) watch(tally);
+  return tally;
 }
 
 }  // namespace
 
-void ReadStep(ScriptEnv& env, platform::db::Recordset& view) {
+std::string ReadStep(ScriptEnv& env, platform::db::Recordset& view) {
   if (view.AbsolutePosition() == -1) {
     env.status.SetScriptLoopDone(true);
-    return;
+    return {};
   }
-  Progress(env, view);
+  std::string failure;
   if (vb::CStr(view.Get("Ty")) == "a") view.MoveNext();
-  else Exchange(env, view, 0, nullptr, "Receive Data:");
+  else failure = Exchange(env, view, 0, nullptr, "Receive Data:");
   EndWhenPast(env, view);
+  return failure;
 }
 
-void PointerResetStep(ScriptEnv& env, platform::db::Recordset& view) {
+std::string PointerResetStep(ScriptEnv& env, platform::db::Recordset& view) {
   if (view.AbsolutePosition() == -1) {
     env.status.SetScriptLoopDone(true);
-    return;
+    return {};
   }
   if (vb::CStr(view.Get("Ty")) == "a") view.MoveNext();
   // Past a trailing comment row there is no row to read the address of:
   // the 3021 goes to the caller, which shows it.
   std::string request = modVyrScript::MakeAddressCommand(vb::CInt(view.Get("Add")), "1RB");
   env.status.ShowStatus("Reset Address pointer:" + request);
-  if (!env.link.SendReceiveData(request, 0)) Failed(env, request);
+  std::string failure;
+  if (!env.link.SendReceiveData(request, 0)) failure = Failed(env, request);
   EndWhenPast(env, view);
+  return failure;
 }
 
-void SendStep(ScriptEnv& env, platform::db::Recordset& view) {
+std::string SendStep(ScriptEnv& env, platform::db::Recordset& view) {
   if (view.AbsolutePosition() == -1) {
     env.status.SetScriptLoopDone(true);
-    return;
+    return {};
   }
-  Progress(env, view);
+  std::string failure;
   if (vb::CStr(view.Get("Ty")) == "a") view.MoveNext();
-  else Exchange(env, view, vb::CInt(view.Get("Add")), "Send Data:", nullptr);
+  else failure = Exchange(env, view, vb::CInt(view.Get("Add")), "Send Data:", nullptr);
   EndWhenPast(env, view);
+  return failure;
 }
 
-void ReadLoop(ScriptEnv& env, platform::db::Recordset& view) {
-  do ReadStep(env, view);
-  while (!env.status.ScriptLoopDone());
+void ShowRunProgress(ScriptEnv& env, const RunTally& tally) {
+  const double percent = tally.toDo <= 0 ? 0.0 : 100.0 * tally.done / tally.toDo;
+  modVyrScript::ProgressFrom(env, percent);
 }
 
-void SendLoop(ScriptEnv& env, platform::db::Recordset& view) {
-  PointerResetStep(env, view);
-  while (!env.status.ScriptLoopDone()) SendStep(env, view);
+std::string RunLine(const std::string& name, const RunTally& tally) {
+  const std::string of = std::to_string(tally.toDo);
+  const std::string at = std::to_string(std::min(tally.done + 1, tally.toDo));
+  switch (tally.end) {
+    case RunTally::End::Running: return name + ": " + std::to_string(tally.done) + " of " + of + " rows";
+    case RunTally::End::Done: return name + " done: " + std::to_string(tally.done) + " of " + of + " rows";
+    case RunTally::End::Stopped: return name + " stopped at row " + at + " of " + of;
+    case RunTally::End::Failed: return name + " failed at row " + at + " of " + of + ": " + tally.failure;
+  }
+  return name;
+}
+
+void EndRun(ScriptEnv& env, RunTally& tally, const std::string& failure) {
+  tally.failure = failure;
+  if (failure.empty()) tally.end = RunTally::End::Done;
+  else tally.end = env.status.StopRequested() ? RunTally::End::Stopped : RunTally::End::Failed;
+}
+
+RunTally ReadLoop(ScriptEnv& env, platform::db::Recordset& view, const RunWatch& watch) {
+  return Loop(env, view, watch, {}, [&] { return ReadStep(env, view); });
+}
+
+RunTally SendLoop(ScriptEnv& env, platform::db::Recordset& view, const RunWatch& watch) {
+  return Loop(env, view, watch, [&] { return PointerResetStep(env, view); }, [&] { return SendStep(env, view); });
 }
 
 }  // namespace vyr::debug

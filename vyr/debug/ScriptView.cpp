@@ -93,10 +93,4 @@ std::optional<std::string> CellStatusText(const Model& model, const modVyr::MemM
   return std::nullopt;
 }
 
-bool HasControlCharacter(const std::string& text) {
-  for (unsigned char c : text)
-    if (c < 0x20 || c == 0x7F) return true;
-  return false;
-}
-
 }  // namespace vyr::debug

@@ -51,7 +51,4 @@ struct CellRow {
 std::optional<std::string> CellStatusText(const Model& model, const modVyr::MemMapLookup& memMap,
                                           const std::string& column, const std::string& cellText, const CellRow& row);
 
-// Whether text holds a control character, which must not go out raw.
-bool HasControlCharacter(const std::string& text);
-
 }  // namespace vyr::debug

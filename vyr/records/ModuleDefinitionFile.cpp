@@ -35,7 +35,7 @@ struct FileRules {
   // Relay actions of the other model, turned into this model's on import.
   std::vector<std::pair<std::string, std::string>> actionTranslations;
   // Relay actions of the other model that this one has no entry for; they
-  // are stored as read and the user is told.
+  // are stored as read and the status line says so.
   std::vector<std::string> foreignActions;
 };
 
@@ -206,12 +206,24 @@ struct ImportNotes {
   }
 };
 
+// What the import stored as the file gave it but the user should know: it
+// goes with the import's own status line, not into a box.
+struct StatusNotes {
+  std::vector<std::string> lines;
+  std::string Text(const std::string& status) const {
+    std::string text = status;
+    for (size_t i = 0; i < lines.size(); ++i) text += (i == 0 ? ": " : "; ") + lines[i];
+    return text;
+  }
+};
+
 }  // namespace
 
 int32_t ImportModuleDefinition(const ExchangeEnv& env, const std::string& path) {
   const FileRules rules = RulesFor(env.model().device);
   int32_t id = 0;
   ImportNotes notes;
+  StatusNotes told;
   try {
     Reader in = Reader::Open(path);
     env.ShowStatus(kImportTitle + path);
@@ -276,9 +288,9 @@ int32_t ImportModuleDefinition(const ExchangeEnv& env, const std::string& path) 
             if (value == from) value = to;
           for (const std::string& foreign : rules.foreignActions)
             if (value == foreign)
-              notes.Add(in, r.line,
-                        key + " \"" + value + "\" is a relay action of the other model that this program has no entry for; "
-                        "it was stored as read, choose the action again in the wizard");
+              told.lines.push_back("line " + std::to_string(r.line) + ": " + key + " \"" + value +
+                                   "\" is a relay action of the other model that this program has no entry for; "
+                                   "it was stored as read, choose the action again in the wizard");
         }
         results->AddNew();
         results->Set("Module", vb::Value(id));
@@ -299,8 +311,7 @@ int32_t ImportModuleDefinition(const ExchangeEnv& env, const std::string& path) 
         claimed.Add(tableKey, modVyrWiz::ResultsReadValue(*results, tableKey, "None"));
       }
       for (const std::string& conflict : claimed.conflicts)
-        notes.lines.push_back("File " + path + ": " + conflict +
-                              "; the file carries only the equation table, which both keys now name");
+        told.lines.push_back(conflict + "; the file carries only the equation table, which both keys now name");
       int counter = 0;
       for (const char* tableKey : kInputTableKeys) {
         if (modVyrWiz::ResultsReadValue(*results, tableKey, "None") == "None") continue;
@@ -324,6 +335,7 @@ int32_t ImportModuleDefinition(const ExchangeEnv& env, const std::string& path) 
     return 0;
   }
 
+  if (!told.lines.empty()) env.ShowStatus(told.Text(kImportTitle + path));
   if (!notes.lines.empty())
     env.prompter().MsgBox(RemarksText("The module was imported with these remarks:", notes.lines),
                           platform::ui::vbExclamation, kImportTitle);
@@ -336,6 +348,8 @@ int32_t ImportModuleDefinition(const ExchangeEnv& env, const std::string& path) 
     return id;
   }
   if (env.openRecordWindow) env.openRecordWindow("Module", id);
+  // The window's opening may have written the status line meanwhile.
+  if (!told.lines.empty()) env.ShowStatus(told.Text(kImportTitle + path));
   return id;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "codec/Codec.h"
 #include "platform/textrec/TextRecords.h"
@@ -23,6 +24,8 @@ constexpr const char* kExportTitle = "Export Script to a File";
 constexpr const char* kImportTitle = "Import Script File";
 constexpr const char* kNotFound = "Add not found";
 constexpr size_t kDescriptionLength = 50;
+// The failing lines reported to the trace one by one; the rest in one line.
+constexpr size_t kReportedLines = 100;
 
 // The memory map's data type of each address (the first entry of an
 // address counts), read once so that every row is one lookup.
@@ -200,8 +203,9 @@ void ExportScript(const ExchangeEnv& env, int32_t scriptId, const std::string& p
 
 int32_t ImportScript(const ExchangeEnv& env, const std::string& path) {
   int32_t id = 0;
-  size_t failed = 0;
-  std::string firstFailure;
+  size_t imported = 0;
+  size_t reported = 0;
+  std::vector<std::string> leftOut;  // the lines not imported, each with why
   try {
     Reader in = Reader::Open(path);
     const std::string description =
@@ -213,6 +217,9 @@ int32_t ImportScript(const ExchangeEnv& env, const std::string& path) {
       if (!AddHeader(env.model(), env.db(), env.prompter(), "Script", id, description)) return 0;
       std::unique_ptr<platform::db::Recordset> rows =
           env.db().OpenRecordset("SELECT Script.* From Script Where Script.Script = " + SqlNumber(id));
+      // A script holds one data row per address: a second line of one
+      // address is left out, which also bounds what one file adds.
+      std::map<int32_t, int32_t> lineOf;  // address, the line that gave it
       for (;;) {
         Record r;
         std::string address = "0";
@@ -222,6 +229,13 @@ int32_t ImportScript(const ExchangeEnv& env, const std::string& path) {
           address = r.first.text;
           data = platform::textrec::FieldText(r.second);
           const int64_t add = WholeNumber(in, r.first, -32768, 32767, "an address");
+          const auto first = lineOf.find(static_cast<int32_t>(add));
+          if (first != lineOf.end()) {
+            leftOut.push_back("File " + in.Name() + ", line " + std::to_string(in.Line()) + ": the address " +
+                              address + " comes again; the value of line " + std::to_string(first->second) +
+                              " was kept");
+            continue;
+          }
           const auto type = types.find(static_cast<int32_t>(add));
           const std::string datSend = type == types.end()
                                           ? std::string(kNotFound)
@@ -232,20 +246,30 @@ int32_t ImportScript(const ExchangeEnv& env, const std::string& path) {
           rows->Set("Add", vb::Value(static_cast<vb::Integer>(add)));
           rows->Set("DatSend", vb::Value(datSend));
           rows->Update();
+          lineOf.emplace(static_cast<int32_t>(add), in.Line());
+          ++imported;
         } catch (...) {
           const vb::RuntimeError e = vb::CurrentError();
-          env.store.report.ReportMessage(ReportErrorShowTrace, "Import Script File Address:" + address + " Data:" + data +
-                                                " Err:" + e.Description());
-          if (failed++ == 0) firstFailure = e.Description();
-          // A line that breaks the record format leaves nothing to go on from.
-          if (r.line == 0 || r.line != in.Line()) throw;
+          if (rows->GetEditMode() != platform::db::EditMode::None) rows->CancelUpdate();
+          // The reader has moved past the line: reading goes on with the
+          // next. A flood of bad lines reaches the trace only so far.
+          if (reported++ < kReportedLines)
+            env.store.report.ReportMessage(ReportErrorShowTrace, "Import Script File Address:" + address +
+                                                                     " Data:" + data + " Err:" + e.Description());
+          const std::string at = "File " + in.Name() + ", line " + std::to_string(in.Line()) + ": ";
+          leftOut.push_back(e.Description().rfind("File ", 0) == 0 ? e.Description() : at + e.Description());
         }
       }
       rows.reset();
-      if (failed > 0) {
+      if (reported > kReportedLines)
+        env.store.report.ReportMessage(ReportErrorShowTrace, "Import Script File: " +
+                                                                 std::to_string(reported - kReportedLines) +
+                                                                 " more lines failed");
+      if (imported == 0 && !leftOut.empty()) {
+        // Not one line read as a script's: no script of nothing.
         transaction.Rollback();
-        env.prompter().MsgBox(firstFailure + "\r\n" + std::to_string(failed) +
-                                  (failed == 1 ? " line" : " lines") + " failed; the script was not imported.",
+        env.prompter().MsgBox(RemarksText("No line of the file could be imported; the script was not imported.",
+                                          leftOut),
                               platform::ui::vbCritical, kImportTitle);
         return 0;
       }
@@ -253,11 +277,17 @@ int32_t ImportScript(const ExchangeEnv& env, const std::string& path) {
     transaction.Commit();
   } catch (...) {
     const vb::RuntimeError e = vb::CurrentError();
-    if (failed == 0) env.store.report.ReportMessage(ReportErrorShowTrace, "Import Script File Address:0 Data: Err:" + e.Description());
+    if (reported == 0)
+      env.store.report.ReportMessage(ReportErrorShowTrace, "Import Script File Address:0 Data: Err:" + e.Description());
     env.prompter().MsgBox(e.Description() + (id != 0 ? "\r\nThe script was not imported." : ""),
                           platform::ui::vbCritical, kImportTitle);
     return 0;
   }
+  if (!leftOut.empty())
+    env.prompter().MsgBox(RemarksText("The script was imported without " + std::to_string(leftOut.size()) +
+                                          (leftOut.size() == 1 ? " line" : " lines") + " of the file:",
+                                      leftOut),
+                          platform::ui::vbExclamation, kImportTitle);
   if (env.openRecordWindow) env.openRecordWindow("Script", id);
   return id;
 }

@@ -28,9 +28,10 @@ ValueClass ValueClassOf(DeviceModel device, int dataType);
 void ExportScript(const ExchangeEnv& env, int32_t scriptId, const std::string& path);
 
 // Reads the file into a new script and opens its window. A line that does
-// not convert is reported (kind 4) and nothing of the file is stored; a box
-// names the file and the first failing line. Returns the new script's
-// number, 0 when nothing was stored.
+// not convert is reported (kind 4) and left out, as is a second line of an
+// address; one box names the file, the lines left out and their count. A
+// file of which no line could be read stores nothing. Returns the new
+// script's number, 0 when nothing was stored.
 int32_t ImportScript(const ExchangeEnv& env, const std::string& path);
 
 }  // namespace vyr::records

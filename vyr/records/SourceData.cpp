@@ -33,7 +33,7 @@ std::string Last(const std::string& s, size_t n) { return s.size() >= n ? s.subs
 }  // namespace
 
 bool CollectSourceData(const Model& model, platform::db::Database& db, platform::ui::Prompter& prompter,
-                       const std::string& moduleNo, SourceTexts& sources) {
+                       const std::string& moduleNo, SourceTexts& sources, WithoutSettings without) {
   std::array<std::string, kSourceTexts> unit, min, max;
   unit.fill("Not Used");
   min.fill("x");
@@ -45,7 +45,9 @@ bool CollectSourceData(const Model& model, platform::db::Database& db, platform:
         "WHERE ModuleKeys.Key Like '??Eng??\?' AND Module.Module=" +
             SqlNumber(moduleNo) + ";",
         platform::db::RecordsetType::Snapshot);
-    rs->MoveFirst();
+    // Without a row the first move has no current record: the failure of
+    // the lists, where the diagram takes the defaults.
+    if (without == WithoutSettings::Fail || !rs->Eof()) rs->MoveFirst();
     for (; !rs->Eof(); rs->MoveNext()) {
       const std::string key = modVyr::VarToStr(rs->Get("Key"));
       const size_t slot = static_cast<size_t>(SlotOf(modVyr::VarToStr(rs->Get("Ch")), key));

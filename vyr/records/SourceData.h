@@ -15,10 +15,16 @@ namespace vyr::records {
 inline constexpr int kSourceTexts = 10;
 using SourceTexts = std::array<std::string, kSourceTexts>;
 
-// True when the texts were built. A module without any engineering setting,
-// or a database failure, shows " CollectSourceData:" and the error's text
-// (OK only) and returns False, sources untouched.
+// What a module without any engineering setting gives: a failure (the
+// wizard's lists then have no source to offer), or the texts of the
+// defaults (the block diagram's memory tips, which only show them).
+enum class WithoutSettings { Fail, Defaults };
+
+// True when the texts were built. A database failure, and by default a
+// module without any engineering setting, shows " CollectSourceData:" and
+// the error's text (OK only) and returns False, sources untouched.
 bool CollectSourceData(const Model& model, platform::db::Database& db, platform::ui::Prompter& prompter,
-                       const std::string& moduleNo, SourceTexts& sources);
+                       const std::string& moduleNo, SourceTexts& sources,
+                       WithoutSettings without = WithoutSettings::Fail);
 
 }  // namespace vyr::records

@@ -116,6 +116,8 @@ bool MakeMemBlock(ScriptEnv& env, const std::string& script, platform::db::Recor
         std::vector<std::string> unread;
         const auto& all = map.Rows();
         const int32_t first = map.IndexOf(start) >= 0 ? map.IndexOf(start) : 0;
+        size_t last = static_cast<size_t>(first);  // past the walk's last row
+        while (last < all.size() && all[last].lookAdd <= lastAsked) ++last;
         // Past end the walk goes on over what the selected reads hold: the
         // range's deletion took the data rows up to 40 past end with it.
         for (size_t i = static_cast<size_t>(first); i < all.size() && all[i].lookAdd <= lastAsked; ++i) {
@@ -161,6 +163,7 @@ bool MakeMemBlock(ScriptEnv& env, const std::string& script, platform::db::Recor
           }
           if (asked == 0) continue;
           ProgressFrom(env, 100.0 * static_cast<double>(i) / static_cast<double>(all.size()));
+          TellRows(env, i - static_cast<size_t>(first), last - static_cast<size_t>(first));
           if (missing) {
             unread.push_back(HexText(static_cast<vb::Integer>(cell.lookAdd)));
             continue;

@@ -1,5 +1,6 @@
 // MakeMemBlockRead: the read rows of a range, texts in 8-character pieces,
 // everything else in 4-byte words, headings at the memory groups.
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -26,12 +27,16 @@ struct ReadWalk {
   int32_t cur = 0;
   int32_t lastGood = 0;
   int32_t at = -1;  // the byte map's current row
+  int32_t firstAt = 0, lastAt = -1;  // the map rows of the range's start and end
 
   const ReadBuilderTexts& texts() const { return env.model.readBuilderTexts; }
   const ByteMapRow& Row() const { return map.Rows()[static_cast<size_t>(at)]; }
   void Progress() {
     const auto n = map.Rows().size();
     ProgressFrom(env, n <= 1 ? 100.0 : 100.0 * at / static_cast<double>(n - 1));
+    if (lastAt >= firstAt)
+      TellRows(env, static_cast<size_t>(std::clamp(at - firstAt, 0, lastAt - firstAt + 1)),
+               static_cast<size_t>(lastAt - firstAt + 1));
   }
   bool FindLook(int32_t address) {
     const int32_t i = map.IndexOf(address);
@@ -155,6 +160,8 @@ bool MakeMemBlockRead(ScriptEnv& env, platform::db::Recordset& image, const std:
     env.prompter.MsgBox(texts.notStartAddress, style, title);
     return false;
   }
+  w.firstAt = w.at;
+  w.lastAt = w.map.IndexOf(end);
   w.Progress();
   w.cur = start;
   const auto deleteEnd = static_cast<vb::Integer>(effectiveEnd);

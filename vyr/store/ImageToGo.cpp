@@ -119,6 +119,7 @@ struct ToGoWalk {
       }
       if (r.address != expected && !PointerRead(r.address, true, true)) return false;
       ProgressFrom(env, rows.size() <= 1 ? 100.0 : 100.0 * static_cast<double>(i) / static_cast<double>(rows.size() - 1));
+      TellRows(env, i, rows.size());
       const int32_t size = map.Size(env, m->dt);
       switch (ClassOf(m->dt)) {
         case CellClass::Text: {

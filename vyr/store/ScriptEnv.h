@@ -39,6 +39,9 @@ struct ScriptEnv {
   std::string LastToGoData;
   // Lets pending window events run once (DoEvents).
   std::function<void()> doEvents;
+  // Told, beside the progress bar, the rows a build has done of the rows
+  // it has to do (the script window shows them); may be unset.
+  std::function<void(int32_t done, int32_t toDo)> rowsDone = {};
 };
 
 }  // namespace vyr

@@ -186,4 +186,8 @@ void ProgressFrom(ScriptEnv& env, double percent) {
   env.status.SetProgress(static_cast<int16_t>(std::clamp(p, 0.0, 100.0)));
 }
 
+void TellRows(ScriptEnv& env, size_t done, size_t toDo) {
+  if (env.rowsDone) env.rowsDone(static_cast<int32_t>(done), static_cast<int32_t>(toDo));
+}
+
 }  // namespace vyr::modVyrScript

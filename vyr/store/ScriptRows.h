@@ -51,5 +51,7 @@ std::string ScriptSelectSql(const std::string& script, vb::Integer start, vb::In
 
 // The progress bar from a recordset's percentage position, kept in 0..100.
 void ProgressFrom(ScriptEnv& env, double percent);
+// The rows a build has done of those it has to do, to env.rowsDone.
+void TellRows(ScriptEnv& env, size_t done, size_t toDo);
 
 }  // namespace vyr::modVyrScript

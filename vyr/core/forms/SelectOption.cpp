@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/Controls.h"
@@ -192,8 +193,37 @@ bool Run(QWidget* owner, DeviceModel model, int16_t& index, const std::vector<st
     option->setVisible(true);
   }
   if (options.empty()) window.OneOfTheFollowing.front()->setVisible(false);
-  platform::ui::FixSizeTwips(&window, SelectOptionDesignOf(model).width,
-                             RunInnerHeight(model, static_cast<int>(options.size())));
+  const SelectOptionDesign& design = SelectOptionDesignOf(model);
+  // An option wider than its place would run into its neighbour, and a
+  // missing message would leave its area empty: then the options go in one
+  // column of the widest, beside the buttons when there is no message, and
+  // the window grows to fit.
+  double widest = 0;
+  bool cut = false;
+  for (size_t i = 0; i < options.size(); ++i) {
+    QRadioButton* option = window.OneOfTheFollowing[i];
+    const double needed = platform::ui::PixelsToTwipsX(option->sizeHint().width(), option);
+    widest = std::max(widest, needed);
+    cut = cut || needed > places[i].width;
+  }
+  if (!cut && !message.empty()) {
+    platform::ui::FixSizeTwips(&window, design.width, RunInnerHeight(model, static_cast<int>(options.size())));
+  } else {
+    const double margin = design.option0.left;
+    const double width = widest + margin;
+    const double step = design.option0.height * 1.2;
+    const double top = message.empty() ? design.ok.top : design.option0.top;
+    for (size_t i = 0; i < options.size(); ++i)
+      PlaceTwips(window.OneOfTheFollowing[i], margin, top + step * static_cast<double>(i), width,
+                 design.option0.height);
+    const double buttons = message.empty() ? std::max(design.ok.left, margin + width + margin) : design.ok.left;
+    PlaceTwips(window.OK, buttons, design.ok.top, design.ok.width, design.ok.height);
+    PlaceTwips(window.cmdCancel, buttons, design.cancel.top, design.cancel.width, design.cancel.height);
+    const double right = design.width - design.ok.left - design.ok.width;
+    const double optionsEnd = top + step * static_cast<double>(options.size());
+    platform::ui::FixSizeTwips(&window, std::max({design.width, buttons + design.ok.width + right, width + 2 * margin}),
+                               std::max(optionsEnd, design.cancel.top + design.cancel.height) + margin);
+  }
   if (SelectOptionDesignOf(model).centresOnOwner) platform::ui::CentreOnOwner(&window);
   window.Cancelled = false;
   window.exec();

@@ -9,25 +9,24 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "platform/ui/RecordsetModel.h"
+#include "platform/ui/Text.h"
 #include "platform/vb/Runtime.h"
-#include "vyr/core/Session.h"
-#include "vyr/core/forms/VyrTerm.h"
+#include "platform/vb/RuntimeError.h"
 #include "vyr/core/modVyr.h"
 #include "vyr/debug/ScriptCompare.h"
-#include "vyr/debug/forms/ScriptWindows.h"
-#include "vyr/debug/forms/StoreScript.h"
-#include "vyr/records/forms/MainWindowRecords.h"
 
 namespace vyr::debug {
 
 namespace {
 
 using platform::db::RecordsetType;
+using platform::ui::FromQt;
+using platform::ui::ToQt;
 using platform::ui::vbCritical;
 
-QString Q(const std::string& s) { return QString::fromStdString(vb::Win1252ToUtf8(s)); }
-std::string S(const QString& s) { return vb::Utf8ToWin1252(s.toStdString()); }
+// A long compare lets the window's events run every so many rows, so that
+// a Stop is taken and the progress shows.
+constexpr int32_t kRowsPerYield = 25;
 
 // Where each calculator box stands: row (1 zero, 2 span) and column (1 IN,
 // 2 OUT, 3 old factor, 4 new factor).
@@ -36,7 +35,8 @@ constexpr std::array<std::pair<int, int>, 8> kBoxPlace{
 
 }  // namespace
 
-ScriptCompareBar::ScriptCompareBar(StoreScript& window) : w_(window) {}
+ScriptCompareBar::ScriptCompareBar(CompareHost& host, CompareControls controls)
+    : host_(host), controls_(controls) {}
 
 ScriptCompareBar::~ScriptCompareBar() = default;
 
@@ -73,10 +73,10 @@ void ScriptCompareBar::Build(QWidget* bar, QBoxLayout* modeColumn, QBoxLayout* r
   }
   row->addWidget(calculator);
 
-  connect(w_.OptData[1], &QRadioButton::toggled, this, [this](bool on) {
+  connect(controls_.compareMode, &QRadioButton::toggled, this, [this](bool on) {
     if (on) StartCompare();
   });
-  connect(w_.OptData[0], &QRadioButton::toggled, this, [this](bool on) {
+  connect(controls_.standardMode, &QRadioButton::toggled, this, [this](bool on) {
     if (on) EndCompare();
   });
 }
@@ -90,45 +90,45 @@ bool ScriptCompareBar::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-bool ScriptCompareBar::CompareMode() const { return w_.DatCmd[2]->isEnabled(); }
+bool ScriptCompareBar::CompareMode() const { return controls_.runCompare->isEnabled(); }
 
 // --- The mode ------------------------------------------------------------------
 
 void ScriptCompareBar::StartCompare() {
-  platform::ui::Prompter& prompter = w_.owner_.Main().ThePrompter();
+  platform::ui::Prompter& prompter = host_.Prompter();
   // The rows may not move under a command that waits for the module.
-  if (w_.Busy()) {
-    w_.OptData[0]->setChecked(true);
+  if (host_.Busy()) {
+    controls_.standardMode->setChecked(true);
     return;
   }
-  const int32_t script = w_.owner_.Records().ScriptOpen();
-  LabCompare->setText(Q(CompareCaption(script)));
+  const int32_t script = host_.ChooseLibrary();
+  LabCompare->setText(ToQt(CompareCaption(script)));
   if (script == -1) {
-    w_.OptData[0]->setChecked(true);
+    controls_.standardMode->setChecked(true);
     return;
   }
   try {
-    auto rs = w_.owner_.TheSession().MainDb().OpenRecordset(LibrarySql(script), RecordsetType::Dynaset);
+    auto rs = host_.Db().OpenRecordset(LibrarySql(script), RecordsetType::Dynaset);
     if (rs->Eof()) {
       // Nothing could ever be found in it.
       prompter.MsgBox("Script" + vb::Str(vb::Value(static_cast<vb::Long>(script))) +
                           " holds no data rows at addresses of the memory map: there is nothing to compare with.",
                       platform::ui::vbInformation, "Compare Mode");
-      w_.OptData[0]->setChecked(true);
+      controls_.standardMode->setChecked(true);
       return;
     }
     rs->MoveFirst();
     libraryRs_ = std::move(rs);
-    w_.DatCmd[2]->setEnabled(true);
+    controls_.runCompare->setEnabled(true);
   } catch (...) {
     prompter.MsgBox(vb::CurrentError().Description(), vbCritical, "Compare Mode");
-    w_.OptData[0]->setChecked(true);
+    controls_.standardMode->setChecked(true);
   }
 }
 
 void ScriptCompareBar::EndCompare() {
-  w_.DatCmd[2]->setEnabled(false);
-  w_.DatCmd[3]->setEnabled(false);
+  controls_.runCompare->setEnabled(false);
+  controls_.copyFromLibary->setEnabled(false);
   LabCompare->clear();
   libraryRs_.reset();
 }
@@ -137,9 +137,9 @@ void ScriptCompareBar::EndCompare() {
 
 void ScriptCompareBar::Reposition() {
   if (compareBusy_) return;
-  w_.DatCmd[3]->setEnabled(false);
-  platform::db::Recordset* rs = w_.viewRs_.get();
-  if (!CompareMode() || !libraryRs_ || !rs || !w_.Grid().Recordset() || !rs->HasCurrent()) return;
+  controls_.copyFromLibary->setEnabled(false);
+  platform::db::Recordset* rs = host_.ViewRs();
+  if (!CompareMode() || !libraryRs_ || !rs || !host_.GridShowsRows() || !rs->HasCurrent()) return;
   compareBusy_ = true;
   try {
     if (modVyr::VarToStr(rs->Get("Ty")) == "d") {
@@ -147,43 +147,61 @@ void ScriptCompareBar::Reposition() {
       libraryRs_->FindFirst("Add = " + std::to_string(address));
       const bool found = !libraryRs_->NoMatch();
       const std::string verdict =
-          found ? CompareBaseOnDT(w_.owner_.Main().ThePrompter(), modVyr::VarToStr(rs->Get("DatSend")),
+          found ? CompareBaseOnDT(host_.Prompter(), modVyr::VarToStr(rs->Get("DatSend")),
                                   modVyr::VarToStr(libraryRs_->Get("DatSend")), vb::CByte(libraryRs_->Get("DT")))
                 : NotInLibraryText(address);
       rs->Edit();
       rs->Set("CmdRec", vb::Value(verdict));
       rs->Update();
-      w_.Grid().Sync();
-      if (found) w_.DatCmd[3]->setEnabled(true);
+      host_.SyncGrid();
+      if (found) controls_.copyFromLibary->setEnabled(true);
     }
   } catch (...) {
-    w_.ShowError(vb::CurrentError().Description(), vbCritical, "Reposition Error");
+    host_.ShowError(vb::CurrentError().Description(), vbCritical, "Reposition Error");
   }
   compareBusy_ = false;
 }
 
-void ScriptCompareBar::RunCompare() {
-  platform::db::Recordset* rs = w_.viewRs_.get();
+RunTally ScriptCompareBar::RunCompare(const RunWatch& watch) {
+  RunTally tally;
+  platform::db::Recordset* rs = host_.ViewRs();
   if (!rs || rs->RecordCount() == 0) {
-    w_.owner_.Main().ThePrompter().MsgBox("The view has no rows to compare.", platform::ui::vbInformation,
-                                          "Run Compare");
-    return;
+    host_.Prompter().MsgBox("The view has no rows to compare.", platform::ui::vbInformation, "Run Compare");
+    return tally;
   }
+  ScriptEnv& env = host_.Script();
+  tally.toDo = rs->RecordCount();
+  const auto tell = [&] {
+    ShowRunProgress(env, tally);
+    if (watch) watch(tally);
+  };
   rs->MoveFirst();
+  tell();
+  std::string failure;
   while (!rs->Eof()) {
     Reposition();
     rs->MoveNext();
+    ++tally.done;
+    tell();
+    if (tally.done % kRowsPerYield == 0 && env.doEvents) env.doEvents();
+    if (env.status.StopRequested()) {
+      failure = "Stoped By User";
+      break;
+    }
   }
   // Past the last row nothing is matched.
-  Reposition();
-  w_.Grid().Sync();
-  w_.ShowCursorRow();
+  if (failure.empty()) Reposition();
+  EndRun(env, tally, failure);
+  if (watch) watch(tally);
+  host_.SyncGrid();
+  host_.ShowCursorRow();
+  return tally;
 }
 
 void ScriptCompareBar::CopyFromLibary() {
-  platform::db::Recordset* rs = w_.viewRs_.get();
+  platform::db::Recordset* rs = host_.ViewRs();
   if (!rs || !rs->HasCurrent() || !libraryRs_ || libraryRs_->NoMatch()) return;
-  platform::ui::Prompter& prompter = w_.owner_.Main().ThePrompter();
+  platform::ui::Prompter& prompter = host_.Prompter();
   const std::string current = modVyr::VarToStr(rs->Get("DatSend"));
   const std::string library = modVyr::VarToStr(libraryRs_->Get("DatSend"));
   vb::Single a = 0;
@@ -195,26 +213,26 @@ void ScriptCompareBar::CopyFromLibary() {
   rs->Edit();
   rs->Set("DatSend", vb::Value(library));
   rs->Update();
-  w_.Grid().Sync();
+  host_.SyncGrid();
 }
 
 // --- Calculator ----------------------------------------------------------------
 
 void ScriptCompareBar::Calculate() {
   std::array<std::string, 6> inputs;
-  for (size_t i = 0; i < inputs.size(); ++i) inputs[i] = S(Text1[i]->text());
+  for (size_t i = 0; i < inputs.size(); ++i) inputs[i] = FromQt(Text1[i]->text());
   const Correction result = CorrectionFactors(inputs);
   if (result.outcome == Correction::NotNumbers) return;
   // A factor that cannot be computed leaves no stale one behind.
   WriteResult(7, result.span);
   WriteResult(6, result.zero);
-  if (!result.message.empty()) w_.owner_.Script().status.ShowStatus(result.message);
+  if (!result.message.empty()) host_.Script().status.ShowStatus(result.message);
 }
 
 void ScriptCompareBar::WriteResult(int box, const std::string& text) {
   QLineEdit* target = Text1[static_cast<size_t>(box)];
   // Writing what is there already is no change and ends the chain of runs.
-  if (target->text() != Q(text)) target->setText(Q(text));
+  if (target->text() != ToQt(text)) target->setText(ToQt(text));
 }
 
 }  // namespace vyr::debug

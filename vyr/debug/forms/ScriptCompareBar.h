@@ -5,25 +5,59 @@
 // Libary and the eight calculator boxes.
 #include <QObject>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Prompter.h"
 #include "platform/vb/Value.h"
+#include "vyr/debug/ScriptSteps.h"
+#include "vyr/store/ScriptEnv.h"
 
 class QBoxLayout;
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QRadioButton;
 class QWidget;
 
 namespace vyr::debug {
 
-class StoreScript;
+// What the bar needs of its script window.
+class CompareHost {
+ public:
+  virtual ~CompareHost() = default;
+  // The rows of the window's view (null before a record is loaded), and
+  // whether its grid shows them.
+  virtual platform::db::Recordset* ViewRs() const = 0;
+  virtual bool GridShowsRows() const = 0;
+  // The grid shows what was written to its rows, and then the cursor's row.
+  virtual void SyncGrid() = 0;
+  virtual void ShowCursorRow() = 0;
+  // Whether a command runs (and may be waiting for the module).
+  virtual bool Busy() const = 0;
+  // The catalog's choice of a library script: its number, -1 when cancelled.
+  virtual int32_t ChooseLibrary() = 0;
+  virtual void ShowError(const std::string& text, int style, const std::string& title) = 0;
+  virtual platform::db::Database& Db() = 0;
+  virtual platform::ui::Prompter& Prompter() = 0;
+  virtual ScriptEnv& Script() = 0;
+};
+
+// The window's controls that the bar drives.
+struct CompareControls {
+  QPushButton* runCompare = nullptr;    // DatCmd(2)
+  QPushButton* copyFromLibary = nullptr;  // DatCmd(3)
+  QRadioButton* standardMode = nullptr;  // OptData(0)
+  QRadioButton* compareMode = nullptr;   // OptData(1)
+};
 
 class ScriptCompareBar : public QObject {
   Q_OBJECT
  public:
-  explicit ScriptCompareBar(StoreScript& window);
+  ScriptCompareBar(CompareHost& host, CompareControls controls);
   ~ScriptCompareBar() override;
 
   // Puts the compare label under the options in modeColumn and the
@@ -32,7 +66,9 @@ class ScriptCompareBar : public QObject {
 
   // The compare of the view's current row (every move of the grid's row).
   void Reposition();
-  void RunCompare();
+  // Compares every row of the view, telling watch after each; a Stop ends
+  // it at the row it stands on.
+  RunTally RunCompare(const RunWatch& watch = {});
   void CopyFromLibary();
   bool CompareMode() const;
   // The library rows (null outside compare mode).
@@ -51,7 +87,8 @@ class ScriptCompareBar : public QObject {
   void Calculate();
   void WriteResult(int box, const std::string& text);
 
-  StoreScript& w_;
+  CompareHost& host_;
+  CompareControls controls_;
   std::unique_ptr<platform::db::Recordset> libraryRs_;
   bool compareBusy_ = false;
 };

@@ -1,9 +1,6 @@
 #include "vyr/debug/forms/ScriptWindows.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QEvent>
-#include <QLineEdit>
 #include <algorithm>
 
 #include "vyr/core/Session.h"
@@ -16,29 +13,6 @@
 #include "vyr/records/forms/RecordSubWindow.h"
 
 namespace vyr::debug {
-
-namespace {
-
-// Gives the field of the next field dialog shown a tool tip, for as long
-// as it lives.
-class ToolTipOnShow : public QObject {
- public:
-  explicit ToolTipOnShow(QString tip) : tip_(std::move(tip)) { qApp->installEventFilter(this); }
-  ~ToolTipOnShow() override { qApp->removeEventFilter(this); }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show)
-      if (auto* dialog = qobject_cast<editors::Ed*>(watched); dialog && !dialog->GenImp.empty())
-        dialog->GenImp[0]->setToolTip(tip_);
-    return false;
-  }
-
- private:
-  QString tip_;
-};
-
-}  // namespace
 
 ScriptWindows::ScriptWindows(VyrTerm& main, Session& session, records::MainWindowRecords& records)
     : QObject(&main),
@@ -55,8 +29,6 @@ ScriptWindows::ScriptWindows(VyrTerm& main, Session& session, records::MainWindo
               {}, [] { QCoreApplication::processEvents(); }},
       edit_{main.Profile(), session.MainDb(), session.MemMapRs(), notifier_, main.ThePrompter(), {}, {}} {
   edit_.entryBox = [&main](const modVyrScript::EntryRequest& request, std::string& text) {
-    std::unique_ptr<ToolTipOnShow> tip;
-    if (!request.toolTip.empty()) tip = std::make_unique<ToolTipOnShow>(QString::fromStdString(request.toolTip));
     std::vector<std::string> values{text};
     if (!editors::FldsEdit(&main, request.message, values, {"Value"}, {request.length}, request.caption))
       return false;
@@ -71,7 +43,7 @@ ScriptWindows::ScriptWindows(VyrTerm& main, Session& session, records::MainWindo
 ScriptWindows::~ScriptWindows() = default;
 
 StoreScript* ScriptWindows::Make() {
-  auto* window = new StoreScript(*this);
+  auto* window = new StoreScript(ScriptWindowEnv{main_, session_, records_, script_, edit_});
   records::ShowRecordSubWindow(
       main_, window, Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint,
       [window] { window->Form_Activate(); }, [window] { window->Form_Deactivate(); });

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -12,8 +13,10 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/ui/RecordsetModel.h"
+#include "platform/ui/Text.h"
 #include "platform/vb/Runtime.h"
 #include "vyr/core/Session.h"
 #include "vyr/core/StatusBar.h"
@@ -21,11 +24,10 @@
 #include "vyr/core/modVyr.h"
 #include "vyr/core/modVyrDb.h"
 #include "vyr/core/modVyrSql.h"
-#include "vyr/debug/ScriptSteps.h"
 #include "vyr/debug/ScriptCompare.h"
+#include "vyr/debug/EditByType.h"
 #include "vyr/debug/ScriptView.h"
-#include "vyr/debug/forms/ScriptCompareBar.h"
-#include "vyr/debug/forms/ScriptWindows.h"
+#include "vyr/debug/values/RawValue.h"
 #include "vyr/editors/forms/Ed.h"
 #include "vyr/editors/forms/Seek.h"
 #include "vyr/records/forms/MainWindowRecords.h"
@@ -35,11 +37,18 @@
 
 namespace vyr::debug {
 
-// The grid's model: the address column reads "0000".
+// The grid's model: the address column reads "0000"; a text shows up to
+// its first zero byte (the cells of a blank module hold nothing but them).
 class ScriptGridModel : public platform::ui::RecordsetModel {
  public:
   using RecordsetModel::RecordsetModel;
   QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::DisplayRole && index.column() >= 2 && Recordset()) {
+      const QVariant shown = RecordsetModel::data(index, role);
+      const QString text = shown.toString();
+      const qsizetype end = text.indexOf(QChar(0));
+      return end < 0 ? shown : QVariant(text.left(end));
+    }
     if (role == Qt::DisplayRole && index.column() == 1 && Recordset()) {
       const QVariant shown = RecordsetModel::data(index, role);
       bool ok = false;
@@ -55,14 +64,14 @@ namespace {
 
 using platform::db::Recordset;
 using platform::db::RecordsetType;
+using platform::ui::FromQt;
+using platform::ui::ToQt;
 using platform::ui::vbCritical;
 using platform::ui::vbOKOnly;
 
 const std::vector<platform::ui::RecordsetModel::Column> kColumns{
     {"Ty", "Ty", true}, {"Add", "Add", true}, {"DatSend", "Rec Data / Cmd Send", true}, {"CmdRec", "CmdRec", true}};
 
-QString Q(const std::string& s) { return QString::fromStdString(vb::Win1252ToUtf8(s)); }
-std::string S(const QString& s) { return vb::Utf8ToWin1252(s.toStdString()); }
 
 QPushButton* Button(QWidget* parent, QLayout* layout, const char* name, int index, const char* caption) {
   auto* b = new QPushButton(QString::fromUtf8(caption), parent);
@@ -73,9 +82,9 @@ QPushButton* Button(QWidget* parent, QLayout* layout, const char* name, int inde
 
 }  // namespace
 
-StoreScript::StoreScript(ScriptWindows& owner, QWidget* parent) : QWidget(parent), owner_(owner) {
+StoreScript::StoreScript(ScriptWindowEnv env, QWidget* parent) : QWidget(parent), env_(env) {
   Build();
-  registration_ = std::make_unique<records::RecordWindows::Registration>(owner_.Records().Windows(), *this);
+  registration_ = std::make_unique<records::RecordWindows::Registration>(env_.records.Windows(), *this);
 }
 
 StoreScript::~StoreScript() {
@@ -140,7 +149,8 @@ void StoreScript::Build() {
         modes->addWidget(OptData[i]);
       }
       OptData[0]->setChecked(true);
-      compare_ = std::make_unique<ScriptCompareBar>(*this);
+      compare_ = std::make_unique<ScriptCompareBar>(
+          static_cast<CompareHost&>(*this), CompareControls{DatCmd[2], DatCmd[3], OptData[0], OptData[1]});
       compare_->Build(tBar[v], modeColumn, lower);
     } else if (v == ViewToGo) {
       const char* captions[] = {"Step", "Run To End", "Run All", "Stop"};
@@ -164,6 +174,12 @@ void StoreScript::Build() {
   DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
   outer->addWidget(DBGrid1, 1);
 
+  labRun = new QLabel(this);
+  labRun->setObjectName(QStringLiteral("labRun"));
+  labRun->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  labRun->setMinimumHeight(labRun->fontMetrics().height() + 4);
+  outer->addWidget(labRun);
+
   connect(TabStrip1, &QTabBar::currentChanged, this, &StoreScript::TabClick);
   connect(txtDescriptionBox, &QLineEdit::textChanged, this, [this] { headingDirty_ = true; });
   connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { CellChanged(); });
@@ -183,6 +199,20 @@ void StoreScript::Build() {
   for (int i = 0; i < 4; ++i) connect(GoCmd[i], &QPushButton::clicked, this, [this, i] { GoClick(i); });
   // F2 or Enter on a cell asks to edit it, as a double click does.
   DBGrid1->installEventFilter(this);
+  FitToBars();
+}
+
+void StoreScript::FitToBars() {
+  // A hidden bar's layout still gives the width its buttons need.
+  int widest = 0;
+  for (QWidget* bar : tBar) widest = std::max(widest, bar->sizeHint().width());
+  const QMargins margins = layout()->contentsMargins();
+  setMinimumWidth(widest + margins.left() + margins.right());
+}
+
+void StoreScript::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) FitToBars();
 }
 
 bool StoreScript::eventFilter(QObject* watched, QEvent* event) {
@@ -199,20 +229,20 @@ bool StoreScript::eventFilter(QObject* watched, QEvent* event) {
 // --- The record --------------------------------------------------------------
 
 bool StoreScript::OpenSaveRec(int32_t& id) {
-  platform::ui::Prompter& prompter = owner_.Main().ThePrompter();
+  platform::ui::Prompter& prompter = env_.main.ThePrompter();
   try {
     scriptIdText_ = modVyrScript::NumberText(id);
-    headerRs_ = owner_.TheSession().MainDb().OpenRecordset("SELECT * from ScriptHeader;", RecordsetType::Dynaset);
+    headerRs_ = env_.session.MainDb().OpenRecordset("SELECT * from ScriptHeader;", RecordsetType::Dynaset);
     headerRs_->FindFirst("Script = " + scriptIdText_);
     if (headerRs_->NoMatch()) {
       prompter.MsgBox("Did not find '" + scriptIdText_ + "'", vbOKOnly | vbCritical);
       return false;
     }
-    setWindowTitle(Q("Store Script " + scriptIdText_));
-    scriptRs_ = owner_.TheSession().MainDb().OpenRecordset(
+    setWindowTitle(ToQt("Store Script " + scriptIdText_));
+    scriptRs_ = env_.session.MainDb().OpenRecordset(
         modVyrScript::ScriptSelectSql(scriptIdText_, -1, -1, "", true), RecordsetType::Dynaset);
     // A Null description reads as an empty one.
-    txtDescriptionBox->setText(Q(modVyr::VarToStr(headerRs_->Get("Description"))));
+    txtDescriptionBox->setText(ToQt(modVyr::VarToStr(headerRs_->Get("Description"))));
     headingDirty_ = false;
     loaded_ = true;
     SelectTab(ViewAll);
@@ -225,9 +255,9 @@ bool StoreScript::OpenSaveRec(int32_t& id) {
 
 int32_t StoreScript::GetID() { return static_cast<int32_t>(vb::Val(scriptIdText_)); }
 
-std::string StoreScript::RecordCaption() const { return S(windowTitle()); }
+std::string StoreScript::RecordCaption() const { return FromQt(windowTitle()); }
 
-std::string StoreScript::txtDescription() const { return S(txtDescriptionBox->text()); }
+std::string StoreScript::txtDescription() const { return FromQt(txtDescriptionBox->text()); }
 
 bool StoreScript::UpdateScriptHeading() {
   if (!headingDirty_) return true;
@@ -253,7 +283,7 @@ void StoreScript::Unload() {
 void StoreScript::closeEvent(QCloseEvent* e) {
   // A run waiting for the module holds this window's rows.
   if (Busy()) {
-    owner_.Script().status.ShowStatus("Stop the script run before closing the window");
+    env_.script.status.ShowStatus("Stop the script run before closing the window");
     e->ignore();
     return;
   }
@@ -266,15 +296,25 @@ void StoreScript::closeEvent(QCloseEvent* e) {
   e->accept();
 }
 
-void StoreScript::Form_Activate() { owner_.Main().UpdateClientMenu(RecordCaption(), true); }
+void StoreScript::Form_Activate() { env_.main.UpdateClientMenu(RecordCaption(), true); }
 
-void StoreScript::Form_Deactivate() { owner_.Main().UpdateClientMenu("", false); }
-
-platform::ui::RecordsetModel& StoreScript::Grid() const { return *model_; }
+void StoreScript::Form_Deactivate() { env_.main.UpdateClientMenu("", false); }
 
 void StoreScript::ShowError(const std::string& text, int style, const std::string& title) {
-  owner_.Main().ThePrompter().MsgBox(text, style, title);
+  env_.main.ThePrompter().MsgBox(text, style, title);
 }
+
+bool StoreScript::GridShowsRows() const { return model_->Recordset() != nullptr; }
+
+void StoreScript::SyncGrid() { model_->Sync(); }
+
+int32_t StoreScript::ChooseLibrary() { return env_.records.ScriptOpen(); }
+
+platform::db::Database& StoreScript::Db() { return env_.session.MainDb(); }
+
+platform::ui::Prompter& StoreScript::Prompter() { return env_.main.ThePrompter(); }
+
+ScriptEnv& StoreScript::Script() { return env_.script; }
 
 // --- Views -------------------------------------------------------------------
 
@@ -316,7 +356,7 @@ void StoreScript::ViewChange(int view) {
   });
   step([this] {
     model_->SetRecordset(nullptr);
-    viewRs_ = owner_.TheSession().MainDb().OpenRecordset(ViewSql(scriptIdText_, currentView_), RecordsetType::Dynaset);
+    viewRs_ = env_.session.MainDb().OpenRecordset(ViewSql(scriptIdText_, currentView_), RecordsetType::Dynaset);
   });
   step([this] {
     // The row of the same address and kind when the view has it, else the
@@ -369,20 +409,20 @@ void StoreScript::CellChanged() {
   if (!index.isValid()) return;
   model_->MoveTo(index.row());
   try {
-    const std::string cellText = S(model_->data(index, Qt::DisplayRole).toString());
+    const std::string cellText = FromQt(model_->data(index, Qt::DisplayRole).toString());
     if (cellText.empty() || !viewRs_->HasCurrent()) return;
     CellRow row{vb::CStr(viewRs_->Get("Ty")), vb::CInt(viewRs_->Get("Add")), vb::CStr(viewRs_->Get("DatSend"))};
     currentAddress_ = row.add;
     currentTy_ = row.ty;
-    platform::db::Recordset& memMap = owner_.TheSession().MemMapRs();
+    platform::db::Recordset& memMap = env_.session.MemMapRs();
     const modVyr::MemMapLookup lookup = [&memMap](vb::Integer address) -> std::optional<modVyr::MemMapEntry> {
       memMap.FindFirst(modVyr::MemMapCriterion(address));
       if (memMap.NoMatch()) return std::nullopt;
       return modVyr::MemMapEntry{memMap.Get("Description"), memMap.Get("DT")};
     };
     const std::string column = kColumns[static_cast<size_t>(index.column())].caption;
-    if (auto text = CellStatusText(owner_.Main().Profile(), lookup, column, cellText, row))
-      owner_.Script().status.ShowStatus(*text);
+    if (auto text = CellStatusText(env_.main.Profile(), lookup, column, cellText, row))
+      env_.script.status.ShowStatus(*text);
   } catch (...) {
     ShowError(vb::CurrentError().Description(), vbCritical, "Grid row change ");
   }
@@ -390,7 +430,7 @@ void StoreScript::CellChanged() {
 
 void StoreScript::CellEdit() {
   if (Busy() || !viewRs_) return;
-  Status& status = owner_.Script().status;
+  Status& status = env_.script.status;
   const QModelIndex index = DBGrid1->currentIndex();
   if (index.isValid()) model_->MoveTo(index.row());
   if (!index.isValid() || !viewRs_->HasCurrent()) {
@@ -404,14 +444,14 @@ void StoreScript::CellEdit() {
     const std::string ty = vb::CStr(viewRs_->Get("Ty"));
     const auto plainText = [&](const char* field) {
       std::string text = modVyr::VarToStr(viewRs_->Get(field));
-      const std::string message = modVyr::GetMessage(owner_.Main().Profile(), owner_.TheSession().MainDb(), "Edit Message");
+      const std::string message = modVyr::GetMessage(env_.main.Profile(), env_.session.MainDb(), "Edit Message");
       for (;;) {
-        if (!editors::FldOne(&owner_.Main(), message, text, "123data----", 11, "Edit Message", "")) return;
+        if (!editors::FldOne(&env_.main, message, text, "123data----", 11, "Edit Message", "")) return;
         // A request goes to the module as it stands: no control character
         // may end or break its frame.
-        if (!HasControlCharacter(text)) break;
-        if (owner_.Main().ThePrompter().MsgBox(" Must Not Hold Control Characters ",
-                                                vbCritical | platform::ui::vbOKCancel) != platform::ui::vbOK)
+        if (!values::HasControlCharacter(text)) break;
+        if (env_.main.ThePrompter().MsgBox(values::kNoControlCharacters, vbCritical | platform::ui::vbOKCancel) !=
+            platform::ui::vbOK)
           return;
       }
       viewRs_->Edit();
@@ -422,7 +462,7 @@ void StoreScript::CellEdit() {
       plainText("DatSend");
     } else if (column == "Rec Data / Cmd Send") {
       std::string value = modVyr::VarToStr(viewRs_->Get("DatSend"));
-      if (modVyrScript::EditDataAtAddress(owner_.EditByType(), value, vb::CInt(viewRs_->Get("Add")))) {
+      if (modVyrScript::EditDataAtAddress(env_.editByType, value, vb::CInt(viewRs_->Get("Add")))) {
         viewRs_->Edit();
         viewRs_->Set("DatSend", vb::Value(value));
         viewRs_->Update();
@@ -445,13 +485,15 @@ void StoreScript::CellEdit() {
 
 void StoreScript::Frame(bool stop, const std::function<void()>& begin, const std::function<void()>& work,
                         const std::function<void()>& end) {
-  Status& status = owner_.Script().status;
+  Status& status = env_.script.status;
   // A command given while a run waits would move the rows under it; only a
   // Stop gets through then.
   if (Busy() && !stop) return;
   ++depth_;
   TabStrip1->setEnabled(false);
   DBGrid1->setEnabled(false);
+  // The run line tells the run this command makes, or nothing stale.
+  if (!stop) labRun->clear();
   begin();
   status.SetScriptLoopDone(false);
   // A Stop left over from earlier fails no exchange of this command.
@@ -468,8 +510,38 @@ void StoreScript::Frame(bool stop, const std::function<void()>& begin, const std
   if (--depth_ == 0) TabStrip1->setEnabled(true);
 }
 
+void StoreScript::ShowRun(const std::string& name, const RunTally& tally) {
+  const std::string line = RunLine(name, tally);
+  labRun->setText(ToQt(line));
+  // A failure keeps the failed step's own text in the status line.
+  if (tally.end == RunTally::End::Done) env_.script.status.ShowStatus(line);
+}
+
+bool StoreScript::EngineRun(const std::string& name, const std::function<bool()>& build) {
+  ScriptEnv& env = env_.script;
+  RunTally tally;
+  env.rowsDone = [this, &tally, &name](int32_t done, int32_t toDo) {
+    tally.done = done;
+    tally.toDo = toDo;
+    ShowRun(name, tally);
+  };
+  bool built = false;
+  try {
+    built = build();
+  } catch (...) {
+    env.rowsDone = nullptr;
+    throw;
+  }
+  env.rowsDone = nullptr;
+  if (built) tally.done = tally.toDo;
+  // The engine tells its failures in the trace (which it opens) and boxes.
+  EndRun(env, tally, built ? std::string() : std::string("reported in the trace"));
+  ShowRun(name, tally);
+  return built;
+}
+
 void StoreScript::GenClick(int index) {
-  ScriptEnv& env = owner_.Script();
+  ScriptEnv& env = env_.script;
   if (Busy()) return;
   switch (index) {
     case 0: {
@@ -479,7 +551,7 @@ void StoreScript::GenClick(int index) {
         std::string text = modVyrScript::HexText(currentAddress_);
         std::string message = "Enter the address in HEX to jump to";
         for (;;) {
-          if (!editors::FldOne(&owner_.Main(), message, text, "Address", 8, RecordCaption(), "")) return;
+          if (!editors::FldOne(&env_.main, message, text, "Address", 8, RecordCaption(), "")) return;
           viewRs_->FindFirst("Add = " + std::to_string(ReadHexAddress(text)));
           if (!viewRs_->NoMatch()) break;
           message = "Address ont found, enter the address in HEX to jump to or cancel.";
@@ -510,13 +582,31 @@ bool StoreScript::AllRows(bool moveFirst) {
   return true;
 }
 
+bool StoreScript::HasRowsToSend(const char* kindPrefix, const std::string& title) {
+  const std::string kind = kindPrefix;
+  auto rs = env_.session.MainDb().OpenRecordset(
+      "SELECT Count(*) FROM Script WHERE Script = " + SqlNumber(scriptIdText_) + " AND Ty LIKE '" + kind + "*'",
+      RecordsetType::Snapshot);
+  if (vb::CLng(rs->Get(0)) > 0) return true;
+  const std::string why =
+      kind == "b" ? " holds no read rows: Create Read makes them from the memory map."
+                  : " holds no write rows: Update To Go on the Data tab makes them from its data rows.";
+  labRun->setText(ToQt(title + ": nothing to send"));
+  env_.main.ThePrompter().MsgBox("Script" + scriptIdText_ + why, platform::ui::vbInformation, title);
+  return false;
+}
+
 void StoreScript::DatClick(int index) {
-  ScriptEnv& env = owner_.Script();
+  ScriptEnv& env = env_.script;
   const bool stop = index == 1;
   Frame(stop, [this] { DatCmd[0]->setEnabled(false); DatCmd[1]->setEnabled(true); },
         [this, index, &env] {
           if (index == 0) UpdateToGoPress();
-          if (index == 2) compare_->RunCompare();
+          if (index == 2) {
+            const std::string name = "Run Compare";
+            const RunTally tally = compare_->RunCompare([this, &name](const RunTally& t) { ShowRun(name, t); });
+            if (tally.toDo == 0) labRun->clear();
+          }
           if (index == 3) compare_->CopyFromLibary();
           if (index == 1) {
             env.status.SetStopRequested(true);
@@ -534,7 +624,7 @@ void StoreScript::DatClick(int index) {
 }
 
 void StoreScript::UpdateToGoPress() {
-  ScriptEnv& env = owner_.Script();
+  ScriptEnv& env = env_.script;
   const Model& model = env.model;
   if (!viewRs_) return;
   if (!endPending_) {
@@ -571,7 +661,9 @@ void StoreScript::UpdateToGoPress() {
   }
   if (endPending_ && rangeEnd_ != 0) {
     Detach();
-    if (!modVyrScript::UpdateToGo(env, scriptIdText_, *scriptRs_, rangeStart_, rangeEnd_, false))
+    if (!EngineRun("Update To Go", [&] {
+          return modVyrScript::UpdateToGo(env, scriptIdText_, *scriptRs_, rangeStart_, rangeEnd_, false);
+        }))
       QApplication::beep();
     SelectTab(ViewToGo);
     endPending_ = false;
@@ -579,14 +671,19 @@ void StoreScript::UpdateToGoPress() {
 }
 
 void StoreScript::RunClick(int index) {
-  ScriptEnv& env = owner_.Script();
+  ScriptEnv& env = env_.script;
   const bool stop = index == 5;
+  const auto run = [this, &env](const std::string& name) {
+    Detach();
+    ReadLoop(env, *viewRs_, [this, &name](const RunTally& t) { ShowRun(name, t); });
+    SelectTab(ViewReceived);
+  };
   Frame(stop,
         [this] {
           for (int i = 0; i < 5; ++i) RunCmd[i]->setEnabled(false);
           RunCmd[5]->setEnabled(true);
         },
-        [this, index, &env] {
+        [this, index, &env, &run] {
           switch (index) {
             case 0:
               Detach();
@@ -594,20 +691,18 @@ void StoreScript::RunClick(int index) {
               SelectTab(ViewReceived);
               break;
             case 1:
+              if (!HasRowsToSend("b", "Step (one read)")) break;
               ReadStep(env, *viewRs_);
               model_->Refresh();
               ShowCursorRow();
               break;
             case 2:
-              Detach();
-              ReadLoop(env, *viewRs_);
-              SelectTab(ViewReceived);
+              if (!HasRowsToSend("b", "Read To End")) break;
+              run("Read To End");
               break;
             case 3:
-              if (!AllRows(true)) break;
-              Detach();
-              ReadLoop(env, *viewRs_);
-              SelectTab(ViewReceived);
+              if (!HasRowsToSend("b", "Read All") || !AllRows(true)) break;
+              run("Read All");
               break;
             case 4:
               BuildDataPress();
@@ -631,7 +726,7 @@ void StoreScript::RunClick(int index) {
 }
 
 void StoreScript::BuildDataPress() {
-  ScriptEnv& env = owner_.Script();
+  ScriptEnv& env = env_.script;
   if (!viewRs_) return;
   if (!endPending_) {
     endPending_ = true;
@@ -659,38 +754,42 @@ void StoreScript::BuildDataPress() {
   }
   if (endPending_ && rangeEnd_ != 0) {
     Detach();
-    if (!modVyrScript::MakeMemBlock(env, scriptIdText_, *scriptRs_, rangeStart_, rangeEnd_)) QApplication::beep();
+    if (!EngineRun("Build Data",
+                   [&] { return modVyrScript::MakeMemBlock(env, scriptIdText_, *scriptRs_, rangeStart_, rangeEnd_); }))
+      QApplication::beep();
     SelectTab(ViewData);
     endPending_ = false;
   }
 }
 
 void StoreScript::GoClick(int index) {
-  ScriptEnv& env = owner_.Script();
+  ScriptEnv& env = env_.script;
   const bool stop = index == 3;
+  const auto run = [this, &env](const std::string& name) {
+    Detach();
+    SendLoop(env, *viewRs_, [this, &name](const RunTally& t) { ShowRun(name, t); });
+    SelectTab(ViewToGo);
+  };
   Frame(stop,
         [this] {
           for (int i = 0; i < 3; ++i) GoCmd[i]->setEnabled(false);
           GoCmd[3]->setEnabled(true);
         },
-        [this, index, &env] {
+        [this, index, &env, &run] {
           switch (index) {
             case 0:
-              PointerResetStep(env, *viewRs_);
-              if (!env.status.ScriptLoopDone()) SendStep(env, *viewRs_);
+              if (!HasRowsToSend("z", "Step")) break;
+              if (PointerResetStep(env, *viewRs_).empty() && !env.status.ScriptLoopDone()) SendStep(env, *viewRs_);
               model_->Refresh();
               ShowCursorRow();
               break;
             case 1:
-              Detach();
-              SendLoop(env, *viewRs_);
-              SelectTab(ViewToGo);
+              if (!HasRowsToSend("z", "Run To End")) break;
+              run("Run To End");
               break;
             case 2:
-              if (!AllRows(true)) break;
-              Detach();
-              SendLoop(env, *viewRs_);
-              SelectTab(ViewToGo);
+              if (!HasRowsToSend("z", "Run All") || !AllRows(true)) break;
+              run("Run All");
               break;
             default:
               env.status.SetStopRequested(true);
@@ -709,18 +808,18 @@ void StoreScript::GoClick(int index) {
 void StoreScript::CopyFromLibary() { compare_->CopyFromLibary(); }
 
 std::string StoreScript::CompareBaseOnDT(const std::string& current, const std::string& library, vb::Byte dt) {
-  return debug::CompareBaseOnDT(owner_.Main().ThePrompter(), current, library, dt);
+  return debug::CompareBaseOnDT(env_.main.ThePrompter(), current, library, dt);
 }
 
 bool StoreScript::ConvertDataToSingle(const std::string& current, const std::string& library, vb::Byte dt,
                                       vb::Single& a, vb::Single& b) {
-  return debug::ConvertDataToSingle(owner_.Main().ThePrompter(), current, library, dt, a, b);
+  return debug::ConvertDataToSingle(env_.main.ThePrompter(), current, library, dt, a, b);
 }
 
 void StoreScript::MakeBlockRead() {
-  ScriptEnv& env = owner_.Script();
-  VyrTerm& main = owner_.Main();
-  Session& session = owner_.TheSession();
+  ScriptEnv& env = env_.script;
+  VyrTerm& main = env_.main;
+  Session& session = env_.session;
   const std::string query = "SELECT MemMapEdit.MemKey, MemMapEdit.Description, MemMapEdit.AddHex FROM MemMapEdit";
   const std::string order = "ORDER BY MemMapEdit.AddDec";
   const auto pick = [&](const std::string& heading, vb::Integer& address) {
@@ -740,7 +839,8 @@ void StoreScript::MakeBlockRead() {
     if (!pick("Select start address", start)) return;
     if (!pick("Start address =" + modVyrScript::HexText(start) + "\r\nSelect end address", end)) return;
     if (end > start) {
-      modVyrScript::MakeMemBlockRead(env, *scriptRs_, scriptIdText_, start, end, false);
+      EngineRun("Create Read",
+                [&] { return modVyrScript::MakeMemBlockRead(env, *scriptRs_, scriptIdText_, start, end, false); });
       return;
     }
     if (main.ThePrompter().MsgBox("The end address must lie above the start address.",

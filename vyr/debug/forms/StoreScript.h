@@ -12,8 +12,12 @@
 #include "platform/db/Recordset.h"
 #include "platform/vb/Value.h"
 #include "vyr/core/RecordWindow.h"
+#include "vyr/debug/ScriptSteps.h"
+#include "vyr/debug/forms/ScriptCompareBar.h"
+#include "vyr/debug/forms/ScriptWindowEnv.h"
 #include "vyr/records/RecordWindows.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -25,14 +29,12 @@ class RecordsetModel;
 
 namespace vyr::debug {
 
-class ScriptWindows;
 class ScriptGridModel;
-class ScriptCompareBar;
 
-class StoreScript : public QWidget, public RecordWindow {
+class StoreScript : public QWidget, public RecordWindow, private CompareHost {
   Q_OBJECT
  public:
-  explicit StoreScript(ScriptWindows& owner, QWidget* parent = nullptr);
+  explicit StoreScript(ScriptWindowEnv env, QWidget* parent = nullptr);
   ~StoreScript() override;
 
   bool OpenSaveRec(int32_t& id) override;
@@ -66,27 +68,34 @@ class StoreScript : public QWidget, public RecordWindow {
   std::array<QPushButton*, 3> GenCmd{};
   QLineEdit* txtDescriptionBox = nullptr;
   QTableView* DBGrid1 = nullptr;
+  // The run line: the rows a run of the window has done of those it has to
+  // do, then how it ended.
+  QLabel* labRun = nullptr;
 
   int CurrentView() const { return currentView_; }
   vb::Integer CurrentAddress() const { return currentAddress_; }
   bool EndPending() const { return endPending_; }
   // Whether a command runs (and may be waiting for the module).
-  bool Busy() const { return depth_ > 0; }
+  bool Busy() const override { return depth_ > 0; }
   // The rows of the view (null before a record is loaded).
-  platform::db::Recordset* ViewRs() const { return viewRs_.get(); }
+  platform::db::Recordset* ViewRs() const override { return viewRs_.get(); }
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void changeEvent(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Build();
+  // The window no narrower than its widest tool bar in the fonts it has,
+  // so that no command's caption is cut on any tab.
+  void FitToBars();
   void TabClick(int index);
   void ViewChange(int view);
   void SelectTab(int view);
   void Attach();
   void Detach();
-  void ShowCursorRow();
+  void ShowCursorRow() override;
   void CellChanged();
   void CellEdit();
   void GenClick(int index);
@@ -96,15 +105,29 @@ class StoreScript : public QWidget, public RecordWindow {
   void UpdateToGoPress();
   void BuildDataPress();
   bool AllRows(bool moveFirst);
+  // Whether the script holds rows of the kind a run sends; if not, says so
+  // under title.
+  bool HasRowsToSend(const char* kindPrefix, const std::string& title);
+  // The run line and progress of a run named name; its end also in the
+  // status line when it is done.
+  void ShowRun(const std::string& name, const RunTally& tally);
+  // A build of the image engine as a run named name: its rows told as it
+  // goes, its end from its result.
+  bool EngineRun(const std::string& name, const std::function<bool()>& build);
   // Runs work inside the frame of a command: busy, a stale Stop cleared
   // (not for a Stop), errors shown, the buttons given back.
   void Frame(bool stop, const std::function<void()>& begin, const std::function<void()>& work,
              const std::function<void()>& end);
-  void ShowError(const std::string& text, int style, const std::string& title);
-  // The grid's model (its recordset null while the grid is detached).
-  platform::ui::RecordsetModel& Grid() const;
+  // CompareHost
+  void ShowError(const std::string& text, int style, const std::string& title) override;
+  bool GridShowsRows() const override;
+  void SyncGrid() override;
+  int32_t ChooseLibrary() override;
+  platform::db::Database& Db() override;
+  platform::ui::Prompter& Prompter() override;
+  ScriptEnv& Script() override;
 
-  ScriptWindows& owner_;
+  ScriptWindowEnv env_;
   std::string scriptIdText_;
   std::unique_ptr<platform::db::Recordset> headerRs_;
   std::unique_ptr<platform::db::Recordset> scriptRs_;
@@ -123,7 +146,6 @@ class StoreScript : public QWidget, public RecordWindow {
   int depth_ = 0;
   std::unique_ptr<records::RecordWindows::Registration> registration_;
   std::unique_ptr<ScriptCompareBar> compare_;
-  friend class ScriptCompareBar;
 };
 
 }  // namespace vyr::debug

@@ -35,6 +35,14 @@ int16_t ReadHexInteger(const std::string& text) {
 
 }  // namespace
 
+const char* const kNoControlCharacters = " Must Not Hold Control Characters ";
+
+bool HasControlCharacter(const std::string& text) {
+  for (unsigned char c : text)
+    if (c < 0x20 || c == 0x7F) return true;
+  return false;
+}
+
 float ToSingle(double x) {
   constexpr double kRoundsToInfinity = 3.4028235677973366e38;
   if (std::isnan(x)) return std::numeric_limits<float>::quiet_NaN();
@@ -88,11 +96,22 @@ std::optional<std::string> RawEntryValue(RawEntry option, const std::vector<std:
     switch (option) {
       case TwoIntegers: return codec::IntString(ReadHexInteger(text(0))) + codec::IntString(ReadHexInteger(text(1)));
       case LongInteger: return codec::LongString(static_cast<int32_t>(ReadHex(text(0))));
-      case FloatEntry: return codec::FloatString(ToSingle(vb::Val(text(0))));
+      case FloatEntry:
+        // What Val reads only in part ("1,5" as 1) is refused; a text that
+        // is no number at all reads as 0, as it always did.
+        if (vb::IsNumeric(vb::Value(text(0))) && !vb::IsTypedNumber(text(0))) vb::Raise(vb::err::TypeMismatch);
+        return codec::FloatString(ToSingle(vb::Val(text(0))));
       case NoConversion:
-        if (text(0).size() == 8) return text(0);
-        failure = "Must enter 8 characters";
-        return std::nullopt;
+        if (text(0).size() != 8) {
+          failure = "Must enter 8 characters";
+          return std::nullopt;
+        }
+        // The eight characters go out as they stand in a write row.
+        if (HasControlCharacter(text(0))) {
+          failure = kNoControlCharacters;
+          return std::nullopt;
+        }
+        return text(0);
       case CodedString: break;
     }
     if (!text(0).empty()) return modVyrScript::TextToCodedLong(text(0));

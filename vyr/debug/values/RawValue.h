@@ -30,6 +30,11 @@ RawEntryForm RawEntryFormOf(RawEntry option);
 // failure set when they do not convert (the failure box's text).
 std::optional<std::string> RawEntryValue(RawEntry option, const std::vector<std::string>& texts, std::string& failure);
 
+// Whether text holds a control character, which must not go out raw in a
+// request; the box that refuses such an entry says kNoControlCharacters.
+bool HasControlCharacter(const std::string& text);
+extern const char* const kNoControlCharacters;
+
 // A typed number as a single, without the old runtime's overflow: beyond
 // the single's range (past where rounding would still give its largest
 // value) the infinity of its sign.

@@ -30,15 +30,15 @@ std::string CodedByte(uint8_t b) { return codec::CharString(b); }
 AnalogInSetting DecodeAnalogIn(const std::string& coded) {
   const uint8_t b = SettingByte(coded);
   AnalogInSetting s;
-  for (int i = 0; i < 6; ++i) s.options[static_cast<size_t>(i)] = Bit(b, i);
+  for (size_t i = 0; i < s.options.size(); ++i) s.options[i] = Bit(b, kAnalogInBoxBits[i]);
   s.samples = b >> 6;
   return s;
 }
 
 std::string EncodeAnalogIn(const AnalogInSetting& s) {
   int b = 64 * s.samples;
-  for (int i = 0; i < 6; ++i)
-    if (s.options[static_cast<size_t>(i)]) b += 1 << i;
+  for (size_t i = 0; i < s.options.size(); ++i)
+    if (s.options[i]) b += 1 << kAnalogInBoxBits[i];
   return CodedByte(static_cast<uint8_t>(b));
 }
 
@@ -106,7 +106,10 @@ std::string ThresholdText(const std::string& coded) {
 EntryCheck CheckThreshold(const std::string& text) {
   EntryCheck check;
   vb::Byte level = 0;
-  check.ok = modVyr::ValidateThreshold(level, text, check.message);
+  // A number Val reads only in part ("11,475" as 11) is refused with the
+  // check's own message, as a voltage out of range is.
+  const bool readInPart = vb::IsNumeric(vb::Value(text)) && !vb::IsTypedNumber(text);
+  check.ok = modVyr::ValidateThreshold(level, readInPart ? std::string("-1") : text, check.message);
   if (check.ok) check.coded = CodedByte(level);
   return check;
 }

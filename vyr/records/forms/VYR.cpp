@@ -352,7 +352,10 @@ bool VYR::UpdateTheGraphicies(bool toPrinter, platform::ui::Printer* printer, st
   }
 
   records::SourceTexts sources;
-  if (records::CollectSourceData(env_.model, env_.mainDb, env_.prompter, moduleIdText_, sources))
+  // A module none of whose channels has an engineering range (all of them
+  // not set, or written by the equation) shows the defaults.
+  if (records::CollectSourceData(env_.model, env_.mainDb, env_.prompter, moduleIdText_, sources,
+                                 records::WithoutSettings::Defaults))
     for (size_t k = 0; k < 6; ++k) Mem[k]->setToolTip(ToQt(sources[k + 4]));
 
   update();  // the old lines go, the new ones come with the repaint

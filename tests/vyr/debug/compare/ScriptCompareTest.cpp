@@ -103,6 +103,9 @@ TEST(CorrectionCalculator, NewFactorsFromTwoPoints) {
       {{"-4", "4", "-1", "1", "0.5", "1"}, Correction::Computed, "0.5", "4"},
       {{"Text1", "10", "0", "20", "0", "1"}, Correction::NotNumbers, "", ""},
       {{"0", "10", "0", "20", "0", ""}, Correction::NotNumbers, "", ""},
+      // Val would read these only up to the comma (10 and 1).
+      {{"0", "10,5", "0", "20", "0", "1"}, Correction::NotNumbers, "", ""},
+      {{"0", "10", "0", "20", "0", "1,000"}, Correction::NotNumbers, "", ""},
       {{"0", "10", "5", "5", "0", "1"}, Correction::FlatOutput, "", ""},
       {{"0", "1e30", "0", "1e-30", "0", "1"}, Correction::OutOfRange, "", ""},
       {{"1e39", "10", "0", "20", "0", "1"}, Correction::OutOfRange, "", ""},

@@ -5,6 +5,8 @@
 // option, by a cancelled choice and by a view change, an empty library and
 // an empty view, and the calculator as numbers are typed.
 #include <QMessageBox>
+#include <QTimer>
+#include <algorithm>
 
 #include "tests/platform/ui/ModalDriver.h"
 #include "tests/support/FormLayout.h"
@@ -261,6 +263,46 @@ TEST_P(ScriptCompareWindow, TheDataBarHoldsEveryControlWholeInCompareMode) {
     EXPECT_EQ(vyr::test::FormLayoutProblems(*part, part->objectName().toStdString()), std::vector<std::string>{});
   // The bar ends above the grid.
   EXPECT_LE(w->tBar[2]->geometry().bottom(), w->DBGrid1->geometry().top());
+}
+
+TEST_P(ScriptCompareWindow, RunCompareTellsItsRowsAndTakesAStop) {
+  // A long script against itself: every row "Same".
+  std::vector<std::tuple<int, std::string, std::string, std::string>> rows;
+  for (int a = 3200; a < 3200 + 60; ++a) rows.emplace_back(a, "d", "00", "");
+  p_->Script(40, "Long compare", rows);
+  StoreScript* w = OpenData(40);
+  ASSERT_NE(w, nullptr);
+  ChooseLibrary(w, "Long compare");
+  ASSERT_TRUE(w->DatCmd[2]->isEnabled());
+  const auto compared = [&] {
+    return p_->p.Number("SELECT Count(*) FROM Script WHERE Script = 40 AND CmdRec IS NOT NULL");
+  };
+
+  // Run to its end: the rows as it goes, then done.
+  std::vector<std::string> lines;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    const std::string line = w->labRun->text().toStdString();
+    if (lines.empty() || lines.back() != line) lines.push_back(line);
+  });
+  watch.start(0);
+  editorstest::Click(w->DatCmd[2]);
+  watch.stop();
+  EXPECT_EQ(w->labRun->text().toStdString(), "Run Compare done: 60 of 60 rows");
+  EXPECT_EQ(compared(), 60);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Run Compare: 25 of 60 rows"), lines.end())
+      << ::testing::PrintToString(lines);
+
+  // A Stop pressed while it runs ends it where it stands.
+  p_->Exec("UPDATE Script SET CmdRec = NULL WHERE Script = 40");
+  QTimer::singleShot(0, [&] { editorstest::Click(w->DatCmd[1]); });
+  editorstest::Click(w->DatCmd[2]);
+  EXPECT_EQ(w->labRun->text().toStdString(), "Run Compare stopped at row 26 of 60");
+  // The 25 it did, and the row it stopped at, compared as the grid's
+  // current row.
+  EXPECT_EQ(compared(), 26);
+  EXPECT_FALSE(w->DatCmd[1]->isEnabled());
+  EXPECT_TRUE(w->DatCmd[0]->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModels, ScriptCompareWindow, vyr::test::BothModels(), vyr::test::ModelParamName{});

@@ -1,7 +1,7 @@
 // Editing a value by its data type on a copy of each model's shipped
-// database: the numbers as typed and stored, the text items, the raw
-// stand-in of the value editors, the codes that nothing edits, and the
-// look-up of an address's type and explanation.
+// database: the numbers as typed and stored, entries that read only in
+// part as numbers, the text items, the value editors' calls, the codes that
+// nothing edits, and the look-up of an address's type and explanation.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -131,6 +131,32 @@ TEST_P(EditByType, AnEntryThatIsNoNumberIsAskedAgainOrCancelled) {
   EXPECT_EQ(value2, "0000000<");
 }
 
+TEST_P(EditByType, AnEntryReadOnlyInPartIsNoNumber) {
+  // Val stops at a comma: these were stored as 1, 2, ... without a word.
+  const struct {
+    int dt;
+    const char* coded;
+    const char* typed;
+  } cases[] = {{1, "0000", "1,000"}, {2, "0000", "2,5"},   {12, "0000", "-1,5"},  {3, "00000000", "1,000"},
+               {4, "00000000", "2,5"}, {4, "00000000", "1,5e3"}, {5, "00", "1,5"}, {11, "00", "3,0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dt) + " " + c.typed);
+    const size_t asked = prompter_.Calls().size();
+    prompter_.Answer(platform::ui::vbCancel);
+    const auto [ok, value] = Edit(static_cast<vb::Byte>(c.dt), c.coded, {std::string(c.typed)});
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(value, c.coded);
+    ASSERT_EQ(prompter_.Calls().size(), asked + 1);
+    EXPECT_EQ(prompter_.Calls().back().prompt, " Must Be Numeric ");
+  }
+  // OK in the box shows the entry again; typed with its point it is taken.
+  prompter_.Answer(platform::ui::vbOK);
+  const auto [ok, value] = Edit(4, "00000000", {std::string("2,5"), std::string("2.5")});
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(value, "40200000");
+  EXPECT_EQ(typist_.shown.back(), "2,5");
+}
+
 TEST_P(EditByType, TextItemsAreTrimmedShownAndFilledToTheirSize) {
   auto [ok, value] = Edit(53, " AB", {std::string("AB")});
   EXPECT_TRUE(ok);
@@ -185,23 +211,6 @@ TEST_P(EditByType, ValueEditorsGetTheirValueAndAboutText) {
   std::tie(ok, value) = Edit(20, "12", {});
   EXPECT_FALSE(ok);
   EXPECT_EQ(value, "12");
-}
-
-TEST_P(EditByType, WithoutItsEditorASettingByteIsEditedAsRawCodedText) {
-  prompter_.Answer(platform::ui::vbOK);
-  auto [ok, value] = Edit(32, "3:", {std::string("3"), std::string("1?")});
-  EXPECT_TRUE(ok);
-  EXPECT_EQ(value, "1?");
-  ASSERT_EQ(typist_.asked.size(), 2u);
-  EXPECT_EQ(typist_.shown[0], "3:");
-  EXPECT_EQ(typist_.asked[0].length, 2);
-  EXPECT_EQ(typist_.asked[0].toolTip, kRawEditToolTip);
-  EXPECT_NE(prompter_.Calls().back().prompt.find("2 Coded Characters"), std::string::npos);
-
-  std::tie(ok, value) = Edit(14, "3?800000", {std::string("40000000")});
-  EXPECT_TRUE(ok);
-  EXPECT_EQ(value, "40000000");
-  EXPECT_EQ(typist_.asked.back().length, 8);
 }
 
 TEST_P(EditByType, CodesThatNothingEditsAreLeftAsTheyAre) {

@@ -110,14 +110,6 @@ TEST(ScriptViews, CellStatusTexts) {
   EXPECT_GT(lookups, 0);
 }
 
-TEST(ScriptViews, ControlCharactersAreFound) {
-  EXPECT_FALSE(HasControlCharacter("1WAABCD EFG"));
-  EXPECT_FALSE(HasControlCharacter("\xE4\xFF"));
-  EXPECT_TRUE(HasControlCharacter(std::string("AB\x02", 3)));
-  EXPECT_TRUE(HasControlCharacter("A\tB"));
-  EXPECT_TRUE(HasControlCharacter("A\x7F"));
-}
-
 // The size of every code, written out from the table as it is documented:
 // a code outside it is unknown (0, a status text and a beep).
 int DocumentedSize(DeviceModel device, int dt) {

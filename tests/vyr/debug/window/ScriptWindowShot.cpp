@@ -1,19 +1,24 @@
-// Saves pictures of a script window in its four views in a debug program:
-// vyr_script_window_shot <taldo|merin> <folder>, writing
+// Saves pictures of a script window in a debug program: at the program's
+// own size after a Read All, the Update To Go chooser, and its four views
+// maximized: vyr_script_window_shot <taldo|merin> <folder>, writing
+// script-window-own-size.png, script-window-update-to-go.png and
 // script-window-<view>.png there. Run it under a display (xvfb-run) for the
 // pictures in docs/screenshots/.
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <string>
 
 #include "platform/settings/Settings.h"
 #include "sim/PtyModule.h"
 #include "tests/support/ProgramUser.h"
+#include "vyr/core/forms/SelectOption.h"
 #include "vyr/debug/forms/ScriptWindows.h"
 #include "vyr/debug/forms/StoreScript.h"
 #include "vyr/store/ImageBuild.h"
@@ -39,7 +44,6 @@ int main(int argc, char** argv) {
   vyr::test::ModelProgram p(device, vyr::Edition::Debug);
   platform::settings::SaveSetting(p.session.ProgramTitle(), "Ports", "1", line.DevicePath());
   if (!p.StartWith()) return 1;
-  p.Main().resize(980, 640);
   QTest::mouseClick(p.Label("LabCom"), Qt::LeftButton);
   if (!QTest::qWaitFor([&] { return p.Text("LabOffLine") == "Configure Mode"; }, 10000)) return 1;
 
@@ -55,13 +59,35 @@ int main(int argc, char** argv) {
   vyr::modVyrScript::MakeMemBlockRead(env, *rs, "30", 3072, 3100, true);
   vyr::modVyrScript::MakeMemBlock(env, "30", *rs, 3072, 3100);
   vyr::modVyrScript::UpdateToGo(env, "30", *rs, 3072, 3100, true);
-  qobject_cast<QMdiSubWindow*>(w->parentWidget())->showMaximized();
-  const char* names[] = {"all", "received", "data", "to-go"};
   bool saved = true;
-  for (int v = 0; v < 4; ++v) {
+  const QString folder = QString::fromLocal8Bit(argv[2]);
+  // At the program's own size: Read All run, its end on the run line; the
+  // Update To Go chooser.
+  const auto tab = [w](int v) {
     QTest::mouseClick(w->TabStrip1, Qt::LeftButton, {}, w->TabStrip1->tabRect(v).center());
     QTest::qWait(300);
-    saved = p.Main().grab().save(QString::fromLocal8Bit(argv[2]) + "/script-window-" + names[v] + ".png") && saved;
+  };
+  tab(1);
+  QTest::mouseClick(w->RunCmd[3], Qt::LeftButton);
+  QTest::qWait(300);
+  saved = p.Main().grab().save(folder + "/script-window-own-size.png") && saved;
+  tab(2);
+  QTimer::singleShot(500, [&] {
+    if (auto* chooser = qobject_cast<vyr::SelectOption*>(QApplication::activeModalWidget())) {
+      saved = chooser->grab().save(folder + "/script-window-update-to-go.png") && saved;
+      chooser->cmdCancel->click();
+    } else {
+      saved = false;
+    }
+  });
+  QTest::mouseClick(w->DatCmd[0], Qt::LeftButton);
+
+  p.Main().resize(980, 640);
+  qobject_cast<QMdiSubWindow*>(w->parentWidget())->showMaximized();
+  const char* names[] = {"all", "received", "data", "to-go"};
+  for (int v = 0; v < 4; ++v) {
+    tab(v);
+    saved = p.Main().grab().save(folder + "/script-window-" + names[v] + ".png") && saved;
   }
   p.Main().Mdi()->closeAllSubWindows();
   return saved ? 0 : 1;

@@ -5,6 +5,10 @@
 // that leave the cursor on their row, Stop, Reset and Checksum.
 #include "tests/vyr/debug/window/ScriptWindowFixture.h"
 
+#include <QFont>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+
 #include "codec/Codec.h"
 #include "tests/vyr/core/forms/frame/ModalCatcher.h"
 #include "tests/vyr/records/catalogue/CatalogueFixture.h"
@@ -337,6 +341,241 @@ TEST_P(ScriptWindow, StopDuringCreateReadEndsItWithoutMadeUpReplies) {
   EXPECT_EQ(p_->p.Number("SELECT Count(*) FROM Script WHERE Script = 24 AND Ty = 'b' AND CmdRec IS NOT NULL"), reads);
   EXPECT_LT(reads, 5);
   EXPECT_EQ(w->CurrentView(), 1);
+}
+
+TEST_P(ScriptWindow, RunsWithoutRowsToSendSayWhy) {
+  ASSERT_TRUE(p_->Start());
+  p_->Script(26, "Data only", {{3072, "a", "System", ""}, {3072, "d", "0001", ""}});
+  StoreScript* w = Open(26);
+  ASSERT_NE(w, nullptr);
+  struct Case {
+    int tab;
+    QPushButton* button;
+    const char* title;
+    const char* why;
+  };
+  const Case cases[] = {
+      {1, w->RunCmd[1], "Step (one read)", "holds no read rows: Create Read makes them"},
+      {1, w->RunCmd[2], "Read To End", "holds no read rows: Create Read makes them"},
+      {1, w->RunCmd[3], "Read All", "holds no read rows: Create Read makes them"},
+      {3, w->GoCmd[0], "Step", "holds no write rows: Update To Go"},
+      {3, w->GoCmd[1], "Run To End", "holds no write rows: Update To Go"},
+      {3, w->GoCmd[2], "Run All", "holds no write rows: Update To Go"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    ClickTab(w, c.tab);
+    const size_t requests = p_->module.With([](sim::Module& m) { return m.Requests().size(); });
+    vyr::test::ModalCatcher boxes;
+    editorstest::Click(c.button);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.empty(); }, 5000));
+    EXPECT_EQ(boxes.shown[0].rfind(std::string(c.title) + ": Script 26 " + c.why, 0), 0u) << boxes.shown[0];
+    EXPECT_EQ(w->labRun->text().toStdString(), std::string(c.title) + ": nothing to send");
+    EXPECT_EQ(p_->module.With([](sim::Module& m) { return m.Requests().size(); }), requests);
+    EXPECT_TRUE(c.button->isEnabled());
+  }
+}
+
+TEST_P(ScriptWindow, LongRunsShowTheirRowsAndTheirEnd) {
+  ASSERT_TRUE(p_->Start());
+  std::vector<std::tuple<int, std::string, std::string, std::string>> rows;
+  for (int a = 3072; a < 3072 + 4 * 12; a += 4) {
+    rows.emplace_back(a, "b", vyr::modVyrScript::MakeAddressCommand(static_cast<vb::Integer>(a), "1RB"), "");
+    rows.emplace_back(a, "z2", "1W@0000000" + std::to_string(a % 10), "");
+  }
+  rows.emplace_back(3072, "z1", vyr::modVyrScript::MakeAddressCommand(3072, "1RB"), "");
+  p_->Script(27, "Long", rows);
+  StoreScript* w = Open(27);
+  ASSERT_NE(w, nullptr);
+  QProgressBar* bar = p_->p.Main().findChild<QProgressBar*>(QStringLiteral("prgBar"));
+  ASSERT_NE(bar, nullptr);
+  // What the window shows while each reply is on its way.
+  std::vector<std::pair<std::string, int>> seen;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    const std::string line = w->labRun->text().toStdString();
+    if (seen.empty() || seen.back().first != line) seen.emplace_back(line, bar->value());
+  });
+  watch.start(5);
+  p_->module.With([](sim::Module& m) { m.SetFaults({{sim::Fault::Delay, 1.0, 40}}); });
+
+  struct Case {
+    int tab;
+    QPushButton* run;
+    const char* name;
+    int rows;  // of the view, comment rows none
+  };
+  const Case cases[] = {{1, w->RunCmd[3], "Read All", 12}, {3, w->GoCmd[2], "Run All", 13}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClickTab(w, c.tab);
+    seen.clear();
+    editorstest::Click(c.run);
+    const std::string of = " of " + std::to_string(c.rows);
+    const std::string done = std::string(c.name) + " done: " + std::to_string(c.rows) + of + " rows";
+    EXPECT_EQ(w->labRun->text().toStdString(), done);
+    EXPECT_EQ(p_->Status(), done) << "no request left on the status line";
+    EXPECT_EQ(bar->value(), 0);
+    // Rows done of rows to do as the run went, the bar with them.
+    int between = 0;
+    for (const auto& [line, value] : seen) {
+      for (int k = 1; k < c.rows; ++k)
+        if (line == std::string(c.name) + ": " + std::to_string(k) + of + " rows") {
+          ++between;
+          EXPECT_EQ(value, (100 * k + c.rows / 2) / c.rows) << line;
+        }
+    }
+    EXPECT_GE(between, c.rows / 2) << ::testing::PrintToString(seen);
+  }
+
+  // Failed: the row and why.
+  ClickTab(w, 1);
+  p_->Exec("UPDATE Script SET CmdRec = NULL WHERE Script = 27");
+  ClickCell(w, 0, 0);
+  p_->module.With([](sim::Module& m) {
+    m.SetFaults({});
+    m.InjectNext(sim::Fault::Drop);
+  });
+  editorstest::Click(w->RunCmd[2]);
+  EXPECT_EQ(p_->Status(), "Time Out");
+  EXPECT_EQ(w->labRun->text().toStdString(), "Read To End failed at row 1 of 12: Time Out");
+
+  // Stopped: the row it stopped at.
+  p_->module.With([](sim::Module& m) { m.SetFaults({{sim::Fault::Delay, 1.0, 40}}); });
+  QTimer::singleShot(200, [&] { editorstest::Click(w->RunCmd[5]); });
+  editorstest::Click(w->RunCmd[3]);
+  EXPECT_EQ(p_->Status(), "Stoped By User");
+  const int32_t read = p_->p.Number("SELECT Count(*) FROM Script WHERE Script = 27 AND Ty = 'b' AND CmdRec IS NOT NULL");
+  ASSERT_GT(read, 0);
+  ASSERT_LT(read, 12);
+  EXPECT_EQ(w->labRun->text().toStdString(), "Read All stopped at row " + std::to_string(read + 1) + " of 12");
+}
+
+TEST_P(ScriptWindow, TheEnginesBuildsTellTheirRowsAndTheirEnd) {
+  ASSERT_TRUE(p_->Start());
+  // Every read row with its reply, so that Build Data has all it needs.
+  p_->Script(31, "Builds", kRows);
+  p_->Exec("UPDATE Script SET CmdRec = '1RB00000005' WHERE Script = 31 AND Ty = 'b' AND [Add] = 3076");
+  StoreScript* w = Open(31);
+  ASSERT_NE(w, nullptr);
+  // Build Data on the Received tab, then Update To Go on the Data tab.
+  for (const std::string name : {"Build Data", "Update To Go"}) {
+    SCOPED_TRACE(name);
+    const bool build = name == "Build Data";
+    ClickTab(w, build ? 1 : 2);
+    ChooseOption(0);
+    editorstest::Click(build ? w->RunCmd[4] : w->DatCmd[0]);
+    const std::string line = w->labRun->text().toStdString();
+    const std::string done = name + " done: ";
+    ASSERT_EQ(line.rfind(done, 0), 0u) << line;
+    // "n of n rows"
+    const std::string counts = line.substr(done.size());
+    const std::string n = counts.substr(0, counts.find(' '));
+    EXPECT_EQ(counts, n + " of " + n + " rows");
+    EXPECT_GT(std::stoi(n), 0);
+    EXPECT_EQ(p_->Status(), line);
+  }
+}
+
+TEST_P(ScriptWindow, TextCellsShowUpToTheirFirstZeroByte) {
+  ASSERT_TRUE(p_->Start());
+  p_->Script(28, "Blank texts", {{3072, "a", "System", ""}});
+  // Cells of a blank module read back: a text, then zero bytes, or only those.
+  p_->Exec("INSERT INTO Script (Script, [Add], Ty, DatSend, CmdRec) VALUES (28, 3200, 'd', 'Pump' || char(0, 0, 0, 0), "
+           "char(0, 0))");
+  p_->Exec("INSERT INTO Script (Script, [Add], Ty, DatSend) VALUES (28, 3208, 'd', char(0, 0, 0, 0, 0, 0, 0, 0))");
+  StoreScript* w = Open(28);
+  ASSERT_NE(w, nullptr);
+  QAbstractItemModel* m = w->DBGrid1->model();
+  const int pump = GridRowOf(w, "d", "3200");
+  const int blank = GridRowOf(w, "d", "3208");
+  ASSERT_GE(pump, 0);
+  ASSERT_GE(blank, 0);
+  EXPECT_EQ(m->index(pump, 2).data().toString(), QStringLiteral("Pump"));
+  EXPECT_EQ(m->index(pump, 3).data().toString(), QString());
+  EXPECT_EQ(m->index(blank, 2).data().toString(), QString());
+  EXPECT_EQ(m->index(GridRowOf(w, "a", "3072"), 2).data().toString(), QStringLiteral("System"));
+  // The stored text keeps its bytes.
+  EXPECT_EQ(p_->Value("SELECT DatSend FROM Script WHERE Script = 28 AND [Add] = 3200"), std::string("Pump\0\0\0\0", 8));
+}
+
+// The buttons of window whose caption is cut: "name: needs of room".
+std::vector<std::string> CutCaptions(QWidget* window) {
+  std::vector<std::string> cut;
+  for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+    if (!b->isVisibleTo(window) || b->text().isEmpty()) continue;
+    QString text = b->text();
+    text.remove(QLatin1Char('&'));
+    const bool option = qobject_cast<QRadioButton*>(b) != nullptr;
+    // a push button's frame, an option's indicator
+    const int room = b->width() - (option ? 20 : 4);
+    const int needed = b->fontMetrics().horizontalAdvance(text);
+    if (needed > room)
+      cut.push_back(b->objectName().toStdString() + " \"" + text.toStdString() + "\": " + std::to_string(needed) +
+                    " of " + std::to_string(room));
+  }
+  return cut;
+}
+
+TEST_P(ScriptWindow, CommandCaptionsFitOnEveryTabInAnyFont) {
+  ASSERT_TRUE(p_->Start());
+  p_->Script(29, "Fonts", kRows);
+  const QFont before = QApplication::font();
+  QFont large = before;
+  large.setPointSizeF(before.pointSizeF() * 1.5);
+  QFont serif(QStringLiteral("DejaVu Serif"));
+  serif.setPointSizeF(before.pointSizeF() * 1.2);
+  for (const QFont& font : {before, large, serif}) {
+    SCOPED_TRACE(font.toString().toStdString());
+    QApplication::setFont(font);
+    StoreScript* w = Open(29);
+    ASSERT_NE(w, nullptr);
+    for (int tab = 0; tab < 4; ++tab) {
+      ClickTab(w, tab);
+      QApplication::processEvents();
+      EXPECT_EQ(CutCaptions(w), std::vector<std::string>{}) << "tab " << tab;
+    }
+    qobject_cast<QMdiSubWindow*>(w->parentWidget())->close();
+    QApplication::processEvents();
+  }
+  QApplication::setFont(before);
+}
+
+TEST_P(ScriptWindow, TheRangeChoosersShowEachOptionWhole) {
+  ASSERT_TRUE(p_->Start());
+  p_->Script(30, "Choosers", kRows);
+  StoreScript* w = Open(30);
+  ASSERT_NE(w, nullptr);
+  struct Case {
+    int tab;
+    QPushButton* press;
+    size_t options;
+  };
+  for (const Case& c : {Case{2, w->DatCmd[0], 4}, Case{1, w->RunCmd[4], 3}}) {
+    SCOPED_TRACE(c.press->text().toStdString());
+    ClickTab(w, c.tab);
+    ClickCell(w, GridRowOf(w, c.tab == 2 ? "d" : "b", "3076"), 0);
+    bool shown = false;
+    editorstest::WhenShown("SelectOption", [&](QWidget* d) {
+      shown = true;
+      auto* chooser = static_cast<vyr::SelectOption*>(d);
+      ASSERT_EQ(chooser->OneOfTheFollowing.size(), c.options);
+      EXPECT_EQ(CutCaptions(chooser), std::vector<std::string>{});
+      for (QRadioButton* a : chooser->OneOfTheFollowing) {
+        EXPECT_TRUE(chooser->rect().contains(a->geometry())) << a->text().toStdString();
+        for (QAbstractButton* b : chooser->findChildren<QAbstractButton*>())
+          if (a != b && b->isVisible())
+            EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+                << a->text().toStdString() << " / " << b->text().toStdString();
+      }
+      // Without a message its area goes: the first option stands beside OK.
+      EXPECT_FALSE(chooser->txtMessage->isVisible());
+      EXPECT_LT(chooser->OneOfTheFollowing[0]->geometry().top(), chooser->OK->geometry().bottom());
+      editorstest::Click(chooser->cmdCancel);
+    });
+    editorstest::Click(c.press);
+    EXPECT_TRUE(shown);
+  }
 }
 
 TEST_P(ScriptWindow, ResetAndChecksumTalkToTheModule) {

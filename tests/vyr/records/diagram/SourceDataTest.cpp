@@ -51,6 +51,25 @@ TEST_P(SourceDataTest, AModuleWithoutEngineeringSettingsSaysSo) {
   EXPECT_EQ(texts[0], "kept");
 }
 
+TEST_P(SourceDataTest, TheDiagramTakesTheDefaultsOfAModuleWithoutEngineeringSettings) {
+  Set({{"A1Type", "A1NotSet"}});
+  vyr::records::SourceTexts texts;
+  texts.fill("kept");
+  EXPECT_TRUE(vyr::records::CollectSourceData(model_, *db_, prompter_, moduleId_, texts,
+                                              vyr::records::WithoutSettings::Defaults));
+  EXPECT_TRUE(prompter_.Calls().empty());
+  for (int i = 0; i < vyr::records::kSourceTexts; ++i) EXPECT_EQ(texts[static_cast<size_t>(i)], Name(i) + " x to y Not Used");
+  // A failing query is still told.
+  Exec("DROP TABLE ModuleKeys");
+  prompter_.AnswerEnter();
+  texts.fill("kept");
+  EXPECT_FALSE(vyr::records::CollectSourceData(model_, *db_, prompter_, moduleId_, texts,
+                                               vyr::records::WithoutSettings::Defaults));
+  ASSERT_EQ(prompter_.Calls().size(), 1u);
+  EXPECT_EQ(prompter_.Calls()[0].prompt.rfind(" CollectSourceData:", 0), 0u) << prompter_.Calls()[0].prompt;
+  EXPECT_EQ(texts[0], "kept");
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, SourceDataTest, vyr::test::BothModels(), vyr::test::ModelParamName());
 
 }  // namespace

@@ -59,7 +59,8 @@ TEST_F(ImportNumbers, AFailedImportKeepsTheNumbersItTookAndTheNextRecordTakesThe
          std::string cde;
          return vyr::records::ImportTable(env, path, cde) ? std::stoi(cde.substr(3)) : 0;
        }},
-      {"script", "-102,5\r\n-102,\"five\"\r\n", "-102,5\r\n", ".vys", {"Module"},
+      // A script file stores nothing when none of its lines reads.
+      {"script", "-102,\"five\"\r\n-102,70000\r\n", "-102,5\r\n", ".vys", {"Module"},
        [](const vyr::records::ExchangeEnv& env, const std::string& path) {
          return vyr::records::ImportScript(env, path);
        }},

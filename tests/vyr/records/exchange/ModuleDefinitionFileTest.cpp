@@ -138,7 +138,7 @@ TEST_F(ModuleDefinitionFile, CrossModelImportsTranslateWhatEachModelNeeds) {
     DeviceModel writer, reader;
     Settings written;  // stored in the writer's database
     Settings read;     // stored by the reader
-    const char* remark;  // in the box after the import ("" none)
+    const char* remark;  // in the status line after the import, no box ("" none)
     const char* alsoTold = "";
   };
   const Case cases[] = {
@@ -153,7 +153,7 @@ TEST_F(ModuleDefinitionFile, CrossModelImportsTranslateWhatEachModelNeeds) {
        {{"O1Source", "M6 "}, {"R1Action", "Rev.LatOn"}, {"R2Action", "Dir.LatOff"}},
        {{"O1Source", "m6 "}, {"R1Action", "Rev.LatOn"}, {"R2Action", "Dir.LatOff"}},
        "R1Action \"Rev.LatOn\" is a relay action of the other model",
-       ", line 5: R2Action \"Dir.LatOff\" is a relay action of the other model"},
+       "; line 5: R2Action \"Dir.LatOff\" is a relay action of the other model"},
       {"Merin to Merin", DeviceModel::Merin, DeviceModel::Merin,
        {{"R1Action", "Latch"}, {"O1Source", "m6 "}}, {{"R1Action", "Latch"}, {"O1Source", "m6 "}}, ""},
   };
@@ -163,18 +163,20 @@ TEST_F(ModuleDefinitionFile, CrossModelImportsTranslateWhatEachModelNeeds) {
     std::string path = PathOf(std::string(c.name) + ".vyr");
     vyr::records::ExportModuleDefinition(from.Env(), from.AddModule(c.written), path);
     Program& to = Use(c.reader);
-    if (*c.remark) to.Prompter().AnswerEnter();
     const int32_t id = vyr::records::ImportModuleDefinition(to.Env(), path);
     ASSERT_NE(id, 0) << to.LastBox();
     Settings got = to.Settings(id);
     got.erase("Verify");
     EXPECT_EQ(got, c.read);
+    // What the data is stored right for needs no box of its own.
+    EXPECT_TRUE(to.Boxes().empty()) << to.LastBox();
+    const std::string status = to.StatusLine();
     if (*c.remark) {
-      EXPECT_NE(to.LastBox().find(c.remark), std::string::npos) << to.LastBox();
-      EXPECT_NE(to.LastBox().find(path + ", line 4:"), std::string::npos) << to.LastBox();
-      EXPECT_NE(to.LastBox().find(c.alsoTold), std::string::npos) << to.LastBox();
+      EXPECT_EQ(status.rfind("VYR Module Import:" + path + ": line 4: ", 0), 0u) << status;
+      EXPECT_NE(status.find(c.remark), std::string::npos) << status;
+      EXPECT_NE(status.find(c.alsoTold), std::string::npos) << status;
     } else {
-      EXPECT_TRUE(to.Boxes().empty()) << to.LastBox();
+      EXPECT_EQ(status, "VYR Module Import:" + path);
     }
   }
 }
@@ -338,15 +340,14 @@ TEST_F(ModuleDefinitionFile, AnOldFileWithTwoTablesInOneSlotIsTold) {
   const std::string path = PathOf("old.vyr");
   WriteFile(path, std::string(kHeading) + "\"A1TableL\",\"Tab5\"\r\n\"E0TableL\",\"Tab9\"\r\n" +
                       Section(0, "Equation's", 1, DoubleInt));
-  p.Prompter().AnswerEnter();
   const int32_t id = vyr::records::ImportModuleDefinition(p.Env(), path);
   ASSERT_NE(id, 0);
   Settings got = p.Settings(id);
   EXPECT_EQ(got["A1TableL"], got["E0TableL"]);
-  EXPECT_NE(p.LastBox().find("A1TableL (Tab5) and E0TableL (Tab9) both need table slot 0; the file carries only the "
-                             "equation table"),
-            std::string::npos)
-      << p.LastBox();
+  EXPECT_TRUE(p.Boxes().empty()) << p.LastBox();
+  EXPECT_EQ(p.StatusLine(), "VYR Module Import:" + path +
+                                ": A1TableL (Tab5) and E0TableL (Tab9) both need table slot 0; the file carries only "
+                                "the equation table, which both keys now name");
   EXPECT_EQ(p.opened.size(), 1u);
 }
 

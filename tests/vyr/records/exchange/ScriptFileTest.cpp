@@ -1,6 +1,8 @@
 // The script data file: every data-type class written as the format says on
-// both models, read back to the same stored texts, and lines that do not
-// convert, which leave no script behind.
+// both models, read back to the same stored texts; lines that do not
+// convert or name an address again, which are told and left out; a file
+// of which no line reads, which stores nothing.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -136,44 +138,105 @@ TEST_F(ScriptFile, TextCellsWithZeroBytesGoOutWithoutThemAndImportBack) {
   }
 }
 
-TEST_F(ScriptFile, LinesThatDoNotConvertStoreNoScript) {
+TEST_F(ScriptFile, ALineThatDoesNotConvertIsToldAndTheRestImported) {
   Program& p = Use(DeviceModel::Taldo);
   MapTypes(p);
   struct Case {
     const char* name;
     std::string bytes;
-    std::string box;     // in the message box
-    std::string report;  // the kind-4 report ("" none)
+    std::vector<std::string> stored;  // DatSend by address
+    std::string box;                  // a line of the box
+    std::string report;               // the kind-4 report ("" none: a line left out unread)
   };
   const Case cases[] = {
-      {"byte too big", "-101,65535\r\n-106,300\r\n-102,4\r\n", "line 2: 300 is out of the range of a byte",
-       "Import Script File Address:-106 Data:300 Err:File "},
-      {"text for a number", "-102,\"twelve\"\r\n", "line 1: \"twelve\" is not a number",
+      {"byte too big", "-101,65535\r\n-106,300\r\n-102,4\r\n", {"0004", "????"},
+       "line 2: 300 is out of the range of a byte (0 to 255)", "Import Script File Address:-106 Data:300 Err:File "},
+      {"text for a number", "-102,\"twelve\"\r\n-101,1\r\n", {"0001"}, "line 1: \"twelve\" is not a number",
        "Import Script File Address:-102 Data:\"twelve\" Err:"},
-      {"word below zero", "-101,-1\r\n", "line 1: -1 is out of the range of a 16-bit word", "Address:-101 Data:-1"},
-      {"address", "70000,1\r\n", "line 1: 70000 is out of the range of an address", "Address:70000 Data:1"},
-      {"one field", "-102,1\r\n-102\r\n", "line 2: the line holds one field where two are needed", ""},
-      {"binary", std::string("\0\0\0\x01", 4), "line 1: the line holds the control byte &H00", ""},
+      {"word below zero", "-106,7\r\n-101,-1\r\n", {codec::CharString(7)},
+       "line 2: -1 is out of the range of a 16-bit word (0 to 65535)", "Address:-101 Data:-1"},
+      {"address", "70000,1\r\n-106,7\r\n", {codec::CharString(7)}, "line 1: 70000 is out of the range of an address (-32768 to 32767)",
+       "Address:70000 Data:1"},
+      {"one field", "-102,1\r\n-102\r\n", {"0001"}, "line 2: the line holds one field where two are needed",
+       "Import Script File Address:0 Data: Err:File "},
+      {"control byte", "-102,1\r\n" + std::string("\0\0\x01\r\n", 5) + "-106,2\r\n", {codec::CharString(2), "0001"},
+       "line 2: the line holds the control byte &H00 (no text file?)",
+       "Import Script File Address:0 Data: Err:File "},
+      // One address, one row: the first line's value stays.
+      {"address again", "-102,1\r\n-106,2\r\n-102,3\r\n", {codec::CharString(2), "0001"},
+       "line 3: the address -102 comes again; the value of line 1 was kept", ""},
   };
-  const size_t headers = p.Count("SELECT Script FROM ScriptHeader");
-  const size_t rows = p.Count("SELECT Script FROM Script");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = PathOf(std::string(c.name) + ".vys");
     WriteFile(path, c.bytes);
     const size_t traced = p.Trace().size();
+    const size_t boxes = p.Boxes().size();
     p.Prompter().AnswerEnter();
-    EXPECT_EQ(vyr::records::ImportScript(p.Env(), path), 0);
-    EXPECT_NE(p.LastBox().find("File " + path + ", " + c.box), std::string::npos) << p.LastBox();
+    const int32_t id = vyr::records::ImportScript(p.Env(), path);
+    ASSERT_NE(id, 0) << p.LastBox();
+    ASSERT_EQ(p.Boxes().size(), boxes + 1);
     EXPECT_EQ(p.Boxes().back().title, "Import Script File");
+    EXPECT_EQ(p.LastBox(), "The script was imported without 1 line of the file:\r\nFile " + path + ", " + c.box);
     if (!c.report.empty()) {
       ASSERT_GT(p.Trace().size(), traced);
       EXPECT_NE(p.Trace()[traced].find(c.report), std::string::npos) << p.Trace()[traced];
+    } else {
+      EXPECT_EQ(p.Trace().size(), traced);
     }
+    std::vector<std::string> stored = DatSends(p, id);
+    EXPECT_EQ(stored, c.stored);
+    EXPECT_EQ(p.opened.back(), std::make_pair(std::string("Script"), id));
+  }
+}
+
+TEST_F(ScriptFile, AFileOfWhichNoLineReadsStoresNothing) {
+  Program& p = Use(DeviceModel::Merin);
+  MapTypes(p);
+  const size_t headers = p.Count("SELECT Script FROM ScriptHeader");
+  const size_t rows = p.Count("SELECT Script FROM Script");
+  for (const std::string& bytes : {std::string("\0\0\0\x01", 4), std::string("-106,300\r\n-102,\"x\"\r\n")}) {
+    const std::string path = PathOf("unreadable.vys");
+    WriteFile(path, bytes);
+    p.Prompter().AnswerEnter();
+    EXPECT_EQ(vyr::records::ImportScript(p.Env(), path), 0);
+    EXPECT_EQ(p.LastBox().rfind("No line of the file could be imported; the script was not imported.\r\nFile " + path +
+                                    ", line 1: ",
+                                0),
+              0u)
+        << p.LastBox();
     EXPECT_EQ(p.Count("SELECT Script FROM ScriptHeader"), headers);
     EXPECT_EQ(p.Count("SELECT Script FROM Script"), rows);
     EXPECT_TRUE(p.opened.empty());
   }
+}
+
+TEST_F(ScriptFile, WhatOneFileAddsIsBoundedAndTheRefusalTold) {
+  Program& p = Use(DeviceModel::Taldo);
+  MapTypes(p);
+  // One address 200,000 times, then bad lines past any trace's patience.
+  std::string file;
+  for (int i = 0; i < 200000; ++i) file += "-102," + std::to_string(i % 1000) + "\r\n";
+  file += "-106,9\r\n";
+  for (int i = 0; i < 5000; ++i) file += "-101,-1\r\n";
+  const std::string path = PathOf("flood.vys");
+  WriteFile(path, file);
+  const size_t traced = p.Trace().size();
+  p.Prompter().AnswerEnter();
+  const int32_t id = vyr::records::ImportScript(p.Env(), path);
+  ASSERT_NE(id, 0) << p.LastBox();
+  EXPECT_EQ(DatSends(p, id), (std::vector<std::string>{codec::CharString(9), "0000"}));
+  ASSERT_EQ(p.Boxes().size(), 1u);
+  const std::string& box = p.Boxes()[0].prompt;
+  EXPECT_EQ(box.rfind("The script was imported without 204999 lines of the file:\r\n(204999 in all; the first 12 follow)\r\n"
+                      "File " + path + ", line 2: the address -102 comes again; the value of line 1 was kept",
+                      0),
+            0u)
+      << box.substr(0, 300);
+  EXPECT_LE(std::count(box.begin(), box.end(), '\n'), 14);
+  // Each bad line to the trace up to a point, then one line for the rest.
+  ASSERT_EQ(p.Trace().size() - traced, 101u);
+  EXPECT_NE(p.Trace().back().find("4900 more lines failed"), std::string::npos) << p.Trace().back();
 }
 
 TEST_F(ScriptFile, AnEmptyFileGivesAScriptWithoutRows) {

@@ -23,6 +23,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/Text.h"
 #include "tests/support/ModelNames.h"
+#include "tests/vyr/core/forms/frame/ModalCatcher.h"
 #include "tests/vyr/core/forms/menus/MenusFixture.h"
 #include "tests/vyr/records/catalogue/CatalogueFixture.h"
 #include "vyr/core/RecordWindow.h"
@@ -145,14 +146,13 @@ TEST_P(ExchangeMenus, ImportAndExportEachKindFromTheFileMenu) {
     const QByteArray table = "\"\",\"\"\r\n\"<Table0>\",\"\"\r\n\"TabDesc\",\"Inlet\"\r\n\"\",\"'In', 'Out'\"\r\n" + Points();
     Write(vyr, kHeading + "\"A1TableL\",\"Tab3\"\r\n\"O1Source\",\"m5 \"\r\n" + table);
     AnswerOpenDialog(vyr);
-    // The module window opens on the new record; it remarks on a definition
-    // this sparse in a box of its own.
-    QString windowBox;
-    OnModal<QMessageBox>([&](QMessageBox* box) {
-      windowBox = box->text();
-      QTest::keyClick(box, Qt::Key_Return);
-    });
-    p.Choose(p.Main().FileMenu(), p.Items().mnuStoreRead[1]);
+    // The module window opens on the new record; a definition this sparse
+    // (no channel with an engineering range) needs no box.
+    {
+      vyr::test::ModalCatcher boxes;
+      p.Choose(p.Main().FileMenu(), p.Items().mnuStoreRead[1]);
+      EXPECT_TRUE(boxes.shown.empty()) << ::testing::PrintToString(boxes.shown);
+    }
     const std::vector<std::string> modules = Column(p, "SELECT Module FROM ModuleHeader ORDER BY Module DESC");
     ASSERT_FALSE(modules.empty());
     const std::string module = modules[0];

@@ -47,8 +47,16 @@ TEST(RawValue, EntriesBecomeEightCharacters) {
       {FloatEntry, {" -2.5E1x"}, "<1<80000", ""},
       {FloatEntry, {"1E39"}, "7?800000", ""},
       {FloatEntry, {"-1E39"}, "??800000", ""},
+      // Val would stop at the comma and store 1 or 2.
+      {FloatEntry, {"1,5"}, "", "Type mismatch"},
+      {FloatEntry, {"2,000"}, "", "Type mismatch"},
       {NoConversion, {"ABCDEFGH"}, "ABCDEFGH", ""},
+      {NoConversion, {"\xE4\xFF" "CDEFGH"}, "\xE4\xFF" "CDEFGH", ""},
       {NoConversion, {"1234567"}, "", "Must enter 8 characters"},
+      // The characters go out raw in a write row.
+      {NoConversion, {std::string("ABC" "EFGH")}, "", " Must Not Hold Control Characters "},
+      {NoConversion, {"ABC	EFGH"}, "", " Must Not Hold Control Characters "},
+      {NoConversion, {"ABCDEFG"}, "", " Must Not Hold Control Characters "},
       {CodedString, {"AB"}, "41422020", ""},
       {CodedString, {""}, "", "There is not much point in entering nothing."},
   };
@@ -58,6 +66,15 @@ TEST(RawValue, EntriesBecomeEightCharacters) {
     EXPECT_EQ(value.value_or(""), c.value) << c.option << " " << c.texts[0];
     EXPECT_EQ(failure, c.failure) << c.option << " " << c.texts[0];
   }
+}
+
+TEST(RawValue, ControlCharactersAreFound) {
+  EXPECT_FALSE(HasControlCharacter("1WAABCD EFG"));
+  EXPECT_FALSE(HasControlCharacter("\xE4\xFF"));
+  EXPECT_TRUE(HasControlCharacter(std::string("AB\x02", 3)));
+  EXPECT_TRUE(HasControlCharacter(std::string("A\0B", 3)));
+  EXPECT_TRUE(HasControlCharacter("A\tB"));
+  EXPECT_TRUE(HasControlCharacter("A\x7F"));
 }
 
 TEST(RawValue, EachOptionEditsItsRows) {

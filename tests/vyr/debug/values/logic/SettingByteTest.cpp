@@ -25,7 +25,14 @@ TEST(SettingByte, AnalogInShowsFlagsAndRateAndWritesThemBack) {
       {"7?", {true, true, true, true, true, true}, 1},   // 127
       {"??", {true, true, true, true, true, true}, 3},   // 255
       {"00", {}, 0},
-      {"98", {false, false, false, true, true, false}, 2},  // 0x98: bits 3, 4, rate 2
+      {"98", {false, false, false, true, false, true}, 2},  // 0x98: bits 3, 4 (box 5), rate 2
+      // What programming writes for a dc channel (0x20, 0x60, 0xA0) and an
+      // ac one (0xE8): bit 5, "Channel Enabled" in box 4.
+      {"20", {false, false, false, false, true, false}, 0},
+      {"60", {false, false, false, false, true, false}, 1},
+      {":0", {false, false, false, false, true, false}, 2},
+      {">8", {false, false, false, true, true, false}, 3},
+      {"10", {false, false, false, false, false, true}, 0},
   };
   for (const Case& c : cases) {
     const AnalogInSetting s = DecodeAnalogIn(c.coded);
@@ -33,7 +40,8 @@ TEST(SettingByte, AnalogInShowsFlagsAndRateAndWritesThemBack) {
     EXPECT_EQ(s.samples, c.samples) << c.coded;
     EXPECT_EQ(EncodeAnalogIn(s), c.coded) << "unchanged";
   }
-  EXPECT_EQ(EncodeAnalogIn({{true, false, false, false, false, true}, 3}), ">1");
+  EXPECT_EQ(EncodeAnalogIn({{true, false, false, false, false, true}, 3}), "=1");
+  EXPECT_EQ(EncodeAnalogIn({{false, false, false, false, true, false}, 0}), "20") << "Channel Enabled is bit 5";
 }
 
 TEST(SettingByte, DigitalInFoldsFunctionsPastCounterIntoIt) {
@@ -142,6 +150,8 @@ TEST(SettingByte, ThresholdShowsVoltsAndTakesZeroTo2295) {
       {"11.475", true, "80"},  // 127.5 goes to the even 128
       {"22.95", true, "??"},   {"0", true, "00"},  {"no number", true, "00"},
       {" 22.95", true, "??"},  {"23", false, ""},  {"-1", false, ""},
+      // Val would read these only up to the comma (11 V, 2 V).
+      {"11,475", false, ""},   {"2,5", false, ""},
   };
   for (const Case& c : cases) {
     const EntryCheck check = CheckThreshold(c.entry);

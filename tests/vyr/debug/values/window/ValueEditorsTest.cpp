@@ -9,7 +9,11 @@
 #include <QGroupBox>
 #include <QPlainTextEdit>
 
+#include "codec/Codec.h"
 #include "tests/vyr/core/forms/frame/ModalCatcher.h"
+#include "tests/vyr/records/window/ConfiguredModule.h"
+#include "vyr/core/modVyrSql.h"
+#include "vyr/records/forms/VYR.h"
 #include "vyr/debug/values/forms/AnalogIn.h"
 #include "vyr/debug/values/forms/DebValue.h"
 #include "vyr/debug/values/forms/DigitalIn.h"
@@ -164,6 +168,56 @@ TEST_P(ValueEditors, EachSettingByteEditorEditsItsRowByClicks) {
                       Click(w->OK);
                     }),
             "36");
+}
+
+TEST_P(ValueEditors, AnalogInShowsTheChannelAsProgrammingEnabledIt) {
+  // A module whose CH1 is in use, programmed into the simulated module by
+  // the module window's Program.
+  QTest::mouseClick(p_->p.Label("LabCom"), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return p_->p.Text("LabOffLine") == "Configure Mode"; }, 10000));
+  p_->module.With([](sim::Module& m) { m.SetUnsolicitedInterval(0); });
+  const int32_t id = 31;
+  p_->Exec("INSERT INTO ModuleHeader (Module, Description) VALUES (31, 'CH1 in use')");
+  for (const auto& [key, value] : vyr::test::Configured(GetParam(), p_->p.session.MainDb()))
+    p_->Exec("INSERT INTO Module (Module, [Key], txtValue) VALUES (31, " + vyr::SqlText(key) + ", " +
+             vyr::SqlText(value) + ")");
+  p_->p.Windows().OpenRecordWindow("Module", id);
+  vyr::VYR* module = p_->p.ModuleWindow(id);
+  ASSERT_NE(module, nullptr);
+  QTest::mouseClick(module->cmdGeneral[1], Qt::LeftButton);
+  ASSERT_EQ(module->cmdGeneral[1]->text().toStdString(), "Programed");
+  qobject_cast<QMdiSubWindow*>(module->parentWidget())->close();
+  QApplication::processEvents();
+
+  // The byte programming wrote at CH1's configuration, in the module and
+  // in the module's image.
+  const int add = p_->p.Number("SELECT AddDec FROM MemMapEdit WHERE MemKey = 'A1Config'");
+  ASSERT_GT(add, 0);
+  const uint8_t written = p_->Memory(static_cast<uint16_t>(add), 1)[0];
+  ASSERT_TRUE(written & 0x20) << "the channel enabled, as the trace reads it";
+  const std::string of = " FROM Script WHERE Script = 31 AND Ty = 'd' AND [Add] = " + std::to_string(add);
+  const std::string coded = p_->Value("SELECT DatSend" + of);
+  ASSERT_EQ(coded.substr(0, 2), codec::CharString(written));
+
+  StoreScript* w = p_->Windows().Open(id);
+  ASSERT_NE(w, nullptr);
+  ClickTab(w, 2);
+  bool shown = false;
+  editorstest::WhenShown("AnalogIn", [&](QWidget* d) {
+    shown = true;
+    auto* e = static_cast<AnalogIn*>(d);
+    EXPECT_EQ(Caption(e->chkOption[4]), "Channel Enabled");
+    EXPECT_TRUE(e->chkOption[4]->isChecked());
+    EXPECT_EQ(e->chkOption[5]->isChecked(), (written & 0x10) != 0);
+    EXPECT_EQ(e->chkOption[3]->isChecked(), (written & 0x08) != 0);
+    EXPECT_TRUE(e->optSamples[written >> 6]->isChecked());
+    // Unticked, the byte loses bit 5 and nothing else.
+    ClickBox(e->chkOption[4]);
+    Click(e->OK);
+  });
+  ClickCell(w, GridRowOf(w, "d", vb::Format(vb::Value(add), "0000").c_str()), 2, true);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(p_->Value("SELECT DatSend" + of), codec::CharString(written & ~0x20));
 }
 
 TEST_P(ValueEditors, RelayEditorOffersTheModelsOperations) {

@@ -1,0 +1,95 @@
+// Modules imported into an end-user program, opened again one after
+// another: the module window of a module none of whose channels has an
+// engineering range (all not set, or written by the equation) shows its
+// memory tips with the defaults and no box.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTimer>
+
+#include "tests/support/Folders.h"
+#include "tests/vyr/core/forms/frame/ModalCatcher.h"
+#include "tests/vyr/enduser/programs/EndUserProgram.h"
+#include "tests/vyr/program/roundtrip/Definitions.h"
+#include "vyr/core/forms/SelectOption.h"
+
+namespace {
+
+using namespace endusertest;
+
+class ImportedModules : public ::testing::TestWithParam<DeviceModel> {
+ protected:
+  vyr::test::IsolatedHome home_{vyr::test::IsolatedHome::Data};
+  vyr::test::TempDir files_;
+};
+
+TEST_P(ImportedModules, OpenOneAfterAnotherWithoutABox) {
+  Program p(GetParam());
+  ASSERT_TRUE(p.StartWith());
+  platform::db::Database& db = p.session.MainDb();
+  vyr::records::RecordsEnv& env = vyr::records::RecordsOf(p.Main(), p.session).Env();
+  // Each definition as a file of the exchange code's, its record gone again.
+  struct Imported {
+    std::string definition;
+    bool ranges;  // M4 has an engineering range
+    std::string file;
+  };
+  std::vector<Imported> imported{{"pc-special-io/not-used", false, ""},
+                                 {"taldo-overwritten", true, ""},  // M4 has one
+                                 {"display-a1/Dc4_20", true, ""}};
+  std::erase_if(imported, [&](const Imported& i) { return !roundtrip::DefinitionNamed(i.definition).For(GetParam()); });
+  for (Imported& i : imported) {
+    int32_t id = 0;
+    ASSERT_TRUE(vyr::records::AddHeader(env, "Module", id, i.definition));
+    for (const auto& [key, value] : roundtrip::DefinitionNamed(i.definition).Settings(GetParam(), db))
+      db.Execute("INSERT INTO Module (Module, [Key], txtValue) VALUES (" + std::to_string(id) + ", " +
+                     vyr::SqlText(key) + ", " + vyr::SqlText(value) + ")",
+                 platform::db::dbFailOnError);
+    i.file = (files_.Path() / ("module " + std::to_string(id) + ".vyr")).string();
+    vyr::records::ExportModuleDefinition(p.Main().findChild<vyr::records::MainWindowExchange*>()->Env(), id, i.file);
+    ASSERT_TRUE(vyr::records::DeleteRecord(env, "Module", id));
+  }
+  // Handed over, as a file opened from the desktop: each import's window
+  // runs the wizard's Verify, walked with its defaults.
+  std::vector<int32_t> ids;
+  {
+    vyr::test::ModalCatcher boxes;
+    vyr::test::WizardUser walker;
+    QTimer chooser;
+    QObject::connect(&chooser, &QTimer::timeout, [] {
+      if (auto* choice = qobject_cast<vyr::SelectOption*>(QApplication::activeModalWidget())) choice->OK->click();
+    });
+    chooser.start(20);
+    for (const Imported& i : imported) {
+      p.Main().HandOver("Import:" + i.file);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return p.ModuleWindow(p.LastModule()) != nullptr; }, 30000)) << i.definition;
+      ids.push_back(p.LastModule());
+    }
+    p.Main().Mdi()->closeAllSubWindows();
+    QApplication::processEvents();
+  }
+
+  vyr::test::ModalCatcher boxes;
+  for (size_t k = 0; k < ids.size(); ++k) {
+    SCOPED_TRACE(imported[k].definition);
+    p.Windows().OpenRecordWindow("Module", ids[k]);
+    vyr::VYR* w = p.ModuleWindow(ids[k]);
+    ASSERT_NE(w, nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.shown.empty()) << ::testing::PrintToString(boxes.shown);
+    const std::string tip = w->Mem[0]->toolTip().toStdString();
+    const std::string defaults = " x to y Not Used";
+    ASSERT_GE(tip.size(), defaults.size()) << tip;
+    if (!imported[k].ranges) EXPECT_EQ(tip.substr(tip.size() - defaults.size()), defaults) << tip;
+    EXPECT_EQ(tip.rfind(vyr::ByModel<std::string>(GetParam(), "M4 ", "m4 "), 0), 0u) << tip;
+  }
+  EXPECT_EQ(p.Main().Mdi()->subWindowList().size(), static_cast<qsizetype>(ids.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModels, ImportedModules, vyr::test::BothModels(), vyr::test::ModelParamName{});
+
+}  // namespace
