@@ -523,7 +523,10 @@ struct Wired {
   static sim::Module Module(const Model& model) {
     sim::Module m(model.device == DeviceModel::Taldo ? sim::Model::Taldo : sim::Model::Merin);
     m.SetUnsolicitedInterval(100);  // the link learns the mode from it
-    for (int a = 0; a < 0x4000; ++a) m.Poke(static_cast<uint16_t>(a), static_cast<uint8_t>(a * 7 + 3));
+    // Values in the scripts' range, printable so that a cell read as text
+    // frames whole.
+    for (int32_t a = model.ranges.toGo.first; a < model.ranges.toGo.first + 64; ++a)
+      m.Poke(static_cast<uint16_t>(a), static_cast<uint8_t>(0x30 + a % 40));
     return m;
   }
   static Model LinkModel(Model model) {
