@@ -488,8 +488,11 @@ void RunMultipleEntries(Program& p) {
   const std::string copies = "('CrArr001', 'CrArr002', 'CrArr003', 'CrArr004')";
   const std::string queries =
       "SELECT MemKey, Description, AddHex, DT, MemAbout FROM MemMapEdit WHERE MemKey IN " + copies + " ORDER BY 1";
+  // An item of four bytes with room for its copies after it: no other item
+  // within 40 bytes.
   auto source = p.Db().OpenRecordset(
-      "SELECT MemKey FROM MemMapEdit WHERE DT = 2 AND AddDec > 3072 AND AddDec < 8000 ORDER BY AddDec",
+      "SELECT MemKey FROM MemMapEdit AS a WHERE a.DT IN (3, 4) AND a.AddDec > 0 AND NOT EXISTS "
+      "(SELECT 1 FROM MemMapEdit AS b WHERE b.AddDec > a.AddDec AND b.AddDec <= a.AddDec + 40) ORDER BY a.AddDec",
       platform::db::RecordsetType::Snapshot);
   if (source->Eof()) Stop("no item to copy");
   const std::string key = modVyr::VarToStr(source->Get(0));
