@@ -4,7 +4,9 @@
 //  - wall time of ProgramAll and of ReadVyrProgram against the wire time of
 //    the replies they took (a pseudo-terminal carries the requests at once,
 //    so the replies' time is the bound that applies) plus the fixed wait of
-//    the reset; target within 10%;
+//    the reset; target within 10%. The ratio is given with the reset wait
+//    in both and without it (the wait's 5 s taken from both), which the
+//    fixed wait does not dilute;
 //  - the program thread's CPU time over the same span (target under 3% of
 //    the wall time).
 // Run: build/bin/vyr_program_benchmark [taldo|merin]
@@ -96,6 +98,13 @@ void Print(const char* what, bool ok, const Span& s, double fixedWaitMs) {
               s.wallMs, fixedWaitMs > 0 ? " and the reset wait" : "", bound, 100.0 * (s.wallMs - bound) / bound,
               WireMs(s.wire.requestBytes + s.wire.replyBytes) + fixedWaitMs,
               (s.wallMs - bound) / static_cast<double>(s.wire.exchanges));
+  if (fixedWaitMs > 0) {
+    std::printf("  ratio %.3fx with the reset wait, %.3fx without it (wall %.0f ms against %.0f ms)\n",
+                s.wallMs / bound, (s.wallMs - fixedWaitMs) / (bound - fixedWaitMs), s.wallMs - fixedWaitMs,
+                bound - fixedWaitMs);
+  } else {
+    std::printf("  ratio %.3fx\n", s.wallMs / bound);
+  }
   std::printf("  CPU %.0f ms = %.2f%% of the wall time (target under 3%%)\n", s.cpuMs, 100.0 * s.cpuMs / s.wallMs);
 }
 

@@ -180,7 +180,14 @@ std::string Database::AliasFor(const std::string& file) {
   std::string alias = "link" + std::to_string(core_->nextAlias++);
   sqlite::Statement st(core_->Conn(), "ATTACH DATABASE ?1 AS " + alias);
   st.Bind(1, vb::Value(file));
-  st.Step();
+  // A file that fails here is not among the connection's own: the failure
+  // names it, so that the user restores or deletes the right one.
+  if (const int rc = sqlite3_step(st.Handle()); rc != SQLITE_DONE && rc != SQLITE_ROW) {
+    sqlite3* h = core_->Conn().Handle();
+    const int code = sqlite3_extended_errcode(h);
+    sqlite3_reset(st.Handle());
+    sqlite::FailAbout(h, code, file);
+  }
   core_->Conn().Exec("PRAGMA " + alias + ".synchronous=NORMAL");
   core_->aliases[file] = alias;
   return alias;

@@ -75,7 +75,9 @@ int64_t& ChangeLog::CounterOf(std::string_view schema, std::string_view table) {
 
 void SetInterruptReason(std::string reason) { interruptReason = std::move(reason); }
 
-void Fail(sqlite3* db, int code, const std::string& context) {
+namespace {
+
+[[noreturn]] void Raise(sqlite3* db, int code, const std::string& context, const std::string* subject) {
   std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
   int primary = code & 0xff;
   if (primary == SQLITE_INTERRUPT && !interruptReason.empty()) {
@@ -84,8 +86,13 @@ void Fail(sqlite3* db, int code, const std::string& context) {
   }
   if (db && (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_READONLY ||
              primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN)) {
-    const std::string files = FilesOf(db, primary);
-    if (!files.empty()) msg += ": " + files;
+    if (subject) {
+      // The engine's text may name it already ("unable to open database: <file>").
+      if (msg.find(*subject) == std::string::npos) msg += ": " + *subject;
+    } else {
+      const std::string files = FilesOf(db, primary);
+      if (!files.empty()) msg += ": " + files;
+    }
   }
   if (!context.empty()) msg += " [" + context + "]";
   int32_t number = err::Reserved;
@@ -106,6 +113,12 @@ void Fail(sqlite3* db, int code, const std::string& context) {
   }
   err::Raise(number, msg);
 }
+
+}  // namespace
+
+void Fail(sqlite3* db, int code, const std::string& context) { Raise(db, code, context, nullptr); }
+
+void FailAbout(sqlite3* db, int code, const std::string& file) { Raise(db, code, {}, &file); }
 
 std::string QuoteName(std::string_view name) {
   std::string out = "\"";

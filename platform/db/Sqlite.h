@@ -152,6 +152,9 @@ class Statement {
 // Raises the engine failure of `code` as a vb::RuntimeError with the
 // matching old error number and the engine's own text.
 [[noreturn]] void Fail(sqlite3* db, int code, const std::string& context = {});
+// The same for a failure that concerns one file the connection does not hold
+// (an ATTACH that failed): that file is named, not the connection's own.
+[[noreturn]] void FailAbout(sqlite3* db, int code, const std::string& file);
 
 // The text with ASCII letters made capitals, for names that ignore letter case.
 std::string Upper(std::string_view s);

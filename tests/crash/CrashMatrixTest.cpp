@@ -3,7 +3,8 @@
 // at a random moment, round after round on the same folder. After each kill
 // every database file passes SQLite's integrity check and holds every
 // record the worker had reported committed; a record in flight is there
-// whole or not at all. VYR_CRASH_ROUNDS sets the rounds a case (3 unless
+// whole or not at all, what a path rewrites is in a state one of its whole
+// writes left, and the program starts again on the folder. VYR_CRASH_ROUNDS sets the rounds a case (3 unless
 // set), VYR_CRASH_SEED the seed of the kill moments; each case prints its
 // figures in a line beginning "crash matrix:".
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/vb/Runtime.h"
+#include "tests/crash/Fingerprint.h"
 #include "tests/support/Folders.h"
 #include "tests/support/ModelNames.h"
 #include "vyr/core/Model.h"
@@ -41,10 +43,22 @@ int EnvNumber(const char* name, int fallback) {
   return v && *v ? std::atoi(v) : fallback;
 }
 
+// What a path rewrites (the queries of its "state" lines): the states its
+// whole writes left, and how many writes were told.
+struct States {
+  int period = 0;
+  std::set<std::string> seen;
+  int reports = 0;
+};
+
 // What the worker reported committed, over every round of a case.
 struct Committed {
   std::map<int32_t, int32_t> modules;  // id -> settings rows
+  std::set<int32_t> deleting;          // a delete began
+  std::set<int32_t> rewritten;         // rows a path changes (checked by its states)
   std::set<int32_t> gone;
+  std::map<std::string, States> states;  // by their queries
+  int sent = 0;
   std::map<int32_t, std::set<std::string>> equations;  // id -> every text saved
   std::map<int32_t, std::string> lastEquation;
   int32_t memmapRows = -1;
@@ -58,30 +72,43 @@ struct Committed {
     std::string what;
     in >> what;
     ++lines;
+    auto number = [&in] {
+      int32_t v = 0;
+      in >> v;
+      return v;
+    };
     if (what == "module") {
-      int32_t id = 0, rows = 0;
-      in >> id >> rows;
-      modules[id] = rows;
+      const int32_t id = number();
+      modules[id] = number();
+    } else if (what == "deleting") {
+      deleting.insert(number());
     } else if (what == "gone") {
-      int32_t id = 0;
-      in >> id;
-      gone.insert(id);
+      gone.insert(number());
+    } else if (what == "rewritten") {
+      rewritten.insert(number());
+    } else if (what == "new") {
+      fresh.insert(number());
+    } else if (what == "state") {
+      const int period = number();
+      std::string print, queries;
+      in >> print;
+      std::getline(in >> std::ws, queries);
+      States& s = states[queries];
+      s.period = period;
+      s.seen.insert(print);
+      ++s.reports;
+    } else if (what == "sent") {
+      ++sent;
     } else if (what == "equation") {
-      int32_t id = 0;
-      in >> id;
+      const int32_t id = number();
       std::string text = line.substr(line.find(' ', 9) + 1);
       equations[id].insert(text);
       lastEquation[id] = text;
     } else if (what == "memmap") {
-      in >> memmapRows;
+      memmapRows = number();
     } else if (what == "read") {
-      int32_t id = 0, rows = 0;
-      in >> id >> rows;
-      logs[id] = rows;
-    } else if (what == "new") {
-      int32_t id = 0;
-      in >> id;
-      fresh.insert(id);
+      const int32_t id = number();
+      logs[id] = number();
     } else if (what == "closed") {
       ++closed;
     } else {
@@ -190,7 +217,13 @@ class CrashMatrix : public ::testing::TestWithParam<Case> {
         EXPECT_EQ(number("SELECT Count(*) FROM Module" + where), 0) << "deleted module " << id << " left rows";
         continue;
       }
+      // A delete in flight: the record whole, or gone with all its rows.
+      if (committed_.deleting.count(id) && number("SELECT Count(*) FROM ModuleHeader" + where) == 0) {
+        EXPECT_EQ(number("SELECT Count(*) FROM Module" + where), 0) << "a delete of module " << id << " left rows";
+        continue;
+      }
       EXPECT_EQ(number("SELECT Count(*) FROM ModuleHeader" + where), 1) << "committed module " << id << " is lost";
+      if (committed_.rewritten.count(id)) continue;
       EXPECT_EQ(number("SELECT Count(*) FROM Module" + where), rows) << "committed module " << id << " lost rows";
     }
     for (int32_t id : committed_.fresh)
@@ -231,10 +264,34 @@ class CrashMatrix : public ::testing::TestWithParam<Case> {
       EXPECT_EQ(number("SELECT Count(*) FROM ReadHeader WHERE Read = " + std::to_string(id)), 1) << "log " << id << " is lost";
       EXPECT_GE(number("SELECT Count(*) FROM Read WHERE Read = " + std::to_string(id)), rows) << "log " << id << " lost rows";
     }
+    // What a path rewrites: a state one of its whole writes left. One never
+    // seen is a write in flight only while the path has not gone round all
+    // its states yet.
+    for (const auto& [queries, states] : committed_.states) {
+      const std::string now = crashmatrix::Fingerprint(folder, queries);
+      if (states.seen.count(now)) continue;
+      EXPECT_LE(states.reports, states.period) << "half written (" << now << "): " << queries;
+      ++unverified_;
+    }
     if (committed_.memmapRows >= 0) {
       EXPECT_EQ(number("SELECT Count(*) FROM MemMapLookRun"), committed_.memmapRows) << "the run tables are not whole";
     }
     db->Close();
+  }
+
+  // The program starts on the folder as the kill left it.
+  void CheckStart() {
+    const std::string worker = (vyr::test::ExeFolder() / "vyr_crash_worker").string();
+    const std::string model = vyr::ByModel<const char*>(std::get<0>(GetParam()), "taldo", "merin");
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      execl(worker.c_str(), worker.c_str(), model.c_str(), "start", nullptr);
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program did not start again, status " << status;
   }
 
   fs::path DataFolder() const { return home_.DataHome() / vyr::ModelProfile(std::get<0>(GetParam()), vyr::Edition::Debug).dataFolder; }
@@ -243,6 +300,7 @@ class CrashMatrix : public ::testing::TestWithParam<Case> {
   Committed committed_;
   int32_t baseline_ = 0;
   int kills_ = 0;
+  int unverified_ = 0;  // states seen first after a kill, before the path went round
 };
 
 TEST_P(CrashMatrix, KilledAnywhereTheDatabasesStayWholeAndKeepWhatWasCommitted) {
@@ -260,11 +318,13 @@ TEST_P(CrashMatrix, KilledAnywhereTheDatabasesStayWholeAndKeepWhatWasCommitted) 
       baseline_ = made.empty() ? 0 : *made.begin() - 1;
     }
     CheckFolder();
+    CheckStart();
     if (HasFailure()) break;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("crash matrix: %s %s kills %d committed writes %d seconds %.1f\n", ::testing::PrintToString(std::get<0>(GetParam())).c_str(),
-              std::get<1>(GetParam()).c_str(), kills_, committed_.lines, seconds);
+  std::printf("crash matrix: %s %s kills %d committed writes %d unverified %d seconds %.1f\n",
+              ::testing::PrintToString(std::get<0>(GetParam())).c_str(), std::get<1>(GetParam()).c_str(), kills_,
+              committed_.lines, unverified_, seconds);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
@@ -274,9 +334,24 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 INSTANTIATE_TEST_SUITE_P(
     Paths, CrashMatrix,
     ::testing::Combine(::testing::Values(DeviceModel::Taldo, DeviceModel::Merin),
-                       ::testing::Values("import", "copy", "delete", "equation", "memmap", "shutdown", "wizard")),
+                       ::testing::Values("import", "copy", "delete", "equation", "editor", "memmap", "standards", "togo",
+                                         "scriptrun", "shutdown", "wizard")),
     CaseName);
-// The Merin programs keep no readings log.
-INSTANTIATE_TEST_SUITE_P(Readings, CrashMatrix, ::testing::Values(Case{DeviceModel::Taldo, "readings"}), CaseName);
+// The Merin programs keep no readings log and have no trim windows.
+INSTANTIATE_TEST_SUITE_P(TaldoOnly, CrashMatrix,
+                         ::testing::Values(Case{DeviceModel::Taldo, "readings"}, Case{DeviceModel::Taldo, "trim"}),
+                         CaseName);
+// Paths a kill leaves half written today, so that the plain suite passes
+// while their owners make them whole; benchmarks/crash/run-crash runs them
+// too. Each moves to Paths once it passes: the memory map's rebuild as a
+// whole ("rebuild": its groups commit one by one), Make Multible Entries
+// (a row at a time), the range editor's Transfer and copies (the new
+// type's own detail rows are set by a write of their own after the
+// commit) and Build Data (its rows without one transaction).
+INSTANTIATE_TEST_SUITE_P(
+    DISABLED_HalfWritten, CrashMatrix,
+    ::testing::Combine(::testing::Values(DeviceModel::Taldo, DeviceModel::Merin),
+                       ::testing::Values("rebuild", "multiple", "transfer", "rangecopy", "builddata")),
+    CaseName);
 
 }  // namespace

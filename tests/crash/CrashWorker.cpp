@@ -1,45 +1,77 @@
 // The crash matrix's worker: one program's session on the data folder of
 // $XDG_DATA_HOME, running one write path a user reaches over and over until
-// it is killed. After each write has returned (its transaction committed)
-// it prints one line that says what the databases must hold from then on:
+// it is killed. The paths are driven through the logic the windows call, so
+// that the worker follows their changes. After each write has returned (its
+// transaction committed) it prints one line that says what the databases
+// must hold from then on:
 //   module <id> <rows>     a module record with that many settings rows
+//   rewritten <id>         the module's rows are a path's to change; its
+//                          "state" lines tell them
+//   deleting <id>          a delete of a module record begins
 //   gone <id>              a module record deleted
 //   equation <id> <text>   the module's stored equation
 //   memmap <rows>          the run tables rebuilt with that many byte rows
 //   closed                 a shut-down ended (the next start opens again)
 //   read <id> <rows>       a recording readings log with at least that many rows
 //   new <id>               a module record made by New, before its wizard
+//   state <n> <print> <queries>
+//                          what the queries read (Fingerprint.h) after a
+//                          write; the path's writes go round n such states,
+//                          so that one in flight is one of them once seen
+//   sent <n>               a send to the module ended (nothing of the
+//                          databases changes)
 //
-//   vyr_crash_worker taldo|merin import|copy|delete|equation|memmap|shutdown|readings|wizard
+//   vyr_crash_worker taldo|merin <path>; the paths are in main. "start" only
+//   opens the session and ends with 0: the program starts cleanly.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
+
+#include <QCoreApplication>
 
 #include "merin/MerinEquation.h"
 #include "platform/db/Database.h"
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
+#include "sim/PtyModule.h"
 #include "taldo/TaldoEquation.h"
 #include "taldo/readings/ReadingsHeaderRules.h"
 #include "taldo/readings/ReadingsLog.h"
-#include "tests/taldo/readings/logic/ReadingsFixture.h"
+#include "taldo/trim/TrimConstants.h"
+#include "tests/crash/Fingerprint.h"
 #include "tests/fuzz/Surroundings.h"
+#include "tests/taldo/readings/logic/ReadingsFixture.h"
+#include "tests/vyr/core/link/LinkFixture.h"
 #include "tests/vyr/wizard/fixture/NewModuleWalk.h"
 #include "tests/vyr/wizard/fixture/ScriptedHost.h"
 #include "vyr/core/Session.h"
 #include "vyr/core/SessionUi.h"
 #include "vyr/core/modVyr.h"
 #include "vyr/core/modVyrSql.h"
+#include "vyr/debug/ScriptSteps.h"
+#include "vyr/debug/ScriptView.h"
+#include "vyr/editors/MemMapCommands.h"
 #include "vyr/editors/MemMapRebuild.h"
+#include "vyr/editors/RangeEditor.h"
+#include "vyr/editors/StandardsEditor.h"
+#include "vyr/equation/EquEditor.h"
 #include "vyr/equation/EquLanguage.h"
+#include "vyr/equation/EquSim.h"
+#include "vyr/program/Identity.h"
+#include "vyr/program/ProgramEnv.h"
 #include "vyr/records/ModuleDefinitionFile.h"
 #include "vyr/records/RecordWindows.h"
 #include "vyr/records/Records.h"
+#include "vyr/store/ImageBuild.h"
+#include "vyr/store/ScriptAccess.h"
+#include "vyr/store/ScriptRows.h"
 #include "vyr/wizard/PageBuilder.h"
 #include "vyr/wizard/Wizard.h"
 
@@ -95,6 +127,25 @@ int32_t RowsOf(platform::db::Database& db, int32_t id) {
   return Scalar(db, "SELECT Count(*) FROM Module WHERE Module = " + std::to_string(id));
 }
 
+[[noreturn]] void Stop(const std::string& why) {
+  std::fprintf(stderr, "crash worker: %s\n", why.c_str());
+  std::exit(2);
+}
+
+// A text as an SQL literal of the queries the fingerprint runs.
+std::string Quoted(const std::string& text) { return vyr::SqlText(text); }
+
+// Boxes are answered with their default button and told on stderr, where
+// the matrix shows them with a failure.
+struct TellingPrompter : platform::ui::Prompter {
+  int MsgBox(const std::string& prompt, int style, const std::string& title) override {
+    const std::string head = prompt.substr(0, std::min(prompt.find_first_of("\r\n"), size_t{160}));
+    std::fprintf(stderr, "crash worker: box %s: %s\n", title.c_str(), head.c_str());
+    return platform::ui::DefaultReply(style);
+  }
+  std::string InputBox(const std::string&, const std::string&, const std::string&) override { return ""; }
+};
+
 // A program's session and what the write paths take from it.
 struct Program {
   explicit Program(DeviceModel device)
@@ -121,6 +172,14 @@ struct Program {
     Say("module " + std::to_string(id) + " " + std::to_string(RowsOf(Db(), id)));
     return id;
   }
+  // What an earlier run left of a path's own rows goes, before the path's
+  // first report (a kill comes only after it).
+  void Clear(const std::vector<std::string>& statements) {
+    platform::db::Workspace& ws = session->MainWorkspace();
+    ws.BeginTrans();
+    for (const std::string& sql : statements) Db().Execute(sql, platform::db::dbFailOnError);
+    ws.CommitTrans();
+  }
   int32_t Copy(int32_t id) {
     records::RecordsEnv env = Records();
     records::CopyModuleDefinition(env, id, "crash");
@@ -130,11 +189,19 @@ struct Program {
     return copy;
   }
 
+  // What the queries read now, said as the state of a path whose writes go
+  // round `period` states.
+  void State(int period, const std::string& queries) {
+    const std::string print = crashmatrix::Fingerprint(session->DataFolder(), queries);
+    if (print.rfind("unreadable:", 0) == 0) Stop(print + " in " + queries);
+    Say("state " + std::to_string(period) + " " + print + " " + queries);
+  }
+
   Model model;
   test::QuietSurroundings quiet;
   Status& status = quiet.status;
   Report& report = quiet.report;
-  test::QuietPrompter& prompter = quiet.prompter;
+  TellingPrompter prompter;
   HeadlessUi ui;
   std::unique_ptr<Session> session;
   records::RecordWindows windows;
@@ -171,12 +238,22 @@ void RunEquations(Program& p, int32_t id) {
   }
 }
 
-void RunMemMap(Program& p) {
+// The memory map's rebuild (Update Dec Address); whole: every table it
+// derives from the items is told as one rebuild left it.
+void RunMemMap(Program& p, bool whole) {
   QuietMemMap ui;
   editors::MemMapEnv env{p.model, p.Db(), p.session->MemMapRs(), p.prompter, ui, ui};
+  const std::string queries =
+      "SELECT MemKey, AddDec FROM MemMapEdit ORDER BY 1;"
+      "SELECT StHex, StDec, EnDec, MemAbout FROM MemGroupEdit ORDER BY 1;"
+      "SELECT LookAdd, PartOff, DT, Mapped, Head FROM MemMapLookEdit ORDER BY 1;"
+      "SELECT MemKey, AddDec, DT FROM MemMapRun ORDER BY 1;"
+      "SELECT LookAdd, PartOff, DT FROM MemMapLookRun ORDER BY 1";
+  if (whole) p.State(1, queries);
   for (;;) {
     if (!editors::RebuildMemoryMap(env)) std::exit(2);
     Say("memmap " + std::to_string(Scalar(p.Db(), "SELECT Count(*) FROM MemMapLookRun")));
+    if (whole) p.State(1, queries);
   }
 }
 
@@ -252,18 +329,346 @@ void RunWizard(Program& p) {
   }
 }
 
+// The equation editor as its window runs it: Edit loads the module's
+// record, the program and the settings boxes change, OK, then the save.
+// Two programs in turn, each with its own boxes.
+void RunEditor(Program& p, int32_t id) {
+  using namespace modEquShared;
+  const bool taldo = p.model.device == DeviceModel::Taldo;
+  std::unique_ptr<EquLanguage> language;
+  std::unique_ptr<EditorRules> rules;
+  if (taldo) {
+    language = std::make_unique<taldo::TaldoEquationLanguage>(p.model);
+    rules = std::make_unique<taldo::TaldoEditorRules>(p.model);
+  } else {
+    language = std::make_unique<merin::MerinEquationLanguage>(p.model);
+    rules = std::make_unique<merin::MerinEditorRules>(p.model);
+  }
+  EquEnv env{p.Store(), *language, &p.status, {}, {}, {}, {}};
+  EvalEquat::EquSimulator sim(*language, p.model, p.Db(), p.prompter);
+  const std::string name = std::to_string(id);
+  const std::string queries = "SELECT Key, txtValue FROM Module WHERE Module = " + name + " ORDER BY Key";
+  Say("rewritten " + name);
+  p.State(2, queries);
+  for (int round = 0;; ++round) {
+    EquEditor editor(env, *rules, sim, EditorDialogs{});
+    auto results = p.Db().OpenRecordset(gobCon::BuildSelectSql("Module", "Module", name, true, ""),
+                                        platform::db::RecordsetType::Dynaset);
+    if (!editor.Load(*results)) Stop("the editor did not load");
+    editor.lines.clear();
+    const bool first = round % 2 == 0;
+    for (int i = 0; i < (first ? 1 : 3); ++i) editor.lines.push_back(language->EquCodeToText("m0") + "\tm0");
+    editor.lines.push_back(language->EquCodeToText("M4") + "\tM4");
+    editor.lines.push_back("<End>\t.");
+    editor.selected = -1;
+    editor.txtEval = first ? "0.5" : "2";
+    editor.chkEval[0] = first;
+    editor.EquDescription = first ? "the first program" : "the second program";
+    if (!editor.OkClick()) Stop("OK did not close the editor");
+    if (!editor.Save(*results, name)) Stop("the editor saved nothing");
+    results.reset();
+    p.State(2, queries);
+  }
+}
+
+// The range editor's Transfer of a range type and of a key code, each
+// there and back.
+void RunTransfer(Program& p) {
+  const std::string type = modVyr::VarToStr(
+      p.Db().OpenRecordset("SELECT Min(Type) FROM RangeDet WHERE Type <> 'CrT'", platform::db::RecordsetType::Snapshot)
+          ->Get(0));
+  std::string key = modVyr::VarToStr(p.Db()
+                                         .OpenRecordset("SELECT Min(Key) FROM RangeDet WHERE Type = " + Quoted(type) +
+                                                            " OR Type = 'CrT'",
+                                                        platform::db::RecordsetType::Snapshot)
+                                         ->Get(0));
+  if (type.empty() || key.empty()) Stop("no range type with details");
+  // A run killed with the key renamed goes on from there.
+  if (key == "CrK") key = modVyr::VarToStr(p.Db()
+                                               .OpenRecordset("SELECT Min(Key) FROM ModuleKeys WHERE Key <> 'CrK'",
+                                                              platform::db::RecordsetType::Snapshot)
+                                               ->Get(0));
+  const std::string types = "(" + Quoted(type) + ", 'CrT')", keys = "(" + Quoted(key) + ", 'CrK')";
+  const std::string queries =
+      "SELECT Type, Description, Ch, Mg FROM Range WHERE Type IN " + types + " ORDER BY 1;"
+      "SELECT Type, Key, Value FROM RangeDet WHERE Type IN " + types + " OR Key IN " + keys + " ORDER BY 1, 2, 3;"
+      "SELECT Key, Less, Greater FROM ModuleKeys WHERE Key IN " + keys + " OR Less IN " + keys +
+      " OR Greater IN " + keys + " ORDER BY 1, 2, 3";
+  std::vector<std::string> answer;
+  editors::RangeDialogs dialogs;
+  dialogs.FldsEdit = [&answer](const std::string&, std::vector<std::string>& values, const std::vector<std::string>&,
+                               const std::vector<int16_t>&, const std::string&) {
+    values = answer;
+    return true;
+  };
+  p.State(4, queries);
+  for (;;) {
+    for (int step = 0; step < 4; ++step) {
+      editors::RangeEditor editor(p.model, p.Db(), p.prompter, dialogs);
+      editor.Load();
+      const bool typeHere = Scalar(p.Db(), "SELECT Count(*) FROM Range WHERE Type = " + Quoted(type)) > 0;
+      const bool keyHere = Scalar(p.Db(), "SELECT Count(*) FROM ModuleKeys WHERE Key = " + Quoted(key)) > 0;
+      editor.GotoType(typeHere ? type : "CrT");
+      if (step % 2 == 0) {
+        answer = {typeHere ? "CrT" : type};
+        editor.Funct(1);
+      } else {
+        answer = keyHere ? std::vector<std::string>{key, "CrK"} : std::vector<std::string>{"CrK", key};
+        editor.Funct(4);
+      }
+      p.State(4, queries);
+    }
+  }
+}
+
+// The range editor's copies: Copy Parent And Details makes a type of a
+// type's rows, Copy Details To adds them to it again; the copy then goes.
+void RunRangeCopies(Program& p) {
+  const std::string type = modVyr::VarToStr(
+      p.Db().OpenRecordset("SELECT Min(Type) FROM RangeDet WHERE Type <> 'CrP'", platform::db::RecordsetType::Snapshot)
+          ->Get(0));
+  if (type.empty()) Stop("no range type with details");
+  const std::string queries =
+      "SELECT Type, Description, Ch, Mg FROM Range WHERE Type = 'CrP';"
+      "SELECT Key, Value FROM RangeDet WHERE Type = 'CrP' ORDER BY 1, 2";
+  editors::RangeDialogs dialogs;
+  dialogs.FldsEdit = [](const std::string&, std::vector<std::string>& values, const std::vector<std::string>&,
+                        const std::vector<int16_t>&, const std::string&) {
+    values[editors::kRangeType] = "CrP";
+    return true;
+  };
+  dialogs.AndYouShallFind = [](const std::string&, const std::string&, const std::string&, const std::string&,
+                               const std::string&, const std::string&, const std::string&, const std::string&,
+                               const std::string&) { return std::string("CrP"); };
+  const std::vector<std::string> clear{"DELETE FROM RangeDet WHERE Type = 'CrP'", "DELETE FROM [Range] WHERE Type = 'CrP'"};
+  p.Clear(clear);
+  p.State(3, queries);
+  for (;;) {
+    for (int command : {3, 2}) {
+      editors::RangeEditor editor(p.model, p.Db(), p.prompter, dialogs);
+      editor.Load();
+      editor.GotoType(type);
+      if (editor.CurrentType() != type) Stop("the editor is not on " + type);
+      editor.Funct(command);
+      p.State(3, queries);
+    }
+    p.Clear(clear);
+    p.State(3, queries);
+  }
+}
+
+// The standards editor's "+" and "-" of the menu groups and of the items.
+void RunStandards(Program& p) {
+  const std::string queries =
+      "SELECT Mgrp, Typ, Description FROM Menu1 WHERE Description = 'New Record' ORDER BY 1, 2;"
+      "SELECT Mgrp, Itm, Std, Description FROM Menu2 WHERE Description = 'New Record' ORDER BY 1, 2";
+  p.Clear({"DELETE FROM Menu1 WHERE Description = 'New Record'", "DELETE FROM Menu2 WHERE Description = 'New Record'"});
+  p.State(3, queries);
+  for (;;) {
+    for (int part : {0, 1}) {
+      editors::StandardsEditor editor(p.model, p.Db(), p.prompter);
+      editor.Load();
+      if (part == 1) editor.Menu1Clicked(0);
+      editor.Plus(part);
+      p.State(3, queries);
+      editor.Minus(part);
+      p.State(3, queries);
+      const char* table = part == 0 ? "Menu1" : "Menu2";
+      if (Scalar(p.Db(), std::string("SELECT Count(*) FROM ") + table + " WHERE Description = 'New Record'") != 0)
+        Stop(std::string("\"-\" left the new row of ") + table);
+    }
+  }
+}
+
+// The memory-map editor's Make Multible Entries: four copies of an item,
+// which then go.
+void RunMultipleEntries(Program& p) {
+  QuietMemMap ui;
+  editors::MemMapEnv env{p.model, p.Db(), p.session->MemMapRs(), p.prompter, ui, ui};
+  const std::string copies = "('CrArr001', 'CrArr002', 'CrArr003', 'CrArr004')";
+  const std::string queries =
+      "SELECT MemKey, Description, AddHex, DT, MemAbout FROM MemMapEdit WHERE MemKey IN " + copies + " ORDER BY 1";
+  // An item of four bytes with room for its copies after it: no other item
+  // within 40 bytes.
+  auto source = p.Db().OpenRecordset(
+      "SELECT MemKey FROM MemMapEdit AS a WHERE a.DT IN (3, 4) AND a.AddDec > 0 AND NOT EXISTS "
+      "(SELECT 1 FROM MemMapEdit AS b WHERE b.AddDec > a.AddDec AND b.AddDec <= a.AddDec + 40) ORDER BY a.AddDec",
+      platform::db::RecordsetType::Snapshot);
+  if (source->Eof()) Stop("no item to copy");
+  const std::string key = modVyr::VarToStr(source->Get(0));
+  source.reset();
+  p.Clear({"DELETE FROM MemMapEdit WHERE MemKey IN " + copies});
+  p.State(2, queries);
+  for (;;) {
+    env.memMapRs.Requery();
+    env.memMapRs.FindFirst(editors::MemKeyCriterion(key));
+    if (env.memMapRs.NoMatch()) Stop("the item " + key + " is gone");
+    const editors::ArraySource item = editors::ReadArraySource(env);
+    editors::MakeMultibleEntries(env, item, {"5", "CrArr", "CrArr"});
+    p.State(2, queries);
+    p.Db().Execute("DELETE FROM MemMapEdit WHERE MemKey IN " + copies, platform::db::dbFailOnError);
+    p.State(2, queries);
+  }
+}
+
+// A module on a pseudo-terminal and the link of a program to it.
+struct Wired {
+  explicit Wired(const Model& model)
+      : line(Module(model)), link(line.DevicePath(), LinkModel(model)) {
+    notifier.status = &link.status;
+    notifier.report = &link.report;
+    line.Start();
+    link.report.Switches().debug = false;
+    link.report.SetTraceSink(nullptr);
+    if (!link.link->CanReadComPort()) Stop("the module did not answer");
+    line.With([](sim::Module& m) { m.SetUnsolicitedInterval(0); });
+  }
+  static sim::Module Module(const Model& model) {
+    sim::Module m(model.device == DeviceModel::Taldo ? sim::Model::Taldo : sim::Model::Merin);
+    m.SetUnsolicitedInterval(100);  // the link learns the mode from it
+    // Values in the scripts' range, printable so that a cell read as text
+    // frames whole.
+    for (int32_t a = model.ranges.toGo.first; a < model.ranges.toGo.first + 64; ++a)
+      m.Poke(static_cast<uint16_t>(a), static_cast<uint8_t>(0x30 + a % 40));
+    return m;
+  }
+  static Model LinkModel(Model model) {
+    model.waits.modeWaitRound = 100;
+    return model;
+  }
+  ScriptEnv Script(Program& p) {
+    return ScriptEnv{p.model, p.Db(), p.session->MemMapRs(), *link.link, link.status, link.report, p.prompter,
+                     notifier, {}, {}, {}};
+  }
+
+  sim::PtyModule line;
+  test::Program link;
+  test::Notifier notifier;
+};
+
+// The script window's commands on one memory script of the module's first
+// to-go addresses: Build Data, Update To Go, or a run of the To Go rows
+// that writes the module.
+void RunScript(Program& p, const std::string& path) {
+  Wired wired(p.model);
+  ScriptEnv env = wired.Script(p);
+  int32_t id = Scalar(p.Db(), "SELECT Min(Script) FROM ScriptHeader WHERE Description = 'crash script'");
+  if (id == 0 && !records::AddHeader(p.model, p.Db(), p.prompter, "Script", id, "crash script")) Stop("no script");
+  const std::string name = std::to_string(id);
+  const auto start = static_cast<vb::Integer>(p.model.ranges.toGo.first);
+  const auto end = static_cast<vb::Integer>(start + 48);
+  auto image = [&] {
+    return p.Db().OpenRecordset("SELECT * FROM Script WHERE Script = " + name, platform::db::RecordsetType::Dynaset);
+  };
+  auto rows = [&](const char* kinds) {
+    return Scalar(p.Db(), "SELECT Count(*) FROM Script WHERE Script = " + name + " AND Ty LIKE '" + kinds + "'");
+  };
+  // What the path starts from, made once before its first report.
+  if (rows("b*") == 0 && !modVyrScript::MakeMemBlockRead(env, *image(), name, start, end, true)) Stop("no read");
+  if (path != "builddata" && rows("d*") == 0 && !modVyrScript::MakeMemBlock(env, name, *image(), start, end))
+    Stop("no data rows");
+  if (path == "scriptrun" && rows("z*") == 0 && !modVyrScript::UpdateToGo(env, name, *image(), start, end, false))
+    Stop("no rows to go");
+  const std::string queries = "SELECT \"Add\", Ty, DatSend, CmdRec FROM Script WHERE Script = " + name +
+                              " ORDER BY 1, 2, 3, 4";
+  p.State(1, queries);
+  for (int run = 0;; ++run) {
+    if (path == "builddata") {
+      if (!modVyrScript::MakeMemBlock(env, name, *image(), start, end)) Stop("Build Data failed");
+    } else if (path == "togo") {
+      if (!modVyrScript::UpdateToGo(env, name, *image(), start, end, false)) Stop("Update To Go failed");
+    } else {
+      env.status.SetStopRequested(false);
+      env.status.SetScriptLoopDone(false);
+      auto view = p.Db().OpenRecordset(debug::ViewSql(name, debug::ViewToGo), platform::db::RecordsetType::Dynaset);
+      view->MoveFirst();
+      debug::SendLoop(env, *view);
+      if (view->AbsolutePosition() != -1) Stop("the run stopped: " + env.status.Bar().labStatus());
+    }
+    p.State(1, queries);
+  }
+}
+
+// The trim window's Send of the nine constants, new values each time.
+void RunTrim(Program& p) {
+  if (!p.model.hasTrimWindows) Stop("this model has no trim windows");
+  Wired wired(p.model);
+  ScriptEnv env = wired.Script(p);
+  program::ProgramState state;
+  program::ProgramEnv programEnv{env, state, {19, 2, 6}, false, nullptr, {}, {}, {}, {}};
+  // The module's trim switches (words of its memory) open every constant.
+  for (const auto& [key, value] : {std::pair<const char*, uint16_t>{"Tr0", 1}, {"Tr1", 1}, {"Tr5", 0x3FE}}) {
+    const int32_t address = Scalar(p.Db(), std::string("SELECT AddDec FROM MemMapEdit WHERE MemKey = '") + key + "'");
+    if (address <= 0) Stop(std::string("no memory key ") + key);
+    const char word[2] = {static_cast<char>(value >> 8), static_cast<char>(value & 0xFF)};
+    wired.line.With([&](sim::Module& m) { m.Write(static_cast<uint16_t>(address), std::string_view(word, 2)); });
+  }
+  taldo::TrimModule module{.model = p.model, .prompter = p.prompter};
+  module.canReadComPort = [&] { return wired.link.link->CanReadComPort(); };
+  module.canProgramVyr = [&] { return wired.link.link->CanProgramVyr(); };
+  module.portOpen = [&] { return wired.link.port.PortOpen(); };
+  module.readSerialNumber = [&] { return program::ReadSerialNumber(programEnv); };
+  module.readKey = [&](const std::string& key, vb::Value& value) { return modVyrScript::ReadVyrViaKey(env, value, key); };
+  module.writeKey = [&](const vb::Value& value, const std::string& key) {
+    return modVyrScript::WriteVyrViaKey(env, value, key);
+  };
+  module.report = [](ReportKind, const std::string&) {};
+  module.portWasClosed = [] { return false; };
+  module.setPortWasClosed = [](bool) {};
+  module.portClosings = [] { return 0; };
+  module.updateClientMenu = [](const std::string&, bool) {};
+  module.focusMainWindow = [] {};
+  module.doEvents = [] { QCoreApplication::processEvents(); };
+  taldo::TrimConstants window(module);
+  window.Form_Load();
+  window.Form_Activate();
+  if (!window.Connected) Stop("the trim window is not connected");
+  for (int send = 0;; ++send) {
+    for (int i = 0; i < taldo::kTrimConstants; ++i) {
+      if (!window.con[i].Enabled()) Stop("constant " + window.con[i].name + " is not open");
+      window.ConTxt_Change(i, std::to_string(send % 100 + i) + ".25");
+    }
+    window.WriteConstants();
+    if (window.stoppedAt >= 0) Stop("Send stopped at " + window.con[window.stoppedAt].name);
+    Say("sent " + std::to_string(send));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: vyr_crash_worker taldo|merin import|copy|delete|equation|memmap|shutdown|readings|wizard\n");
+    std::fprintf(stderr, "usage: vyr_crash_worker taldo|merin <path>\n");
     return 2;
   }
+  // The link's waits run in an event loop.
+  int qtArgc = 1;
+  QCoreApplication app(qtArgc, argv);
   const std::string path = argv[2];
   try {
     Program p(std::string(argv[1]) == "merin" ? DeviceModel::Merin : DeviceModel::Taldo);
+    if (path == "start") return 0;
     const fs::path file = DefinitionFile();
-    if (path == "import") {
+    // The paths that run on one module record of their own.
+    const std::map<std::string, void (*)(Program&, int32_t)> onAModule{
+        {"equation", &RunEquations},
+        {"editor", &RunEditor},
+    };
+    const std::map<std::string, void (*)(Program&)> alone{
+        {"memmap", [](Program& p) { RunMemMap(p, false); }},
+        {"rebuild", [](Program& p) { RunMemMap(p, true); }},
+        {"multiple", &RunMultipleEntries},
+        {"transfer", &RunTransfer},
+        {"rangecopy", &RunRangeCopies}, {"standards", &RunStandards},      {"trim", &RunTrim},
+        {"readings", &RunReadings},     {"wizard", &RunWizard},
+    };
+    if (const auto it = onAModule.find(path); it != onAModule.end()) {
+      it->second(p, p.ImportOne(file));
+    } else if (const auto one = alone.find(path); one != alone.end()) {
+      one->second(p);
+    } else if (path == "builddata" || path == "togo" || path == "scriptrun") {
+      RunScript(p, path);
+    } else if (path == "import") {
       for (;;) p.ImportOne(file);
     } else if (path == "copy") {
       const int32_t source = p.ImportOne(file);
@@ -273,17 +678,11 @@ int main(int argc, char** argv) {
       for (;;) {
         const int32_t copy = p.Copy(source);
         records::RecordsEnv env = p.Records();
+        // Said before: a kill after the commit leaves it gone unsaid.
+        Say("deleting " + std::to_string(copy));
         if (!records::DeleteRecord(env, "Module", copy)) std::exit(2);
         Say("gone " + std::to_string(copy));
       }
-    } else if (path == "equation") {
-      RunEquations(p, p.ImportOne(file));
-    } else if (path == "memmap") {
-      RunMemMap(p);
-    } else if (path == "readings") {
-      RunReadings(p);
-    } else if (path == "wizard") {
-      RunWizard(p);
     } else if (path == "shutdown") {
       for (;;) {
         p.session = std::make_unique<Session>(p.model);

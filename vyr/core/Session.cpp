@@ -66,6 +66,7 @@ void Session::PrepareDataFolder() {
       if (e.Number() != vb::err::FileAlreadyExists) throw;
     }
   }
+  KeepToOwner(WorkgroupPath());
 }
 
 void Session::LockDataFolder() {

@@ -41,7 +41,8 @@ class Session {
   bool IsOpen() const { return mainDb_ != nullptr; }
 
   // The data folder made, the shipped databases copied in where missing, a
-  // workgroup made for a folder that has none.
+  // workgroup made for a folder that has none; the workgroup readable by
+  // its owner only.
   void PrepareDataFolder();
   // The login against the workgroup file, the workspace and MainDb.
   void OpenMainDb();

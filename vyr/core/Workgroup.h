@@ -29,9 +29,14 @@ bool VerifyPassword(const std::string& password, const PasswordHash& stored);
 // Error of a refused login (the old engine's number for it).
 constexpr int32_t kErrLoginRefused = 3029;
 
-// Creates the workgroup file with one account. RuntimeError when the file
-// exists already: a workgroup is never overwritten.
+// Creates the workgroup file with one account, readable by its owner only.
+// RuntimeError when the file exists already: a workgroup is never
+// overwritten.
 void CreateWorkgroup(const std::filesystem::path& file, const std::string& user, const std::string& password);
+
+// Takes the group's and the others' rights from the file (the accounts are
+// its owner's to read); a mode the owner made stricter is kept.
+void KeepToOwner(const std::filesystem::path& file);
 
 // Checks user and password against the file. A missing file, an unreadable
 // one, an unknown user or a wrong password is a RuntimeError whose text says

@@ -1,4 +1,6 @@
 // The workgroup file on SQLite: table Users (Name, Salt, Hash, Iterations).
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +25,16 @@ void CreateWorkgroup(const fs::path& file, const std::string& user, const std::s
   fs::remove(tmp);
   try {
     {
+      // The accounts' hashes are the owner's alone from the first byte: the
+      // file is made 0600 before the engine writes into it (an empty file
+      // is an empty database), and its journal takes its mode.
+      const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      if (fd < 0) {
+        const int e = errno;
+        vb::Raise(e == EACCES || e == EPERM ? vb::err::PermissionDenied : vb::err::PathNotFound,
+                  "Cannot create the workgroup file " + file.string() + ": " + std::strerror(e));
+      }
+      ::close(fd);
       Connection c(tmp.string(), true);
       c.Exec("CREATE TABLE Users (Name TEXT COLLATE NOCASE PRIMARY KEY, Salt TEXT NOT NULL, "
              "Hash TEXT NOT NULL, Iterations INTEGER NOT NULL)");
@@ -43,6 +55,15 @@ void CreateWorkgroup(const fs::path& file, const std::string& user, const std::s
     throw;
   }
   fs::remove(tmp);
+}
+
+void KeepToOwner(const fs::path& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0 || (st.st_mode & 077) == 0) return;
+  // A file an earlier version made readable to all loses only the group's
+  // and the others' rights; whatever the owner kept or took away stays.
+  // A file of another owner cannot be changed here; the login reads it.
+  (void)::chmod(file.c_str(), st.st_mode & 07700);
 }
 
 void CheckLogin(const fs::path& file, const std::string& user, const std::string& password) {

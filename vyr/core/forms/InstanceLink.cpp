@@ -6,29 +6,48 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <sys/socket.h>
+#include <algorithm>
 #include <unistd.h>
 
 namespace vyr {
 namespace {
 
-// A request: its size (quint32), then poke flag, item and text.
-constexpr quint32 kMaxRequest = 64 * 1024;
-// How long either side waits for the other; a hung instance is given up.
+// How long the second instance waits for the first; a hung instance is given up.
 constexpr int kWaitMs = 2000;
 constexpr char kAccepted = 'Y';
 
-QByteArray Request(const std::string& item, const std::string& text, bool poke) {
+}  // namespace
+
+QByteArray EncodeHandOverRequest(const HandOverRequest& request) {
   QByteArray payload;
   QDataStream out(&payload, QIODevice::WriteOnly);
   out.setVersion(QDataStream::Qt_6_0);
-  out << quint8(poke ? 1 : 0) << QByteArray::fromStdString(item) << QByteArray::fromStdString(text);
+  out << quint8(request.poke ? 1 : 0) << QByteArray::fromStdString(request.item)
+      << QByteArray::fromStdString(request.text);
   QByteArray frame;
   QDataStream head(&frame, QIODevice::WriteOnly);
   head << quint32(payload.size());
   return frame + payload;
 }
 
-}  // namespace
+RequestReading ReadHandOverRequest(const QByteArray& received, HandOverRequest& request, qint64& used) {
+  used = 0;
+  if (received.size() < qsizetype(sizeof(quint32))) return RequestReading::Incomplete;
+  QDataStream head(received.left(sizeof(quint32)));
+  quint32 size = 0;
+  head >> size;
+  if (size > kMaxHandOverRequest) return RequestReading::TooLarge;
+  if (received.size() < qsizetype(sizeof(quint32) + size)) return RequestReading::Incomplete;
+  QDataStream in(received.mid(sizeof(quint32), size));
+  in.setVersion(QDataStream::Qt_6_0);
+  quint8 poke = 0;
+  QByteArray item, text;
+  in >> poke >> item >> text;
+  if (in.status() != QDataStream::Ok || !in.atEnd()) return RequestReading::Malformed;
+  request = {poke != 0, item.toStdString(), text.toStdString()};
+  used = qint64(sizeof(quint32) + size);
+  return RequestReading::Complete;
+}
 
 long PeerUidOf(int descriptor) {
   ucred cred{};
@@ -55,7 +74,7 @@ bool InstanceLink::HandOver(const std::string& item, const std::string& text, bo
     QLocalSocket socket;
     socket.connectToServer(path_);
     if (!socket.waitForConnected(kWaitMs)) return false;
-    socket.write(Request(item, text, poke));
+    socket.write(EncodeHandOverRequest({poke, item, text}));
     socket.flush();
     // The answer only tells that the request was taken; a refusal or a
     // silent instance ends this side just the same.
@@ -102,39 +121,38 @@ void InstanceLink::Accept() {
       continue;
     }
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
-    // A peer that never finishes its request is not waited for.
-    QTimer::singleShot(kWaitMs, socket, [socket] { socket->abort(); });
+    // A peer that does not finish its request in time is dropped.
+    QTimer::singleShot(requestDeadline, socket, [socket] { socket->abort(); });
     if (socket->bytesAvailable() > 0) Read(socket);
   }
 }
 
 void InstanceLink::Read(QLocalSocket* socket) {
-  if (socket->bytesAvailable() < qint64(sizeof(quint32))) return;
-  QDataStream head(socket->peek(sizeof(quint32)));
-  quint32 size = 0;
-  head >> size;
-  if (size > kMaxRequest) {
-    if (onRefused) onRefused("Hand-over refused: a request of " + std::to_string(size) + " bytes");
-    socket->abort();
-    return;
+  HandOverRequest request;
+  qint64 used = 0;
+  const qint64 most = qint64(sizeof(quint32) + kMaxHandOverRequest);
+  switch (ReadHandOverRequest(socket->peek(std::min(socket->bytesAvailable(), most)), request, used)) {
+    case RequestReading::Incomplete: return;
+    case RequestReading::TooLarge: {
+      QDataStream head(socket->peek(sizeof(quint32)));
+      quint32 size = 0;
+      head >> size;
+      if (onRefused) onRefused("Hand-over refused: a request of " + std::to_string(size) + " bytes");
+      socket->abort();
+      return;
+    }
+    case RequestReading::Malformed:
+      if (onRefused) onRefused("Hand-over refused: a malformed request");
+      socket->abort();
+      return;
+    case RequestReading::Complete: break;
   }
-  if (socket->bytesAvailable() < qint64(sizeof(quint32) + size)) return;
-  socket->read(sizeof(quint32));
-  QDataStream in(socket->read(size));
-  in.setVersion(QDataStream::Qt_6_0);
-  quint8 poke = 0;
-  QByteArray item, text;
-  in >> poke >> item >> text;
-  if (in.status() != QDataStream::Ok || !in.atEnd()) {
-    if (onRefused) onRefused("Hand-over refused: a malformed request");
-    socket->abort();
-    return;
-  }
+  socket->read(used);
   socket->write(&kAccepted, 1);
   socket->flush();
   socket->disconnectFromServer();
   if (onActivate) onActivate();
-  if (poke && onPoke) onPoke(item.toStdString(), text.toStdString());
+  if (request.poke && onPoke) onPoke(request.item, request.text);
 }
 
 }  // namespace vyr

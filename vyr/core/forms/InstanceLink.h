@@ -5,8 +5,10 @@
 // a text into one of its items (the main window's labStatus). The socket
 // lives in the per-user runtime folder ($XDG_RUNTIME_DIR, a folder only the
 // user can enter), and the listener accepts only peers of its own user.
+#include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <sys/types.h>
@@ -16,9 +18,34 @@ class QLocalSocket;
 
 namespace vyr {
 
+// A hand-over request as it travels: its size (a big-endian quint32), then
+// the poke flag, the item and the text in Qt's data stream (6.0).
+struct HandOverRequest {
+  bool poke = false;
+  std::string item;
+  std::string text;
+};
+inline constexpr quint32 kMaxHandOverRequest = 64 * 1024;
+
+QByteArray EncodeHandOverRequest(const HandOverRequest& request);
+
+// What the bytes received so far hold at their start.
+enum class RequestReading {
+  Incomplete,  // too few bytes yet
+  Complete,    // a whole request, which took `used` bytes
+  TooLarge,    // a size over kMaxHandOverRequest
+  Malformed,   // the announced bytes are no request
+};
+RequestReading ReadHandOverRequest(const QByteArray& received, HandOverRequest& request, qint64& used);
+
 class InstanceLink : public QObject {
   Q_OBJECT
  public:
+  // How long an accepted connection may take to send its whole request: a
+  // second instance sends it at once, so a peer that sends nothing is
+  // dropped soon and a crowd of them holds up no real hand-over.
+  static constexpr std::chrono::milliseconds kRequestDeadline{250};
+
   // title: the program's title (the application of the hand-over).
   explicit InstanceLink(const std::string& title, QObject* parent = nullptr);
   ~InstanceLink() override;
@@ -46,6 +73,8 @@ class InstanceLink : public QObject {
   // The user id of the peer on an accepted socket's descriptor (SO_PEERCRED);
   // tests replace it to play a peer of another user. -1: not known.
   std::function<long(int descriptor)> peerUid;
+  // The deadline of each accepted connection's request; tests shorten it.
+  std::chrono::milliseconds requestDeadline = kRequestDeadline;
 
  private:
   void Accept();

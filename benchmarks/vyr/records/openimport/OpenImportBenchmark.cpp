@@ -5,12 +5,13 @@
 //   the "Open VYR" tab to the end of the first paint of the filled list, on
 //   the first open after start-up (the start-up's own dialog) and on five
 //   repeats through File "Open/New" (there also from the menu click). The
-//   floor: the header rows by one plain query into a QStandardItemModel
-//   shown in a QTreeView, to the end of its first paint.
+//   floor: the header rows by one plain query straight into a lean table
+//   model (the rows' texts in one vector) shown in a QTreeView, to the end
+//   of its first paint.
 // - Import of a module definition with 0 and 4 tables: from the accepted
-//   file to the module window painted with no modal window left (the
-//   Verify run included). The floor: the same rows inserted by plain SQLite
-//   in one transaction.
+//   file to the module window usable: the import returned, its last modal
+//   window closed and the module window painted (the Verify run included).
+//   The floor: the same rows inserted by plain SQLite in one transaction.
 // Every "first" figure comes from a process of its own, so nothing was
 // warmed before it. Run: QT_QPA_PLATFORM=offscreen build/bin/vyr_open_import_benchmark [open|import]
 #include <sqlite3.h>
@@ -22,8 +23,8 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QAbstractTableModel>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -59,7 +60,8 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// Notes the end of every paint of the widget it watches.
+// Notes the end of every paint of the widget it watches, and when a modal
+// window last went.
 class App : public QApplication {
  public:
   using QApplication::QApplication;
@@ -67,14 +69,18 @@ class App : public QApplication {
   std::function<bool()> counts;           // a paint counts only while this holds
   bool painted = false;
   Clock::time_point paintedAt;
+  Clock::time_point modalGoneAt;
 
   bool notify(QObject* receiver, QEvent* event) override {
     const bool paint = event->type() == QEvent::Paint;
+    const bool hide = event->type() == QEvent::Hide && receiver->isWidgetType() &&
+                      static_cast<QWidget*>(receiver)->isWindow() && static_cast<QWidget*>(receiver)->isModal();
     const bool result = QApplication::notify(receiver, event);
     if (paint && watched && watched(receiver) && (!counts || counts())) {
       painted = true;
       paintedAt = Clock::now();
     }
+    if (hide) modalGoneAt = Clock::now();
     return result;
   }
 
@@ -217,7 +223,35 @@ void ProgramOpens(std::ostream& out, int repeats) {
   });
 }
 
-// The floor: one plain query into a standard model shown in a tree view.
+// The floor's model: the rows' texts in one vector, handed to the view as
+// they are.
+class LeanRows : public QAbstractTableModel {
+ public:
+  static constexpr int kColumns = 5;
+  void Take(std::vector<QString> cells) {
+    beginResetModel();
+    cells_ = std::move(cells);
+    endResetModel();
+  }
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(cells_.size() / kColumns);
+  }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : kColumns; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    return cells_[static_cast<size_t>(index.row()) * kColumns + static_cast<size_t>(index.column())];
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    static const char* const kCaptions[kColumns] = {"Description", "Rec", "SN", "Time", "Date"};
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
+    return QString::fromLatin1(kCaptions[section]);
+  }
+
+ private:
+  std::vector<QString> cells_;
+};
+
+// The floor: one plain query straight into the lean model, shown in a tree view.
 void FloorOpens(std::ostream& out, const fs::path& file, int repeats) {
   WithApp([&](App& app) {
     for (int i = 0; i <= repeats; ++i) {
@@ -225,31 +259,30 @@ void FloorOpens(std::ostream& out, const fs::path& file, int repeats) {
       view.setRootIsDecorated(false);
       view.setUniformRowHeights(true);
       view.resize(470, 240);
-      auto* model = new QStandardItemModel(&view);
-      model->setHorizontalHeaderLabels({"Description", "Rec", "SN", "Time", "Date"});
+      auto* model = new LeanRows;
+      model->setParent(&view);
       view.setModel(model);
       view.show();
       if (!QTest::qWaitForWindowExposed(&view)) std::fprintf(stderr, "the floor's view was not shown\n");
-      app.Watch(view.viewport(), [model = QPointer<QStandardItemModel>(model)] { return model && model->rowCount() > 0; });
+      app.Watch(view.viewport(), [model = QPointer<LeanRows>(model)] { return model && model->rowCount() > 0; });
       const auto start = Clock::now();
       sqlite3* db = nullptr;
       sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
       sqlite3_stmt* st = nullptr;
       sqlite3_prepare_v2(db, "SELECT Description, Module, SN, Date FROM ModuleHeader", -1, &st, nullptr);
+      std::vector<QString> cells;
       while (sqlite3_step(st) == SQLITE_ROW) {
         const double date = sqlite3_column_double(st, 3);
         const int seconds = static_cast<int>((date - static_cast<long>(date)) * 86400 + 0.5);
-        QList<QStandardItem*> row;
-        row << new QStandardItem(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))))
-            << new QStandardItem(QString::number(sqlite3_column_int(st, 1)))
-            << new QStandardItem(QString::number(sqlite3_column_int(st, 2)))
-            << new QStandardItem(QString::asprintf("%02d:%02d", seconds / 3600, seconds / 60 % 60))
-            << new QStandardItem(QString::number(static_cast<long>(date)));
-        model->appendRow(row);
+        cells.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+        cells.push_back(QString::number(sqlite3_column_int(st, 1)));
+        cells.push_back(QString::number(sqlite3_column_int(st, 2)));
+        cells.push_back(QString::asprintf("%02d:%02d", seconds / 3600, seconds / 60 % 60));
+        cells.push_back(QString::number(static_cast<long>(date)));
       }
       sqlite3_finalize(st);
       sqlite3_close(db);
-      view.viewport()->update();  // the view repaints what the model now holds
+      model->Take(std::move(cells));
       const bool painted = app.WaitPainted();
       app.Unwatch();  // the view goes at the end of this pass
       if (!painted) {
@@ -293,7 +326,7 @@ void ProgramImports(std::ostream& out, const fs::path& data, int tables, int rep
     // A box left up would stop the run; it is closed and told.
     int boxes = 0;
     QTimer boxWatch;
-    boxWatch.setInterval(20);
+    boxWatch.setInterval(1);  // the user answers at once: the figure is the program's
     QObject::connect(&boxWatch, &QTimer::timeout, [&] {
       QWidget* modal = QApplication::activeModalWidget();
       if (auto* box = qobject_cast<QMessageBox*>(modal)) {
@@ -317,11 +350,19 @@ void ProgramImports(std::ostream& out, const fs::path& data, int tables, int rep
       p.Items().importModuleDefinition(path);
       const auto returned = Clock::now();
       if (p.Windows().WindowsOfKind("Module").size() != before + 1) std::exit(5);
-      const bool painted = app.WaitPainted();
+      // Usable: the import returned, no modal window is left and the module
+      // window painted after the last one went.
+      if (!app.WaitPainted()) std::exit(6);
+      while (QApplication::activeModalWidget()) app.processEvents(QEventLoop::WaitForMoreEvents, 5);
+      auto usable = std::max(returned, app.paintedAt);
+      if (app.modalGoneAt > start && app.modalGoneAt > app.paintedAt) {
+        app.painted = false;
+        for (QMdiSubWindow* sub : p.Main().Mdi()->subWindowList()) sub->widget()->update();
+        if (!app.WaitPainted()) std::exit(6);
+        usable = std::max({usable, app.modalGoneAt, app.paintedAt});
+      }
       app.Unwatch();
-      if (!painted) std::exit(6);
-      while (QApplication::activeModalWidget()) app.processEvents(QEventLoop::WaitForMoreEvents, 50);
-      out << (i == 0 ? "first " : "repeat ") << Ms(start, std::max(returned, app.paintedAt)) << "\n";
+      out << (i == 0 ? "first " : "repeat ") << Ms(start, usable) << "\n";
       for (QMdiSubWindow* sub : p.Main().Mdi()->subWindowList()) delete sub;
 
       // The floor: the same rows by plain SQLite in one transaction.

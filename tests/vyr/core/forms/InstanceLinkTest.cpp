@@ -1,0 +1,106 @@
+// The running instance's side of the hand-over under a crowd of peers of
+// its own user that connect and then send nothing, or only part of a
+// request: each is dropped at its request's deadline (passed in short), and
+// a real hand-over among them is taken at once.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/Folders.h"
+#include "vyr/core/forms/InstanceLink.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+int ConnectTo(const std::string& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+  if (fd >= 0) ::close(fd);
+  return -1;
+}
+
+// True when the other end closed the connection (within a bound that only
+// keeps a broken listener from hanging the test).
+bool ClosedByListener(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  if (::poll(&p, 1, 20000) <= 0) return false;
+  char byte = 0;
+  return ::read(fd, &byte, 1) <= 0;
+}
+
+TEST(InstanceLink, ACrowdOfSilentPeersIsDroppedAndHoldsUpNoHandOver) {
+  struct Case {
+    const char* what;
+    QByteArray sent;  // what each idle peer sends before it falls silent
+  };
+  const QByteArray whole = vyr::EncodeHandOverRequest({true, "labStatus", "Import:/data/pump.vyr"});
+  for (const Case& c : {Case{"nothing", {}}, Case{"the size only", whole.left(4)},
+                        Case{"half a request", whole.left(whole.size() / 2)}}) {
+    SCOPED_TRACE(c.what);
+    vyr::test::IsolatedHome home(vyr::test::IsolatedHome::Runtime);
+    vyr::InstanceLink first("VyrLinkTest");
+    first.requestDeadline = 20ms;
+    std::vector<std::string> pokes, refusals;
+    int activations = 0;
+    first.onActivate = [&] { ++activations; };
+    first.onPoke = [&](const std::string& item, const std::string& text) { pokes.push_back(item + " " + text); };
+    first.onRefused = [&](const std::string& why) { refusals.push_back(why); };
+    ASSERT_TRUE(first.Listen());
+
+    constexpr int kPeers = 300;
+    std::atomic<int> connected{0}, dropped{0};
+    std::atomic<bool> handedOver{false}, done{false};
+    const std::string path = first.ServerPath().toStdString();
+    std::unique_ptr<QThread> peers(QThread::create([&] {
+      std::vector<int> fds;
+      for (int i = 0; i < kPeers; ++i) {
+        const int fd = ConnectTo(path);
+        if (fd < 0) break;
+        if (!c.sent.isEmpty() && ::write(fd, c.sent.constData(), static_cast<size_t>(c.sent.size())) < 0) break;
+        fds.push_back(fd);
+      }
+      connected = static_cast<int>(fds.size());
+      // A second instance among them.
+      vyr::InstanceLink second("VyrLinkTest");
+      handedOver = second.HandOver("labStatus", "Import:/data/pump.vyr", true);
+      for (int fd : fds) {
+        if (ClosedByListener(fd)) ++dropped;
+        ::close(fd);
+      }
+      done = true;
+    }));
+    // The listener runs in a plain event loop, as in the program, until the
+    // peers are done (the bound only keeps a broken listener from hanging).
+    QEventLoop loop;
+    QObject::connect(peers.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    peers->start();
+    loop.exec();
+    EXPECT_TRUE(done.load()) << "the peers did not finish";
+    peers->wait();
+    EXPECT_EQ(connected, kPeers);
+    EXPECT_TRUE(handedOver);
+    EXPECT_EQ(pokes, std::vector<std::string>{"labStatus Import:/data/pump.vyr"});
+    EXPECT_EQ(activations, 1);
+    EXPECT_EQ(dropped, kPeers) << "idle peers the listener kept";
+    EXPECT_TRUE(refusals.empty()) << refusals.front();
+    EXPECT_TRUE(first.Listening());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+// The files of the data folder: a damaged or unreadable database is named
+// in the failure that stops start-up (and nothing is changed), and the
+// files that hold the accounts are the owner's alone.
+#include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "tests/vyr/core/session/SessionFixture.h"
+
+namespace sessiontest {
+namespace {
+
+std::string Bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+mode_t ModeOf(const fs::path& file) {
+  struct stat st {};
+  return ::stat(file.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// Every file of the folder: its mode and its bytes.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+  std::map<std::string, std::string> all;
+  for (const auto& e : fs::directory_iterator(folder))
+    all[e.path().filename().string()] = std::to_string(ModeOf(e.path())) + ":" + Bytes(e.path());
+  return all;
+}
+
+// While it lives this thread reads files as a plain user would: without the
+// capabilities that pass over a file's mode (root holds them). Capabilities
+// belong to the thread, so the rest of the process keeps them.
+class AsPlainUser {
+ public:
+  AsPlainUser() {
+    header_ = {_LINUX_CAPABILITY_VERSION_3, 0};
+    if (::syscall(SYS_capget, &header_, caps_) != 0) {
+      why_ = std::string("capget: ") + std::strerror(errno);
+      return;
+    }
+    __user_cap_data_struct without[2] = {caps_[0], caps_[1]};
+    without[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    if (::syscall(SYS_capset, &header_, without) != 0) {
+      why_ = std::string("capset: ") + std::strerror(errno);
+      return;
+    }
+    dropped_ = true;
+  }
+  ~AsPlainUser() {
+    if (dropped_) ::syscall(SYS_capset, &header_, caps_);
+  }
+  AsPlainUser(const AsPlainUser&) = delete;
+  AsPlainUser& operator=(const AsPlainUser&) = delete;
+  // Whether a file of mode 0 is refused now; else why not.
+  bool Holds(const fs::path& unreadable) {
+    if (!why_.empty()) return false;
+    std::ifstream in(unreadable, std::ios::binary);
+    if (in.is_open()) why_ = "a file of mode 0000 still opens";
+    return why_.empty();
+  }
+  const std::string& WhyNot() const { return why_; }
+
+ private:
+  __user_cap_header_struct header_{};
+  __user_cap_data_struct caps_[2]{};
+  bool dropped_ = false;
+  std::string why_;
+};
+
+enum class Damage { Garbage, CutShort, Unreadable };
+
+const char* DamageName(Damage d) {
+  switch (d) {
+    case Damage::Garbage: return "garbage";
+    case Damage::CutShort: return "cut short";
+    case Damage::Unreadable: return "unreadable";
+  }
+  return "";
+}
+
+void Spoil(const fs::path& file, Damage d) {
+  switch (d) {
+    case Damage::Garbage: {
+      std::ofstream out(file, std::ios::binary | std::ios::trunc);
+      for (int i = 0; i < 3000; ++i) out << "no database here " << i << '\n';
+      break;
+    }
+    case Damage::CutShort: fs::resize_file(file, fs::file_size(file) / 2); break;
+    case Damage::Unreadable: ASSERT_EQ(::chmod(file.c_str(), 0), 0) << std::strerror(errno); break;
+  }
+}
+
+// Each database of the data folder, damaged each way: start-up stops with a
+// message that names that file and no other, and leaves every file of the
+// folder as it was.
+TEST_F(CoreSessionTest, ADamagedDatabaseIsNamedInTheFailureAndNothingChanges) {
+  Model m = ModelProfile(DeviceModel::Taldo, Edition::Debug);
+  MakeShipped(Shipped(), m);
+  const fs::path folder = DataHome() / m.dataFolder;
+  const std::vector<fs::path> files{folder / (m.workgroupBaseName + ".db"), folder / (m.frontDbBaseName + ".db"),
+                                    folder / (m.dataDbBaseName + ".db")};
+  std::vector<std::string> skipped;
+  for (const fs::path& damaged : files) {
+    for (Damage d : {Damage::Garbage, Damage::CutShort, Damage::Unreadable}) {
+      SCOPED_TRACE(damaged.filename().string() + ", " + DamageName(d));
+      fs::remove_all(folder);
+      {
+        Session first(m, Shipped());
+        RecordingUi ui;
+        ASSERT_TRUE(vyr::Main(first, ui)) << (ui.fatal.empty() ? "" : ui.fatal[0].Description());
+      }
+      Spoil(damaged, d);
+      const auto before = Snapshot(folder);
+      Session s(m, Shipped());
+      RecordingUi ui;
+      bool started = false;
+      {
+        std::unique_ptr<AsPlainUser> plain;
+        if (d == Damage::Unreadable && ::geteuid() == 0) {
+          plain = std::make_unique<AsPlainUser>();
+          if (!plain->Holds(damaged)) {
+            skipped.push_back(damaged.filename().string() + " unreadable (" + plain->WhyNot() + ")");
+            continue;
+          }
+        }
+        started = vyr::Main(s, ui);
+        s.Close();
+        s.ReleaseDataFolder();
+      }
+      ASSERT_FALSE(started) << "started on a damaged file";
+      ASSERT_EQ(ui.fatal.size(), 1u);
+      const std::string text = ui.fatal[0].Description();
+      for (const fs::path& f : files) {
+        if (f == damaged) EXPECT_NE(text.find(f.string()), std::string::npos) << text;
+        else EXPECT_EQ(text.find(f.string()), std::string::npos) << text;
+      }
+      EXPECT_TRUE(Snapshot(folder) == before) << "the failed start changed the data folder";
+    }
+  }
+  for (const std::string& s : skipped) std::cout << "not run here: " << s << "\n";
+}
+
+// The workgroup holds the accounts' hashes: a new one is the owner's alone
+// whatever the umask lets others read, one an earlier start left readable
+// to all loses the others' rights, one the user made stricter stays so.
+TEST_F(CoreSessionTest, TheWorkgroupIsReadableByItsOwnerOnly) {
+  struct Case {
+    const char* what;
+    mode_t before;  // 0: no workgroup yet
+    mode_t after;
+  };
+  const Model m = ModelProfile(DeviceModel::Merin, Edition::Debug);
+  MakeShipped(Shipped(), m);
+  const mode_t oldMask = ::umask(022);
+  for (const Case& c : {Case{"made at start", 0, 0600}, Case{"left readable to all", 0644, 0600},
+                        Case{"readable to the group", 0640, 0600},
+                        Case{"made read-only by the user", 0400, 0400}}) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = DataHome() / m.dataFolder;
+    const fs::path workgroup = folder / (m.workgroupBaseName + ".db");
+    fs::remove_all(folder);
+    if (c.before != 0) {
+      {
+        Session first(m, Shipped());
+        RecordingUi ui;
+        ASSERT_TRUE(vyr::Main(first, ui)) << (ui.fatal.empty() ? "" : ui.fatal[0].Description());
+      }
+      ASSERT_EQ(::chmod(workgroup.c_str(), c.before), 0);
+    }
+    Session s(m, Shipped());
+    RecordingUi ui;
+    ASSERT_TRUE(vyr::Main(s, ui)) << (ui.fatal.empty() ? "" : ui.fatal[0].Description());
+    EXPECT_EQ(ModeOf(workgroup), c.after);
+    // The databases beside it were private before and stay so.
+    EXPECT_EQ(ModeOf(folder / (m.frontDbBaseName + ".db")), 0600u);
+    EXPECT_EQ(ModeOf(folder / (m.dataDbBaseName + ".db")), 0600u);
+    for (const auto& e : fs::directory_iterator(folder))
+      EXPECT_EQ(ModeOf(e.path()) & 077, 0u) << e.path().filename() << " is readable to others";
+  }
+  ::umask(oldMask);
+}
+
+}  // namespace
+}  // namespace sessiontest
