@@ -4,7 +4,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "platform/ui/PrinterQt.h"
 #include "platform/vb/Runtime.h"
 #include "vyr/core/FileDialogs.h"
 #include "vyr/core/modVyr.h"
@@ -98,13 +97,7 @@ void RecordMenuItems::Export() {
 void RecordMenuItems::Print() {
   try {
     QMdiSubWindow* window = ActiveWindow();
-    platform::ui::Printer* device = nullptr;
-    if (printer) {
-      device = &printer();
-    } else {
-      if (!ownPrinter_) ownPrinter_ = std::make_unique<platform::ui::QtPrinter>();
-      device = ownPrinter_.get();
-    }
+    platform::ui::Printer* device = printer ? &printer() : &main_.ThePrinter();
     device->UseDefault();
     if (!dlgSelectPrinter::SetPrinter(*device, &main_)) return;
     device->SetPrintQuality(300);
