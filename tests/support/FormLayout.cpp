@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -60,6 +61,12 @@ bool CaptionFits(const QWidget* w, std::string& why) {
   const int needed = w->fontMetrics().horizontalAdvance(text);
   if (needed <= room) return true;
   why = "\"" + text.toStdString() + "\" needs " + std::to_string(needed) + " px of " + std::to_string(room);
+  return false;
+}
+
+bool InsideFileDialog(const QWidget* w) {
+  for (const QWidget* up = w; up != nullptr; up = up->parentWidget())
+    if (qobject_cast<const QFileDialog*>(up)) return true;
   return false;
 }
 
@@ -135,6 +142,8 @@ std::vector<std::string> FormLayoutProblems(const QWidget& window, const std::st
   // Captions and lists of every control, also those inside frames and pictures.
   for (const QWidget* w : window.findChildren<QWidget*>()) {
     if (w->window() != &window || !w->isVisibleTo(&window)) continue;
+    // The file dialog's own list and boxes are Qt's (its columns are the user's to widen).
+    if (InsideFileDialog(w)) continue;
     std::string why;
     if (!CaptionFits(w, why)) out.push_back(where + ": " + Describe(w) + " cuts its caption: " + why);
     if (const auto* view = qobject_cast<const QAbstractItemView*>(w); view && (qobject_cast<const QListView*>(w) || qobject_cast<const QTreeView*>(w)))

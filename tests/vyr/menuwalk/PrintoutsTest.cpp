@@ -33,6 +33,7 @@
 #include "vyr/core/forms/dlgSelectPrinter.h"
 #include "vyr/editors/forms/Range.h"
 #include "vyr/editors/forms/Standards.h"
+#include "vyr/records/forms/ModuleWindows.h"
 #include "vyr/records/forms/VYR.h"
 
 namespace {
@@ -102,7 +103,8 @@ class Printouts : public ::testing::TestWithParam<Program> {
     for (const auto& [key, value] : vyr::test::Configured(std::get<0>(GetParam()), q.session.MainDb()))
       q.session.MainDb().Execute("INSERT INTO Module (Module, Key, txtValue) VALUES (12, " + vyr::SqlText(key) + ", " +
                                  vyr::SqlText(value) + ")");
-    return q.Windows().Open(12);
+    auto* windows = q.Main().findChild<vyr::ModuleWindows*>();
+    return windows != nullptr ? windows->Open(12) : nullptr;
   }
   // File > Print on the PDF file at path; the chooser's entries.
   QStringList PrintModule(const QString& path) {
