@@ -20,7 +20,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -108,25 +107,6 @@ using vyr::test::UrlCatcher;
 
 // Controls the forms lay over one another: the New/Open list on its tab strip's page.
 const vyr::test::OverlapsAllowed kPlacedSo = {{"TabStrip1", "ListView1"}};
-
-// Findings the walk makes in windows that other changes mend (each a part
-// of the problem's text, with who mends it). They are told, not failed on,
-// until those changes are in; then the entry goes.
-const std::vector<std::pair<std::string, std::string>> kKnownFindings = {
-};
-
-// The problems not among the known findings; those are told on the side.
-std::vector<std::string> Unexpected(const std::vector<std::string>& problems) {
-  std::vector<std::string> out;
-  std::set<std::string> met;
-  for (const std::string& line : problems) {
-    const auto known = std::find_if(kKnownFindings.begin(), kKnownFindings.end(),
-                                    [&](const auto& k) { return line.find(k.first) != std::string::npos; });
-    if (known == kKnownFindings.end()) out.push_back(line);
-    else std::printf("known (%s): %s\n", known->second.c_str(), line.c_str());
-  }
-  return out;
-}
 
 bool OursForm(const QWidget* w) { return QByteArray(w->metaObject()->className()).startsWith("vyr::"); }
 
@@ -247,10 +227,9 @@ TEST_P(MenuWalk, EveryItemIsEnabledAsGivenAndOpensItsWindow) {
     }
   }
   QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-  const std::vector<std::string> unexpected = Unexpected(problems);
   std::string all;
-  for (const std::string& line : unexpected) all += line + "\n";
-  EXPECT_TRUE(unexpected.empty()) << unexpected.size() << " layout problems\n" << all;
+  for (const std::string& line : problems) all += line + "\n";
+  EXPECT_TRUE(problems.empty()) << problems.size() << " layout problems\n" << all;
 
   // Exit, last: the main window unloads and the program closes down (here
   // without ending the test's event loops).

@@ -43,7 +43,9 @@ TEST(StatusLabel, ALongTextWidensTheNoteAndAShortOneKeepsItsSize) {
   struct Case {
     const char* text;
     bool wider;
-  } cases[] = {{"Programing..", false}, {"Calibrate Input in Engineering Units", true}};
+  } cases[] = {{"Programing..", false},
+               {"Calibrate Input in Engineering Units", false},
+               {"Calibrate Input in Engineering Units (Cal to Measurements)", true}};
   for (const Case& c : cases) {
     vyr::StatusLabel status;
     status.ShowStatusLabel(c.text);
@@ -52,7 +54,10 @@ TEST(StatusLabel, ALongTextWidensTheNoteAndAShortOneKeepsItsSize) {
     const QLabel* label = w->Label1;
     EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text())) << c.text;
     EXPECT_TRUE(w->rect().contains(label->geometry())) << c.text;
-    EXPECT_EQ(w->width() > platform::ui::TwipsToPixelsX(3255), c.wider) << c.text << ": " << w->width();
+    // Wider than the form only where the text needs it.
+    const bool needs = label->fontMetrics().horizontalAdvance(label->text()) > platform::ui::TwipsToPixelsX(2895);
+    EXPECT_EQ(needs, c.wider) << c.text << " in " << label->font().family().toStdString();
+    EXPECT_EQ(w->width() > platform::ui::TwipsToPixelsX(3255), needs) << c.text << ": " << w->width();
     status.Unload();
   }
 }
