@@ -93,6 +93,13 @@ TEST(LayoutCheck, WhereAWindowLies) {
   EXPECT_NE(Joined(vyr::test::WindowReachProblems(*sub->widget(), f.main, "child")).find("out of sight"), std::string::npos);
 }
 
+// "Description:" in a label of that width, in a frame of the window.
+void LabelInFrame(QWidget& w, int width) {
+  auto* frame = new QFrame(&w);
+  frame->setGeometry(0, 0, 200, 60);
+  (new QLabel(QStringLiteral("Description:"), frame))->setGeometry(5, 5, width, 20);
+}
+
 TEST(LayoutCheck, CutCaptionsShortListsUnreadableEntriesAndFaces) {
   struct Case {
     const char* what;
@@ -101,20 +108,8 @@ TEST(LayoutCheck, CutCaptionsShortListsUnreadableEntriesAndFaces) {
   };
   const QFont face = platform::ui::FormDefaultFont();
   const Case cases[] = {
-      {"a label in a frame cut",
-       [](QWidget& w) {
-         auto* frame = new QFrame(&w);
-         frame->setGeometry(0, 0, 200, 60);
-         (new QLabel(QStringLiteral("Description: of the table"), frame))->setGeometry(5, 5, 40, 20);
-       },
-       "cuts its caption"},
-      {"a label in a frame whole",
-       [](QWidget& w) {
-         auto* frame = new QFrame(&w);
-         frame->setGeometry(0, 0, 200, 60);
-         (new QLabel(QStringLiteral("Description:"), frame))->setGeometry(5, 5, 150, 20);
-       },
-       ""},
+      {"a label in a frame cut", [](QWidget& w) { LabelInFrame(w, 40); }, "cuts its caption"},
+      {"a label in a frame whole", [](QWidget& w) { LabelInFrame(w, 150); }, ""},
       {"a list one row high",
        [](QWidget& w) {
          auto* list = new QListWidget(&w);
