@@ -75,8 +75,8 @@ bool WindowReach::eventFilter(QObject* watched, QEvent* event) {
   Place(w);
   // A window that moves itself as it is shown (a dialog centring itself)
   // is placed again once the show is done.
-  QTimer::singleShot(0, w, [this, shown = QPointer<QWidget>(w)] {
-    if (shown && shown->isVisible()) Place(shown);
+  QTimer::singleShot(0, w, [self = QPointer<WindowReach>(this), shown = QPointer<QWidget>(w)] {
+    if (self && shown && shown->isVisible()) self->Place(shown);
   });
   return false;
 }
