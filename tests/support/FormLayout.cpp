@@ -222,8 +222,9 @@ std::vector<std::string> FaceProblems(const QWidget& window, const std::string& 
   for (const QWidget* w : window.findChildren<QWidget*>())
     if (w->window() == &window && w->isVisibleTo(&window)) all.push_back(w);
   for (const QWidget* w : all) {
+    // Asked of the map, and given what was asked (the face is installed).
     const QString family = QFontInfo(w->font()).family();
-    if (!faces.contains(family))
+    if (!faces.contains(w->font().family()) || family != w->font().family())
       out.push_back(where + ": " + Describe(w) + " shows its text in " + family.toStdString() + " (asked for " +
                     w->font().family().toStdString() + ")");
   }
