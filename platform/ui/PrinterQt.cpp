@@ -1,5 +1,7 @@
 #include "platform/ui/PrinterQt.h"
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QMarginsF>
@@ -22,9 +24,22 @@ constexpr double kPicturePixelsPerInch = 96.0;
 QString FromBytes(const std::string& win1252) { return QString::fromStdString(vb::Win1252ToUtf8(win1252)); }
 std::string ToBytes(const QString& text) { return vb::Utf8ToWin1252(text.toStdString()); }
 
+// The PDF file's name, from a Save-as dialog over the active window.
+std::optional<std::string> AskPdfFile() {
+  QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("Print to a PDF File"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(QStringLiteral("PDF Files (*.pdf)"));
+  dialog.setDefaultSuffix(QStringLiteral("pdf"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().first().toStdString();
+}
+
 }  // namespace
 
 QtPrinter::QtPrinter(QtPrinterOptions options) : options_(std::move(options)) {
+  if (!options_.pdfDeviceName.empty() && !options_.choosePdfFile) options_.choosePdfFile = AskPdfFile;
   system_ = options_.systemPrinters ? *options_.systemPrinters : QPrinterInfo::availablePrinterNames();
   UseDefault();
 }

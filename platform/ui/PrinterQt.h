@@ -18,12 +18,16 @@ class QPrinter;
 
 namespace platform::ui {
 
+// The device that prints into a PDF file, listed after the system's printers.
+inline constexpr const char* kPdfFileDevice = "PDF file";
+
 struct QtPrinterOptions {
-  // A device listed after the system's printers that prints into a PDF file
-  // (empty: none). It is the default when the system has no default printer.
-  std::string pdfDeviceName{};
+  // The name of the device that prints into a PDF file (empty: none). It is
+  // the default when the system has no default printer, so that a machine
+  // without printers prints too.
+  std::string pdfDeviceName = kPdfFileDevice;
   // Asked for the file (UTF-8 path) when a document starts on that device;
-  // nullopt cancels the document (error 32755).
+  // nullopt cancels the document (error 32755). Unset: a Save-as dialog.
   std::function<std::optional<std::string>()> choosePdfFile{};
   // The system's printers; unset: asked from the system.
   std::optional<QStringList> systemPrinters{};

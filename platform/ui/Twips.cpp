@@ -1,5 +1,6 @@
 #include "platform/ui/Twips.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -48,27 +49,6 @@ void FixSizeTwips(QWidget* window, double width, double height) {
   window->setFixedSize(TwipsToPixelsX(width, window), TwipsToPixelsY(height, window));
 }
 
-QString FormFace(const QString& face) {
-  // The metric-compatible faces keep a twip layout's text the width the
-  // forms were drawn for; fontconfig's own fallbacks are wider.
-  struct Face {
-    const char* form;
-    const char* here;
-  };
-  static constexpr Face kFaces[] = {{"Arial", "Liberation Sans"},       {"MS Sans Serif", "Liberation Sans"},
-                                    {"Microsoft Sans Serif", "Liberation Sans"}, {"Helvetica", "Liberation Sans"},
-                                    {"Times New Roman", "Liberation Serif"},     {"Courier New", "Liberation Mono"},
-                                    {"Courier", "Liberation Mono"}};
-  for (const Face& f : kFaces)
-    if (face.compare(QLatin1String(f.form), Qt::CaseInsensitive) == 0) return QString::fromLatin1(f.here);
-  return face;
-}
-
-QFont OldFont(const char* face, double points, bool bold) {
-  QFont font(FormFace(QString::fromLatin1(face)));
-  font.setPointSizeF(points);
-  font.setBold(bold);
-  return font;
-}
+void UseFormDefaultFont() { QApplication::setFont(FormDefaultFont()); }
 
 }  // namespace platform::ui

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QRect>
 
+#include "platform/ui/Faces.h"
+
 class QWidget;
 
 namespace platform::ui {
@@ -24,11 +26,9 @@ void PlaceTwips(QWidget* widget, double left, double top, double width, double h
 // Gives a fixed-size dialog its inner size.
 void FixSizeTwips(QWidget* window, double width, double height);
 
-// The face installed here for a face the old forms name (Arial, MS Sans
-// Serif, Times New Roman, Courier New: the metric-compatible faces that
-// scripts/setup installs); any other face as it is.
-QString FormFace(const QString& face);
-// A font as the old forms named it (face, points, bold), in its face here.
-QFont OldFont(const char* face, double points, bool bold = false);
+// The application's default font becomes the forms' own (FormDefaultFont):
+// every widget a form gives no face of its own takes it. Called once the
+// application exists, before any window is made.
+void UseFormDefaultFont();
 
 }  // namespace platform::ui

@@ -30,7 +30,11 @@ inline constexpr std::array<TwipsRect, 11> kBlockPlaces{{{0, 120, 1065, 1065},
 inline constexpr std::array<int32_t, 6> kMemTops{240, 840, 1320, 1920, 2400, 3000};
 inline constexpr TwipsRect MemPlace(int k) { return {1365, kMemTops[static_cast<size_t>(k)], 540, 255}; }
 
-// The enable pictures ImageEnable(0) and (1), beside RLY1 and RLY2.
-inline constexpr std::array<TwipsRect, 2> kEnablePlaces{{{2520, 1080, 960, 960}, {2520, 2160, 960, 960}}};
+// The enable pictures ImageEnable(0) and (1), beside RLY1 and RLY2: left of
+// the block and above its source's line (which meets the block at its
+// middle), right of the rails' upright parts (x 2100 to 2300), so that
+// neither the block nor the line hides any of it. The picture is drawn to
+// this size.
+inline constexpr std::array<TwipsRect, 2> kEnablePlaces{{{2340, 975, 570, 570}, {2340, 2055, 570, 570}}};
 
 }  // namespace vyr::records

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/settings/Settings.h"
 #include "tests/platform/db/Fixture.h"
@@ -61,6 +62,43 @@ TEST_F(SettingsTest, TextsAndOddNamesKeepTheirBytes) {
   EXPECT_EQ(GetSetting("Texts", "New", "Open/MainLeft", "none"), "none");
   EXPECT_EQ(GetAllSettings("Texts", "new/open"),
             (std::vector<std::pair<std::string, std::string>>{{"MainLeft", "240"}, {"a\\b/c%2F", "k"}}));
+}
+
+std::string FileText(const std::string& app) {
+  std::ifstream in(SettingsFile(app));
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(SettingsTest, AnOddNameIsEscapedOnceInTheFile) {
+  ASSERT_TRUE(SaveSetting("Once", "New/Open", "MainLeft", "240"));
+  ASSERT_TRUE(SaveSetting("Once", "Ports", "1", "/dev/ttyUSB0"));
+  ASSERT_TRUE(SaveSetting("Once", "Properties", "Line", " 9600,n,8,1"));
+  const std::string text = FileText("Once");
+  EXPECT_NE(text.find("[New%2FOpen]\nMainLeft=240\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("1=/dev/ttyUSB0\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Line=\" 9600,n,8,1\"\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("%25"), std::string::npos) << text;
+  EXPECT_EQ(GetSetting("Once", "Properties", "Line"), " 9600,n,8,1");
+}
+
+// A file the earlier store wrote (Qt's own INI writer): its names escaped
+// twice or as Qt escapes them, its values quoted and escaped as Qt did.
+TEST_F(SettingsTest, TheEarlierStoresFileIsRead) {
+  std::filesystem::create_directories(std::filesystem::path(SettingsFile("Earlier")).parent_path());
+  {
+    std::ofstream out(SettingsFile("Earlier"));
+    out << "[New%252FOpen]\nMainLeft=120\nMaximized=N\n\n[Cfg%20Window]\nLast%20File=\"a, b\\\\c\"\n"
+        << "[Properties]\nCommPort=3\nNote=@@at\n";
+  }
+  EXPECT_EQ(GetSetting("Earlier", "New/Open", "MainLeft"), "120");
+  EXPECT_EQ(GetSetting("Earlier", "Cfg Window", "Last File"), "a, b\\c");
+  EXPECT_EQ(GetSetting("Earlier", "Properties", "CommPort"), "3");
+  EXPECT_EQ(GetSetting("Earlier", "Properties", "Note"), "@at");
+  // A new placement goes under the name as written now, and is read first.
+  ASSERT_TRUE(SaveSetting("Earlier", "New/Open", "MainLeft", "240"));
+  EXPECT_EQ(GetSetting("Earlier", "New/Open", "MainLeft"), "240");
+  EXPECT_NE(FileText("Earlier").find("[New%2FOpen]\nMainLeft=240"), std::string::npos) << FileText("Earlier");
+  EXPECT_EQ(GetSetting("Earlier", "Cfg Window", "Last File"), "a, b\\c") << "kept through the rewrite";
 }
 
 TEST_F(SettingsTest, AnUnwritableStoreIsIgnored) {

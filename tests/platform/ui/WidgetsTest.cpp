@@ -2,6 +2,8 @@
 // list tab stops.
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -32,6 +34,18 @@ TEST(UiTwips, FifteenTwipsAPixelAtTheOffscreenDpi) {
   ui::FixSizeTwips(&parent, 8310, 4140);
   EXPECT_EQ(parent.size(), QSize(554, 276));
   EXPECT_EQ(parent.minimumSize(), parent.maximumSize());
+}
+
+// The map's faces are installed (scripts/setup), so that what a form asks
+// for is what it gets; a widget no form gives a face takes the forms' own.
+TEST(UiFaces, EveryMappedFaceIsInstalledAndTheDefaultIsTheFormsOwn) {
+  const QStringList installed = QFontDatabase::families();
+  for (const QString& face : ui::MappedFaces()) EXPECT_TRUE(installed.contains(face)) << face.toStdString();
+  for (const char* form : {"Arial", "MS Sans Serif", "Times New Roman", "Courier New"})
+    EXPECT_EQ(QFontInfo(ui::OldFont(form, 10)).family(), ui::FormFace(QString::fromLatin1(form))) << form;
+  QLabel plain(QStringLiteral("Description:"));
+  EXPECT_EQ(QFontInfo(plain.font()).family(), QStringLiteral("Liberation Sans"));
+  EXPECT_DOUBLE_EQ(plain.font().pointSizeF(), 8.25);
 }
 
 namespace {

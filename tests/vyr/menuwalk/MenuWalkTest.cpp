@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -109,6 +110,18 @@ const vyr::test::OverlapsAllowed kPlacedSo = {{"TabStrip1", "ListView1"}};
 
 bool OursForm(const QWidget* w) { return QByteArray(w->metaObject()->className()).startsWith("vyr::"); }
 
+// Everything the walk measures of a window it reached: a form of ours its
+// layout and faces, any window where it lies.
+void Measure(const QWidget& window, const QMainWindow& main, const std::string& where, bool ours,
+             std::vector<std::string>& problems) {
+  std::vector<std::string> found = vyr::test::WindowReachProblems(window, main, where);
+  if (ours) {
+    for (auto more : {vyr::test::FormLayoutProblems(window, where, kPlacedSo), vyr::test::FaceProblems(window, where)})
+      found.insert(found.end(), more.begin(), more.end());
+  }
+  problems.insert(problems.end(), found.begin(), found.end());
+}
+
 std::string Named(const QWidget* w) {
   return std::string(w->metaObject()->className()) + " \"" + w->windowTitle().toStdString() + "\"";
 }
@@ -118,7 +131,7 @@ std::string Named(const QWidget* w) {
 // Cancel, anything else by its close box).
 class ModalAnswerer {
  public:
-  explicit ModalAnswerer(std::vector<std::string>& problems) : problems_(problems) {
+  ModalAnswerer(std::vector<std::string>& problems, const QMainWindow& main) : problems_(problems), main_(main) {
     timer_.setInterval(10);
     QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
     timer_.start();
@@ -132,10 +145,7 @@ class ModalAnswerer {
     if (!w || !w->isVisible() || answering_) return;
     answering_ = true;
     seen.push_back(Named(w));
-    if (OursForm(w)) {
-      const auto found = vyr::test::FormLayoutProblems(*w, where + " > " + Named(w), kPlacedSo);
-      problems_.insert(problems_.end(), found.begin(), found.end());
-    }
+    Measure(*w, main_, where + " > " + Named(w), OursForm(w), problems_);
     if (auto* msg = qobject_cast<vyr::frmMsg*>(w)) msg->Command1->click();
     else if (auto* box = qobject_cast<QMessageBox*>(w)) box->defaultButton() ? box->defaultButton()->click() : box->reject();
     else if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->reject();
@@ -143,6 +153,7 @@ class ModalAnswerer {
     answering_ = false;
   }
   std::vector<std::string>& problems_;
+  const QMainWindow& main_;
   QTimer timer_;
   bool answering_ = false;
 };
@@ -167,7 +178,8 @@ TEST_P(MenuWalk, EveryItemIsEnabledAsGivenAndOpensItsWindow) {
   EXPECT_EQ(MenuItems(bar), ExpectedItems(prog));
 
   std::vector<std::string> problems;
-  ModalAnswerer answerer(problems);
+  Measure(p.Main(), p.Main(), ProgramName(prog) + " main window", true, problems);
+  ModalAnswerer answerer(problems, p.Main());
   UrlCatcher shell;
   QDesktopServices::setUrlHandler(QStringLiteral("file"), &shell, "open");
   for (QAction* m : bar->actions()) {
@@ -195,17 +207,13 @@ TEST_P(MenuWalk, EveryItemIsEnabledAsGivenAndOpensItsWindow) {
       for (QMdiSubWindow* sub : p.Main().Mdi()->subWindowList()) {
         if (subsBefore.contains(sub) || !sub->isVisible() || !sub->widget()) continue;
         led.push_back(Named(sub->widget()));
-        const auto found = vyr::test::FormLayoutProblems(*sub->widget(), where + " > " + Named(sub->widget()), kPlacedSo);
-        problems.insert(problems.end(), found.begin(), found.end());
+        Measure(*sub->widget(), p.Main(), where + " > " + Named(sub->widget()), true, problems);
         sub->close();
       }
       for (QWidget* top : QApplication::topLevelWidgets()) {
         if (!top->isVisible() || before.count(top) || qobject_cast<QMenu*>(top)) continue;
         led.push_back(Named(top));
-        if (OursForm(top)) {
-          const auto found = vyr::test::FormLayoutProblems(*top, where + " > " + Named(top), kPlacedSo);
-          problems.insert(problems.end(), found.begin(), found.end());
-        }
+        Measure(*top, p.Main(), where + " > " + Named(top), OursForm(top), problems);
         top->close();
       }
       if (item->isCheckable() && item->isChecked() != checkedBefore) led.push_back("check mark");

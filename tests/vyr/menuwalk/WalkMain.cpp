@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "platform/ui/Twips.h"
 #include "tests/support/Folders.h"
 
 int main(int argc, char** argv) {
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
     }
   }
   QApplication app(argc, argv);
+  // The programs' default font, so that windows measure as they show.
+  platform::ui::UseFormDefaultFont();
   QApplication::setQuitOnLastWindowClosed(false);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -4,7 +4,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "platform/ui/PrinterQt.h"
 #include "platform/vb/Runtime.h"
 #include "vyr/core/FileDialogs.h"
 #include "vyr/core/modVyr.h"
@@ -96,9 +95,7 @@ void RecordMenuItems::Export() {
 }
 
 platform::ui::Printer& RecordMenuItems::CurrentPrinter() {
-  if (printer) return printer();
-  if (!ownPrinter_) ownPrinter_ = std::make_unique<platform::ui::QtPrinter>();
-  return *ownPrinter_;
+  return printer ? printer() : main_.ThePrinter();
 }
 
 void RecordMenuItems::Print() {

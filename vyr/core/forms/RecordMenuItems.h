@@ -27,8 +27,7 @@ class RecordMenuItems : public QObject {
   ~RecordMenuItems() override;
 
   RecordOperations operations;
-  // The program's printer; unset: one on the system's printers, made at the
-  // first Print.
+  // The printer; unset: the program's own (VyrTerm::ThePrinter).
   std::function<platform::ui::Printer&()> printer;
   // The printer File > Print and the other printouts of the program use.
   platform::ui::Printer& CurrentPrinter();
@@ -46,7 +45,6 @@ class RecordMenuItems : public QObject {
   void Guarded(const std::function<void()>& body);
 
   VyrTerm& main_;
-  std::unique_ptr<platform::ui::Printer> ownPrinter_;
 };
 
 }  // namespace vyr

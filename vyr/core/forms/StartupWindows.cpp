@@ -161,7 +161,7 @@ int RunProgram(int argc, char** argv, DeviceModel device, Edition edition, Progr
   // Closing the main window runs the shut-down, which ends the loop.
   QApplication::setQuitOnLastWindowClosed(false);
   // The forms' own face and size wherever a form names none.
-  QApplication::setFont(platform::ui::OldFont("MS Sans Serif", 8.25));
+  platform::ui::UseFormDefaultFont();
   Session session(ModelProfile(device, edition));
   StartupWindows ui(session, version, CommandLineOf(argc, argv));
   ui.addOn = std::move(addOn);

@@ -16,6 +16,7 @@
 #include "platform/serial/PortsSetting.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Frame.h"
+#include "platform/ui/Reach.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/Runtime.h"
@@ -23,6 +24,7 @@
 #include "vyr/core/Session.h"
 #include "vyr/core/forms/DiagPictures.h"
 #include "vyr/core/forms/FormPosition.h"
+#include "vyr/core/forms/ProgramPrinter.h"
 #include "vyr/core/forms/VyrTermMenus.h"
 #include "vyr/core/forms/frmMsg.h"
 #include "vyr/core/modVyrDb.h"
@@ -83,6 +85,8 @@ VyrTerm::VyrTerm(Session& session, ProgramVersion version, std::string commandLi
   layout->addWidget(statusPanel_);
   setCentralWidget(frame);
   BuildStatusBar(statusPanel_);
+  // Every window the program opens, this one included, opens in reach.
+  new platform::ui::WindowReach(*this, mdi_);
   comPort_ = std::make_unique<vyr::ComPortDialog>(link_, model_, *this, this);
   trace_ = std::make_unique<vyr::TraceMenu>(report_, model_, mdi_, prompter_);
   BuildMenus();
@@ -159,6 +163,11 @@ void VyrTerm::Load() {
   // The off-line switch starts on line; an edition without it keeps the
   // label's "Off Line" until the module tells its mode.
   if (model_.hasOffLineMode) steps.Try([&] { status_.ToggleOffLine(); });
+}
+
+platform::ui::Printer& VyrTerm::ThePrinter() {
+  if (!printer_) printer_ = MakeProgramPrinter(this, prompter_);
+  return *printer_;
 }
 
 void VyrTerm::HandOver(const std::string& text) {

@@ -11,6 +11,7 @@
 
 #include "platform/serial/Port.h"
 #include "platform/ui/ImageList.h"
+#include "platform/ui/Printer.h"
 #include "platform/ui/QtPrompter.h"
 #include "vyr/core/Link.h"
 #include "vyr/core/LinkUi.h"
@@ -78,6 +79,9 @@ class VyrTerm : public QMainWindow, public StatusBar, public LinkUi {
   Session& TheSession() { return session_; }
   ProgramVersion Version() const { return version_; }
   platform::ui::Prompter& ThePrompter() { return prompter_; }
+  // The program's current printer, which File > Print chooses and every
+  // printout prints on (made at its first use).
+  platform::ui::Printer& ThePrinter();
 
   // The New/Open dialog (FileOpen), which the first activation shows.
   std::function<void()> fileOpen;
@@ -140,6 +144,7 @@ class VyrTerm : public QMainWindow, public StatusBar, public LinkUi {
   std::unique_ptr<vyr::ComPortDialog> comPort_;
   std::unique_ptr<vyr::TraceMenu> trace_;
   VyrTermMenus* menus_ = nullptr;
+  std::unique_ptr<platform::ui::Printer> printer_;
 
   QMdiArea* mdi_ = nullptr;
   QWidget* statusPanel_ = nullptr;

@@ -279,6 +279,12 @@ void Look::BuildControls() {
   axisY_ = new QValueAxis(chart_);
   chart_->addAxis(axisX_, Qt::AlignBottom);
   chart_->addAxis(axisY_, Qt::AlignLeft);
+  // The chart's theme names its own face: it too comes from the face map.
+  for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(axisX_), static_cast<QAbstractAxis*>(axisY_)}) {
+    QFont font = axis->labelsFont();
+    font.setFamily(platform::ui::FormFace(font.family()));
+    axis->setLabelsFont(font);
+  }
   for (QAbstractSeries* s : {static_cast<QAbstractSeries*>(series_), static_cast<QAbstractSeries*>(selected_)}) {
     s->attachAxis(axisX_);
     s->attachAxis(axisY_);
@@ -647,8 +653,16 @@ void Look::Redraw() {
   for (const QString& label : axisX_->categoriesLabels()) axisX_->remove(label);
   const int rows = static_cast<int>(chartLabels_.size());
   axisX_->setRange(1, std::max(rows, 2));
-  // Every tenth row is labelled with its input.
-  for (int row = 1; row <= rows; row += 10) axisX_->append(ToQt(chartLabels_[row - 1]) + QString(row, QChar(0x200B)), row);
+  // Every tenth row is labelled with its input. The axis takes each label
+  // once: a repeated input gets zero-width blanks until it is new (not one a
+  // row, which made the labels too wide for their place and cut them).
+  QStringList labels;
+  for (int row = 1; row <= rows; row += 10) {
+    QString label = ToQt(chartLabels_[row - 1]);
+    while (labels.contains(label)) label += QChar(0x200B);
+    labels << label;
+    axisX_->append(label, row);
+  }
   double lo = 0, hi = 1;
   const QList<QPointF> pts = series_->points();
   if (!pts.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "vyr/program/forms/frmLabel.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <exception>
 
 #include "platform/ui/Frame.h"
@@ -30,6 +31,17 @@ frmLabel::frmLabel() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
   platform::ui::PlaceTwips(Label1, 120, 0, 2895, 255);
 }
 
+void frmLabel::FitText() {
+  // The form's width held its texts in the old face; a longer text widens
+  // the note (the label keeps its margins) rather than being cut.
+  const int margin = platform::ui::TwipsToPixelsX(120, this);
+  const int design = platform::ui::TwipsToPixelsX(2895, this);
+  const int needed = Label1->fontMetrics().horizontalAdvance(Label1->text()) + 2 * Label1->margin() + 2;
+  const int width = std::max(design, needed);
+  Label1->resize(width, Label1->height());
+  setFixedSize(width + 2 * margin, height());
+}
+
 void StatusLabel::ShowStatusLabel(const std::string& text) {
   // A status note never stops the operation it describes: each step that
   // fails is skipped.
@@ -44,6 +56,7 @@ void StatusLabel::ShowStatusLabel(const std::string& text) {
   });
   if (!window_) return;
   step([&] { window_->Label1->setText(platform::ui::ToQt(text)); });
+  step([&] { window_->FitText(); });
   step([&] { window_->Label1->repaint(); });
   step([&] { window_->show(); });
   step([&] {

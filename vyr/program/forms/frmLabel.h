@@ -1,6 +1,7 @@
 #pragma once
 // The older model's one-line status note: a small borderless window near the
-// top left of the screen that says what a long operation is doing.
+// top left of the screen that says what a long operation is doing, its text
+// whole (the window widens to it).
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -14,6 +15,8 @@ class frmLabel : public QWidget {
  public:
   frmLabel();
   QLabel* Label1 = nullptr;
+  // Widens the window to its label's text.
+  void FitText();
 };
 
 // The program's one frmLabel, loaded by the first ShowStatusLabel. The

@@ -136,6 +136,7 @@ void VYR::Build() {
     img->setObjectName(QStringLiteral("ImageEnable(%1)").arg(j));
     const records::TwipsRect r = records::kEnablePlaces[static_cast<size_t>(j)];
     PlaceTwips(img, r.left, r.top, r.width, r.height);
+    img->setScaledContents(true);
     platform::ui::SetTag(img, "None");
     // Pictures lie under the buttons, as image controls did.
     img->lower();

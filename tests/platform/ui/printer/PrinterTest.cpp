@@ -2,7 +2,12 @@
 // a real document through Qt into a PDF file.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include "platform/ui/PrinterQt.h"
 #include "platform/ui/PrinterRecorder.h"
@@ -122,8 +127,39 @@ TEST_F(PdfPrinter, ACancelledFileChoiceIsTheCancelErrorAndWritesNothing) {
   EXPECT_FALSE(QFile::exists(path));
 }
 
-TEST(QtPrinterDevices, WithoutAnyPrinterOutputIsThePrinterError) {
+// A printer made without options, on a machine without printers, prints
+// into the PDF file the user names in its Save-as dialog.
+TEST(QtPrinterDevices, WithoutSystemPrintersThePdfFileIsOfferedAndItsNameAsked) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("asked"));
   QtPrinter p(QtPrinterOptions{.systemPrinters = QStringList{}});
+  EXPECT_EQ(p.DeviceNames(), std::vector<std::string>{platform::ui::kPdfFileDevice});
+  EXPECT_EQ(p.DeviceName(), platform::ui::kPdfFileDevice);
+  QString title;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    title = dialog->windowTitle();
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, path);
+    dialog->selectFile(path);  // the name box's completer lists the folder
+    QTest::keyClick(edit, Qt::Key_Return);
+  });
+  p.Scale(210, 297);
+  p.Print("Written without a printer");
+  p.EndDoc();
+  EXPECT_EQ(title, QStringLiteral("Print to a PDF File"));
+  // The name as typed takes the file type's extension.
+  const testing_pdf::Pdf pdf = testing_pdf::Pdf::Load(path + ".pdf");
+  ASSERT_FALSE(pdf.raw.isEmpty());
+  // Blanks read back as tabs.
+  EXPECT_TRUE(pdf.Text().replace(QLatin1Char('\t'), QLatin1Char(' ')).contains(QStringLiteral("Written without a printer")))
+      << pdf.Text().toStdString();
+}
+
+TEST(QtPrinterDevices, WithoutAnyPrinterOutputIsThePrinterError) {
+  QtPrinter p(QtPrinterOptions{.pdfDeviceName = "", .systemPrinters = QStringList{}});
   EXPECT_TRUE(p.DeviceNames().empty());
   EXPECT_EQ(p.DeviceName(), "");
   try {

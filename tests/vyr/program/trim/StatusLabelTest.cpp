@@ -39,6 +39,29 @@ TEST(StatusLabel, ASecondCallReplacesTheTextInTheSameWindow) {
   EXPECT_EQ(status.Window()->Label1->text().toStdString(), "Again");
 }
 
+TEST(StatusLabel, ALongTextWidensTheNoteAndAShortOneKeepsItsSize) {
+  struct Case {
+    const char* text;
+    bool wider;
+  } cases[] = {{"Programing..", false},
+               {"Calibrate Input in Engineering Units", false},
+               {"Calibrate Input in Engineering Units (Cal to Measurements)", true}};
+  for (const Case& c : cases) {
+    vyr::StatusLabel status;
+    status.ShowStatusLabel(c.text);
+    vyr::frmLabel* w = status.Window();
+    ASSERT_NE(w, nullptr);
+    const QLabel* label = w->Label1;
+    EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text())) << c.text;
+    EXPECT_TRUE(w->rect().contains(label->geometry())) << c.text;
+    // Wider than the form only where the text needs it.
+    const bool needs = label->fontMetrics().horizontalAdvance(label->text()) > platform::ui::TwipsToPixelsX(2895);
+    EXPECT_EQ(needs, c.wider) << c.text << " in " << label->font().family().toStdString();
+    EXPECT_EQ(w->width() > platform::ui::TwipsToPixelsX(3255), needs) << c.text << ": " << w->width();
+    status.Unload();
+  }
+}
+
 TEST(StatusLabel, WindowAsDesigned) {
   vyr::frmLabel w;
   EXPECT_EQ(platform::ui::Tag(&w), "Label");

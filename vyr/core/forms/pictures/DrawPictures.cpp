@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 
+#include "platform/ui/Faces.h"
 #include "vyr/core/forms/DiagKeys.h"
 
 namespace {
@@ -25,7 +26,7 @@ const QColor kBadge(230, 120, 20);
 const QColor kEnable(30, 140, 60);
 
 QFont Font(int pixels, bool bold = false) {
-  QFont font(QStringLiteral("DejaVu Sans"));
+  QFont font(platform::ui::FormFace(QStringLiteral("Arial")));
   font.setPixelSize(pixels);
   font.setBold(bold);
   return font;

@@ -1,0 +1,55 @@
+#pragma once
+// Every window opens where the user can reach it. The old forms placed
+// themselves in twips on a screen of their time; here one rule, applied as
+// each window is shown, keeps them in reach on the screen the program has:
+//
+// - a top-level window or dialog opens wholly on the available area of the
+//   screen that holds the main window (shrunk to it when it is sizable and
+//   larger; a fixed one larger than the area keeps its top left corner on
+//   it), and never over the main window's menu bar where it fits below it;
+// - a child window of the main window's multiple-document area opens inside
+//   the area's visible part where it fits, else at its top left corner, and
+//   the area shows scroll bars for whatever reaches past its edge.
+//
+// Windows the user moves afterwards stay where the user puts them.
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+
+class QMainWindow;
+class QMdiArea;
+class QWidget;
+
+namespace platform::ui {
+
+// The place a top-level window of frame `frame` takes on `area`, keeping
+// clear of `menu` (an empty rectangle: no menu to keep clear of). Whether it
+// may shrink: `sizable`.
+QRect PlaceInReach(const QRect& frame, const QRect& area, const QRect& menu, bool sizable);
+// The place a child window of frame `frame` takes in a visible part `view`.
+QRect PlaceChildInView(const QRect& frame, const QRect& view);
+
+class WindowReach : public QObject {
+  Q_OBJECT
+ public:
+  // Watches every window the application shows while it lives; `area` is
+  // the main window's multiple-document area (its scroll bars are switched
+  // on here).
+  WindowReach(QMainWindow& main, QMdiArea* area);
+  ~WindowReach() override;
+
+  // Applies the rule to a window now (it is applied at every show anyway).
+  void Place(QWidget* window);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void PlaceTopLevel(QWidget* window);
+  void PlaceChild(QWidget* subWindow);
+
+  QPointer<QMainWindow> main_;
+  QPointer<QMdiArea> area_;
+};
+
+}  // namespace platform::ui

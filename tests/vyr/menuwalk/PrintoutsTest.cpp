@@ -1,0 +1,195 @@
+// Every printout of the four programs made as a user makes it on a machine
+// without printers: File > Print offers the PDF file beside the system's
+// printers, the file's name comes from the Save-as dialog, and the range
+// editor's diagrams go on the printer chosen there. What the file holds is
+// read back by pdftotext.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <tuple>
+
+#include "platform/db/Recordset.h"
+#include "platform/serial/PortsSetting.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/PrinterQt.h"
+#include "tests/support/Folders.h"
+#include "tests/support/ModalUser.h"
+#include "tests/support/ProgramUser.h"
+#include "tests/vyr/records/window/ConfiguredModule.h"
+#include "vyr/core/modVyrSql.h"
+#include "vyr/core/forms/dlgSelectPrinter.h"
+#include "vyr/editors/forms/Range.h"
+#include "vyr/editors/forms/Standards.h"
+#include "vyr/records/forms/ModuleWindows.h"
+#include "vyr/records/forms/VYR.h"
+
+namespace {
+
+using vyr::DeviceModel;
+using vyr::Edition;
+using Program = std::tuple<DeviceModel, Edition>;
+
+std::string ProgramName(const Program& p) {
+  return std::string(vyr::ByModel<const char*>(std::get<0>(p), "Taldo", "Merin")) +
+         (std::get<1>(p) == Edition::Debug ? "Debug" : "");
+}
+
+// The text pdftotext reads from the file, blanks and line ends as one blank.
+std::string PdfText(const QString& path) {
+  QProcess run;
+  run.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+  if (!run.waitForFinished(30000) || run.exitCode() != 0) return "<pdftotext failed: " + run.errorString().toStdString() + ">";
+  return QString::fromUtf8(run.readAllStandardOutput()).simplified().toStdString();
+}
+
+// The user's part of a print on the PDF file: the chooser's entries noted,
+// its PDF file entry and OK, then the file's name typed in the Save-as
+// dialog.
+void PrintOnThePdfFile(vyr::test::ModalUser& user, QStringList& offered) {
+  user.At<vyr::dlgSelectPrinter>([&offered](vyr::dlgSelectPrinter* d) {
+    for (int i = 0; i < d->cboPrinter->count(); ++i) offered << d->cboPrinter->itemText(i);
+    d->cboPrinter->setCurrentIndex(d->cboPrinter->findText(QString::fromLatin1(platform::ui::kPdfFileDevice)));
+    QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+  });
+}
+void NameTheFile(vyr::test::ModalUser& user, const QString& path) {
+  user.At<QFileDialog>([path](QFileDialog* d) {
+    auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->clear();
+    QTest::keyClicks(edit, path);
+    d->selectFile(path);  // the name box's completer lists the folder
+    QTest::keyClick(edit, Qt::Key_Return);
+  });
+}
+
+void ClickLine(QListWidget* list, int row, bool twice = false) {
+  const QRect r = list->visualItemRect(list->item(row));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+  if (twice) QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+class Printouts : public ::testing::TestWithParam<Program> {
+ protected:
+  void Start() {
+    p = std::make_unique<vyr::test::ModelProgram>(std::get<0>(GetParam()), std::get<1>(GetParam()));
+    // No module: no port names a device.
+    for (int n = 1; n <= 16; ++n)
+      platform::settings::SaveSetting(p->session.ProgramTitle(), platform::serial::kPortsSection, std::to_string(n),
+                                      "/nonexistent/vyr-print-port" + std::to_string(n));
+    ASSERT_TRUE(p->StartWith());
+  }
+  void TearDown() override {
+    if (p && p->ui.MainWindow()) p->Main().Mdi()->closeAllSubWindows();
+    p.reset();
+  }
+  // Record 12, configured, in its module window.
+  vyr::VYR* OpenModule() {
+    vyr::test::ModelProgram& q = *p;
+    q.session.MainDb().Execute("INSERT INTO ModuleHeader (Module, Description, SN) VALUES (12, 'Tank A', 4711)");
+    for (const auto& [key, value] : vyr::test::Configured(std::get<0>(GetParam()), q.session.MainDb()))
+      q.session.MainDb().Execute("INSERT INTO Module (Module, Key, txtValue) VALUES (12, " + vyr::SqlText(key) + ", " +
+                                 vyr::SqlText(value) + ")");
+    auto* windows = q.Main().findChild<vyr::ModuleWindows*>();
+    return windows != nullptr ? windows->Open(12) : nullptr;
+  }
+  // File > Print on the PDF file at path; the chooser's entries.
+  QStringList PrintModule(const QString& path) {
+    vyr::test::ModalUser user;
+    QStringList offered;
+    PrintOnThePdfFile(user, offered);
+    NameTheFile(user, path);
+    p->Choose(p->Main().FileMenu(), p->Items().mnuStoreRead[5]);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return user.Done() && !QApplication::activeModalWidget(); }, 20000));
+    EXPECT_TRUE(user.boxes.empty()) << user.boxes.front();
+    return offered;
+  }
+  vyr::test::IsolatedHome home_{vyr::test::IsolatedHome::Data};
+  QTemporaryDir dir_;
+  std::unique_ptr<vyr::test::ModelProgram> p;
+};
+
+TEST_P(Printouts, TheModulePrintoutGoesIntoTheNamedPdfFile) {
+  ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+      << "pdftotext is missing: scripts/setup installs it (poppler-utils)";
+  Start();
+  vyr::VYR* w = OpenModule();
+  ASSERT_NE(w, nullptr);
+  const QString path = dir_.filePath(QStringLiteral("module"));
+  const QStringList offered = PrintModule(path);
+  // Beside whatever printers the system has, the PDF file, last.
+  ASSERT_FALSE(offered.isEmpty());
+  EXPECT_EQ(offered.last(), QString::fromLatin1(platform::ui::kPdfFileDevice));
+  ASSERT_TRUE(QFile::exists(path + ".pdf")) << "the name takes the file type's extension";
+  const std::string text = PdfText(path + ".pdf");
+  const std::string caption = std::get<0>(GetParam()) == DeviceModel::Taldo ? "VYR 12-Tank A" : "VYR 12";
+  for (const std::string& part : {caption + ", Tank A Serial No: 4711", std::string("Ch1 Properties"),
+                                  std::string("RLY1 Properties"), std::string("Page 1")})
+    EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
+}
+
+using DebugPrintouts = Printouts;
+
+TEST_P(DebugPrintouts, TheRangeDiagramsGoOnThePrinterChosenUnderFilePrint) {
+  ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+      << "pdftotext is missing: scripts/setup installs it (poppler-utils)";
+  Start();
+  ASSERT_NE(OpenModule(), nullptr);
+  PrintModule(dir_.filePath(QStringLiteral("module.pdf")));
+
+  // Edit > Standards, a standard of the second group, its first step's type
+  // in the range editor.
+  p->Choose(p->Main().EditMenu(), p->EditItem("Standards"));
+  vyr::editors::Standards* standards = p->Main().findChild<vyr::editors::Standards*>();
+  ASSERT_NE(standards, nullptr);
+  auto* menu1 = standards->findChild<QListWidget*>(QStringLiteral("lstMenu1"));
+  auto* menu2 = standards->findChild<QListWidget*>(QStringLiteral("lstMenu2"));
+  auto* steps = standards->findChild<QListWidget*>(QStringLiteral("StepList"));
+  ASSERT_TRUE(menu1 && menu2 && steps);
+  ASSERT_GE(menu1->count(), 2);
+  ClickLine(menu1, 1);
+  ASSERT_GE(menu2->count(), 1);
+  ClickLine(menu2, menu2->count() - 1);
+  ASSERT_GE(steps->count(), 1);
+  ClickLine(steps, 0, true);
+  vyr::editors::Range* range = p->Main().findChild<vyr::editors::Range*>();
+  ASSERT_NE(range, nullptr);
+
+  const QString path = dir_.filePath(QStringLiteral("diagrams.pdf"));
+  vyr::test::ModalUser user;
+  // A model that asks for a group first: none, every diagram.
+  if (p->session.Profile().rangePrintAsksGroup) user.At<QInputDialog>([](QInputDialog* d) { d->accept(); });
+  NameTheFile(user, path);
+  QTest::mouseClick(range->cmdPrint, Qt::LeftButton);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return user.Done() && !QApplication::activeModalWidget(); }, 20000));
+  EXPECT_TRUE(user.boxes.empty()) << user.boxes.front();
+  ASSERT_TRUE(QFile::exists(path));
+  auto first = p->session.MainDb().OpenRecordset(
+      "SELECT Grp, GraphicKey FROM DiagramsEdit ORDER BY Grp, GraphicKey", platform::db::RecordsetType::Snapshot);
+  ASSERT_FALSE(first->Eof());
+  const std::string text = PdfText(path);
+  EXPECT_NE(text.find(first->Get("GraphicKey").ToString()), std::string::npos) << text;
+}
+
+const auto kPrograms = ::testing::Values(Program{DeviceModel::Taldo, Edition::Debug}, Program{DeviceModel::Taldo, Edition::EndUser},
+                                         Program{DeviceModel::Merin, Edition::Debug}, Program{DeviceModel::Merin, Edition::EndUser});
+INSTANTIATE_TEST_SUITE_P(Programs, Printouts, kPrograms,
+                         [](const ::testing::TestParamInfo<Program>& info) { return ProgramName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Programs, DebugPrintouts,
+                         ::testing::Values(Program{DeviceModel::Taldo, Edition::Debug}, Program{DeviceModel::Merin, Edition::Debug}),
+                         [](const ::testing::TestParamInfo<Program>& info) { return ProgramName(info.param); });
+
+}  // namespace

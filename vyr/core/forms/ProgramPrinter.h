@@ -1,0 +1,19 @@
+#pragma once
+// The program's one printer: the system's printers and, after them, a PDF
+// file, whose name the user chooses in the Save-as dialog when a document
+// starts on it. Where the system has no default printer the PDF file is the
+// current one, so every printout can be made on a machine without printers.
+#include <memory>
+
+#include "platform/ui/PrinterQt.h"
+#include "platform/ui/Prompter.h"
+
+class QWidget;
+
+namespace vyr {
+
+// owner: the window the Save-as dialog is shown over; prompter: asks before
+// an existing file is replaced.
+std::unique_ptr<platform::ui::Printer> MakeProgramPrinter(QWidget* owner, platform::ui::Prompter& prompter);
+
+}  // namespace vyr
