@@ -134,11 +134,7 @@ TEST_F(LookEditor, TheCaptionsFitAndNoControlHidesAnother) {
   AddTable("U1", "User table one");
   WhenShown("Look", [&](QWidget* w) {
     // At its designed size (an earlier test may have left another one in
-    // the settings), in the wide face a desktop with few fonts falls back
-    // to, at a desktop's 10 points.
-    QFont wide(QStringLiteral("DejaVu Sans"));
-    wide.setPointSizeF(10);
-    w->setFont(wide);
+    // the settings), in the faces of the face map, as every machine shows it.
     w->resize(platform::ui::TwipsToPixelsX(8475), platform::ui::TwipsToPixelsY(5400));
     QCoreApplication::processEvents();
     for (const std::string& p : vyr::test::FormLayoutProblems(*w, "lookup-table editor")) ADD_FAILURE() << p;
