@@ -65,31 +65,6 @@ bool CaptionFits(const QWidget* w, std::string& why) {
   return false;
 }
 
-// Findings in windows that changes under way elsewhere mend, each a part of
-// the problem's text and who mends it. They are told on the side, not
-// returned, until those changes are in; then the entry goes.
-const std::vector<std::pair<std::string, std::string>> kKnownFindings = {
-    // The wizard's step pages (vyr/wizard, its lists and captions): the
-    // pulse inputs' Trigger list is one row high; list 0's entries ("Set by
-    // the equation", "Divider 0-300 V ac", "Low level 0-50 mV") and list 2's
-    // ("Rev.LatOff", "On measurement") are cut without a tool tip or a
-    // horizontal scroll bar.
-    {"ListOpt(1) (14,149 71x36) shows less than two rows", "the wizard's lists"},
-    {"ListOpt(0) (86,63 113x116) cuts its entry", "the wizard's lists"},
-    {"ListOpt(2) (9,208 77x68) cuts its entry", "the wizard's lists"},
-};
-
-std::vector<std::string> WithoutKnown(std::vector<std::string> problems) {
-  std::vector<std::string> out;
-  for (std::string& line : problems) {
-    const auto known = std::find_if(kKnownFindings.begin(), kKnownFindings.end(),
-                                    [&](const auto& k) { return line.find(k.first) != std::string::npos; });
-    if (known == kKnownFindings.end()) out.push_back(std::move(line));
-    else std::printf("known finding (%s): %s\n", known->second.c_str(), line.c_str());
-  }
-  return out;
-}
-
 bool InsideFileDialog(const QWidget* w) {
   for (const QWidget* up = w; up != nullptr; up = up->parentWidget())
     if (qobject_cast<const QFileDialog*>(up)) return true;
@@ -175,7 +150,7 @@ std::vector<std::string> FormLayoutProblems(const QWidget& window, const std::st
     if (const auto* view = qobject_cast<const QAbstractItemView*>(w); view && (qobject_cast<const QListView*>(w) || qobject_cast<const QTreeView*>(w)))
       ListProblems(view, where, out);
   }
-  return WithoutKnown(std::move(out));
+  return out;
 }
 
 std::vector<std::string> WindowReachProblems(const QWidget& window, const QMainWindow& main, const std::string& where) {
@@ -198,7 +173,7 @@ std::vector<std::string> WindowReachProblems(const QWidget& window, const QMainW
       out.push_back(where + ": the child window " + Rect(g) + " reaches " + std::to_string(std::max(right, 0)) +
                     " px right and " + std::to_string(std::max(bottom, 0)) + " px below " + Rect(view) +
                     ", the scroll bars " + std::to_string(rightReach) + " and " + std::to_string(bottomReach));
-    return WithoutKnown(std::move(out));
+    return out;
   }
   const QScreen* screen = main.screen();
   if (screen == nullptr) return out;
@@ -212,7 +187,7 @@ std::vector<std::string> WindowReachProblems(const QWidget& window, const QMainW
         out.push_back(where + ": the window " + Rect(frame) + " covers the main window's menu bar " + Rect(menu));
     }
   }
-  return WithoutKnown(std::move(out));
+  return out;
 }
 
 std::vector<std::string> FaceProblems(const QWidget& window, const std::string& where) {
@@ -228,7 +203,7 @@ std::vector<std::string> FaceProblems(const QWidget& window, const std::string& 
       out.push_back(where + ": " + Describe(w) + " shows its text in " + family.toStdString() + " (asked for " +
                     w->font().family().toStdString() + ")");
   }
-  return WithoutKnown(std::move(out));
+  return out;
 }
 
 }  // namespace vyr::test

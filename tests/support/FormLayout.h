@@ -4,8 +4,6 @@
 // every single-line caption as wide as its text in the control's font, each
 // button's centre taken by the button itself, so a click reaches it, lists
 // that show rows and entries that can be read; and where the window lies.
-// Findings that changes elsewhere are mending are listed in FormLayout.cpp
-// (kKnownFindings): printed, not returned.
 #include <QString>
 #include <set>
 #include <string>
