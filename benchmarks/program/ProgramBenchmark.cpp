@@ -24,10 +24,10 @@
 #include "tests/vyr/core/link/LinkFixture.h"
 #include "tests/vyr/program/roundtrip/Definitions.h"
 #include "tests/vyr/records/standin/StandInWindows.h"
-#include "vyr/equation/forms/frmSelectTrim.h"
+#include "vyr/program/forms/frmSelectTrim.h"
 #include "vyr/program/ProgramDriver.h"
 #include "vyr/program/ReadBack.h"
-#include "vyr/records/Records.h"
+#include "vyr/core/Records.h"
 #include "vyr/store/Results.h"
 
 namespace fs = std::filesystem;

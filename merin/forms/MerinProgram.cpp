@@ -4,16 +4,16 @@
 
 #include "merin/MerinEquation.h"
 #include "vyr/core/forms/StartupWindows.h"
-#include "vyr/enduser/forms/ProgramWindows.h"
+#include "vyr/app/forms/ProgramWindows.h"
 #include "vyr/equation/forms/EquationCheck.h"
-#include "vyr/equation/forms/EquationEditorQt.h"
+#include "vyr/app/forms/EquationEditorQt.h"
 #include "vyr/records/forms/ModuleWindows.h"
 #include "vyr/wizard/forms/ModuleWizardQt.h"
 
 namespace vyr::merin {
 
 void AttachMerinWindows(VyrTerm& main, Session& session, ProgramVersion version) {
-  enduser::AttachProgramWindows(main, session, version);
+  app::AttachProgramWindows(main, session, version);
   main.findChild<ModuleWindows*>()->SetEquationLanguage(std::make_unique<MerinEquationLanguage>(main.Profile()));
   AttachEquationCheck(main, session, std::make_unique<MerinEquationLanguage>(main.Profile()));
   AttachWizard(main, session);

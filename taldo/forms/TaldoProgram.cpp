@@ -6,16 +6,16 @@
 #include "taldo/readings/forms/ReadingsWindows.h"
 #include "taldo/trim/forms/TrimWindows.h"
 #include "vyr/core/forms/StartupWindows.h"
-#include "vyr/enduser/forms/ProgramWindows.h"
+#include "vyr/app/forms/ProgramWindows.h"
 #include "vyr/equation/forms/EquationCheck.h"
-#include "vyr/equation/forms/EquationEditorQt.h"
+#include "vyr/app/forms/EquationEditorQt.h"
 #include "vyr/records/forms/ModuleWindows.h"
 #include "vyr/wizard/forms/ModuleWizardQt.h"
 
 namespace vyr::taldo {
 
 void AttachTaldoWindows(VyrTerm& main, Session& session, ProgramVersion version) {
-  enduser::AttachProgramWindows(main, session, version);
+  app::AttachProgramWindows(main, session, version);
   AttachReadings(main, session);
   AttachTrimWindows(main, session);
   main.findChild<ModuleWindows*>()->SetEquationLanguage(std::make_unique<TaldoEquationLanguage>(main.Profile()));

@@ -21,7 +21,7 @@
 #include "vyr/core/Model.h"
 #include "vyr/core/RecordWindow.h"
 #include "vyr/core/Report.h"
-#include "vyr/records/RecordWindows.h"
+#include "vyr/core/RecordWindows.h"
 #include "taldo/readings/ReadingsClock.h"
 
 namespace vyr::taldo {

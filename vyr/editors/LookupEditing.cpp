@@ -10,7 +10,7 @@
 #include "vyr/core/modVyrDb.h"
 #include "vyr/core/modVyrSql.h"
 #include "vyr/program/LookupTables.h"
-#include "vyr/records/Records.h"
+#include "vyr/core/Records.h"
 #include "vyr/store/Results.h"
 
 namespace vyr::editors {

@@ -8,7 +8,7 @@
 #include "platform/vb/RuntimeError.h"
 #include "vyr/core/modVyrDb.h"
 #include "vyr/core/modVyrSql.h"
-#include "vyr/records/Records.h"
+#include "vyr/core/Records.h"
 #include "vyr/store/LookTable.h"
 #include "vyr/store/ScriptAccess.h"
 

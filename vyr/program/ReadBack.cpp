@@ -11,7 +11,7 @@
 #include "vyr/core/modVyrDb.h"
 #include "vyr/core/modVyrSql.h"
 #include "vyr/program/Identity.h"
-#include "vyr/records/Records.h"
+#include "vyr/core/Records.h"
 #include "vyr/program/StandardEquations.h"
 #include "vyr/store/ImageBuild.h"
 #include "vyr/store/Names.h"

@@ -11,7 +11,7 @@
 #include "vyr/core/modVyr.h"
 #include "vyr/core/modVyrDb.h"
 #include "vyr/core/modVyrSql.h"
-#include "vyr/records/Records.h"
+#include "vyr/core/Records.h"
 #include "vyr/records/TableFile.h"
 #include "vyr/store/LookTable.h"
 #include "vyr/store/Results.h"

@@ -12,7 +12,7 @@
 #include "vyr/core/modVyr.h"
 #include "vyr/core/modVyrDb.h"
 #include "vyr/core/modVyrSql.h"
-#include "vyr/records/Records.h"
+#include "vyr/core/Records.h"
 
 namespace vyr::records {
 

@@ -7,7 +7,7 @@
 #include "platform/vb/RuntimeError.h"
 #include "vyr/core/modVyrDb.h"
 #include "vyr/core/modVyrSql.h"
-#include "vyr/records/Records.h"
+#include "vyr/core/Records.h"
 #include "vyr/store/LookTable.h"
 
 namespace vyr::records {

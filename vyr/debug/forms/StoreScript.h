@@ -15,7 +15,7 @@
 #include "vyr/debug/ScriptSteps.h"
 #include "vyr/debug/forms/ScriptCompareBar.h"
 #include "vyr/debug/forms/ScriptWindowEnv.h"
-#include "vyr/records/RecordWindows.h"
+#include "vyr/core/RecordWindows.h"
 
 class QLabel;
 class QLineEdit;

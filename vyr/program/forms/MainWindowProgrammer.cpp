@@ -7,7 +7,7 @@
 #include "vyr/core/forms/SelectOption.h"
 #include "vyr/core/forms/VyrTerm.h"
 #include "vyr/core/forms/VyrTermMenus.h"
-#include "vyr/equation/forms/frmSelectTrim.h"
+#include "vyr/program/forms/frmSelectTrim.h"
 #include "vyr/program/Identity.h"
 #include "vyr/program/ReadBack.h"
 

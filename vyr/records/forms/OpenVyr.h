@@ -16,7 +16,7 @@
 
 #include "platform/db/Recordset.h"
 #include "vyr/records/Catalog.h"
-#include "vyr/records/Records.h"
+#include "vyr/core/Records.h"
 
 class QListView;
 class QPushButton;

@@ -18,7 +18,7 @@
 #include "vyr/core/Model.h"
 #include "vyr/core/RecordWindow.h"
 #include "vyr/records/ModuleDiagram.h"
-#include "vyr/records/RecordWindows.h"
+#include "vyr/core/RecordWindows.h"
 
 class QAbstractButton;
 class QButtonGroup;

@@ -18,7 +18,7 @@
 #include "vyr/core/modVyrSql.h"
 #include "vyr/program/Identity.h"
 #include "vyr/program/ProgramEnv.h"
-#include "vyr/records/RecordWindows.h"
+#include "vyr/core/RecordWindows.h"
 #include "vyr/store/ScriptAccess.h"
 
 namespace readingstest {

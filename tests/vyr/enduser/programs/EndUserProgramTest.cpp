@@ -54,7 +54,7 @@
 #include "vyr/core/forms/FileDialogsQt.h"
 #include "vyr/core/modVyr.h"
 #include "vyr/core/modVyrSql.h"
-#include "vyr/enduser/forms/ProgramWindows.h"
+#include "vyr/app/forms/ProgramWindows.h"
 #include "vyr/records/ModuleDefinitionFile.h"
 #include "vyr/records/forms/MainWindowExchange.h"
 #include "vyr/records/forms/MainWindowRecords.h"

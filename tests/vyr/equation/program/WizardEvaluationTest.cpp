@@ -22,7 +22,7 @@
 #include "vyr/core/forms/SelectOption.h"
 #include "vyr/core/modVyrSql.h"
 #include "vyr/equation/forms/VyrEvaluate.h"
-#include "vyr/records/Records.h"
+#include "vyr/core/Records.h"
 #include "vyr/records/forms/VYR.h"
 #include "vyr/wizard/forms/VYRwiz.h"
 

@@ -13,7 +13,7 @@
 #include "tests/platform/ui/ModalDriver.h"
 #include "tests/support/ModelNames.h"
 #include "tests/vyr/program/trim/TrimTestUtil.h"
-#include "vyr/equation/forms/frmSelectTrim.h"
+#include "vyr/program/forms/frmSelectTrim.h"
 #include "vyr/program/TrimItems.h"
 
 namespace {

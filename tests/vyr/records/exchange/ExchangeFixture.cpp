@@ -10,7 +10,7 @@
 #include "platform/vb/Value.h"
 #include "vyr/core/modVyr.h"
 #include "vyr/core/modVyrSql.h"
-#include "vyr/records/Records.h"
+#include "vyr/core/Records.h"
 
 namespace exchangetest {
 

@@ -19,7 +19,7 @@
 #include "tests/vyr/core/link/LinkFixture.h"
 #include "tests/vyr/records/standin/StandInWindows.h"
 #include "vyr/core/modVyrSql.h"
-#include "vyr/records/Records.h"
+#include "vyr/core/Records.h"
 
 namespace recordstest {
 

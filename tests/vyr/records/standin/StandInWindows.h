@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "vyr/core/RecordWindow.h"
-#include "vyr/records/RecordWindows.h"
+#include "vyr/core/RecordWindows.h"
 
 namespace vyr::test {
 

@@ -1,4 +1,4 @@
-#include "vyr/equation/forms/frmSelectTrim.h"
+#include "vyr/program/forms/frmSelectTrim.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

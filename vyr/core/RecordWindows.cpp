@@ -1,4 +1,4 @@
-#include "vyr/records/RecordWindows.h"
+#include "vyr/core/RecordWindows.h"
 
 #include <algorithm>
 

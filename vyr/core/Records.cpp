@@ -1,4 +1,4 @@
-#include "vyr/records/Records.h"
+#include "vyr/core/Records.h"
 
 #include <cmath>
 #include <memory>

@@ -14,7 +14,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Prompter.h"
 #include "vyr/core/Model.h"
-#include "vyr/records/RecordWindows.h"
+#include "vyr/core/RecordWindows.h"
 
 namespace vyr::records {
 

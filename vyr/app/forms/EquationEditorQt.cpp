@@ -1,4 +1,4 @@
-#include "vyr/equation/forms/EquationEditorQt.h"
+#include "vyr/app/forms/EquationEditorQt.h"
 
 #include <QPointer>
 

@@ -1,15 +1,11 @@
-#include "vyr/enduser/forms/ProgramWindows.h"
+#include "vyr/enduser/forms/MainWindowHandOver.h"
 
 #include <QApplication>
 #include <QPushButton>
 
-#include "vyr/core/Session.h"
 #include "vyr/core/forms/VyrTerm.h"
 #include "vyr/core/forms/VyrTermMenus.h"
-#include "vyr/debug/forms/ScriptWindows.h"
-#include "vyr/editors/forms/MainWindowEditors.h"
 #include "vyr/enduser/HandOver.h"
-#include "vyr/records/forms/MainWindowRecords.h"
 #include "vyr/records/forms/OpenVyr.h"
 
 namespace vyr::enduser {
@@ -25,20 +21,6 @@ records::OpenVyr* LoadedOpenDialog() {
 }
 
 }  // namespace
-
-void AttachProgramWindows(VyrTerm& main, Session& session, ProgramVersion version) {
-  records::AttachRecords(main, session, version);
-  editors::AttachEditors(main, session, version);
-  debug::AttachScriptWindows(main, session);
-  // The memory-map editor's Test Edit edits by type as the script windows do.
-  if (debug::ScriptWindowsOf(main))
-    if (editors::MainWindowEditors* editors = editors::EditorsOf(main))
-      editors->testEdit = [&main](std::string& value, vb::Byte dt, const std::string& about) {
-        debug::ScriptWindows* windows = debug::ScriptWindowsOf(main);
-        return windows && modVyrScript::EditDataByType(windows->EditByType(), value, dt, about);
-      };
-  AttachHandOver(main);
-}
 
 void AttachHandOver(VyrTerm& main) {
   if (main.Profile().edition != Edition::EndUser) return;

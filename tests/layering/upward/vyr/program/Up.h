@@ -1,0 +1,4 @@
+#pragma once
+// A program file that reaches up into the records.
+#include "vyr/core/Model.h"
+#include "vyr/records/Catalog.h"
