@@ -1,6 +1,7 @@
 #include "vyr/core/forms/InstanceLink.h"
 
 #include <QDataStream>
+#include <QtEndian>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -33,18 +34,34 @@ QByteArray EncodeHandOverRequest(const HandOverRequest& request) {
 RequestReading ReadHandOverRequest(const QByteArray& received, HandOverRequest& request, qint64& used) {
   used = 0;
   if (received.size() < qsizetype(sizeof(quint32))) return RequestReading::Incomplete;
-  QDataStream head(received.left(sizeof(quint32)));
-  quint32 size = 0;
-  head >> size;
+  const quint32 size = qFromBigEndian<quint32>(received.constData());
   if (size > kMaxHandOverRequest) return RequestReading::TooLarge;
   if (received.size() < qsizetype(sizeof(quint32) + size)) return RequestReading::Incomplete;
-  QDataStream in(received.mid(sizeof(quint32), size));
-  in.setVersion(QDataStream::Qt_6_0);
-  quint8 poke = 0;
-  QByteArray item, text;
-  in >> poke >> item >> text;
-  if (in.status() != QDataStream::Ok || !in.atEnd()) return RequestReading::Malformed;
-  request = {poke != 0, item.toStdString(), text.toStdString()};
+  // The payload as QDataStream writes it (a byte, then two byte arrays each
+  // after its 32-bit length, all ones for a null one), read by hand so that
+  // a length beyond the bytes sent is refused before anything is allocated.
+  const char* at = received.constData() + sizeof(quint32);
+  const char* const end = at + size;
+  auto number = [&](quint32& v) {
+    if (end - at < qsizetype(sizeof(quint32))) return false;
+    v = qFromBigEndian<quint32>(at);
+    at += sizeof(quint32);
+    return true;
+  };
+  auto bytes = [&](std::string& out) {
+    quint32 length = 0;
+    if (!number(length)) return false;
+    if (length == 0xFFFFFFFFu) length = 0;
+    if (quint64(end - at) < length) return false;
+    out.assign(at, length);
+    at += length;
+    return true;
+  };
+  if (at == end) return RequestReading::Malformed;
+  const bool poke = *at++ != 0;
+  std::string item, text;
+  if (!bytes(item) || !bytes(text) || at != end) return RequestReading::Malformed;
+  request = {poke, std::move(item), std::move(text)};
   used = qint64(sizeof(quint32) + size);
   return RequestReading::Complete;
 }

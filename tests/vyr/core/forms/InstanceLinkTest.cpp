@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QEventLoop>
+#include <QtEndian>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
@@ -100,6 +101,55 @@ TEST(InstanceLink, ACrowdOfSilentPeersIsDroppedAndHoldsUpNoHandOver) {
     EXPECT_EQ(dropped, kPeers) << "idle peers the listener kept";
     EXPECT_TRUE(refusals.empty()) << refusals.front();
     EXPECT_TRUE(first.Listening());
+  }
+}
+
+// The reader's verdicts on what has come so far, against requests the writer
+// made and payloads that lie about their lengths.
+TEST(InstanceLink, ARequestIsReadOnlyWhenItsBytesAreAllThereAndSayWhatTheyHold) {
+  using vyr::RequestReading;
+  auto framed = [](const QByteArray& payload) {
+    QByteArray frame(4, '\0');
+    qToBigEndian<quint32>(quint32(payload.size()), frame.data());
+    return frame + payload;
+  };
+  auto length = [](quint32 n) {
+    QByteArray b(4, '\0');
+    qToBigEndian<quint32>(n, b.data());
+    return b;
+  };
+  const QByteArray written = vyr::EncodeHandOverRequest({true, "Import", "/data/a b.vyr"});
+  const QByteArray blank = vyr::EncodeHandOverRequest({false, "", ""});
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    RequestReading verdict;
+    qint64 used;  // the request's own bytes
+    vyr::HandOverRequest request;
+  } cases[] = {
+      {"a written request", written, RequestReading::Complete, written.size(), {true, "Import", "/data/a b.vyr"}},
+      {"a written request and the start of the next", written + written.left(3), RequestReading::Complete, written.size(),
+       {true, "Import", "/data/a b.vyr"}},
+      {"empty texts", blank, RequestReading::Complete, blank.size(), {false, "", ""}},
+      {"null texts", framed(QByteArray(1, '\1') + length(0xFFFFFFFFu) + length(0xFFFFFFFFu)), RequestReading::Complete, 13,
+       {true, "", ""}},
+      {"its size only in part", written.left(3), RequestReading::Incomplete, 0, {}},
+      {"its payload only in part", written.left(written.size() - 1), RequestReading::Incomplete, 0, {}},
+      {"a size over the limit", length(vyr::kMaxHandOverRequest + 1), RequestReading::TooLarge, 0, {}},
+      {"an empty payload", framed({}), RequestReading::Malformed, 0, {}},
+      {"a text longer than the payload", framed(QByteArray(1, '\0') + length(2) + "ab" + length(4000000000u) + "x"),
+       RequestReading::Malformed, 0, {}},
+      {"bytes after the texts", framed(blank.mid(4) + "z"), RequestReading::Malformed, 0, {}},
+  };
+  for (const auto& c : cases) {
+    vyr::HandOverRequest request{false, "left", "alone"};
+    qint64 used = -1;
+    EXPECT_EQ(vyr::ReadHandOverRequest(c.bytes, request, used), c.verdict) << c.what;
+    EXPECT_EQ(used, c.used) << c.what;
+    if (c.verdict != RequestReading::Complete) continue;
+    EXPECT_EQ(request.poke, c.request.poke) << c.what;
+    EXPECT_EQ(request.item, c.request.item) << c.what;
+    EXPECT_EQ(request.text, c.request.text) << c.what;
   }
 }
 

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "tests/support/WideValue.h"
 #include "tests/vyr/editors/EditorsFixture.h"
 #include "tests/vyr/editors/forms/FormsDriver.h"
 #include "vyr/editors/SeekSql.h"
@@ -181,9 +182,10 @@ TEST_F(SeekDialog, OkWithoutAPickAsksAndCanStayOpen) {
 TEST_F(SeekDialog, HeavySearchesStopAtTheirBoundsAndTheDialogSearchesAgain) {
   const struct {
     const char* what;
-    const char* sql;
+    std::string sql;
   } cases[] = {
-      {"wide values of a cross join", "SELECT a.*, b.*, printf('%.900000c','z') FROM MemMapEdit a, MemMapEdit b"},
+      {"wide values of a cross join",
+       "SELECT a.*, b.*, " + testsupport::WideValueSql(900000) + " FROM MemMapEdit a, MemMapEdit b"},
       {"a large blob from a recursive subquery",
        "SELECT * FROM (WITH RECURSIVE r(n, b) AS (SELECT 1, randomblob(900000) UNION ALL SELECT n + 1, b FROM r "
        "WHERE n < 100000) SELECT n AS Code, b AS Name, n AS Num FROM r)"},
@@ -208,7 +210,7 @@ TEST_F(SeekDialog, HeavySearchesStopAtTheirBoundsAndTheDialogSearchesAgain) {
     WhenShown("Seek", [&](QWidget* w) {
       EXPECT_TRUE(QTest::qWaitFor([&] { return Idle(w); }, 20000));
       ClickBox(Child<QCheckBox>(w, "ShowReportControls"));
-      Child<QPlainTextEdit>(w, "LabSQL")->setPlainText(QString::fromLatin1(c.sql));
+      Child<QPlainTextEdit>(w, "LabSQL")->setPlainText(QString::fromStdString(c.sql));
       Child<QPlainTextEdit>(w, "LabOrderBy")->clear();
       prompter_->AnswerEnter();
       QTest::keyClicks(Child<QLineEdit>(w, "Filter(1)"), " ");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/vb/RuntimeError.h"
+#include "tests/support/WideValue.h"
 #include "tests/vyr/editors/EditorsFixture.h"
 #include "vyr/editors/SeekSql.h"
 
@@ -137,7 +138,7 @@ TEST_F(SeekOnDatabase, FilterTextsAreMatchedAsTypedAndRunNothingElse) {
 TEST_F(SeekOnDatabase, AnEndlessOrSwellingStatementIsStoppedWithItsReason) {
   Use(DeviceModel::Taldo);
   struct Case {
-    const char* sql;
+    std::string sql;
     const char* reason;
   };
   const Case cases[] = {
@@ -146,8 +147,8 @@ TEST_F(SeekOnDatabase, AnEndlessOrSwellingStatementIsStoppedWithItsReason) {
       // Endless rows, and rows that each hold a value near the largest.
       {"SELECT * FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c)",
        "ran past its limit of 200000 rows held"},
-      {"SELECT LookHeader.*, printf('%.900000c', 'z') AS Wide FROM LookHeader a, LookHeader b, LookHeader c, "
-       "LookHeader",
+      {"SELECT LookHeader.*, " + testsupport::WideValueSql(900000) +
+           " AS Wide FROM LookHeader a, LookHeader b, LookHeader c, LookHeader",
        "ran past its limit of 64000000 bytes held"},
       {"SELECT Cde, (SELECT max(x) FROM (WITH RECURSIVE c(x) AS (SELECT 'ab' UNION ALL SELECT x || x FROM c) "
        "SELECT x FROM c)) AS Big FROM LookHeader",
