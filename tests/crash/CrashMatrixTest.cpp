@@ -334,24 +334,13 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 INSTANTIATE_TEST_SUITE_P(
     Paths, CrashMatrix,
     ::testing::Combine(::testing::Values(DeviceModel::Taldo, DeviceModel::Merin),
-                       ::testing::Values("import", "copy", "delete", "equation", "editor", "memmap", "standards", "togo",
+                       ::testing::Values("import", "copy", "delete", "equation", "editor", "memmap", "rebuild",
+                                         "multiple", "transfer", "rangecopy", "standards", "builddata", "togo",
                                          "scriptrun", "shutdown", "wizard")),
     CaseName);
 // The Merin programs keep no readings log and have no trim windows.
 INSTANTIATE_TEST_SUITE_P(TaldoOnly, CrashMatrix,
                          ::testing::Values(Case{DeviceModel::Taldo, "readings"}, Case{DeviceModel::Taldo, "trim"}),
                          CaseName);
-// Paths a kill leaves half written today, so that the plain suite passes
-// while their owners make them whole; benchmarks/crash/run-crash runs them
-// too. Each moves to Paths once it passes: the memory map's rebuild as a
-// whole ("rebuild": its groups commit one by one), Make Multible Entries
-// (a row at a time), the range editor's Transfer and copies (the new
-// type's own detail rows are set by a write of their own after the
-// commit) and Build Data (its rows without one transaction).
-INSTANTIATE_TEST_SUITE_P(
-    DISABLED_HalfWritten, CrashMatrix,
-    ::testing::Combine(::testing::Values(DeviceModel::Taldo, DeviceModel::Merin),
-                       ::testing::Values("rebuild", "multiple", "transfer", "rangecopy", "builddata")),
-    CaseName);
 
 }  // namespace

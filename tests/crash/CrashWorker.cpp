@@ -374,20 +374,20 @@ void RunEditor(Program& p, int32_t id) {
 // The range editor's Transfer of a range type and of a key code, each
 // there and back.
 void RunTransfer(Program& p) {
-  const std::string type = modVyr::VarToStr(
-      p.Db().OpenRecordset("SELECT Min(Type) FROM RangeDet WHERE Type <> 'CrT'", platform::db::RecordsetType::Snapshot)
-          ->Get(0));
-  std::string key = modVyr::VarToStr(p.Db()
-                                         .OpenRecordset("SELECT Min(Key) FROM RangeDet WHERE Type = " + Quoted(type) +
-                                                            " OR Type = 'CrT'",
-                                                        platform::db::RecordsetType::Snapshot)
-                                         ->Get(0));
-  if (type.empty() || key.empty()) Stop("no range type with details");
-  // A run killed with the key renamed goes on from there.
-  if (key == "CrK") key = modVyr::VarToStr(p.Db()
-                                               .OpenRecordset("SELECT Min(Key) FROM ModuleKeys WHERE Key <> 'CrK'",
-                                                              platform::db::RecordsetType::Snapshot)
-                                               ->Get(0));
+  // The type and the key chosen by the first run: a run killed with either
+  // renamed goes on from there, where a choice made again would take others.
+  const fs::path chosen = fs::path(std::getenv("XDG_DATA_HOME")) / "crash-transfer.txt";
+  std::string type, key;
+  if (std::ifstream in(chosen); !(std::getline(in, type) && std::getline(in, key))) {
+    type = modVyr::VarToStr(
+        p.Db().OpenRecordset("SELECT Min(Type) FROM RangeDet", platform::db::RecordsetType::Snapshot)->Get(0));
+    key = modVyr::VarToStr(p.Db()
+                               .OpenRecordset("SELECT Min(Key) FROM RangeDet WHERE Type = " + Quoted(type),
+                                              platform::db::RecordsetType::Snapshot)
+                               ->Get(0));
+    if (type.empty() || key.empty()) Stop("no range type with details");
+    std::ofstream(chosen) << type << "\n" << key << "\n";
+  }
   const std::string types = "(" + Quoted(type) + ", 'CrT')", keys = "(" + Quoted(key) + ", 'CrK')";
   const std::string queries =
       "SELECT Type, Description, Ch, Mg FROM Range WHERE Type IN " + types + " ORDER BY 1;"
@@ -412,9 +412,13 @@ void RunTransfer(Program& p) {
       if (step % 2 == 0) {
         answer = {typeHere ? "CrT" : type};
         editor.Funct(1);
+        if ((Scalar(p.Db(), "SELECT Count(*) FROM Range WHERE Type = " + Quoted(type)) > 0) == typeHere)
+          Stop("Transfer did not move the type " + type);
       } else {
         answer = keyHere ? std::vector<std::string>{key, "CrK"} : std::vector<std::string>{"CrK", key};
         editor.Funct(4);
+        if ((Scalar(p.Db(), "SELECT Count(*) FROM ModuleKeys WHERE Key = " + Quoted(key)) > 0) == keyHere)
+          Stop("Transfer did not move the key " + key);
       }
       p.State(4, queries);
     }

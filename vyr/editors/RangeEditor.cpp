@@ -402,15 +402,21 @@ void RangeEditor::ReturnTo(const std::string& type) {
   }
 }
 
-// Renames run in one transaction; any failure shows the error and the
-// statement, rolls every table back and returns to the type of the start.
-void RangeEditor::InTransaction(const std::string& returnType, const std::function<void(std::string& step)>& body) {
+// Renames and copies run in one transaction, with what the type they land
+// on writes as its own (else a kill after the commit leaves a copy or a
+// renamed type naming the type it came from); any failure shows the error
+// and the statement, rolls every table back and returns to the type of the
+// start.
+void RangeEditor::InTransaction(const std::string& returnType, const std::string& landOn,
+                                const std::function<void(std::string& step)>& body) {
   platform::db::Workspace* ws = db_.ParentWorkspace();
   std::string step;
   const int depth = ws ? ws->TransactionDepth() : 0;
   try {
     if (ws) ws->BeginTrans();
     body(step);
+    primary_->Requery();
+    FindType(landOn, false);
     if (ws) ws->CommitTrans();
   } catch (const vb::RuntimeError& e) {
     prompter_.MsgBox(e.Description() + kCrLf + step, ui::vbOKOnly);
@@ -431,7 +437,7 @@ void RangeEditor::Transfer() {
   const std::string to = values[0];
   if (to == from) return;
   try {
-    InTransaction(from, [&](std::string& step) {
+    InTransaction(from, to, [&](std::string& step) {
       Run(step, "Update [Range] Set [Type] = ? Where [Type] = ?", {vb::Value(to), vb::Value(from)});
       Run(step, "Update [RangeDet] Set [Type] = ? Where [Type] = ?", {vb::Value(to), vb::Value(from)});
       step = "Update Master";
@@ -460,7 +466,7 @@ void RangeEditor::TransKeyCode() {
                                                                                 {"DelWithKey", "IfKeyVal"},
                                                                                 {"DelWithKey", "DelResWithKey"}}};
   try {
-    InTransaction(back, [&](std::string& step) {
+    InTransaction(back, back, [&](std::string& step) {
       for (const auto& [table, column] : kRenames)
         Run(step, std::string("Update [") + table + "] Set [" + column + "] = ? Where [" + column + "] = ?",
             {vb::Value(to), vb::Value(from)});
@@ -517,7 +523,7 @@ void RangeEditor::CopyDetailsTo() {
   if (target.empty()) return;
   std::vector<std::string> skipped;
   try {
-    InTransaction(back, [&](std::string&) { skipped = CopyDetails(target); });
+    InTransaction(back, target, [&](std::string&) { skipped = CopyDetails(target); });
   } catch (const Abandoned&) {
     return;
   }
@@ -543,7 +549,7 @@ void RangeEditor::CopyParentAndDetails() {
   bool sourceFound = true;
   std::vector<std::string> skipped;
   try {
-    InTransaction(back, [&](std::string&) {
+    InTransaction(back, target, [&](std::string&) {
       std::string columns, marks;
       std::vector<vb::Value> bound;
       for (size_t i = 0; i < 4; ++i) {

@@ -156,9 +156,12 @@ class RangeEditor {
   // Runs sql bound to values; step becomes the statement as the failure
   // message shows it.
   void Run(std::string& step, const std::string& sql, std::vector<vb::Value> values);
-  // Runs body in one transaction; a failure shows its text and the step,
-  // rolls back, returns to returnType and throws Abandoned.
-  void InTransaction(const std::string& returnType, const std::function<void(std::string& step)>& body);
+  // Runs body in one transaction, which ends on landOn: the values a type
+  // takes on becoming current (its "r" and "rg" rows) are written in the
+  // same transaction. A failure shows its text and the step, rolls back,
+  // returns to returnType and throws Abandoned.
+  void InTransaction(const std::string& returnType, const std::string& landOn,
+                     const std::function<void(std::string& step)>& body);
 
   const Model& model_;
   platform::db::Database& db_;

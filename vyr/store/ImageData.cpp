@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "codec/Codec.h"
+#include "platform/db/Database.h"
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
 #include "vyr/store/ImageBuild.h"
@@ -86,6 +87,10 @@ bool MakeMemBlock(ScriptEnv& env, const std::string& script, platform::db::Recor
           env.status.ShowStatus("Start address is not in selection");
           return false;
         }
+        // The old data rows and the new in one transaction, committed however
+        // the build ends (what it wrote stays, as a build always left it): a
+        // kill leaves the rows before or after.
+        platform::db::WriteBatch batch(env.mainDb.ParentWorkspace());
         if (!DeleteScriptAdd(env, script, start, end, "d")) return false;
 
         std::unordered_map<int32_t, ByteRead> bytes;

@@ -5,6 +5,7 @@
 // module's pointer will stand.
 #include <vector>
 
+#include "platform/db/Database.h"
 #include "platform/vb/Runtime.h"
 #include "vyr/store/ImageBuild.h"
 #include "vyr/store/ImageByteMap.h"
@@ -183,14 +184,7 @@ bool UpdateToGo(ScriptEnv& env, const std::string& script, platform::db::Records
   }
   // One transaction for the whole build: otherwise every row written is a
   // journal commit of its own. What was written stays, as without it.
-  struct Batch {
-    platform::db::Workspace* ws;
-    explicit Batch(platform::db::Workspace* w) : ws(w) { if (ws) ws->BeginTrans(); }
-    ~Batch() {
-      if (!ws) return;
-      try { ws->CommitTrans(); } catch (...) {}
-    }
-  } batch(env.mainDb.ParentWorkspace());
+  platform::db::WriteBatch batch(env.mainDb.ParentWorkspace());
   if (!DeleteScriptAdd(env, script, start, static_cast<vb::Integer>(w.map.CellEnd(env, *endRow)), "z")) return false;
   for (; !snapshot->Eof(); snapshot->MoveNext()) {
     DataRow r;
