@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/db/TypedEntry.h"
 #include "platform/ui/Text.h"
 #include "platform/vb/Runtime.h"
 
@@ -135,6 +136,7 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
   const vb::Value v = text.empty() ? vb::Value::Null() : vb::Value(text);
   const bool newRow = index.row() >= Rows();
   try {
+    db::CheckTypedEntry(*reader_, c.field, v);
     if (newRow) {
       reader_->AddNew();
       reader_->Set(c.field, v);

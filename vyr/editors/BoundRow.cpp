@@ -1,5 +1,6 @@
 #include "vyr/editors/BoundRow.h"
 
+#include "platform/db/TypedEntry.h"
 #include "platform/vb/RuntimeError.h"
 #include "vyr/core/modVyr.h"
 
@@ -20,7 +21,10 @@ bool WriteBoundRow(platform::db::Recordset& rs, const BoundValues& values, bool 
     } else {
       rs.Edit();
     }
-    for (const auto& [field, value] : values) rs.Set(field, value);
+    for (const auto& [field, value] : values) {
+      platform::db::CheckTypedEntry(rs, field, value);
+      rs.Set(field, value);
+    }
     rs.Update();
     return true;
   } catch (const vb::RuntimeError& e) {

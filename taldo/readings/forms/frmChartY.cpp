@@ -79,9 +79,10 @@ void frmChartY::cmdApply_Click() {
   // The boxes in order; the first that the scale cannot take ends the writing.
   try {
     auto number = [this](size_t i) {
-      const vb::Value text(platform::ui::FromQt(txtSetting[i]->text()));
-      if (!vb::IsNumeric(text)) vb::Raise(13);
-      return vb::CDbl(text);
+      // "2,5" would be 25: only what reads whole as a number is one.
+      const std::string text = platform::ui::FromQt(txtSetting[i]->text());
+      if (!vb::IsTypedNumber(text)) vb::Raise(13);
+      return vb::CDbl(vb::Value(text));
     };
     const double major = number(0);
     if (major < 1 || major > 100) vb::Raise(380);

@@ -76,6 +76,33 @@ TEST_F(RecordsetModelTest, TheNewRowLineAddsARowAndAFailingWriteKeepsTheFile) {
   EXPECT_EQ(Stored(1), "2.5");
 }
 
+// A number cell takes what reads whole as a number; the runtime's reading of
+// a text would store "2,5" as 25 and "1,000" as 1000, so those are refused
+// with the conversion error a word gets, on a row and on the new-row line.
+TEST_F(RecordsetModelTest, ANumberCellRefusesATextThatDoesNotReadWholeAsANumber) {
+  model_.SetAllowAddNew(true);
+  std::string error;
+  model_.onError = [&](const vb::RuntimeError& e) { error = e.Description(); };
+  const struct {
+    const char* typed;
+    bool taken;
+    const char* stored;  // what row 1 then holds
+  } cases[] = {{"2,5", false, "2.5"}, {"1,000", false, "2.5"}, {"a word", false, "2.5"},
+               {"-1.5e1", true, "-15"}, {"&H10", true, "16"}, {" 4 ", true, "4"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    error.clear();
+    EXPECT_EQ(model_.setData(model_.index(1, 1), c.typed, Qt::EditRole), c.taken);
+    EXPECT_EQ(Stored(1), c.stored);
+    EXPECT_EQ(error, c.taken ? "" : "Data type conversion error. (Out)");
+    const int rows = model_.RecordCount();
+    EXPECT_EQ(model_.setData(model_.index(rows, 1), c.typed, Qt::EditRole), c.taken);
+    EXPECT_EQ(model_.RecordCount(), rows + (c.taken ? 1 : 0));
+  }
+  auto rs = db_->OpenRecordset("SELECT Count(*) FROM P", RecordsetType::Snapshot);
+  EXPECT_EQ(vb::CLng(rs->Get(0)), 6) << "the three rows and one from each entry taken";
+}
+
 }  // namespace
 
 TEST_F(RecordsetModelTest, SyncShowsRowsAddedAndWrittenThroughTheRecordset) {

@@ -14,7 +14,7 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/Pointer.h"
 #include "platform/ui/Text.h"
-#include "vyr/editors/forms/BoundText.h"
+#include "platform/ui/BoundText.h"
 #include "vyr/editors/forms/FormBits.h"
 #include "platform/ui/Twips.h"
 #include "vyr/editors/FieldLayout.h"
@@ -205,10 +205,10 @@ bool FldsEdit(QWidget* owner, const std::string& message, std::vector<std::strin
     const bool numeric = lengths[i] == -1;
     const int16_t limit = numeric ? kNumericFieldLimit : lengths[i];
     if (numeric) platform::ui::SetTag(box, "-1");
-    LimitTyping(box, limit);
+    platform::ui::LimitTyping(box, limit);
     PlaceBox(box, tops[i] + D::BoxOffset(), FieldsBoxWidth(limit));
     dialog.GenLab[i]->setText(ToQt(i < static_cast<int>(captions.size()) ? captions[i] : std::string()));
-    SetBoundText(box, ToQt(i < static_cast<int>(values.size()) ? values[i] : std::string()));
+    platform::ui::SetBoundText(box, ToQt(i < static_cast<int>(values.size()) ? values[i] : std::string()));
   }
   dialog.CheckNumericFields();
   FitHeight(dialog, n);
@@ -227,9 +227,9 @@ bool FldOne(QWidget* owner, const std::string& message, std::string& text, const
   dialog.TxtMultiline->setEnabled(false);
   dialog.SetKeptMessage(message);
   QLineEdit* box = dialog.GenImp[0];
-  LimitTyping(box, maxLength);
+  platform::ui::LimitTyping(box, maxLength);
   PlaceBox(box, D::boxTop, OneBoxWidth(maxLength));
-  SetBoundText(box, ToQt(text));
+  platform::ui::SetBoundText(box, ToQt(text));
   // Qt masks with its own character; any password character hides the text.
   if (!passwordChar.empty()) box->setEchoMode(QLineEdit::Password);
   dialog.GenLab[0]->setText(ToQt(fieldCaption));

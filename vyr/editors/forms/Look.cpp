@@ -26,7 +26,7 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/Text.h"
-#include "vyr/editors/forms/BoundText.h"
+#include "platform/ui/BoundText.h"
 #include "vyr/editors/forms/FormBits.h"
 #include "vyr/editors/forms/NumberCells.h"
 #include "platform/ui/Twips.h"
@@ -152,7 +152,7 @@ void Look::BuildControls() {
   lblLabels[4] = new QLabel(QStringLiteral("Cde:"), this);
   PlaceTwips(lblLabels[4], 60, 90, 480, 285);
   txtFields[0] = new QLineEdit(this);
-  LimitTyping(txtFields[0], 15);
+  platform::ui::LimitTyping(txtFields[0], 15);
   txtFields[0]->setToolTip(QStringLiteral("Code used by VYR wizard to recal table."));
   txtFields[0]->setEnabled(false);
   PlaceTwips(txtFields[0], 540, 60, 1200, 315);
@@ -160,7 +160,7 @@ void Look::BuildControls() {
   // Wide enough for the caption in the narrowest of the desktop's fonts.
   PlaceTwips(lblLabels[3], 1800, 90, 1500, 285);
   txtFields[1] = new QLineEdit(this);
-  LimitTyping(txtFields[1], 50);
+  platform::ui::LimitTyping(txtFields[1], 50);
   txtFields[1]->setToolTip(QStringLiteral("Description of table"));
   PlaceTwips(txtFields[1], 3300, 60, 4140, 315);
   chkSystem = new QCheckBox(QStringLiteral("Sys"), this);
@@ -364,8 +364,8 @@ bool Look::FindTable(const std::string& criterion, bool leaveRow) {
 void Look::FillBoundFields() {
   const bool current = primary_ && primary_->HasCurrent();
   auto text = [&](const char* field) { return current ? ToQt(modVyr::VarToStr(primary_->Get(field))) : QString(); };
-  SetBoundText(txtFields[0], text("Cde"));
-  SetBoundText(txtFields[1], text("Description"));
+  platform::ui::SetBoundText(txtFields[0], text("Cde"));
+  platform::ui::SetBoundText(txtFields[1], text("Description"));
   txtFields[4]->setText(text("InMin"));
   txtFields[5]->setText(text("InMax"));
   bool sys = false;

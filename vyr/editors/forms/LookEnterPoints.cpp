@@ -13,7 +13,7 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/Text.h"
-#include "vyr/editors/forms/BoundText.h"
+#include "platform/ui/BoundText.h"
 #include "vyr/editors/forms/FormBits.h"
 #include "vyr/editors/forms/NumberCells.h"
 #include "platform/ui/Twips.h"
@@ -97,7 +97,7 @@ LookEnterPoints::LookEnterPoints(QWidget* owner, const Model& model, platform::d
   PlaceTwips(labDescription, d.helpLeft, 2520, d.helpWidth, 285);
   txtDescription = new QLineEdit(this);
   txtDescription->setObjectName(QStringLiteral("txtDescription"));
-  LimitTyping(txtDescription, 50);
+  platform::ui::LimitTyping(txtDescription, 50);
   txtDescription->setToolTip(
       QStringLiteral("Only used to select the correct table manually, not used by the VYR wizard."));
   PlaceTwips(txtDescription, d.helpLeft, 2880, d.helpWidth, 315);
@@ -198,7 +198,7 @@ void LookEnterPoints::Pressed(int index) {
 bool OK(QWidget* owner, const Model& model, platform::db::Database& db, platform::db::Recordset& existing,
         platform::db::Recordset& points, std::string& code, std::string& description) {
   LookEnterPoints dialog(owner, model, db, existing, points);
-  SetBoundText(dialog.txtDescription, ToQt(description));
+  platform::ui::SetBoundText(dialog.txtDescription, ToQt(description));
   dialog.SetCode(code);
   dialog.ChooseMode(0);
   platform::ui::CentreOnScreen(&dialog);

@@ -27,7 +27,7 @@
 #include "vyr/editors/BoundRow.h"
 #include "vyr/editors/MemMapCommands.h"
 #include "vyr/editors/forms/Ed.h"
-#include "vyr/editors/forms/BoundText.h"
+#include "platform/ui/BoundText.h"
 #include "vyr/editors/forms/FormBits.h"
 #include "vyr/editors/forms/RecordArrows.h"
 #include "vyr/editors/forms/Seek.h"
@@ -103,7 +103,7 @@ void MemMap::BuildControls() {
       grid->addWidget(label, row, 0, Qt::AlignTop);
     } else {
       auto* line = new QLineEdit(this);
-      LimitTyping(line, b.maxLength);
+      platform::ui::LimitTyping(line, b.maxLength);
       box = line;
       grid->addWidget(label, row, 0);
     }
@@ -185,7 +185,7 @@ void MemMap::SetBoxText(int index, const QString& text) {
   if (auto* memo = qobject_cast<QPlainTextEdit*>(box))
     memo->setPlainText(text);
   else
-    SetBoundText(static_cast<QLineEdit*>(box), text);
+    platform::ui::SetBoundText(static_cast<QLineEdit*>(box), text);
 }
 
 void MemMap::Attach() {

@@ -2,13 +2,12 @@
 
 #include <QLineEdit>
 
+#include "platform/db/TypedEntry.h"
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/Text.h"
 #include "platform/vb/Runtime.h"
 
 namespace vyr::editors {
-
-using platform::db::FieldType;
 
 NumberCells::NumberCells(QObject* parent, std::function<void()> refused)
     : QStyledItemDelegate(parent), refused_(std::move(refused)) {}
@@ -29,16 +28,7 @@ void NumberCells::setModelData(QWidget* editor, QAbstractItemModel* model, const
 bool IsNumberColumn(const platform::ui::RecordsetModel& rows, int column) {
   const platform::db::Recordset* rs = rows.Recordset();
   if (!rs || column < 0 || column >= static_cast<int>(rows.Columns().size())) return false;
-  const int field = rs->FieldIndex(rows.Columns()[static_cast<size_t>(column)].field);
-  if (field < 0) return false;
-  switch (rs->Field(field).type) {
-    case FieldType::Byte:
-    case FieldType::Integer:
-    case FieldType::Long:
-    case FieldType::Single:
-    case FieldType::Double: return true;
-    default: return false;
-  }
+  return platform::db::IsNumberField(*rs, rows.Columns()[static_cast<size_t>(column)].field);
 }
 
 }  // namespace vyr::editors

@@ -19,7 +19,7 @@
 #include "platform/ui/Twips.h"
 #include "vyr/core/forms/DiagPictures.h"
 #include "vyr/core/forms/FormPosition.h"
-#include "vyr/editors/forms/BoundText.h"
+#include "platform/ui/BoundText.h"
 #include "vyr/editors/forms/CellButtonDelegate.h"
 #include "vyr/editors/forms/GridDelete.h"
 #include "vyr/editors/forms/RecordArrows.h"
@@ -136,7 +136,7 @@ void Range::BuildControls() {
     auto*& box = txtFields[static_cast<size_t>(p.box)];
     box = new QLineEdit(this);
     box->setObjectName(Indexed("txtFields", p.box));
-    LimitTyping(box, kRangeBoxLengths[static_cast<size_t>(p.box)]);
+    platform::ui::LimitTyping(box, kRangeBoxLengths[static_cast<size_t>(p.box)]);
     PlaceTwips(box, p.x + p.labelWidth, p.y, p.boxWidth, 315);
   }
   Access = new QCheckBox(QStringLiteral("Access"), this);
@@ -253,7 +253,7 @@ void Range::ShowState() {
   showing_ = true;
   for (size_t i = 0; i < txtFields.size(); ++i) {
     const QSignalBlocker block(txtFields[i]);
-    SetBoundText(txtFields[i], ToQt(editor_->txtFields[i]));
+    platform::ui::SetBoundText(txtFields[i], ToQt(editor_->txtFields[i]));
   }
   Access->setChecked(editor_->Access);
   if (FromQt(About->toPlainText()) != editor_->About) About->setPlainText(ToQt(editor_->About));

@@ -19,7 +19,7 @@
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Twips.h"
-#include "vyr/editors/forms/BoundText.h"
+#include "platform/ui/BoundText.h"
 #include "vyr/editors/forms/FormBits.h"
 #include "vyr/editors/forms/GridDelete.h"
 
@@ -45,7 +45,7 @@ QLabel* Caption(QWidget* parent, const char* text, const char* name, int index, 
 QLineEdit* Box(QWidget* parent, const char* name, int index, int length, double x, double y, double w) {
   auto* box = new QLineEdit(parent);
   box->setObjectName(Indexed(name, index));
-  LimitTyping(box, length);
+  platform::ui::LimitTyping(box, length);
   PlaceTwips(box, x, y, w, 315);
   return box;
 }
@@ -211,9 +211,9 @@ void Standards::TakeBoxes() {
 void Standards::ShowState() {
   if (showing_) return;
   showing_ = true;
-  for (size_t i = 0; i < 3; ++i) SetBoundText(txtMen1[i], ToQt(editor_->txtMen1[i]));
+  for (size_t i = 0; i < 3; ++i) platform::ui::SetBoundText(txtMen1[i], ToQt(editor_->txtMen1[i]));
   txtMen1Helper->setPlainText(ToQt(editor_->txtMen1[3]));
-  for (size_t i : {0, 1, 2, 4}) SetBoundText(txtMen2[i], ToQt(editor_->txtMen2[i]));
+  for (size_t i : {0, 1, 2, 4}) platform::ui::SetBoundText(txtMen2[i], ToQt(editor_->txtMen2[i]));
   txtMen2Helper->setPlainText(ToQt(editor_->txtMen2[3]));
   ShowLines(lstMenu1, editor_->Menu1Lines(), editor_->Menu1Selected());
   ShowLines(lstMenu2, editor_->Menu2Lines(), editor_->Menu2Selected());

@@ -15,7 +15,7 @@
 #include "platform/ui/Twips.h"
 #include "vyr/core/forms/FormPosition.h"
 #include "vyr/editors/forms/RecordArrows.h"
-#include "vyr/editors/forms/BoundText.h"
+#include "platform/ui/BoundText.h"
 #include "vyr/editors/forms/FormBits.h"
 #include "vyr/editors/forms/GridDelete.h"
 
@@ -46,13 +46,13 @@ frmAddToListHeaderEdit::frmAddToListHeaderEdit(const Model& model, platform::db:
   lblLabels[0] = new QLabel(QStringLiteral("KeyName:"), this);
   PlaceTwips(lblLabels[0], 60, 90, 960, 285);
   txtFields[0] = new QLineEdit(this);
-  LimitTyping(txtFields[0], 8);
+  platform::ui::LimitTyping(txtFields[0], 8);
   PlaceTwips(txtFields[0], 1020, 60, 1200, 315);
   if (headers) {
     lblLabels[1] = new QLabel(QStringLiteral("Description:"), this);
     PlaceTwips(lblLabels[1], 2340, 90, 1140, 285);
     txtFields[1] = new QLineEdit(this);
-    LimitTyping(txtFields[1], 50);
+    platform::ui::LimitTyping(txtFields[1], 50);
     PlaceTwips(txtFields[1], 3480, 60, 3600, 315);
   }
   for (size_t i = 0; i < 2; ++i) {
@@ -124,7 +124,7 @@ void frmAddToListHeaderEdit::ShowState() {
   if (editor_->HasHeaders()) {
     for (size_t i = 0; i < 2; ++i) {
       const QSignalBlocker block(txtFields[i]);
-      SetBoundText(txtFields[i], ToQt(editor_->txtFields[i]));
+      platform::ui::SetBoundText(txtFields[i], ToQt(editor_->txtFields[i]));
     }
     datPrimaryCaption->setText(ToQt(editor_->Caption()));
   }

@@ -17,6 +17,7 @@
 #include <QTextCursor>
 #include <algorithm>
 
+#include "platform/ui/BoundText.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/ListTabStops.h"
@@ -79,9 +80,11 @@ std::string WithCrLf(QString text) {
 // A text's length as stored, a line end counting two.
 int StoredWidth(const QString& text) { return static_cast<int>(text.size() + text.count(QLatin1Char('\n'))); }
 
+// A box shows what it is given whole; its limit bounds typing only, so an
+// item's longer text is not shown cut, nor written back cut.
 void SetText(QLineEdit* box, const std::string& text) {
   const QString t = ToQt(text);
-  if (box->text() != t) box->setText(t);
+  if (box->text() != t) platform::ui::SetBoundText(box, t);
 }
 
 void SetPlain(QPlainTextEdit* box, const std::string& text) {
@@ -114,7 +117,7 @@ T* New(QWidget* parent, const QString& name, const char* caption, double l, doub
 QLineEdit* NewBox(QWidget* parent, const QString& name, double l, double t, double w, double h, int maxLength = 8) {
   auto* box = new QLineEdit(parent);
   box->setObjectName(name);
-  box->setMaxLength(maxLength);
+  platform::ui::LimitTyping(box, maxLength);
   PlaceTwips(box, l, t, w, h);
   return box;
 }
@@ -526,7 +529,7 @@ void Equation::SyncItem() {
   const EquEditor::ItemEditor& it = editor_.item;
   labEdit->setText(ToQt(it.labEdit));
   SetRed(labEdit, it.labEditRed);
-  txtEdit->setMaxLength(it.txtEditMaxLength);
+  platform::ui::LimitTyping(txtEdit, it.txtEditMaxLength);
   SetText(txtEdit, it.txtEdit);
   txtEdit->setReadOnly(it.txtEditLocked);
   txtEdit->setToolTip(ToQt(it.txtEditTip));
@@ -534,7 +537,7 @@ void Equation::SyncItem() {
     labRange[i]->setText(ToQt(it.labRange[i]));
     labRange[i]->setVisible(it.labRangeVisible[i]);
     SetRed(labRange[i], it.labRangeRed[i]);
-    txtRange[i]->setMaxLength(it.txtRangeMaxLength[i]);
+    platform::ui::LimitTyping(txtRange[i], it.txtRangeMaxLength[i]);
     SetText(txtRange[i], it.txtRange[i]);
     txtRange[i]->setVisible(it.txtRangeVisible[i]);
     txtRange[i]->setEnabled(it.txtRangeEnabled[i]);

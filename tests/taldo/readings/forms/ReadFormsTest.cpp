@@ -275,11 +275,14 @@ TEST_F(ReadForms, TheYAxisDialogSetsTheScale) {
     }
     QTest::mouseClick(dialog->cmdApply, Qt::LeftButton);
     EXPECT_EQ(dialog->txtSetting[2]->text(), "200");
-    // A scale that is no number changes nothing.
-    dialog->txtSetting[2]->selectAll();
-    QTest::keyClicks(dialog->txtSetting[2], "lots");
-    QTest::mouseClick(dialog->cmdApply, Qt::LeftButton);
-    EXPECT_EQ(dialog->txtSetting[2]->text(), "200");
+    // A scale that is no number changes nothing; nor does one the runtime
+    // would read as another ("2,5" as 25, "1,000" as 1000).
+    for (const char* typed : {"lots", "2,5", "1,000"}) {
+      dialog->txtSetting[2]->selectAll();
+      QTest::keyClicks(dialog->txtSetting[2], typed);
+      QTest::mouseClick(dialog->cmdApply, Qt::LeftButton);
+      EXPECT_EQ(dialog->txtSetting[2]->text(), "200") << typed;
+    }
     QTest::mouseClick(dialog->cmdClose, Qt::LeftButton);
   });
   QTest::mouseClick(window->cmdY, Qt::LeftButton);

@@ -136,12 +136,17 @@ TEST_F(MemMapWindow, BoundEditsAreSavedOnAMoveAndARefusedOneIsTold) {
   EXPECT_EQ(Scalar("SELECT AddHex FROM MemMapEdit WHERE MemKey = 'C'"), "100");
   EXPECT_EQ(Box(0), "A");
 
-  Retype(5, "x");
-  prompter_->AnswerEnter();
-  Arrow(2);
-  EXPECT_EQ(LastBox().prompt.rfind("Data error event hit err:", 0), 0u) << LastBox().prompt;
-  EXPECT_EQ(Box(0), "A") << "the window stays on the row it could not save";
-  EXPECT_EQ(Scalar("SELECT DT FROM MemMapEdit WHERE MemKey = 'A'"), "5");
+  // The data type box (two characters) takes what reads whole as a
+  // number: the runtime reads "1," as 1 and ",5" as 5.
+  for (const char* typed : {"x", "1,", ",5"}) {
+    SCOPED_TRACE(typed);
+    Retype(5, typed);
+    prompter_->AnswerEnter();
+    Arrow(2);
+    EXPECT_EQ(LastBox().prompt, "Data error event hit err:Data type conversion error. (DT)");
+    EXPECT_EQ(Box(0), "A") << "the window stays on the row it could not save";
+    EXPECT_EQ(Scalar("SELECT DT FROM MemMapEdit WHERE MemKey = 'A'"), "5");
+  }
   (void)w;
 }
 

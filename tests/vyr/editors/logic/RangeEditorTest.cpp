@@ -204,11 +204,21 @@ TEST_P(RangeEditing, HeaderEditsAreWrittenWhenTheRowIsLeftAndAddMakesANewRow) {
   EXPECT_EQ(Scalar("SELECT Description FROM Range WHERE Type = 'Z1New'"), "brand new");
   EXPECT_EQ(editor->CurrentType(), "Z1New") << "the row written becomes current";
 
-  editor->txtFields[vyr::editors::kRangeOrd] = "not a number";
-  prompter_->AnswerEnter();
+  // The order box takes what reads whole as a number: the runtime reads
+  // "2,5" as 25 and "1,000" as 1000.
+  for (const char* typed : {"not a number", "2,5", "1,000"}) {
+    SCOPED_TRACE(typed);
+    editor->txtFields[vyr::editors::kRangeOrd] = typed;
+    editor->txtFields[vyr::editors::kRangeDescription] = "held back";
+    prompter_->AnswerEnter();
+    editor->Navigate(0);
+    EXPECT_EQ(LastBox(), "Data error event hit err:Data type conversion error. (Ord)");
+    EXPECT_EQ(editor->CurrentType(), "Z1New") << "a refused write keeps the row and its boxes";
+    EXPECT_EQ(Scalar("SELECT Description || '|' || Ord FROM Range WHERE Type = 'Z1New'"), "brand new|7");
+  }
+  editor->txtFields[vyr::editors::kRangeOrd] = "25";
   editor->Navigate(0);
-  EXPECT_EQ(LastBox().rfind("Data error event hit err:", 0), 0u) << LastBox();
-  EXPECT_EQ(editor->CurrentType(), "Z1New") << "a refused write keeps the row and its boxes";
+  EXPECT_EQ(Scalar("SELECT Description || '|' || Ord FROM Range WHERE Type = 'Z1New'"), "held back|25");
 }
 
 TEST_P(RangeEditing, CellButtonsEditFormulaAndAboutTextsAndSearchKeys) {

@@ -133,6 +133,38 @@ TEST_P(StandardsEditing, PlusGivesEachRowANumberOfItsOwnAndAnEmptyMenuItsType) {
   EXPECT_EQ(Count("SELECT DISTINCT Itm FROM Menu2 WHERE Mgrp = " + e->txtMen1[0]), 2);
 }
 
+// The menus' number boxes take what reads whole as a number: the runtime's
+// reading of "2,5" is 25 and of "1,000" 1000, another group or item than
+// typed. A refused box is told and nothing of the row is written.
+TEST_P(StandardsEditing, ANumberBoxRefusesATextThatDoesNotReadWholeAsANumber) {
+  struct Case {
+    int menu;  // 1: the group's boxes, 2: the item's
+    size_t box;
+    const char* field;
+  };
+  for (const Case c : {Case{1, 0, "Mgrp"}, Case{1, 1, "Typ"}, Case{2, 1, "Itm"}}) {
+    for (const char* typed : {"2,5", "1,000", "a word"}) {
+      SCOPED_TRACE(std::string(c.field) + " " + typed);
+      auto e = Open();
+      const std::string table = c.menu == 1 ? "Menu1" : "Menu2";
+      const std::string row = "SELECT Description || '|' || " + std::string(c.field) + " FROM " + table +
+                              " WHERE Mgrp = " + (c.menu == 1 ? e->txtMen1[0] : e->txtMen2[0]) +
+                              (c.menu == 1 ? "" : " AND Itm = " + e->txtMen2[1]);
+      const std::string before = Scalar(row);
+      ASSERT_FALSE(before.empty());
+      (c.menu == 1 ? e->txtMen1[c.box] : e->txtMen2[c.box]) = typed;
+      (c.menu == 1 ? e->txtMen1[2] : e->txtMen2[2]) = "changed too";
+      prompter_->AnswerEnter();
+      const size_t told = prompter_->Calls().size();
+      if (c.menu == 1) e->Menu1Clicked(0);
+      else e->Menu2Clicked(0);
+      ASSERT_EQ(prompter_->Calls().size(), told + 1);
+      EXPECT_EQ(prompter_->Calls().back().prompt, "Data type conversion error. (" + std::string(c.field) + ")");
+      EXPECT_EQ(Scalar(row), before) << "nothing of the row written";
+    }
+  }
+}
+
 TEST_P(StandardsEditing, AQuoteInAStandardAndKeysThatAreNoNumbers) {
   Exec("UPDATE Menu2 SET Std = 'Std''Q' WHERE Mgrp = (SELECT Min(Mgrp) FROM Menu1 WHERE Typ = 0) AND Itm = "
        "(SELECT Min(Itm) FROM Menu2 WHERE Mgrp = (SELECT Min(Mgrp) FROM Menu1 WHERE Typ = 0))");

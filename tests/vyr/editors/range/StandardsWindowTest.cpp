@@ -84,6 +84,38 @@ TEST_P(TableWindows, TheStandardsCascadeFollowsTheListsAndOpensTheRangeEditor) {
   EXPECT_EQ(menu1->count(), Count("SELECT * FROM Menu1 WHERE Typ = 9"));
 }
 
+// A step's number typed into the grid reads whole: the runtime would store
+// "2,5" as 25 and "1,000" as 1000, another place in the standard.
+TEST_P(TableWindows, AStepNumberTypedIntoTheGridReadsWhole) {
+  auto* w = vyr::editors::ShowStandards(area.get(), RangeServices{model_, *db_, *prompter_});
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  ASSERT_GE(w->datSS->RecordCount(), 1);
+  const std::string std = Child<QLineEdit>(w, "txtMen2(4)")->text().toStdString();
+  int column = -1;
+  for (int c = 0; c < w->datSS->columnCount(); ++c)
+    if (w->datSS->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == "Step") column = c;
+  ASSERT_GE(column, 0);
+  auto* grid = Child<QTableView>(w, "DBGrid1");
+  const std::string steps = "SELECT Step FROM StandSteps WHERE Std = '" + std + "' ORDER BY Step";
+  const std::string first = Scalar(steps);
+  const int rows = Count("SELECT * FROM StandSteps");
+  for (const char* typed : {"2,5", "1,000", "a word"}) {
+    SCOPED_TRACE(typed);
+    prompter_->AnswerEnter();
+    const size_t told = prompter_->Calls().size();
+    TypeIntoCell(grid, w->datSS->index(0, column), typed);
+    ASSERT_EQ(prompter_->Calls().size(), told + 1);
+    EXPECT_EQ(prompter_->Calls().back().prompt, "Data type conversion error. (Step)");
+    EXPECT_EQ(Scalar(steps), first);
+    // Nor on the new line: no row is added.
+    prompter_->AnswerEnter();
+    TypeIntoCell(grid, w->datSS->index(w->datSS->RecordCount(), column), typed);
+    EXPECT_EQ(Count("SELECT * FROM StandSteps"), rows);
+  }
+  TypeIntoCell(grid, w->datSS->index(0, column), "0");
+  EXPECT_EQ(Scalar(steps), "0");
+}
+
 TEST_P(TableWindows, ThePickListWindowShowsWhatItsModelKeeps) {
   auto* w = vyr::editors::ShowAddToList(area.get(), model_, *db_, *prompter_);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w));

@@ -5,6 +5,8 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -95,6 +97,32 @@ TEST_P(EquationWindowTest, TheDescriptionsLimitBoundsTypingNotWhatWasStored) {
   EXPECT_EQ(box->toPlainText(), QString(200, QLatin1Char('a')) + QLatin1Char('\n') + QString(126, QLatin1Char('b')));
   OkAndSave();
   EXPECT_EQ(RowsOf()["EAbout"], std::string(200, 'a') + "\x82\x80" + std::string(126, 'b'));
+}
+
+// The item editor's boxes take 8 characters as typed; a memory's range
+// stored longer (as a single's general text can be) is shown whole, and
+// moving on and OK keep it.
+TEST_P(EquationWindowTest, AnItemsRangeLongerThanItsBoxIsShownWholeAndKept) {
+  const std::string max = "1.234568E+07", min = "-1.234568E-05";
+  Open({{"EquForm", "m0M4 "}, {"E4EngUnt", "Bar"}, {"E4EngMax", max}, {"E4EngMin", min}});
+  QListWidget* list = window_->cmdsList;
+  ASSERT_GE(list->count(), 2);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+  ASSERT_EQ(editor_->selected, 1);
+  ASSERT_TRUE(window_->txtRange[1]->isVisible());
+  EXPECT_EQ(window_->txtRange[0]->text().toStdString(), min);
+  EXPECT_EQ(window_->txtRange[1]->text().toStdString(), max);
+  // A key at its end adds nothing to a text past the limit.
+  window_->txtRange[1]->setFocus();
+  QTest::keyClick(window_->txtRange[1], Qt::Key_End);
+  QTest::keyClicks(window_->txtRange[1], "9");
+  EXPECT_EQ(window_->txtRange[1]->text().toStdString(), max);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+  EXPECT_EQ(window_->txtRange[1]->text().toStdString(), max);
+  OkAndSave();
+  EXPECT_EQ(RowsOf()["E4EngMax"], max);
+  EXPECT_EQ(RowsOf()["E4EngMin"], min);
 }
 
 TEST_P(EquationWindowTest, KeysThatDoNothingInStepModeLookIt) {

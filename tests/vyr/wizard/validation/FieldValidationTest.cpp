@@ -101,8 +101,12 @@ TEST_P(FieldValidationTest, ValueTypesAndTheirRanges) {
 
 TEST_P(FieldValidationTest, TextsThatAreNoNumber) {
   Keys({{"Z1S", "t", "S", "-S", "+S"}});
-  EXPECT_EQ(Check({{0, "Z1S", "Span", "1,5"}}), "Span Must use a \".\" not a \",\" when entering decimals. \r\n");
-  EXPECT_TRUE(Red(0));
+  // Val would read both only up to the comma (1), the runtime's conversion
+  // as 15 and 1000.
+  for (const char* typed : {"1,5", "1,000"}) {
+    EXPECT_EQ(Check({{0, "Z1S", "Span", typed}}), "Span Must use a \".\" not a \",\" when entering decimals. \r\n");
+    EXPECT_TRUE(Red(0));
+  }
   EXPECT_EQ(Check({{0, "Z1S", "Span", "abc"}}), "Span Must Be Numeric \r\n");
   EXPECT_TRUE(Red(0));
   EXPECT_EQ(Check({{0, "Z1S", "Span", ""}}), "Span Must Be Numeric \r\n");

@@ -7,11 +7,11 @@
 
 class QLineEdit;
 
-namespace vyr::editors {
+namespace platform::ui {
 
 // Gives box its typing limit (0: none); use in place of setMaxLength.
 void LimitTyping(QLineEdit* box, int limit);
 // Shows text whole in a box that LimitTyping bounds.
 void SetBoundText(QLineEdit* box, const QString& text);
 
-}  // namespace vyr::editors
+}  // namespace platform::ui

@@ -1,10 +1,10 @@
-#include "vyr/editors/forms/BoundText.h"
+#include "platform/ui/BoundText.h"
 
 #include <QLineEdit>
 #include <QVariant>
 #include <algorithm>
 
-namespace vyr::editors {
+namespace platform::ui {
 
 namespace {
 
@@ -33,4 +33,4 @@ void SetBoundText(QLineEdit* box, const QString& text) {
   box->setText(text);
 }
 
-}  // namespace vyr::editors
+}  // namespace platform::ui
