@@ -265,14 +265,6 @@ int32_t ImportScript(const ExchangeEnv& env, const std::string& path) {
         env.store.report.ReportMessage(ReportErrorShowTrace, "Import Script File: " +
                                                                  std::to_string(reported - kReportedLines) +
                                                                  " more lines failed");
-      if (imported == 0 && !leftOut.empty()) {
-        // Not one line read as a script's: no script of nothing.
-        transaction.Rollback();
-        env.prompter().MsgBox(RemarksText("No line of the file could be imported; the script was not imported.",
-                                          leftOut),
-                              platform::ui::vbCritical, kImportTitle);
-        return 0;
-      }
     }
     transaction.Commit();
   } catch (...) {

@@ -8,7 +8,6 @@
 
 #include "tests/vyr/records/exchange/ExchangeFixture.h"
 #include "vyr/records/ModuleDefinitionFile.h"
-#include "vyr/records/ScriptFile.h"
 #include "vyr/records/TableFile.h"
 
 namespace {
@@ -33,7 +32,6 @@ class ImportNumbers : public ExchangeTest {
 
 TEST_F(ImportNumbers, AFailedImportKeepsTheNumbersItTookAndTheNextRecordTakesTheNext) {
   Program& p = Use(DeviceModel::Taldo);
-  p.Exec("INSERT INTO MemMapLookEdit (LookAdd, DT) VALUES (-102, 2)");
   const std::string points = PointLines(1, Twice);
   // A broken point line: the section's table and the module both fail.
   std::string brokenPoints = points;
@@ -59,11 +57,6 @@ TEST_F(ImportNumbers, AFailedImportKeepsTheNumbersItTookAndTheNextRecordTakesThe
          std::string cde;
          return vyr::records::ImportTable(env, path, cde) ? std::stoi(cde.substr(3)) : 0;
        }},
-      // A script file stores nothing when none of its lines reads.
-      {"script", "-102,\"five\"\r\n-102,70000\r\n", "-102,5\r\n", ".vys", {"Module"},
-       [](const vyr::records::ExchangeEnv& env, const std::string& path) {
-         return vyr::records::ImportScript(env, path);
-       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -86,7 +79,6 @@ TEST_F(ImportNumbers, AFailedImportKeepsTheNumbersItTookAndTheNextRecordTakesThe
   }
   EXPECT_EQ(p.Count("SELECT Module FROM ModuleHeader GROUP BY Module HAVING Count(*) > 1"), 0u);
   EXPECT_EQ(p.Count("SELECT Look FROM LookHeader GROUP BY Look HAVING Count(*) > 1"), 0u);
-  EXPECT_EQ(p.Count("SELECT Script FROM ScriptHeader GROUP BY Script HAVING Count(*) > 1"), 0u);
   // The good imports' rows are theirs alone: 101 points per table.
   EXPECT_EQ(p.Count("SELECT Look FROM Look GROUP BY Look HAVING Count(*) <> 101"), 0u);
 }

@@ -190,24 +190,32 @@ TEST_F(ScriptFile, ALineThatDoesNotConvertIsToldAndTheRestImported) {
   }
 }
 
-TEST_F(ScriptFile, AFileOfWhichNoLineReadsStoresNothing) {
+// As an empty file does, a file of which no line reads gives a script without
+// rows, opened, with every line it left out told.
+TEST_F(ScriptFile, AFileOfWhichNoLineReadsGivesAnEmptyScriptAndTellsEachLine) {
   Program& p = Use(DeviceModel::Merin);
   MapTypes(p);
-  const size_t headers = p.Count("SELECT Script FROM ScriptHeader");
-  const size_t rows = p.Count("SELECT Script FROM Script");
-  for (const std::string& bytes : {std::string("\0\0\0\x01", 4), std::string("-106,300\r\n-102,\"x\"\r\n")}) {
+  const struct {
+    std::string bytes;
+    size_t lines;
+  } cases[] = {{std::string("\0\0\0\x01", 4), 1}, {"-106,300\r\n-102,\"x\"\r\n", 2}};
+  for (const auto& c : cases) {
+    const size_t headers = p.Count("SELECT Script FROM ScriptHeader");
+    const size_t rows = p.Count("SELECT Script FROM Script");
     const std::string path = PathOf("unreadable.vys");
-    WriteFile(path, bytes);
+    WriteFile(path, c.bytes);
     p.Prompter().AnswerEnter();
-    EXPECT_EQ(vyr::records::ImportScript(p.Env(), path), 0);
-    EXPECT_EQ(p.LastBox().rfind("No line of the file could be imported; the script was not imported.\r\nFile " + path +
-                                    ", line 1: ",
+    p.opened.clear();
+    const int32_t id = vyr::records::ImportScript(p.Env(), path);
+    EXPECT_NE(id, 0);
+    EXPECT_EQ(p.LastBox().rfind("The script was imported without " + std::to_string(c.lines) +
+                                    (c.lines == 1 ? " line" : " lines") + " of the file:\r\nFile " + path + ", line 1: ",
                                 0),
               0u)
         << p.LastBox();
-    EXPECT_EQ(p.Count("SELECT Script FROM ScriptHeader"), headers);
+    EXPECT_EQ(p.Count("SELECT Script FROM ScriptHeader"), headers + 1);
     EXPECT_EQ(p.Count("SELECT Script FROM Script"), rows);
-    EXPECT_TRUE(p.opened.empty());
+    EXPECT_EQ(p.opened.size(), 1u);
   }
 }
 
