@@ -10,6 +10,7 @@
 #include "vyr/program/AnalogInputs.h"
 #include "vyr/program/LookupTables.h"
 #include "vyr/program/RangeLookups.h"
+#include "vyr/program/WorkBack.h"
 #include "vyr/store/DefinitionQueries.h"
 #include "vyr/store/ListSettings.h"
 #include "vyr/store/Names.h"
@@ -57,7 +58,9 @@ class ChannelReader : public AnalogChannel {
     } else {
       trap.Step([&] {
         const int rateCode = (vb::CByte(Cell(ch + "Config")) & 0xC0) / 64;
-        if (rateCode == 2) Place(ch + "SamRat", 2);
+        // Codes 0 and 1 run at the mains frequency (MainsFre tells which);
+        // an ac channel's code 3 is programmed from "Fast" as code 2 is.
+        Place(ch + "SamRat", rateCode <= 1 ? 1 : 2);
         // The averaging time in milliseconds, rounded half to even; a long
         // time at a slow rate needs more than 16 bits.
         const double ms = vb::CDbl(Cell(ch + "SampAv")) / (kRates[rateCode] * 0.001);
@@ -124,6 +127,49 @@ class ChannelReader : public AnalogChannel {
       if (s == 1 && o > 13) DivideLimits();
       else if ((s == 2 || s == 3) && o < 14) MultiplyLimits();
     });
+    EngineeringSpan();
+  }
+
+  // The engineering span of a channel without a table, from the scale and
+  // offset that programming made of it and the input span: scale is
+  // k x the range's calibration, offset EngMin - ValMin x k.
+  void EngineeringSpan() {
+    trap.Step([&] {
+      for (const char* end : {"ValMin", "ValMax"})
+        if (Setting(ch + end, "").empty()) Replace(ch + end, SingleText(vb::CSng(Cell(ch + end))));
+    });
+    trap.Step([&] {
+      if (vb::CLng(Cell(ch + "TableL")) != 0) return;
+      const vb::Single cal = vb::CSng(Cell(ch + "CalFac"));
+      const vb::Single scale = vb::CSng(Cell(ch + "ScaFac"));
+      const vb::Single offset = vb::CSng(Cell(ch + "OffFac"));
+      const vb::Single valMin = ToSingle(vb::Val(Setting(ch + "ValMin", "")));
+      const vb::Single valMax = ToSingle(vb::Val(Setting(ch + "ValMax", "")));
+      if (cal == 0 || valMax == valMin) return;
+      const double k = static_cast<double>(scale) / cal;
+      const double engMin = offset + valMin * k;
+      const double engMax = engMin + k * (static_cast<double>(valMax) - valMin);
+      // As programming computes them, in single precision.
+      auto same = [&](const std::string& lo, const std::string& hi) {
+        try {
+          const vb::Single el = ToSingle(vb::Val(lo)), eh = ToSingle(vb::Val(hi));
+          const vb::Single kk = ToSingle(vb::Divide(ToSingle(static_cast<double>(eh) - el),
+                                                    ToSingle(static_cast<double>(valMax) - valMin)));
+          return ToSingle(static_cast<double>(kk) * cal) == scale &&
+                 ToSingle(static_cast<double>(el) - static_cast<double>(valMin) * kk) == offset;
+        } catch (...) {
+          return false;
+        }
+      };
+      std::string hi;
+      const std::string lo = ShortestSame(engMin, [&](const std::string& l) {
+        hi = ShortestSame(engMax, [&](const std::string& h) { return same(l, h); });
+        return same(l, hi);
+      });
+      if (!same(lo, hi)) return;
+      Replace(ch + "EngMin", lo);
+      Replace(ch + "EngMax", hi);
+    });
   }
 
   // The cell holds the code as a byte, which the read-back copies in
@@ -153,9 +199,14 @@ class ChannelReader : public AnalogChannel {
       }
     });
     // The module holds no engineering span for a temperature: the record's
-    // range limits give it, a new record's the defaults.
-    trap.Step([&] { Replace(ch + "EngMin", Setting(ch + "RanMin", "0")); });
-    trap.Step([&] { Replace(ch + "EngMax", Setting(ch + "RanMax", "1000")); });
+    // range limits give it; a new record has none, and its Verify asks for
+    // the span in the unit the module holds.
+    trap.Step([&] {
+      const std::string lo = Setting(ch + "RanMin", ""), hi = Setting(ch + "RanMax", "");
+      if (lo.empty() || hi.empty()) return;
+      Replace(ch + "EngMin", lo);
+      Replace(ch + "EngMax", hi);
+    });
   }
 
   void Resistor() {
