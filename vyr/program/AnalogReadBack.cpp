@@ -83,6 +83,13 @@ class ChannelReader : public AnalogChannel {
       }
       Replace(ch + "TableL", code);
     });
+    // The type came as a direct key: its class tells which span the
+    // scale cells hold.
+    const std::string type = Setting(ch + "Type", ch + "NotSet");
+    if (type == ch + "NotSet" || type == ch + "OvrWrt") return ok;
+    const std::string kind = vb::Mid(type, 3, 2);
+    if (kind == "Dc" || kind == "Ac" || kind == "Di" || kind == "Lo") EngineeringSpan();
+    else InputSpan();
     return ok;
   }
 
@@ -97,9 +104,20 @@ class ChannelReader : public AnalogChannel {
       case 3: Temperature(); break;
       case 4: Resistor(); break;
       case 5: LowLevel(); break;
-      case 6: break;  // frequency input on D1: nothing more here
-      default: env.Report(ReportErrorShowTrace, "!! Menu 1 unknown."); break;
+      case 6: return;  // frequency input on D1: nothing more here
+      default: env.Report(ReportErrorShowTrace, "!! Menu 1 unknown."); return;
     }
+    InputSpan();
+  }
+
+  // The input span programming wrote into the span cells, where the unit
+  // of the add-on's menus gave no other value for it.
+  void InputSpan() {
+    if (Setting(ch + "Type", ch + "NotSet") == ch + "NotSet") return;
+    trap.Step([&] {
+      for (const char* end : {"ValMin", "ValMax"})
+        if (Setting(ch + end, "").empty()) Replace(ch + end, SingleText(vb::CSng(Cell(ch + end))));
+    });
   }
 
   void DcAc(const std::string& prefix) {
@@ -134,10 +152,7 @@ class ChannelReader : public AnalogChannel {
   // offset that programming made of it and the input span: scale is
   // k x the range's calibration, offset EngMin - ValMin x k.
   void EngineeringSpan() {
-    trap.Step([&] {
-      for (const char* end : {"ValMin", "ValMax"})
-        if (Setting(ch + end, "").empty()) Replace(ch + end, SingleText(vb::CSng(Cell(ch + end))));
-    });
+    InputSpan();
     trap.Step([&] {
       if (vb::CLng(Cell(ch + "TableL")) != 0) return;
       const vb::Single cal = vb::CSng(Cell(ch + "CalFac"));

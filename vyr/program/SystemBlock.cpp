@@ -206,7 +206,9 @@ bool ReadSystem(ProgramEnv& env, const bool& pcSpecial, Recordset& settings, Rec
     const vb::Long mask = vb::CLng(read(key));
     const auto names = TrimItemNames(model, group);
     const std::string chosen = NamesOfMask(mask, 1, kTrimItems, [&](vb::Integer i) { return names[i]; });
-    if (!chosen.empty()) put(key, chosen);
+    // A group without items is "None": a missing group would count as
+    // every item chosen.
+    put(key, chosen.empty() ? "None" : chosen);
     if (!chosen.empty()) trimMenu = true;
   }
   // The wizard's trim page follows the masks: a module with items has its
