@@ -254,6 +254,7 @@ class ChannelReader : public AnalogChannel {
       ByMux("Lo");
       if (TypeOrder() > 3) DivideLimits();
     });
+    if (Setting(ch + "Type", ch + "NotSet") != ch + "NotSet") EngineeringSpan();
   }
 
   // The digit of the wiring groups ("Pt3w", "Re3w"): 1 + PtConfig.

@@ -3,8 +3,7 @@
 // value the inverse formula gives, written as the shortest decimal text
 // that programming turns into the same cells again, so that a record read
 // back programs the module as it was.
-#include <cmath>
-#include <cstdio>
+#include <charconv>
 #include <string>
 
 namespace vyr::program {
@@ -15,15 +14,19 @@ namespace vyr::program {
 // digits.
 template <class Same>
 std::string ShortestSame(double exact, Same&& same) {
-  char text[48];
+  // "." whatever the locale: the settings are read with Val.
+  auto text = [&](std::chars_format format, int precision) {
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, exact, format, precision).ptr;
+    std::string t(buffer, end);
+    if (t == "-0") t = "0";
+    return t;
+  };
   for (int decimals = 0; decimals <= 7; ++decimals) {
-    std::snprintf(text, sizeof text, "%.*f", decimals, exact);
-    std::string candidate = text;
-    if (candidate == "-0") candidate = "0";
+    std::string candidate = text(std::chars_format::fixed, decimals);
     if (same(candidate)) return candidate;
   }
-  std::snprintf(text, sizeof text, "%.7g", exact);
-  return text;
+  return text(std::chars_format::general, 7);
 }
 
 }  // namespace vyr::program

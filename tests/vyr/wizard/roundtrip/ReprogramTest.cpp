@@ -46,39 +46,8 @@ bool SameNumberOrText(const std::string& a, const std::string& b) {
   return std::fabs(x - y) <= 1e-6 * std::max(std::fabs(x), 1.0);
 }
 
-struct Run {
-  vyr::DeviceModel model;
-  std::string name;
-};
-void PrintTo(const Run& run, std::ostream* os) {
-  *os << (run.model == vyr::DeviceModel::Taldo ? "Taldo " : "Merin ") << run.name;
-}
-
-std::vector<Run> Runs() {
-  std::vector<Run> runs;
-  for (vyr::DeviceModel model : {vyr::DeviceModel::Taldo, vyr::DeviceModel::Merin})
-    for (const roundtrip::Definition& d : roundtrip::ReadDefinitions(Folder()))
-      if (d.For(model)) runs.push_back({model, d.name});
-  return runs;
-}
-
-std::string CaseName(const ::testing::TestParamInfo<Run>& info) {
-  std::string name = std::string(info.param.model == vyr::DeviceModel::Taldo ? "Taldo_" : "Merin_") + info.param.name;
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-}
-
-class Reprogram : public roundtrip::RoundTripTest, public ::testing::WithParamInterface<Run> {
+class Reprogram : public roundtrip::RoundTripTest, public ::testing::WithParamInterface<roundtrip::Run> {
  protected:
-  std::string Reports() const {
-    std::ostringstream out;
-    for (const std::string& l : TraceLines())
-      if (l.find("(sent)") == std::string::npos && l.find("(Reply)") == std::string::npos &&
-          l.find("VYR Trafic") == std::string::npos && l.find("(All Comp.Mes.)") == std::string::npos)
-        out << "\n  " << l;
-    return out.str();
-  }
   std::string Memory() { return SimMemory(0, 0x10000); }
   void Restore(const std::string& memory) {
     WithSim([&](sim::Module& m) { m.Write(0, memory); });
@@ -174,6 +143,6 @@ TEST_P(Reprogram, TheReadBackRecordProgramsTheSameMemory) {
   EXPECT_EQ(lost.str(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Reprogram, Reprogram, ::testing::ValuesIn(Runs()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Reprogram, Reprogram, ::testing::ValuesIn(roundtrip::Runs(Folder())), roundtrip::CaseName);
 
 }  // namespace
