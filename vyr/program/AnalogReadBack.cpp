@@ -176,12 +176,8 @@ class ChannelReader : public AnalogChannel {
           return false;
         }
       };
-      std::string hi;
-      const std::string lo = ShortestSame(engMin, [&](const std::string& l) {
-        hi = ShortestSame(engMax, [&](const std::string& h) { return same(l, h); });
-        return same(l, hi);
-      });
-      if (!same(lo, hi)) return;
+      const auto [lo, hi] = ShortestSamePair(engMin, engMax, same);
+      if (lo.empty()) return;
       Replace(ch + "EngMin", lo);
       Replace(ch + "EngMax", hi);
     });

@@ -7,7 +7,7 @@
 #include "vyr/core/modVyrDb.h"
 #include "vyr/program/BlockTrap.h"
 #include "vyr/program/WorkBack.h"
-#include "vyr/store/DefinitionQueries.h"
+#include "vyr/program/RangeLookups.h"
 #include "vyr/store/WizardSql.h"
 #include "vyr/store/ListSettings.h"
 #include "vyr/store/Names.h"
@@ -273,11 +273,8 @@ class OutputReader {
       const auto got = programmed(lo, hi, ok);
       return ok && got.first == scale && got.second == offset;
     };
-    std::string hiText;
-    const std::string loText = ShortestSame(calMin, [&](const std::string& l) {
-      hiText = ShortestSame(calMax, [&](const std::string& h) { return same(l, h); });
-      return same(l, hiText);
-    });
+    const auto [loText, hiText] = ShortestSamePair(calMin, calMax, same);
+    if (loText.empty()) return;
     Put("O1CalMin", loText);
     Put("O1CalMax", hiText);
     Limits(modVyr::ReadSingle(loText), modVyr::ReadSingle(hiText));
@@ -308,17 +305,8 @@ class OutputReader {
 
   // ValMin and ValMax: the record's, else the output range's.
   bool ValSpan() {
-    std::unique_ptr<Recordset> details;
-    if (modVyrWiz::OpenRangeDetails(env_.Store(), details, type_)) {
-      for (; !details->Eof(); details->MoveNext()) {
-        const std::string key = details->Get("Key").ToString();
-        if ((key == "O1ValMin" || key == "O1ValMax") && wiz::ResultsReadValue(settings_, key, "").empty())
-          Put(key, modVyr::VarToStr(details->Get("Value")));
-      }
-      details->Close();
-    }
-    valMin_ = modVyr::ReadSingle(wiz::ResultsReadValue(settings_, "O1ValMin", ""));
-    valMax_ = modVyr::ReadSingle(wiz::ResultsReadValue(settings_, "O1ValMax", ""));
+    valMin_ = modVyr::ReadSingle(SettingOrRangeDetail(env_, settings_, moduleId_, type_, "O1ValMin"));
+    valMax_ = modVyr::ReadSingle(SettingOrRangeDetail(env_, settings_, moduleId_, type_, "O1ValMax"));
     return valMax_ != valMin_;
   }
 

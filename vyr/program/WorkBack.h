@@ -5,6 +5,7 @@
 // back programs the module as it was.
 #include <charconv>
 #include <string>
+#include <utility>
 
 namespace vyr::program {
 
@@ -27,6 +28,19 @@ std::string ShortestSame(double exact, Same&& same) {
     if (same(candidate)) return candidate;
   }
   return text(std::chars_format::general, 7);
+}
+
+// The same for two settings worked back together (the ends of a span):
+// same(lo, hi). Empty texts when no pair of roundings gives the cells.
+template <class Same>
+std::pair<std::string, std::string> ShortestSamePair(double exactLo, double exactHi, Same&& same) {
+  std::string hi;
+  const std::string lo = ShortestSame(exactLo, [&](const std::string& l) {
+    hi = ShortestSame(exactHi, [&](const std::string& h) { return same(l, h); });
+    return same(l, hi);
+  });
+  if (!same(lo, hi)) return {};
+  return {lo, hi};
 }
 
 }  // namespace vyr::program

@@ -36,7 +36,8 @@ std::filesystem::path Folder() { return std::filesystem::path(VYR_REPROGRAM_DEFI
 constexpr const char* kWorkedBack[] = {
     "A1EngMin", "A1EngMax", "A1ValMin", "A1ValMax", "A1SamRat", "A1LookUp", "O1CalMin", "O1CalMax", "O1LimMin",
     "O1LimMax", "O1RanUnt", "O1Source", "O1Type", "AuxVset", "DTrigLev", "Eauto", "EOnMeas", "R1Action", "R2Action",
-    "R1TriUpp", "R1TriLow", "R2TriUpp", "R2TriLow", "EType", "Tr0", "Tr1",
+    "R1TriUpp", "R1TriLow", "R2TriUpp", "R2TriLow", "R1CalMin", "R1CalMax", "R1LimMin", "R1LimMax", "R1PwmVal",
+    "D1EngMin", "D1EngMax", "D1RanUnt", "D1HoldTy", "EType", "Tr0", "Tr1",
 };
 
 bool SameNumberOrText(const std::string& a, const std::string& b) {
@@ -133,6 +134,9 @@ TEST_P(Reprogram, TheReadBackRecordProgramsTheSameMemory) {
     const std::string ch = std::string(key).substr(0, 2);
     const auto type = programmed.find(ch + "Type");
     if (type != programmed.end() && type->second == ch + "NotSet" && std::string(key) != ch + "Type") continue;
+    // A pulse-width relay's two actions program the same cells: the
+    // module does not tell them.
+    if (std::string(key).ends_with("Action") && type != programmed.end() && type->second.ends_with("PWM")) continue;
     const auto v = verified.find(key);
     std::string got = v == verified.end() ? "<missing>" : v->second;
     // The wizard's source entry names the source in its first three
