@@ -206,9 +206,10 @@ bool ReadSystem(ProgramEnv& env, const bool& pcSpecial, Recordset& settings, Rec
     const vb::Long mask = vb::CLng(read(key));
     const auto names = TrimItemNames(model, group);
     const std::string chosen = NamesOfMask(mask, 1, kTrimItems, [&](vb::Integer i) { return names[i]; });
-    // A group without items is "None": a missing group would count as
-    // every item chosen.
-    put(key, chosen.empty() ? "None" : chosen);
+    // A group without items keeps what the record has; a record without
+    // the group gets "None", as a missing group counts as every item chosen.
+    if (!chosen.empty()) put(key, chosen);
+    else if (ResultsReadValue(settings, key, "").empty()) put(key, "None");
     if (!chosen.empty()) trimMenu = true;
   }
   // The wizard's trim page follows the masks: a module with items has its
