@@ -189,7 +189,7 @@ def system():
     keys += [K(f"ELLNo{n:02d}", "E", "", f"Label {n} position") for n in range(16)]
     keys += [K(f"ELVNo{n:02d}", "E", "", f"Label {n} name") for n in range(16)]
     keys += [K(f"Var{n}", "E", "", f"Name of variable V{n:02d}") for n in range(22)]
-    for c in "ABCDEFGHIJK":
+    for c in "ABCDEFGHIJ":  # ten constants, Con_a to Con_j
         keys += [K("Econ" + c, "E", "", f"Value of Con_{c.lower()}", direct=True),
                  K("Elab" + c, "E", "", f"Label of Con_{c.lower()}", direct=True)]
     for m in range(4, 10):

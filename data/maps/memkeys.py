@@ -9,6 +9,7 @@ range outside the read blocks (they do not fit in them) and are read from the mo
 point when a table is read back.
 """
 from memmap import Item as I
+from memmap import Hole
 
 # Mux range codes of the analog ranges (see defs.ANALOG_RANGES); the calibration factor of a
 # code at rate code r is the key code + "S" + r, its resistance constant code + "res".
@@ -37,7 +38,7 @@ CHANNELS_A = ("A1", "A2")
 CHANNELS_D = ("D1", "D2")
 UNIT_PREFIXES = ("A1", "A2", "D1", "D2", "E4", "E5", "E6", "E7", "E8", "E9")
 TYPE_CHANNELS = ("A1", "A2", "D1", "D2", "O1", "R1", "R2", "Co")
-CONSTANTS = "ABCDEFGHIJK"
+CONSTANTS = "ABCDEFGHIJ"  # Con_a to Con_j: ten constants in both models
 
 
 def analog(ch):
@@ -170,8 +171,8 @@ def layout(mm):
         I("EquForm", text_dt(EQUFORM_CHARS[m]), "Equation program"),
     ] + [I(ch + "Type", 58, f"{ch} range type") for ch in TYPE_CHANNELS] \
       + [I(p + "EngUnt", 58, f"Engineering unit of {p}") for p in UNIT_PREFIXES] \
-      + [I("Elab" + c, 58, f"Label of constant Con_{c.lower()}") for c in CONSTANTS] \
-      + [I("Econ" + c, 4, f"Value of constant Con_{c.lower()}") for c in CONSTANTS]
+      + [I("Elab" + c, 58, f"Label of constant Con_{c.lower()}") for c in CONSTANTS] + [Hole(58)] \
+      + [I("Econ" + c, 4, f"Value of constant Con_{c.lower()}") for c in CONSTANTS] + [Hole(4)]
     for n in range(1, 5):
         texts += [
             I(f"T{n}About", text_dt(48), f"Lookup table slot {n}: description"),

@@ -44,6 +44,12 @@ class Item:
         self.head = False
 
 
+class Hole:
+    """Room of one item of data type dt that no key names."""
+    def __init__(self, dt):
+        self.dt = dt
+
+
 class Group:
     def __init__(self, sthex, enhex, description):
         self.sthex, self.enhex, self.description = sthex, enhex, description
@@ -57,6 +63,10 @@ class MemoryMap:
         """Lays out items from start; the group covers start up to, not including, end."""
         pos = start
         for n, it in enumerate(items):
+            if isinstance(it, Hole):
+                # memory the module keeps but no item names: the items after it stay where they were
+                pos += data_type_size(it.dt, self.model)
+                continue
             size = data_type_size(it.dt, self.model)
             if size == 0:
                 raise ValueError(f"{it.key}: DT {it.dt} has no size")

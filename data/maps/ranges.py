@@ -208,10 +208,8 @@ def output(r):
 
 
 def action_default(model, ch, suffix):
-    """The page default of a relay's action list: the newer model keys its list by the relay type, so
-    the default is the type; the older one has one plain list, so the default is an action."""
-    if model == "taldo":
-        return ch + suffix
+    """The page default of a relay's action list: an entry of the list, in both models (the newer
+    model keys its list by the relay type, whose entries are actions all the same)."""
     return "Direct" if suffix == "OnOff" else "Direct PWM"
 
 

@@ -226,7 +226,6 @@ INSERT INTO "MemMapEdit" ("MemKey", "Description", "AddHex", "AddDec", "DT", "Me
 INSERT INTO "MemMapEdit" ("MemKey", "Description", "AddHex", "AddDec", "DT", "MemAbout", "Head", "Length") VALUES ('ElabH', 'Label of constant Con_h', '2780', NULL, 58, 'Label of constant Con_h', 0, 58);
 INSERT INTO "MemMapEdit" ("MemKey", "Description", "AddHex", "AddDec", "DT", "MemAbout", "Head", "Length") VALUES ('ElabI', 'Label of constant Con_i', '2788', NULL, 58, 'Label of constant Con_i', 0, 58);
 INSERT INTO "MemMapEdit" ("MemKey", "Description", "AddHex", "AddDec", "DT", "MemAbout", "Head", "Length") VALUES ('ElabJ', 'Label of constant Con_j', '2790', NULL, 58, 'Label of constant Con_j', 0, 58);
-INSERT INTO "MemMapEdit" ("MemKey", "Description", "AddHex", "AddDec", "DT", "MemAbout", "Head", "Length") VALUES ('ElabK', 'Label of constant Con_k', '2798', NULL, 58, 'Label of constant Con_k', 0, 58);
 INSERT INTO "MemMapEdit" ("MemKey", "Description", "AddHex", "AddDec", "DT", "MemAbout", "Head", "Length") VALUES ('EconA', 'Value of constant Con_a', '27A0', NULL, 4, 'Value of constant Con_a', 0, 4);
 INSERT INTO "MemMapEdit" ("MemKey", "Description", "AddHex", "AddDec", "DT", "MemAbout", "Head", "Length") VALUES ('EconB', 'Value of constant Con_b', '27A4', NULL, 4, 'Value of constant Con_b', 0, 4);
 INSERT INTO "MemMapEdit" ("MemKey", "Description", "AddHex", "AddDec", "DT", "MemAbout", "Head", "Length") VALUES ('EconC', 'Value of constant Con_c', '27A8', NULL, 4, 'Value of constant Con_c', 0, 4);
@@ -237,7 +236,6 @@ INSERT INTO "MemMapEdit" ("MemKey", "Description", "AddHex", "AddDec", "DT", "Me
 INSERT INTO "MemMapEdit" ("MemKey", "Description", "AddHex", "AddDec", "DT", "MemAbout", "Head", "Length") VALUES ('EconH', 'Value of constant Con_h', '27BC', NULL, 4, 'Value of constant Con_h', 0, 4);
 INSERT INTO "MemMapEdit" ("MemKey", "Description", "AddHex", "AddDec", "DT", "MemAbout", "Head", "Length") VALUES ('EconI', 'Value of constant Con_i', '27C0', NULL, 4, 'Value of constant Con_i', 0, 4);
 INSERT INTO "MemMapEdit" ("MemKey", "Description", "AddHex", "AddDec", "DT", "MemAbout", "Head", "Length") VALUES ('EconJ', 'Value of constant Con_j', '27C4', NULL, 4, 'Value of constant Con_j', 0, 4);
-INSERT INTO "MemMapEdit" ("MemKey", "Description", "AddHex", "AddDec", "DT", "MemAbout", "Head", "Length") VALUES ('EconK', 'Value of constant Con_k', '27C8', NULL, 4, 'Value of constant Con_k', 0, 4);
 INSERT INTO "MemMapEdit" ("MemKey", "Description", "AddHex", "AddDec", "DT", "MemAbout", "Head", "Length") VALUES ('T1About', 'Lookup table slot 1: description', '27CC', NULL, 63, 'Lookup table slot 1: description', 0, 63);
 INSERT INTO "MemMapEdit" ("MemKey", "Description", "AddHex", "AddDec", "DT", "MemAbout", "Head", "Length") VALUES ('T1V1', 'Lookup table slot 1: input at the first point', '27FC', NULL, 4, 'Lookup table slot 1: input at the first point', 0, 4);
 INSERT INTO "MemMapEdit" ("MemKey", "Description", "AddHex", "AddDec", "DT", "MemAbout", "Head", "Length") VALUES ('T1V2', 'Lookup table slot 1: input at the last point', '2800', NULL, 4, 'Lookup table slot 1: input at the last point', 0, 4);

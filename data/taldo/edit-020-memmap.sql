@@ -251,7 +251,6 @@ INSERT INTO "MemMapEdit" ("MemKey", "Description", "AddHex", "AddDec", "DT", "Me
 INSERT INTO "MemMapEdit" ("MemKey", "Description", "AddHex", "AddDec", "DT", "MemAbout", "Head") VALUES ('ElabH', 'Label of constant Con_h', '2800', NULL, 58, 'Label of constant Con_h', 0);
 INSERT INTO "MemMapEdit" ("MemKey", "Description", "AddHex", "AddDec", "DT", "MemAbout", "Head") VALUES ('ElabI', 'Label of constant Con_i', '2808', NULL, 58, 'Label of constant Con_i', 0);
 INSERT INTO "MemMapEdit" ("MemKey", "Description", "AddHex", "AddDec", "DT", "MemAbout", "Head") VALUES ('ElabJ', 'Label of constant Con_j', '2810', NULL, 58, 'Label of constant Con_j', 0);
-INSERT INTO "MemMapEdit" ("MemKey", "Description", "AddHex", "AddDec", "DT", "MemAbout", "Head") VALUES ('ElabK', 'Label of constant Con_k', '2818', NULL, 58, 'Label of constant Con_k', 0);
 INSERT INTO "MemMapEdit" ("MemKey", "Description", "AddHex", "AddDec", "DT", "MemAbout", "Head") VALUES ('EconA', 'Value of constant Con_a', '2820', NULL, 4, 'Value of constant Con_a', 0);
 INSERT INTO "MemMapEdit" ("MemKey", "Description", "AddHex", "AddDec", "DT", "MemAbout", "Head") VALUES ('EconB', 'Value of constant Con_b', '2824', NULL, 4, 'Value of constant Con_b', 0);
 INSERT INTO "MemMapEdit" ("MemKey", "Description", "AddHex", "AddDec", "DT", "MemAbout", "Head") VALUES ('EconC', 'Value of constant Con_c', '2828', NULL, 4, 'Value of constant Con_c', 0);
@@ -262,7 +261,6 @@ INSERT INTO "MemMapEdit" ("MemKey", "Description", "AddHex", "AddDec", "DT", "Me
 INSERT INTO "MemMapEdit" ("MemKey", "Description", "AddHex", "AddDec", "DT", "MemAbout", "Head") VALUES ('EconH', 'Value of constant Con_h', '283C', NULL, 4, 'Value of constant Con_h', 0);
 INSERT INTO "MemMapEdit" ("MemKey", "Description", "AddHex", "AddDec", "DT", "MemAbout", "Head") VALUES ('EconI', 'Value of constant Con_i', '2840', NULL, 4, 'Value of constant Con_i', 0);
 INSERT INTO "MemMapEdit" ("MemKey", "Description", "AddHex", "AddDec", "DT", "MemAbout", "Head") VALUES ('EconJ', 'Value of constant Con_j', '2844', NULL, 4, 'Value of constant Con_j', 0);
-INSERT INTO "MemMapEdit" ("MemKey", "Description", "AddHex", "AddDec", "DT", "MemAbout", "Head") VALUES ('EconK', 'Value of constant Con_k', '2848', NULL, 4, 'Value of constant Con_k', 0);
 INSERT INTO "MemMapEdit" ("MemKey", "Description", "AddHex", "AddDec", "DT", "MemAbout", "Head") VALUES ('T1About', 'Lookup table slot 1: description', '284C', NULL, 63, 'Lookup table slot 1: description', 0);
 INSERT INTO "MemMapEdit" ("MemKey", "Description", "AddHex", "AddDec", "DT", "MemAbout", "Head") VALUES ('T1V1', 'Lookup table slot 1: input at the first point', '287C', NULL, 4, 'Lookup table slot 1: input at the first point', 0);
 INSERT INTO "MemMapEdit" ("MemKey", "Description", "AddHex", "AddDec", "DT", "MemAbout", "Head") VALUES ('T1V2', 'Lookup table slot 1: input at the last point', '2880', NULL, 4, 'Lookup table slot 1: input at the last point', 0);

@@ -249,8 +249,6 @@ INSERT INTO "ModuleKeys" ("Key", "Ch", "Use", "Description", "txtField", "txtLen
 INSERT INTO "ModuleKeys" ("Key", "Ch", "Use", "Description", "txtField", "txtLen", "ListOpt", "Less", "Greater", "ValType", "Direct") VALUES ('ElabI', 'E', '', 'Label of Con_i', NULL, 0, NULL, NULL, NULL, 'T', -1);
 INSERT INTO "ModuleKeys" ("Key", "Ch", "Use", "Description", "txtField", "txtLen", "ListOpt", "Less", "Greater", "ValType", "Direct") VALUES ('EconJ', 'E', '', 'Value of Con_j', NULL, 0, NULL, NULL, NULL, 'T', -1);
 INSERT INTO "ModuleKeys" ("Key", "Ch", "Use", "Description", "txtField", "txtLen", "ListOpt", "Less", "Greater", "ValType", "Direct") VALUES ('ElabJ', 'E', '', 'Label of Con_j', NULL, 0, NULL, NULL, NULL, 'T', -1);
-INSERT INTO "ModuleKeys" ("Key", "Ch", "Use", "Description", "txtField", "txtLen", "ListOpt", "Less", "Greater", "ValType", "Direct") VALUES ('EconK', 'E', '', 'Value of Con_k', NULL, 0, NULL, NULL, NULL, 'T', -1);
-INSERT INTO "ModuleKeys" ("Key", "Ch", "Use", "Description", "txtField", "txtLen", "ListOpt", "Less", "Greater", "ValType", "Direct") VALUES ('ElabK', 'E', '', 'Label of Con_k', NULL, 0, NULL, NULL, NULL, 'T', -1);
 INSERT INTO "ModuleKeys" ("Key", "Ch", "Use", "Description", "txtField", "txtLen", "ListOpt", "Less", "Greater", "ValType", "Direct") VALUES ('E4EngUnt', 'E4', '', 'Unit of M4', 5, 8, NULL, NULL, NULL, 'T', -1);
 INSERT INTO "ModuleKeys" ("Key", "Ch", "Use", "Description", "txtField", "txtLen", "ListOpt", "Less", "Greater", "ValType", "Direct") VALUES ('E4EngMin', 'E4', '', 'Minimum of M4', 6, 12, NULL, NULL, NULL, 'S', 0);
 INSERT INTO "ModuleKeys" ("Key", "Ch", "Use", "Description", "txtField", "txtLen", "ListOpt", "Less", "Greater", "ValType", "Direct") VALUES ('E4EngMax', 'E4', '', 'Maximum of M4', 7, 12, NULL, NULL, NULL, 'S', 0);
@@ -1441,7 +1439,7 @@ INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R1Equati', 'R1Graphi', 
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R1OnOff', 'R1Type', 'R1OnOff');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R1OnOff', 'R1Graphi', 'R1Direct');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R1OnOff', 'R1Source', 'Ch1');
-INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R1OnOff', 'R1Action', 'R1OnOff');
+INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R1OnOff', 'R1Action', 'Direct');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R1OnOff', 'R1PowEna', 'N');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R1OnOff', 'R1TriLow', '2');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R1OnOff', 'R1TriUpp', '8');
@@ -1453,7 +1451,7 @@ INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R1OnOff', 'R1DlyMax', '
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R1PWM', 'R1Type', 'R1PWM');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R1PWM', 'R1Graphi', 'R1DirPwm');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R1PWM', 'R1Source', 'Ch1');
-INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R1PWM', 'R1Action', 'R1PWM');
+INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R1PWM', 'R1Action', 'Direct PWM');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R1PWM', 'R1PwmVal', '10');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R1PWM', 'R1CalMin', '0');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R1PWM', 'R1CalMax', '100');
@@ -1466,7 +1464,7 @@ INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R1PWM', 'R1PwmMax', '30
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R1PWS', 'R1Type', 'R1PWS');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R1PWS', 'R1Graphi', 'R1DirPwm');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R1PWS', 'R1Source', 'Ch1');
-INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R1PWS', 'R1Action', 'R1PWS');
+INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R1PWS', 'R1Action', 'Direct PWM');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R1PWS', 'R1PwmVal', '10');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R1PWS', 'R1CalMin', '0');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R1PWS', 'R1CalMax', '100');
@@ -1483,7 +1481,7 @@ INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R2Equati', 'R2Graphi', 
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R2OnOff', 'R2Type', 'R2OnOff');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R2OnOff', 'R2Graphi', 'R2Direct');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R2OnOff', 'R2Source', 'Ch1');
-INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R2OnOff', 'R2Action', 'R2OnOff');
+INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R2OnOff', 'R2Action', 'Direct');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R2OnOff', 'R2PowEna', 'N');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R2OnOff', 'R2TriLow', '2');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R2OnOff', 'R2TriUpp', '8');
@@ -1495,7 +1493,7 @@ INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R2OnOff', 'R2DlyMax', '
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R2PWM', 'R2Type', 'R2PWM');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R2PWM', 'R2Graphi', 'R2DirPwm');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R2PWM', 'R2Source', 'Ch1');
-INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R2PWM', 'R2Action', 'R2PWM');
+INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R2PWM', 'R2Action', 'Direct PWM');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R2PWM', 'R2PwmVal', '10');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R2PWM', 'R2CalMin', '0');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R2PWM', 'R2CalMax', '100');
@@ -1508,7 +1506,7 @@ INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R2PWM', 'R2PwmMax', '30
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R2PWS', 'R2Type', 'R2PWS');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R2PWS', 'R2Graphi', 'R2DirPwm');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R2PWS', 'R2Source', 'Ch1');
-INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R2PWS', 'R2Action', 'R2PWS');
+INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R2PWS', 'R2Action', 'Direct PWM');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R2PWS', 'R2PwmVal', '10');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R2PWS', 'R2CalMin', '0');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('R2PWS', 'R2CalMax', '100');

@@ -15,7 +15,6 @@ namespace {
 // One step of the delay counter, in seconds.
 constexpr double kDelayStep = 1.0851e-6;
 constexpr double kMaxDelaySeconds = 2330;
-constexpr double kMaxThresholdVolts = 22.95;
 
 int HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';

@@ -46,6 +46,8 @@ vb::Long IntegerToWord(vb::Integer value);
 // 0 to 2330 seconds as a count of 1.0851 us steps (ties to even). Rejected:
 // message "Delay must be between 0 and 2330 seconds.", delayCount untouched.
 bool ValidateDelay(vb::Long& delayCount, const std::string& secondsText, std::string& message);
+// The highest threshold, level 255.
+inline constexpr double kMaxThresholdVolts = 22.95;
 // 0 to 22.95 V as a level 0 to 255 (ties to even). Rejected: message
 // "Digital threashold must be > 0 < 22.95Vdc", level untouched.
 bool ValidateThreshold(vb::Byte& level, const std::string& voltsText, std::string& message);

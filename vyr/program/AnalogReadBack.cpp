@@ -10,6 +10,7 @@
 #include "vyr/program/AnalogInputs.h"
 #include "vyr/program/LookupTables.h"
 #include "vyr/program/RangeLookups.h"
+#include "vyr/program/WorkBack.h"
 #include "vyr/store/DefinitionQueries.h"
 #include "vyr/store/ListSettings.h"
 #include "vyr/store/Names.h"
@@ -57,7 +58,9 @@ class ChannelReader : public AnalogChannel {
     } else {
       trap.Step([&] {
         const int rateCode = (vb::CByte(Cell(ch + "Config")) & 0xC0) / 64;
-        if (rateCode == 2) Place(ch + "SamRat", 2);
+        // Codes 0 and 1 run at the mains frequency (MainsFre tells which);
+        // an ac channel's code 3 is programmed from "Fast" as code 2 is.
+        Place(ch + "SamRat", rateCode <= 1 ? 1 : 2);
         // The averaging time in milliseconds, rounded half to even; a long
         // time at a slow rate needs more than 16 bits.
         const double ms = vb::CDbl(Cell(ch + "SampAv")) / (kRates[rateCode] * 0.001);
@@ -80,6 +83,13 @@ class ChannelReader : public AnalogChannel {
       }
       Replace(ch + "TableL", code);
     });
+    // The type came as a direct key: its class tells which span the
+    // scale cells hold.
+    const std::string type = Setting(ch + "Type", ch + "NotSet");
+    if (type == ch + "NotSet" || type == ch + "OvrWrt") return ok;
+    const std::string kind = vb::Mid(type, 3, 2);
+    if (kind == "Dc" || kind == "Ac" || kind == "Di" || kind == "Lo") EngineeringSpan();
+    else InputSpan();
     return ok;
   }
 
@@ -94,9 +104,20 @@ class ChannelReader : public AnalogChannel {
       case 3: Temperature(); break;
       case 4: Resistor(); break;
       case 5: LowLevel(); break;
-      case 6: break;  // frequency input on D1: nothing more here
-      default: env.Report(ReportErrorShowTrace, "!! Menu 1 unknown."); break;
+      case 6: return;  // frequency input on D1: nothing more here
+      default: env.Report(ReportErrorShowTrace, "!! Menu 1 unknown."); return;
     }
+    InputSpan();
+  }
+
+  // The input span programming wrote into the span cells, where the unit
+  // of the add-on's menus gave no other value for it.
+  void InputSpan() {
+    if (Setting(ch + "Type", ch + "NotSet") == ch + "NotSet") return;
+    trap.Step([&] {
+      for (const char* end : {"ValMin", "ValMax"})
+        if (Setting(ch + end, "").empty()) Replace(ch + end, SingleText(vb::CSng(Cell(ch + end))));
+    });
   }
 
   void DcAc(const std::string& prefix) {
@@ -123,6 +144,42 @@ class ChannelReader : public AnalogChannel {
       s = vb::CDbl(Cell(ch + "ImpSel"));
       if (s == 1 && o > 13) DivideLimits();
       else if ((s == 2 || s == 3) && o < 14) MultiplyLimits();
+    });
+    EngineeringSpan();
+  }
+
+  // The engineering span of a channel without a table, from the scale and
+  // offset that programming made of it and the input span: scale is
+  // k x the range's calibration, offset EngMin - ValMin x k.
+  void EngineeringSpan() {
+    InputSpan();
+    trap.Step([&] {
+      if (vb::CLng(Cell(ch + "TableL")) != 0) return;
+      const vb::Single cal = vb::CSng(Cell(ch + "CalFac"));
+      const vb::Single scale = vb::CSng(Cell(ch + "ScaFac"));
+      const vb::Single offset = vb::CSng(Cell(ch + "OffFac"));
+      const vb::Single valMin = ToSingle(vb::Val(Setting(ch + "ValMin", "")));
+      const vb::Single valMax = ToSingle(vb::Val(Setting(ch + "ValMax", "")));
+      if (cal == 0 || valMax == valMin) return;
+      const double k = static_cast<double>(scale) / cal;
+      const double engMin = offset + valMin * k;
+      const double engMax = engMin + k * (static_cast<double>(valMax) - valMin);
+      // As programming computes them, in single precision.
+      auto same = [&](const std::string& lo, const std::string& hi) {
+        try {
+          const vb::Single el = ToSingle(vb::Val(lo)), eh = ToSingle(vb::Val(hi));
+          const vb::Single kk = ToSingle(vb::Divide(ToSingle(static_cast<double>(eh) - el),
+                                                    ToSingle(static_cast<double>(valMax) - valMin)));
+          return ToSingle(static_cast<double>(kk) * cal) == scale &&
+                 ToSingle(static_cast<double>(el) - static_cast<double>(valMin) * kk) == offset;
+        } catch (...) {
+          return false;
+        }
+      };
+      const auto [lo, hi] = ShortestSamePair(engMin, engMax, same);
+      if (lo.empty()) return;
+      Replace(ch + "EngMin", lo);
+      Replace(ch + "EngMax", hi);
     });
   }
 
@@ -153,9 +210,14 @@ class ChannelReader : public AnalogChannel {
       }
     });
     // The module holds no engineering span for a temperature: the record's
-    // range limits give it, a new record's the defaults.
-    trap.Step([&] { Replace(ch + "EngMin", Setting(ch + "RanMin", "0")); });
-    trap.Step([&] { Replace(ch + "EngMax", Setting(ch + "RanMax", "1000")); });
+    // range limits give it; a new record has none, and its Verify asks for
+    // the span in the unit the module holds.
+    trap.Step([&] {
+      const std::string lo = Setting(ch + "RanMin", ""), hi = Setting(ch + "RanMax", "");
+      if (lo.empty() || hi.empty()) return;
+      Replace(ch + "EngMin", lo);
+      Replace(ch + "EngMax", hi);
+    });
   }
 
   void Resistor() {
@@ -188,6 +250,7 @@ class ChannelReader : public AnalogChannel {
       ByMux("Lo");
       if (TypeOrder() > 3) DivideLimits();
     });
+    if (Setting(ch + "Type", ch + "NotSet") != ch + "NotSet") EngineeringSpan();
   }
 
   // The digit of the wiring groups ("Pt3w", "Re3w"): 1 + PtConfig.

@@ -96,11 +96,14 @@ bool ReadEquation(ProgramEnv& env, const bool& pcSpecial, Recordset& settings, R
     const auto seconds = static_cast<vb::Single>((static_cast<double>(ticks) + 1) / kTicksPerSecond);
     put("Etimer", ConvertSingleToAUStext(env.model(), env.script.notifier, seconds, vb::Integer{0}));
   });
-  if (!pcSpecial) {
-    trap.Step([&] { put("Eauto", "Y"); });
-    return true;
-  }
+  // The module holds the auto-evaluation whatever its display shows.
   trap.Step([&] { put("Eauto", vb::CLng(read("Eauto")) == 0 ? "N" : "Y"); });
+  // The wizard's equation page follows the program the module holds.
+  trap.Step([&] {
+    const std::string program = vb::Trim(ResultsReadValue(settings, "EquForm", ""));
+    put("EType", program.empty() ? "ENotSet" : "EUser");
+  });
+  if (!pcSpecial) return true;
   for (vb::Integer i = 0; i < kTables; ++i) {
     const vb::Integer slot = static_cast<vb::Integer>(i + 1);
     bool failed = false;

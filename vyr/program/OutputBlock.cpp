@@ -6,6 +6,9 @@
 #include "vyr/core/modVyr.h"
 #include "vyr/core/modVyrDb.h"
 #include "vyr/program/BlockTrap.h"
+#include "vyr/program/WorkBack.h"
+#include "vyr/program/RangeLookups.h"
+#include "vyr/store/WizardSql.h"
 #include "vyr/store/ListSettings.h"
 #include "vyr/store/Names.h"
 #include "vyr/store/Results.h"
@@ -214,6 +217,122 @@ class OutputProgrammer {
   std::optional<double> scale_ = 0.0, offset_ = 0.0;
 };
 
+// The output's settings worked back from the cells programming made of
+// them. The module holds the map of the source's values (Cal) onto the
+// output's (Val) only as scale and offset, which fix Cal once Val is
+// known: Val is the output type's own span, as its range gives it.
+class OutputReader {
+ public:
+  OutputReader(ProgramEnv& env, Recordset& settings, Recordset& image, const std::string& moduleId, std::string type)
+      : env_(env), settings_(settings), image_(image), moduleId_(moduleId), type_(std::move(type)) {}
+
+  void Run() {
+    Unit();
+    if (!ValSpan()) return;
+    std::optional<double> slopeFactor, offsetAdd, interceptFactor;
+    if (type_ == "O1VolTag" || type_ == "O1Curren") {
+      const std::string prefix = type_ == "O1VolTag" ? "O1Vol" : "O1Cur";
+      const vb::Single k6 = Single(prefix + "K6"), k7 = Single(prefix + "K7");
+      if (k6 == 0) return;
+      slopeFactor = k6;
+      interceptFactor = k6;
+      offsetAdd = k7;
+    } else if (type_ == "O1PWModu") {
+      const vb::Long counts = vb::CLng(Cell("O1PwmK1"));
+      const std::string pwm = ShortestSame(counts / kPwmCounts, [&](const std::string& t) {
+        return vb::CLng(vb::Value(double(modVyr::ReadSingle(t)) * kPwmCounts)) == counts;
+      });
+      Put("O1PwmVal", pwm);
+      const double f = vb::CSng(vb::Value(double(modVyr::ReadSingle(pwm)) * kPwmFactor));
+      if (f == 0) return;
+      slopeFactor = interceptFactor = f;
+      offsetAdd = 0;
+    } else if (type_ == "O1FreqLo" || type_ == "O1FreqHi") {
+      slopeFactor = interceptFactor = 1 / kFrequencyClock;
+      offsetAdd = 0;
+    } else {
+      return;
+    }
+    const double slope = Single("O1Scale") / *slopeFactor;
+    const double intercept = (Single("O1Offset") - *offsetAdd) / *interceptFactor;
+    if (slope == 0) return;
+    // intercept = ValMin - slope x CalMin; CalMax - CalMin = (ValMax - ValMin) / slope.
+    const double calMin = (valMin_ - intercept) / slope;
+    const double calMax = calMin + (double(valMax_) - valMin_) / slope;
+    const auto programmed = [&](const std::string& lo, const std::string& hi, bool& ok) {
+      const double cl = modVyr::ReadSingle(lo), chh = modVyr::ReadSingle(hi);
+      ok = cl != chh;
+      const double sl = (double(valMax_) - valMin_) / (chh - cl);
+      const double in = valMin_ - sl * cl;
+      return std::pair<vb::Single, vb::Single>(vb::CSng(vb::Value(vb::CSng(vb::Value(sl)) * *slopeFactor)),
+                                                vb::CSng(vb::Value(vb::CSng(vb::Value(in)) * *interceptFactor + *offsetAdd)));
+    };
+    const vb::Single scale = Single("O1Scale"), offset = Single("O1Offset");
+    auto same = [&](const std::string& lo, const std::string& hi) {
+      bool ok = false;
+      const auto got = programmed(lo, hi, ok);
+      return ok && got.first == scale && got.second == offset;
+    };
+    const auto [loText, hiText] = ShortestSamePair(calMin, calMax, same);
+    if (loText.empty()) return;
+    Put("O1CalMin", loText);
+    Put("O1CalMax", hiText);
+    Limits(modVyr::ReadSingle(loText), modVyr::ReadSingle(hiText));
+  }
+
+ private:
+  vb::Value Cell(const std::string& key) { return scr::ScriptReadValue(env_.script, moduleId_, image_, key, false); }
+  vb::Single Single(const std::string& key) {
+    const vb::Value v = Cell(key);
+    return v.Type() == vb::VarType::Boolean ? vb::Single{0} : vb::CSng(v);
+  }
+  void Put(const std::string& key, const std::string& value) {
+    wiz::ResultsReplaceRec(env_.script.report, settings_, key, value, moduleId_);
+  }
+
+  // The unit's place in the unit list, as programming wrote it.
+  void Unit() {
+    const vb::Long place = vb::CLng(Cell("O1RanUnt"));
+    if (place <= 0 || place >= scr::kNotInList) return;
+    std::unique_ptr<Recordset> list;
+    std::string sql = modWizShared::MakeAddToListSql("RanUnt", "", nullptr, "");
+    if (!modVyr::OpenQuery(env_.script.mainDb, list, sql, true, false))
+      return;
+    list->FindFirst("Odr=" + std::to_string(place));
+    if (!list->NoMatch()) Put("O1RanUnt", list->Get("ListEntry").ToString());
+    list->Close();
+  }
+
+  // ValMin and ValMax: the record's, else the output range's.
+  bool ValSpan() {
+    valMin_ = modVyr::ReadSingle(SettingOrRangeDetail(env_, settings_, moduleId_, type_, "O1ValMin"));
+    valMax_ = modVyr::ReadSingle(SettingOrRangeDetail(env_, settings_, moduleId_, type_, "O1ValMax"));
+    return valMax_ != valMin_;
+  }
+
+  // LiMink = (LimMin - ValMin) x (hi - lo) / (ValMax - ValMin) + lo, Cal
+  // taken low to high.
+  void Limits(double calMin, double calMax) {
+    const double lo = std::min(calMin, calMax), hi = std::max(calMin, calMax);
+    if (hi == lo) return;
+    for (const auto& [cell, key] : {std::pair<const char*, const char*>{"O1LiMink", "O1LimMin"}, {"O1LiMaxk", "O1LimMax"}}) {
+      const vb::Single held = Single(cell);
+      const double exact = (held - lo) * (double(valMax_) - valMin_) / (hi - lo) + valMin_;
+      Put(key, ShortestSame(exact, [&](const std::string& t) {
+            const double lim = modVyr::ReadSingle(t);
+            return vb::CSng(vb::Value((lim - double(valMin_)) * (hi - lo) / (double(valMax_) - valMin_) + lo)) == held;
+          }));
+    }
+  }
+
+  ProgramEnv& env_;
+  Recordset& settings_;
+  Recordset& image_;
+  const std::string& moduleId_;
+  const std::string type_;
+  vb::Single valMin_ = 0, valMax_ = 0;
+};
+
 }  // namespace
 
 bool ProgramOutput(ProgramEnv& env, Recordset& settings, Recordset& image, std::string& moduleId) {
@@ -242,6 +361,7 @@ bool ReadOutput(ProgramEnv& env, Recordset& settings, Recordset& image, std::str
     }
     replace("O1Type", "O1" + name);
     replace("O1Source", wiz::SourceName(env.model(), vb::CInt(vb::Value(vb::Val(config.substr(0, 1))))));
+    if (name != "NotSet") OutputReader(env, settings, image, moduleId, "O1" + name).Run();
   });
   return ran && result;
 }

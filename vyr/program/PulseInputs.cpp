@@ -11,6 +11,7 @@
 #include "vyr/program/BlockTrap.h"
 #include "vyr/program/LookupTables.h"
 #include "vyr/program/RangeLookups.h"
+#include "vyr/program/WorkBack.h"
 #include "vyr/store/ListSettings.h"
 #include "vyr/store/LookTable.h"
 #include "vyr/store/Names.h"
@@ -293,7 +294,15 @@ class PulseReader {
     const bool control = mode == kLogic || (mode >= kHold && mode <= kEnable);
     ReplaceStep(ch + "Contro", control ? "Y" : "N");
     trap_.Step([&] { SetPlace(ch + "TrigTy", (config & kTriggerPlace1) ? 1 : 2); });
-    if (pcSpecial_) return ReadTableBack(ch);
+    // Programming takes the mode from the unit: the mode gives it back.
+    if (mode == kFrequency) ReplaceStep(ch + "RanUnt", "Hz");
+    else if (mode == kPhase) ReplaceStep(ch + "RanUnt", "PA deg");
+    if (pcSpecial_) {
+      if (mode >= kFrequency && mode <= kPhase) trap_.Step([&] { SetPlace(ch + "HoldTy", Read16(ch + "HoldTy")); });
+      if (!ReadTableBack(ch)) return false;
+      if (mode >= kFrequency && mode <= kPhase) Span(ch);
+      return true;
+    }
 
     switch (mode) {
       case kFrequency: TypeFromSignal(ch, "Fr"); break;
@@ -304,7 +313,33 @@ class PulseReader {
       default: break;
     }
     if (mode >= kFrequency && mode <= kPhase) trap_.Step([&] { SetPlace(ch + "HoldTy", Read16("HoldTy")); });
+    if (mode >= kFrequency && mode <= kPhase) Span(ch);
     return true;
+  }
+
+  // The engineering span of an input without a table, from its scale and
+  // offset over the input span (the record's, else its range's):
+  // scale = (EngMax - EngMin) / (ValMax - ValMin), offset = EngMin - ValMin x scale.
+  void Span(const std::string& ch) {
+    trap_.Step([&] {
+      if (Read16(ch + "TableL") != 0) return;
+      const std::string type = wiz::ResultsReadValue(settings_, ch + "Type", "");
+      const vb::Single valMin = modVyr::ReadSingle(SettingOrRangeDetail(env_, settings_, moduleId_, type, ch + "ValMin"));
+      const vb::Single valMax = modVyr::ReadSingle(SettingOrRangeDetail(env_, settings_, moduleId_, type, ch + "ValMax"));
+      const vb::Single scale = vb::CSng(Read(ch + "ScaFac")), offset = vb::CSng(Read(ch + "OffFac"));
+      if (valMax == valMin) return;
+      const double engMin = offset + double(valMin) * scale;
+      const double engMax = engMin + double(scale) * (double(valMax) - valMin);
+      auto same = [&](const std::string& lo, const std::string& hi) {
+        const vb::Single el = modVyr::ReadSingle(lo), eh = modVyr::ReadSingle(hi);
+        const double k = (double(eh) - el) / (double(valMax) - valMin);
+        return vb::CSng(vb::Value(k)) == scale && vb::CSng(vb::Value(el - valMin * k)) == offset;
+      };
+      const auto [lo, hi] = ShortestSamePair(engMin, engMax, same);
+      if (lo.empty()) return;
+      Replace(ch + "EngMin", lo);
+      Replace(ch + "EngMax", hi);
+    });
   }
 
   void TypeFromSignal(const std::string& ch, const std::string& group) {

@@ -60,4 +60,16 @@ bool GetRangeAcc(ProgramEnv& env, const std::string& type) {
   return acc ? vb::CBool(*acc) : false;
 }
 
+std::string SettingOrRangeDetail(ProgramEnv& env, platform::db::Recordset& settings, const std::string& moduleId,
+                                 const std::string& type, const std::string& key) {
+  const std::string held = modVyrWiz::ResultsReadValue(settings, key, "");
+  if (!held.empty()) return held;
+  const auto value = FirstField(env, "SELECT Value FROM RangeDet WHERE Type = " + SqlText(type) +
+                                         " AND [Key] = " + SqlText(key) + ";");
+  if (!value || value->IsNull()) return {};
+  const std::string text = value->ToString();
+  if (!text.empty()) modVyrWiz::ResultsReplaceRec(env.script.report, settings, key, text, moduleId);
+  return text;
+}
+
 }  // namespace vyr::program

@@ -158,6 +158,8 @@ class Reader {
       return false;
     for (; !keys->Eof(); keys->MoveNext()) {
       const std::string key = keys->Get("Key").ToString();
+      // Memory that was never programmed is no setting the user made.
+      if (modVyrScript::ScriptCellBlank(script_, *image_, key)) continue;
       std::string value = CellText(modVyrScript::ScriptReadText(script_, id_, *image_, key));
       if (IsFormulaKey(key)) {
         // The display keeps only the formula's first word; a PC special

@@ -4,6 +4,8 @@
 #include "vyr/core/NumberText.h"
 #include "vyr/core/modVyr.h"
 #include "vyr/core/modVyrDb.h"
+#include "vyr/program/RangeLookups.h"
+#include "vyr/program/WorkBack.h"
 #include "vyr/store/ListSettings.h"
 #include "vyr/store/Names.h"
 #include "vyr/store/Results.h"
@@ -73,6 +75,7 @@ class Relay {
   bool PulseWidth(std::string& code);
   void OnOffBack(const std::string& code);
   void PulseWidthBack();
+  void SpanBack(vb::Long period);
 
   ProgramEnv& env_;
   const RelayRules& rules_;
@@ -241,6 +244,36 @@ void Relay::PulseWidthBack() {
   };
   Put("LimMax", percent("OndVal"));
   Put("LimMin", percent("OffVal"));
+  SpanBack(period);
+}
+
+// The source span (Cal) of a pulse-width relay from its gain and offset:
+// gain = slope x period / 100, offset = (ValMin - CalMin x slope) x period / 100,
+// slope = (ValMax - ValMin) / (CalMax - CalMin), over the on-time span (Val)
+// of the record or else the range.
+void Relay::SpanBack(vb::Long period) {
+  const vb::Value gainCell = Cell("TriUpp"), offsetCell = Cell("TriLow");
+  if (gainCell.Type() == vb::VarType::Boolean || offsetCell.Type() == vb::VarType::Boolean) return;
+  const vb::Single gain = vb::CSng(gainCell), offset = vb::CSng(offsetCell);
+  const std::string type = Setting("Type", "");
+  const vb::Single valMin = modVyr::ReadSingle(SettingOrRangeDetail(env_, settings_, moduleId_, type, r_ + "ValMin"));
+  const vb::Single valMax = modVyr::ReadSingle(SettingOrRangeDetail(env_, settings_, moduleId_, type, r_ + "ValMax"));
+  const double slope = gain * 100.0 / period;
+  if (slope == 0 || valMax == valMin) return;
+  const double calMin = (valMin - offset * 100.0 / period) / slope;
+  const double calMax = calMin + (double(valMax) - valMin) / slope;
+  // As programming computes them.
+  auto same = [&](const std::string& lo, const std::string& hi) {
+    const vb::Single cl = modVyr::ReadSingle(lo), ch = modVyr::ReadSingle(hi);
+    if (cl == ch) return false;
+    const vb::Single s = (valMax - valMin) / (ch - cl);
+    return vb::CSng(vb::Value(static_cast<double>(s) * period / 100)) == gain &&
+           vb::CSng(vb::Value(static_cast<double>(valMin - cl * s) * period / 100)) == offset;
+  };
+  const auto [lo, hi] = ShortestSamePair(calMin, calMax, same);
+  if (lo.empty()) return;
+  Put("CalMin", lo);
+  Put("CalMax", hi);
 }
 
 constexpr const char* kRelays[] = {"R1", "R2"};

@@ -8,6 +8,7 @@
 #include "vyr/program/Bits.h"
 #include "vyr/program/BlockTrap.h"
 #include "vyr/program/TrimItems.h"
+#include "vyr/program/WorkBack.h"
 #include "vyr/store/ListSettings.h"
 #include "vyr/store/Names.h"
 #include "vyr/store/Results.h"
@@ -68,6 +69,46 @@ void LetEventsRunOnce(ProgramEnv& env) {
   env.script.doEvents();
 }
 
+// The auxiliary supply's step: volts over the module's own supply
+// constants. Throws when they do not compute.
+vb::Byte AuxSupplyStep(const std::string& volts, vb::Single zero, vb::Single span) {
+  const auto v = static_cast<vb::Single>(vb::Val(volts));
+  return vb::CByte(vb::Value(static_cast<vb::Single>(vb::Divide(v - zero, span))));
+}
+
+// The supply's volts and the trigger level, worked back from their steps;
+// left unset when the module's constants give no step back (a module never
+// calibrated, say).
+void ReadSupplyAndTrigger(ProgramEnv& env, Recordset& settings, Recordset& image, const std::string& moduleId) {
+  auto read = [&](const char* key) { return ScriptReadValue(env.script, moduleId, image, key, false); };
+  auto put = [&](const std::string& key, const std::string& value) {
+    ResultsReplaceRec(env.script.report, settings, key, value, moduleId);
+  };
+  const vb::Value step = read("AuxK1"), zero = read("AuZero"), span = read("AuSpan");
+  if (step.Type() != vb::VarType::Boolean && zero.Type() != vb::VarType::Boolean &&
+      span.Type() != vb::VarType::Boolean && vb::CSng(span) != 0) {
+    const vb::Byte held = vb::CByte(step);
+    const vb::Single z = vb::CSng(zero), s = vb::CSng(span);
+    const std::string volts = ShortestSame(static_cast<double>(z) + held * static_cast<double>(s), [&](const std::string& t) {
+      try {
+        return AuxSupplyStep(t, z, s) == held;
+      } catch (...) {
+        return false;
+      }
+    });
+    put("AuxVset", volts);
+  }
+  const vb::Value trigger = read("DTrigK1");
+  if (trigger.Type() != vb::VarType::Boolean) {
+    const vb::Byte held = vb::CByte(trigger);
+    std::string message;
+    put("DTrigLev", ShortestSame(held * modVyr::kMaxThresholdVolts / 255.0, [&](const std::string& t) {
+          vb::Byte level = 0;
+          return modVyr::ValidateThreshold(level, t, message) && level == held;
+        }));
+  }
+}
+
 }  // namespace
 
 bool ProgramSystem(ProgramEnv& env, Recordset& settings, Recordset& image, std::string& moduleId) {
@@ -110,11 +151,8 @@ bool ProgramSystem(ProgramEnv& env, Recordset& settings, Recordset& image, std::
   // A value that does not compute (a zero span, out of the byte range) is
   // reported and leaves the key unwritten.
   trap.Step([&] {
-    const auto volts = static_cast<vb::Single>(vb::Val(ResultsReadValue(settings, "AuxVset", "8")));
-    const vb::Single zero = imageSingle("AuZero");
-    const vb::Single span = imageSingle("AuSpan");
-    const auto k = static_cast<vb::Single>(vb::Divide(volts - zero, span));
-    write(vb::CByte(vb::Value(k)), "AuxK1");
+    write(AuxSupplyStep(ResultsReadValue(settings, "AuxVset", "8"), imageSingle("AuZero"), imageSingle("AuSpan")),
+          "AuxK1");
   });
   trap.Step([&] {
     vb::Byte level = 0;
@@ -162,13 +200,22 @@ bool ReadSystem(ProgramEnv& env, const bool& pcSpecial, Recordset& settings, Rec
   put("A2CurSOn", (flags & kCh2CurrentExcitation) ? "Y" : "N");
   modVyrScript::MakeSettingFromPlaceInList(store, "MainsFre", settings, moduleId, vb::CInt(read("MainsFre")));
 
+  bool trimMenu = false;
   for (vb::Integer group = 0; group < kTrimGroups; ++group) {
     const std::string key = TrimKey(group);
     const vb::Long mask = vb::CLng(read(key));
     const auto names = TrimItemNames(model, group);
     const std::string chosen = NamesOfMask(mask, 1, kTrimItems, [&](vb::Integer i) { return names[i]; });
+    // A group without items keeps what the record has; a record without
+    // the group gets "None", as a missing group counts as every item chosen.
     if (!chosen.empty()) put(key, chosen);
+    else if (ResultsReadValue(settings, key, "").empty()) put(key, "None");
+    if (!chosen.empty()) trimMenu = true;
   }
+  // The wizard's trim page follows the masks: a module with items has its
+  // trim menu on.
+  put("TrType", trimMenu ? "TrMenu" : "TrNotSet");
+  ReadSupplyAndTrigger(env, settings, image, moduleId);
 
   if (!pcSpecial) put(modVyrWiz::ChannelKey(7) + "Type", "VyrIdent");
   return true;

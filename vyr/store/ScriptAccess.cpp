@@ -239,6 +239,17 @@ std::string ScriptReadText(ScriptEnv& env, const std::string& script, platform::
   return *text;
 }
 
+bool ScriptCellBlank(ScriptEnv& env, platform::db::Recordset& image, const std::string& key) {
+  const auto cell = FindKey(env, key);
+  if (!cell) return false;
+  image.FindFirst("Add = " + NumberText(cell->address) + " AND  Ty = 'd'");
+  if (image.NoMatch()) return false;
+  const std::string data = image.Get("DatSend").ToString();
+  // A long text's row holds its characters, any other the nibble text.
+  const char zero = LongTextSize(env.model, cell->dt) ? '\0' : '0';
+  return !data.empty() && data.find_first_not_of(zero) == std::string::npos;
+}
+
 bool ReadVyrViaKey(ScriptEnv& env, vb::Value& value, const std::string& key) {
   const auto cell = FindKey(env, key);
   if (!cell) {

@@ -22,6 +22,10 @@ vb::Value ScriptReadValue(ScriptEnv& env, const std::string& script, platform::d
 // The value as display text, or "" on any failure.
 std::string ScriptReadText(ScriptEnv& env, const std::string& script, platform::db::Recordset& image,
                            const std::string& key);
+// Whether the image's data row of the key holds only zero bytes, as a part
+// of the module's memory that was never programmed does. False when the
+// image has no row for it.
+bool ScriptCellBlank(ScriptEnv& env, platform::db::Recordset& image, const std::string& key);
 bool ReadVyrViaKey(ScriptEnv& env, vb::Value& value, const std::string& key);
 bool WriteVyrViaKey(ScriptEnv& env, const vb::Value& value, const std::string& key);
 

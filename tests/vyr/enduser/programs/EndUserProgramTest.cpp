@@ -391,12 +391,10 @@ TEST_P(EndUser, ProgramsAHandedOverDefinitionAndReadsItBackEqual) {
   const std::map<std::string, std::string> programmed = p.Settings(id);
   const std::map<std::string, std::string> readBack = ReadProgramFromVyr(p);
   const std::vector<std::string> mismatches = ReadBackMismatches(programmed, readBack);
-  // The module does not give CH1's engineering span back (it comes back
-  // for the temperature class only): the read-back record's span is its
-  // range's, 4 to 20 mA, so the Verify of that record stops at RLY1, whose
-  // trips (80 and 20, in the span's units) lie outside it.
-  EXPECT_EQ(user.stuck.substr(user.stuck.find(" | ") + 3, 21), "Hi Trip must be <=20\n") << user.stuck;
-  EXPECT_EQ(std::count(user.stuck.begin(), user.stuck.end(), '|'), 1) << "the wizard stops nowhere else";
+  // CH1's engineering span comes back from the module's scale cells, so
+  // RLY1's trips (80 and 20, in the span's units) lie inside it and the
+  // Verify of the read-back record stops nowhere.
+  EXPECT_EQ(user.stuck, "");
   EXPECT_EQ(mismatches, std::vector<std::string>{});
   EXPECT_GT(programmed.size(), 20u);
 }

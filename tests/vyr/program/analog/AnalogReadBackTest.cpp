@@ -44,10 +44,11 @@ TEST_F(AnalogReadBackTest, RateCodeAndAveragingGiveTheSamplingSettings) {
     const char* tsamp;
     const char* samRat;
   } cases[] = {
-      {0x80, 180, "200mS", "Fast"},   {0xC0, 1986, "500mS", "<missing>"}, {0x00, 5, "100mS", "<missing>"},
-      {0x40, 1, "17mS", "<missing>"}, {0xC0, 1, "0mS", "<missing>"},      {0xA8, 450, "500mS", "Fast"},
+      // Codes 0 and 1 run at the mains frequency; 2 and 3 are "Fast".
+      {0x80, 180, "200mS", "Fast"}, {0xC0, 1986, "500mS", "Fast"}, {0x00, 5, "100mS", "Mains"},
+      {0x40, 1, "17mS", "Mains"},   {0xC0, 1, "0mS", "Fast"},      {0xA8, 450, "500mS", "Fast"},
       // A long time at the mains rate needs more than 16 bits.
-      {0x00, 1986, "39720mS", "<missing>"},
+      {0x00, 1986, "39720mS", "Mains"},
   };
   for (auto model : kModels) {
     for (const Case& c : cases) {
@@ -158,7 +159,7 @@ TEST_F(AnalogReadBackTest, DcAndAcMenusFindTheRangeByMuxAndScaleTheLimits) {
 
 // Each shipped dc and ac range, from the input selection its unit gives
 // (its place in list RanUnt) and its mux range: the type comes back, and
-// the limits, already in the range's unit, are left alone.
+// the limits, already in the range's unit, as the span cells hold them.
 TEST_F(AnalogReadBackTest, EveryDcAndAcRangeComesBackFromItsInputSelection) {
   struct Case {
     const char* type;
@@ -184,8 +185,8 @@ TEST_F(AnalogReadBackTest, EveryDcAndAcRangeComesBackFromItsInputSelection) {
       Set({{"A1MuxRan", c.mux}});
       ASSERT_TRUE(ReadBack(false));
       EXPECT_EQ(Setting("A1Type"), c.type);
-      EXPECT_EQ(Setting("A1ValMin"), "<missing>");
-      EXPECT_EQ(Setting("A1ValMax"), "<missing>");
+      EXPECT_EQ(Setting("A1ValMin"), "-10");
+      EXPECT_EQ(Setting("A1ValMax"), "10");
     }
   }
 }
@@ -255,7 +256,7 @@ TEST_F(AnalogReadBackTest, ResistorMenusFindTheWiringGroup) {
     EXPECT_EQ(Traced("!! CH1 CH2 QF550 Resistor menu 2 unknown."), 2u);
     EXPECT_EQ(Setting("A1Type"), "A1Re2w10");
     EXPECT_EQ(Setting("A1ValMax"), "10");
-    EXPECT_EQ(Setting("A2ValMax"), "<missing>");
+    EXPECT_EQ(Setting("A2ValMax"), "1000");  // as the cell holds it
   }
 }
 
@@ -273,20 +274,22 @@ TEST_F(AnalogReadBackTest, TemperatureMenusFindTheTypeByOrder) {
     EXPECT_EQ(Setting("A2Type"), "A2NotSet");
     EXPECT_EQ(Setting("A1EngMin"), "-10");
     EXPECT_EQ(Setting("A1EngMax"), "400");
-    EXPECT_EQ(Setting("A2EngMin"), "0");
-    EXPECT_EQ(Setting("A2EngMax"), "1000");
+    // No range limits of A2's: its span is left for the Verify.
+    EXPECT_EQ(Setting("A2EngMin"), "<missing>");
+    EXPECT_EQ(Setting("A2EngMax"), "<missing>");
     EXPECT_EQ(Setting("A1LookUp"), "Deg F");
     EXPECT_EQ(Setting("A2LookUp"), "Deg F");
 
-    // A new record has no range limits: the defaults, not the range's own.
+    // A new record has no range limits: the module holds no span for a
+    // temperature, and none is made up.
     NewModule();
     State().SetupFlagByte = 0x41;
     Menus(3, 1);
     PutCell("TCType", vb::Value(vb::Integer{1}));
     ASSERT_TRUE(ReadBack(false));
     EXPECT_EQ(Setting("A1Type"), "A1TCK");
-    EXPECT_EQ(Setting("A1EngMin"), "0");
-    EXPECT_EQ(Setting("A1EngMax"), "1000");
+    EXPECT_EQ(Setting("A1EngMin"), "<missing>");
+    EXPECT_EQ(Setting("A1EngMax"), "<missing>");
 
     // No range of that order: NotSet without a message.
     NewModule();
@@ -369,10 +372,13 @@ TEST_F(PcSpecialReadBackTest, ChannelCellsAndTheTableSlotAreReadBack) {
     const std::string description = rs->Get("Description").ToString();
     EXPECT_EQ(description.rfind("Slot two", 0), 0u) << description;
     EXPECT_EQ(description.substr(description.size() - moduleId_.size()), moduleId_);
-    // Type and limits are the definition's own.
+    // The type is the definition's own; the input span comes from the span
+    // cells, and a type of no dc or ac class gets no engineering span.
     EXPECT_EQ(Setting("A1Type"), "A1Keep");
     EXPECT_EQ(Setting("A2Type"), "<missing>");
-    for (const char* key : {"A1ValMin", "A1ValMax", "A1EngMin", "A1EngMax"}) EXPECT_EQ(Setting(key), "<missing>");
+    EXPECT_EQ(Setting("A1ValMin"), "1");
+    EXPECT_EQ(Setting("A1ValMax"), "0");
+    for (const char* key : {"A1EngMin", "A1EngMax"}) EXPECT_EQ(Setting(key), "<missing>");
     EXPECT_EQ(Setting("A1Tsamp"), "200mS");
   }
 }

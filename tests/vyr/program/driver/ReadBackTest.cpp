@@ -71,10 +71,10 @@ TEST_P(ReadBothModels, ANewRecordIsNamedFromTheMenusWithItsSerialNumberAndVerify
   EXPECT_EQ(Header("Description"), name);
   EXPECT_EQ(Header("SN"), "49400");
   EXPECT_EQ(Setting("Verify"), "Verify");
-  // Texts come back without their cell's padding: blanks after the text,
-  // zero bytes in a cell never written (no exchange file could carry them).
+  // Texts come back without their cell's padding: blanks after the text;
+  // a cell never written (zero bytes) is no setting and does not come back.
   EXPECT_EQ(Setting("ElabA"), "Flow");
-  EXPECT_EQ(Setting("ElabB"), "");
+  EXPECT_EQ(Setting("ElabB"), "<missing>");
   // Not a PC special: the type settings go (the readers set their own).
   EXPECT_EQ(Setting("A1Type"), "<missing>");
   EXPECT_EQ(State().SetupFlagByte, 0xA5);

@@ -258,7 +258,9 @@ TEST_F(RelayTest, PulseWidthCellsOnNewFirmwareAndTheirReadBack) {
     EXPECT_EQ(Setting("R2PwmVal"), "200.0");
     EXPECT_EQ(Setting("R2LimMax"), "80.0");
     EXPECT_EQ(Setting("R2LimMin"), "10.0");
-    EXPECT_EQ(Setting("R2CalMin"), "<missing>");
+    // The source span from gain and offset over the on-time span 0 to 100.
+    EXPECT_EQ(Setting("R2CalMin"), "4");
+    EXPECT_EQ(Setting("R2CalMax"), "20");
     EXPECT_EQ(Setting("R1Type"), "R1OnOff");
   }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <sstream>
 
 #include "codec/Codec.h"
 #include "platform/vb/CNumber.h"
@@ -71,6 +72,34 @@ bool SameValue(const std::string& key, const std::string& a, const std::string& 
 }
 
 }  // namespace
+
+void PrintTo(const Run& run, std::ostream* os) {
+  *os << (run.model == vyr::DeviceModel::Taldo ? "Taldo " : "Merin ") << run.name;
+}
+
+std::vector<Run> Runs(const std::filesystem::path& folder) {
+  std::vector<Run> runs;
+  for (vyr::DeviceModel model : {vyr::DeviceModel::Taldo, vyr::DeviceModel::Merin})
+    for (const Definition& d : ReadDefinitions(folder))
+      if (d.For(model)) runs.push_back({model, d.name});
+  return runs;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<Run>& info) {
+  std::string name = std::string(info.param.model == vyr::DeviceModel::Taldo ? "Taldo_" : "Merin_") + info.param.name;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+std::string Reports(const std::vector<std::string>& lines) {
+  std::ostringstream out;
+  for (const std::string& l : lines)
+    if (l.find("(sent)") == std::string::npos && l.find("(Reply)") == std::string::npos &&
+        l.find("VYR Trafic") == std::string::npos && l.find("(All Comp.Mes.)") == std::string::npos)
+      out << "\n  " << l;
+  return out.str();
+}
 
 void RoundTripTest::TearDown() {
   ProgramTest::TearDown();

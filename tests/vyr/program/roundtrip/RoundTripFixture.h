@@ -16,6 +16,19 @@
 
 namespace roundtrip {
 
+// One case of a table of round trips: a definition on one model.
+struct Run {
+  vyr::DeviceModel model;
+  std::string name;
+};
+void PrintTo(const Run& run, std::ostream* os);
+// Every definition of the folder's files on each model it applies to.
+std::vector<Run> Runs(const std::filesystem::path& folder = DefinitionFolder());
+// The case's name for the test: the model and the definition's name.
+std::string CaseName(const ::testing::TestParamInfo<Run>& info);
+// The trace's reports, without the traffic, one a line.
+std::string Reports(const std::vector<std::string>& lines);
+
 // A setting that does not come back as it was programmed.
 struct Mismatch {
   std::string key, programmed, readBack;
@@ -25,6 +38,7 @@ struct Mismatch {
 class RoundTripTest : public programtest::ProgramTest {
  protected:
   void TearDown() override;
+  std::string Reports() const { return roundtrip::Reports(TraceLines()); }
 
   // The model's databases and the fixture's module, connected.
   void Start(vyr::DeviceModel model);

@@ -16,39 +16,6 @@ namespace roundtrip {
 
 namespace {
 
-struct Run {
-  vyr::DeviceModel model;
-  std::string name;
-};
-void PrintTo(const Run& run, std::ostream* os) {
-  *os << (run.model == vyr::DeviceModel::Taldo ? "Taldo " : "Merin ") << run.name;
-}
-
-std::vector<Run> Runs() {
-  std::vector<Run> runs;
-  for (vyr::DeviceModel model : {vyr::DeviceModel::Taldo, vyr::DeviceModel::Merin})
-    for (const Definition& d : ReadDefinitions())
-      if (d.For(model)) runs.push_back({model, d.name});
-  return runs;
-}
-
-std::string CaseName(const ::testing::TestParamInfo<Run>& info) {
-  std::string name = std::string(info.param.model == vyr::DeviceModel::Taldo ? "Taldo_" : "Merin_") + info.param.name;
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-}
-
-// The trace's reports, without the traffic.
-std::string Reports(const std::vector<std::string>& lines) {
-  std::ostringstream out;
-  for (const std::string& l : lines)
-    if (l.find("(sent)") == std::string::npos && l.find("(Reply)") == std::string::npos &&
-        l.find("VYR Trafic") == std::string::npos && l.find("(All Comp.Mes.)") == std::string::npos)
-      out << "\n  " << l;
-  return out.str();
-}
-
 std::string Listed(const std::vector<Mismatch>& mismatches) {
   std::ostringstream out;
   for (const Mismatch& m : mismatches)
@@ -59,7 +26,6 @@ std::string Listed(const std::vector<Mismatch>& mismatches) {
 
 class RoundTrip : public RoundTripTest {
  protected:
-  std::string Reports() const { return roundtrip::Reports(TraceLines()); }
   // Programs the definition, reads the module back and compares.
   void Trip(const Definition& definition) {
     Write(definition);

@@ -1,6 +1,6 @@
 // The settings that do not come back from a round trip, each with the
-// reason: what the module's memory never holds, what it holds only derived,
-// and what the readers leave out by the definition's own values.
+// reason: what the module's memory never holds, what the readers leave for
+// the Verify, and what they leave out by the definition's own values.
 #include <iterator>
 #include <map>
 #include <string>
@@ -58,30 +58,6 @@ constexpr Rule kNotInModule[] = {
     {"AddiDeta", "the wizard's menu choice"},
 };
 
-// Settings the module holds only as values derived from them, which the
-// readers do not turn back.
-constexpr Rule kDerived[] = {
-    {"AuxVset", "the module holds AuxK1, made with the module's own supply constants"},
-    {"DTrigLev", "the module holds DTrigK1, a step of 22.95 V / 255"},
-    {"O1CalMin", "the output reader restores type and source only; the module holds scale, offset and limits"},
-    {"O1CalMax", "the output reader restores type and source only; the module holds scale, offset and limits"},
-    {"O1ValMin", "the output reader restores type and source only; the module holds scale, offset and limits"},
-    {"O1ValMax", "the output reader restores type and source only; the module holds scale, offset and limits"},
-    {"O1LimMin", "the output reader restores type and source only; the module holds scale, offset and limits"},
-    {"O1LimMax", "the output reader restores type and source only; the module holds scale, offset and limits"},
-    {"O1RanUnt", "the output reader restores type and source only"},
-    {"O1PwmVal", "the output reader restores type and source only; the module holds PWM counts"},
-    {"D?EngMin", "the pulse reader does not rebuild spans; the module holds scale and offset"},
-    {"D?EngMax", "the pulse reader does not rebuild spans; the module holds scale and offset"},
-    {"D?ValMin", "the pulse reader does not rebuild spans; the module holds scale and offset"},
-    {"D?ValMax", "the pulse reader does not rebuild spans; the module holds scale and offset"},
-    {"D?RanUnt", "the pulse reader gives the type, not the unit list entry"},
-    {"R?CalMin", "a pulse-width relay holds gain and offset, which the relay reader does not turn back"},
-    {"R?CalMax", "a pulse-width relay holds gain and offset, which the relay reader does not turn back"},
-    {"R?ValMin", "a pulse-width relay holds gain and offset, which the relay reader does not turn back"},
-    {"R?ValMax", "a pulse-width relay holds gain and offset, which the relay reader does not turn back"},
-};
-
 std::string Why(const Rule* begin, const Rule* end, const std::string& key) {
   for (const Rule* r = begin; r != end; ++r)
     if (Matches(r->key, key)) return r->why;
@@ -104,16 +80,23 @@ std::string Setting(const std::map<std::string, std::string>& s, const std::stri
 std::string NotTravelling(const std::string& key, const std::map<std::string, std::string>& programmed,
                           bool pcSpecial) {
   if (std::string why = Why(std::begin(kNotInModule), std::end(kNotInModule), key); !why.empty()) return why;
-  if (std::string why = Why(std::begin(kDerived), std::end(kDerived), key); !why.empty()) return why;
   const std::string value = Setting(programmed, key);
   const std::string ch = key.substr(0, 2);
   const std::string type = Setting(programmed, ch + "Type");
   if (key.ends_with("TableL") && value == "None") return "without a table the readers write no table key";
   if (Matches("E?TableL", key) && !pcSpecial) return "the equation's tables are read back for a PC special only";
-  if (key == "Eauto" && !pcSpecial) return "an ordinary module reads back \"Eauto\" as \"Y\" whatever it holds";
+  if ((Matches("D?EngMin", key) || Matches("D?EngMax", key) || Matches("D?ValMin", key) || Matches("D?ValMax", key)) &&
+      Setting(programmed, ch + "TableL") != "None" && !Setting(programmed, ch + "TableL").empty())
+    return "an input with a table holds no scale of its spans";
+  if (Matches("A?SamRat", key) && Setting(programmed, ch + "Mg").starts_with("Ac"))
+    return "an ac channel's rate is no choice of its page (the Verify drops it); programming sets \"Fast\"";
+  if ((Matches("R?ValMin", key) || Matches("R?ValMax", key)) && (type == ch + "PWM" || type == ch + "PWS"))
+    return "a pulse-width relay holds gain and offset, no on-time span: the read-back takes its range's";
+  if ((Matches("R?CalMin", key) || Matches("R?CalMax", key)) && (type == ch + "PWM" || type == ch + "PWS") &&
+      (vb::Val(Setting(programmed, ch + "ValMin")) != 0 || vb::Val(Setting(programmed, ch + "ValMax")) != 100))
+    return "a pulse-width relay's source span is worked back over its range's on-time span, 0 to 100";
   if (Matches("D?EngUnt", key) && Setting(programmed, ch + "Contro") == "Y")
     return "a control input's unit cell holds its function's name (RESET, TARE, HOLD, ENABLE, LOGIC)";
-  if (Matches("D?HoldTy", key) && pcSpecial) return "a PC special's pulse inputs read back no hold type";
   if (Matches("R?Action", key) && (type == ch + "PWM" || type == ch + "PWS"))
     return "a pulse-width relay has one operation code; its action is not coded";
   if (Matches("R?Type", key) && type == ch + "Equati")
@@ -126,23 +109,19 @@ std::string NotTravelling(const std::string& key, const std::map<std::string, st
     return "an analog input the equation writes is programmed out of use and reads back \"NotSet\"";
   if (Matches("A?Mg", key) || Matches("A?RanUnt", key))
     return "the analog reader restores type, sampling, hold type and linearisation, not the range's other settings";
-  if (Matches("A?SamRat", key) && value != "Fast") return "only the fast rate (code 2) is written back";
-  if (Matches("A?SamRat", key) && Setting(programmed, ch + "Mg").starts_with("Ac") &&
-      vb::Val(Setting(programmed, ch + "Tsamp")) <= 500)
-    return "an ac channel of up to 500 ms runs at rate code 3, which writes no rate back (the programmer set "
-           "\"Fast\" in the definition)";
   if ((Matches("A?EngMin", key) || Matches("A?EngMax", key)) &&
-      (pcSpecial || !(Setting(programmed, ch + "Mg").starts_with("TC") || Setting(programmed, ch + "Mg").starts_with("Pt"))))
-    return "engineering limits come back for the temperature class only";
-  if (Matches("A?EngMin", key) && value != "0") return "a new record's temperature span starts at its default 0";
-  if (Matches("A?EngMax", key) && value != "1000") return "a new record's temperature span ends at its default 1000";
-  if ((Matches("A?ValMin", key) || Matches("A?ValMax", key)) && pcSpecial)
-    return "a PC special's value limits are not read back (the module holds scale and offset)";
+      (Setting(programmed, ch + "Mg").starts_with("TC") || Setting(programmed, ch + "Mg").starts_with("Pt")))
+    return "the module holds no engineering span for a temperature: a new record leaves it for the Verify";
+  if ((Matches("A?EngMin", key) || Matches("A?EngMax", key)) && Setting(programmed, ch + "TableL") != "None" &&
+      !Setting(programmed, ch + "TableL").empty())
+    return "a channel with a table holds no scale of its engineering span";
+  if ((Matches("A?EngMin", key) || Matches("A?EngMax", key)) && !Setting(programmed, ch + "Mg").starts_with("Dc") &&
+      !Setting(programmed, ch + "Mg").starts_with("Ac") && !Setting(programmed, ch + "Mg").starts_with("Di") &&
+      !Setting(programmed, ch + "Mg").starts_with("Lo"))
+    return "a resistance's span is scaled with the resistance constants, which the reader does not turn back";
   if (Matches("A?TableL", key) && !pcSpecial) return "an ordinary module's analog tables are not read back";
   if (Matches("A?TableL", key) && SystemTable(value))
     return "a system table is not downloaded: the channel holds its linearisation choice (LookUp)";
-  if (Matches("Tr?", key) && value == "None")
-    return "a trim group without items is left unset by the reader (\"None\" marks it in the definition)";
   // Settings of a channel out of use are not programmed at all.
   if (key != ch + "Type" && (type == ch + "NotSet" || type == ch + "Equati" || type == ch + "OvrWrt"))
     return "the channel is not in use";

@@ -179,7 +179,8 @@ TEST_F(EquationTest, ReadBackOfFlagsTimerAndAuto) {
     int eauto;
     std::map<std::string, std::string> expected;
   } cases[] = {
-      {0x24, 199, false, 0, {{"EOnMeas", "Y"}, {"EtimerE", "Y"}, {"Etimer", "1.0"}, {"Eauto", "Y"}}},
+      // Every module's auto-evaluation is its cell's.
+      {0x24, 199, false, 0, {{"EOnMeas", "Y"}, {"EtimerE", "Y"}, {"Etimer", "1.0"}, {"Eauto", "N"}}},
       {0xDB, 99, false, 1, {{"EOnMeas", "N"}, {"EtimerE", "N"}, {"Etimer", "0.5"}, {"Eauto", "Y"}}},
       {0x04, -1, true, 0, {{"EOnMeas", "Y"}, {"EtimerE", "N"}, {"Etimer", "0.00"}, {"Eauto", "N"}}},
       {0x20, 0, true, 1, {{"EOnMeas", "N"}, {"EtimerE", "Y"}, {"Etimer", "5.00E-03"}, {"Eauto", "Y"}}},
@@ -196,7 +197,10 @@ TEST_F(EquationTest, ReadBackOfFlagsTimerAndAuto) {
       State().SetupFlagByte = c.flags;
       if (c.pcSpecial) Put(vb::Byte(0), "E0TableL");
       EXPECT_TRUE(Read(c.pcSpecial));
-      EXPECT_EQ(AllSettings(), c.expected);
+      // No program: the equation page's type is "No equation".
+      auto expected = c.expected;
+      expected["EType"] = "ENotSet";
+      EXPECT_EQ(AllSettings(), expected);
       EXPECT_EQ(Traced("Read Equation error;"), 0u);
     }
   }

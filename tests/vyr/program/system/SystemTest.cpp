@@ -334,7 +334,11 @@ TEST_F(SystemTest, ReadBackOfSourceFlagsMainsAndModuleType) {
     Put(vb::Integer{2}, "MainsFre");
     State().SetupFlagByte = c.flags;
     EXPECT_TRUE(Read(c.pcSpecial));
-    EXPECT_EQ(AllSettings(), c.expected);
+    // No trim masks in the image: every group comes back empty.
+    auto expected = c.expected;
+    for (int group = 0; group < 7; ++group) expected["Tr" + std::to_string(group)] = "None";
+    expected["TrType"] = "TrNotSet";
+    EXPECT_EQ(AllSettings(), expected);
   }
 }
 
@@ -343,10 +347,10 @@ TEST_F(SystemTest, ReadBackOfTrimMasksKeepsEmptyGroupsAsTheyWere) {
     DeviceModel model;
     const char* key;
     int mask;
-    const char* stored;  // nullptr: the setting is left alone
+    const char* stored;
   } cases[] = {
       {DeviceModel::Taldo, "Tr2", 34, "Ch1M4 "},  {DeviceModel::Merin, "Tr2", 34, "Ch1m4 "},
-      {DeviceModel::Taldo, "Tr2", 0, nullptr},     {DeviceModel::Taldo, "Tr0", 30, "Trim Config ConfigDefHotKey "},
+      {DeviceModel::Taldo, "Tr2", 0, "None"},  // a missing group would count as every item     {DeviceModel::Taldo, "Tr0", 30, "Trim Config ConfigDefHotKey "},
       {DeviceModel::Merin, "Tr0", 30, "Trim Config ConfigDef??"}, {DeviceModel::Taldo, "Tr5", 1 + 2 + 1024, "Con_aCon_j"},
       {DeviceModel::Merin, "Tr3", 2 + 64, "HTrp ??"},
   };
@@ -355,7 +359,7 @@ TEST_F(SystemTest, ReadBackOfTrimMasksKeepsEmptyGroupsAsTheyWere) {
     Start(c.model);
     Put(vb::Integer(c.mask), c.key);
     EXPECT_TRUE(Read(false));
-    EXPECT_EQ(Setting(c.key), c.stored ? c.stored : "<missing>");
+    EXPECT_EQ(Setting(c.key), c.stored);
   }
   // a group left empty keeps what the definition had
   Start(DeviceModel::Taldo, {{"Tr4", "OnDl "}});

@@ -25,14 +25,6 @@ using namespace vyr::modWizShared;
 
 class WizardTrip : public roundtrip::RoundTripTest {
  protected:
-  std::string Reports() const {
-    std::ostringstream out;
-    for (const std::string& l : TraceLines())
-      if (l.find("(sent)") == std::string::npos && l.find("(Reply)") == std::string::npos &&
-          l.find("VYR Trafic") == std::string::npos && l.find("(All Comp.Mes.)") == std::string::npos)
-        out << "\n  " << l;
-    return out.str();
-  }
   // The block errors the programming traced: a block goes on after an error
   // and programs the module all the same, so only the trace tells.
   std::string BlockErrors() const {

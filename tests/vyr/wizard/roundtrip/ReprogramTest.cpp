@@ -1,0 +1,152 @@
+// A module read back programs a second module as the first: each definition
+// of reprogram/*.def is programmed into a fresh simulated module, read back,
+// the read-back record's Verify walked pressing only Next (as the module
+// window runs it when the record opens), and the record programmed into the
+// module as it was before the first programming. The second memory must
+// equal the first over every cell programming writes, and the settings the
+// read-back works back from the module's cells must come back as the
+// definition had them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/vb/Runtime.h"
+#include "sim/Module.h"
+#include "tests/support/ModelNames.h"
+#include "tests/vyr/program/roundtrip/RoundTripFixture.h"
+#include "tests/vyr/wizard/fixture/ScriptedHost.h"
+#include "vyr/program/ProgramDriver.h"
+#include "vyr/program/TrimItems.h"
+#include "vyr/store/Results.h"
+#include "vyr/wizard/PageBuilder.h"
+#include "vyr/wizard/Wizard.h"
+
+namespace {
+
+using namespace vyr::modWizShared;
+
+std::filesystem::path Folder() { return std::filesystem::path(VYR_REPROGRAM_DEFINITIONS); }
+
+// Settings the read-back works back from the cells that programming made of
+// them (the definition's own value must come back, to the number).
+constexpr const char* kWorkedBack[] = {
+    "A1EngMin", "A1EngMax", "A1ValMin", "A1ValMax", "A1SamRat", "A1LookUp", "O1CalMin", "O1CalMax", "O1LimMin",
+    "O1LimMax", "O1RanUnt", "O1Source", "O1Type", "AuxVset", "DTrigLev", "Eauto", "EOnMeas", "R1Action", "R2Action",
+    "R1TriUpp", "R1TriLow", "R2TriUpp", "R2TriLow", "R1CalMin", "R1CalMax", "R1LimMin", "R1LimMax", "R1PwmVal",
+    "D1EngMin", "D1EngMax", "D1RanUnt", "D1HoldTy", "EType", "Tr0", "Tr1",
+};
+
+bool SameNumberOrText(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  if (!vb::IsTypedNumber(a) || !vb::IsTypedNumber(b)) return false;
+  const double x = vb::Val(a), y = vb::Val(b);
+  return std::fabs(x - y) <= 1e-6 * std::max(std::fabs(x), 1.0);
+}
+
+class Reprogram : public roundtrip::RoundTripTest, public ::testing::WithParamInterface<roundtrip::Run> {
+ protected:
+  std::string Memory() { return SimMemory(0, 0x10000); }
+  void Restore(const std::string& memory) {
+    WithSim([&](sim::Module& m) { m.Write(0, memory); });
+  }
+
+  // The Verify of the module window's opening, Next pressed on every page
+  // until Close; what kept Next disabled goes to stuck.
+  void Verify(std::string& stuck) {
+    const WizardServices services{model_, *db_, program_->report, prompter_};
+    const PageRoutines routines = StandardPageRoutines();
+    vyr::test::WizardScript script;
+    script.Then([&](Wizard& w) {
+      WizardPage& page = w.Run().page;
+      for (int presses = 0; presses < 40; ++presses) {
+        Button& next = page.CmdBackNext[kNext];
+        if (next.Caption == "&Close") return next.Press();
+        if (!next.Enabled) {
+          stuck = page.ListTitle[0].Caption + ": " + page.labMessage.Caption + " " + page.Helper.Text;
+          return;
+        }
+        next.Press();
+      }
+      stuck = "no end page";
+    });
+    auto wizard = vyr::test::ScriptedWizard(script, services, routines);
+    const std::string name = vb::Str(vb::Value(vb::CLng(vb::Value(moduleId_))));
+    wizard->WizVerify(Settings(), name);
+    vyr::program::SelectTrimItems(Env(), Settings(), name, true);
+    vyr::modVyrWiz::ResultsRemoveUnused(*db_, Settings());
+    vyr::modVyrWiz::ResultsDeleteRec(Settings(), "Verify");
+    Reopen();
+  }
+};
+
+TEST_P(Reprogram, TheReadBackRecordProgramsTheSameMemory) {
+  Start(GetParam().model);
+  roundtrip::Definition definition;
+  for (const roundtrip::Definition& d : roundtrip::ReadDefinitions(Folder()))
+    if (d.name == GetParam().name) definition = d;
+  ASSERT_EQ(definition.name, GetParam().name);
+  const std::string fresh = Memory();
+
+  Write(definition);
+  ASSERT_TRUE(Program(definition)) << "first programming failed:" << Reports();
+  const auto programmed = AllSettings();
+  const std::string first = Memory();
+
+  ASSERT_TRUE(ReadBack()) << "no module window opened for the read-back:" << Reports();
+  std::string stuck;
+  Verify(stuck);
+  EXPECT_EQ(stuck, "") << "the read-back record's Verify stopped";
+  const auto verified = AllSettings();
+
+  Restore(fresh);
+  ASSERT_TRUE(Program(definition)) << "programming the read-back record failed:" << Reports();
+  const std::string second = Memory();
+
+  // An unused output is "?" and the digit its previous programming left
+  // after it: the older model starts from the image it programs, which for
+  // the read-back record is the module's "?" and digit. The module reads
+  // only the "?".
+  const int32_t outputConfig = AddressOf("O1Config");
+  const bool unusedOutput = programmed.count("O1Type") && programmed.at("O1Type") == "O1NotSet";
+  auto differs = [&](int32_t a) {
+    const auto x = static_cast<uint8_t>(first[static_cast<size_t>(a)]);
+    const auto y = static_cast<uint8_t>(second[static_cast<size_t>(a)]);
+    if (a == outputConfig && unusedOutput && model_.keepsImage) return (x & 0xF0) != (y & 0xF0);
+    return x != y;
+  };
+  const auto& toGo = model_.ranges.toGo;
+  std::ostringstream differ;
+  int count = 0;
+  for (int32_t a = toGo.first; a <= toGo.last; ++a)
+    if (differs(a) && count++ < 40)
+      differ << "\n  0x" << std::hex << a << std::dec << ": " << int(static_cast<uint8_t>(first[a])) << " then "
+             << int(static_cast<uint8_t>(second[a]));
+  EXPECT_EQ(count, 0) << count << " cells differ:" << differ.str() << "\nreports:" << Reports();
+
+  std::ostringstream lost;
+  for (const char* key : kWorkedBack) {
+    const auto p = programmed.find(key);
+    if (p == programmed.end()) continue;
+    const std::string ch = std::string(key).substr(0, 2);
+    const auto type = programmed.find(ch + "Type");
+    if (type != programmed.end() && type->second == ch + "NotSet" && std::string(key) != ch + "Type") continue;
+    // A pulse-width relay's two actions program the same cells: the
+    // module does not tell them.
+    if (std::string(key).ends_with("Action") && type != programmed.end() && type->second.ends_with("PWM")) continue;
+    const auto v = verified.find(key);
+    std::string got = v == verified.end() ? "<missing>" : v->second;
+    // The wizard's source entry names the source in its first three
+    // characters, then the source's span.
+    if (std::string(key).ends_with("Source") && got.substr(0, 3) == p->second.substr(0, 3)) got = p->second;
+    if (!SameNumberOrText(p->second, got)) lost << "\n  " << key << ": \"" << p->second << "\" came back \"" << got << "\"";
+  }
+  EXPECT_EQ(lost.str(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Reprogram, Reprogram, ::testing::ValuesIn(roundtrip::Runs(Folder())), roundtrip::CaseName);
+
+}  // namespace
