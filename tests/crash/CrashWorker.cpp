@@ -132,9 +132,6 @@ int32_t RowsOf(platform::db::Database& db, int32_t id) {
   std::exit(2);
 }
 
-// A text as an SQL literal of the queries the fingerprint runs.
-std::string Quoted(const std::string& text) { return vyr::SqlText(text); }
-
 // Boxes are answered with their default button and told on stderr, where
 // the matrix shows them with a failure.
 struct TellingPrompter : platform::ui::Prompter {
@@ -382,13 +379,13 @@ void RunTransfer(Program& p) {
     type = modVyr::VarToStr(
         p.Db().OpenRecordset("SELECT Min(Type) FROM RangeDet", platform::db::RecordsetType::Snapshot)->Get(0));
     key = modVyr::VarToStr(p.Db()
-                               .OpenRecordset("SELECT Min(Key) FROM RangeDet WHERE Type = " + Quoted(type),
+                               .OpenRecordset("SELECT Min(Key) FROM RangeDet WHERE Type = " + vyr::SqlText(type),
                                               platform::db::RecordsetType::Snapshot)
                                ->Get(0));
     if (type.empty() || key.empty()) Stop("no range type with details");
     std::ofstream(chosen) << type << "\n" << key << "\n";
   }
-  const std::string types = "(" + Quoted(type) + ", 'CrT')", keys = "(" + Quoted(key) + ", 'CrK')";
+  const std::string types = "(" + vyr::SqlText(type) + ", 'CrT')", keys = "(" + vyr::SqlText(key) + ", 'CrK')";
   const std::string queries =
       "SELECT Type, Description, Ch, Mg FROM Range WHERE Type IN " + types + " ORDER BY 1;"
       "SELECT Type, Key, Value FROM RangeDet WHERE Type IN " + types + " OR Key IN " + keys + " ORDER BY 1, 2, 3;"
@@ -406,8 +403,8 @@ void RunTransfer(Program& p) {
     for (int step = 0; step < 4; ++step) {
       editors::RangeEditor editor(p.model, p.Db(), p.prompter, dialogs);
       editor.Load();
-      const bool typeHere = Scalar(p.Db(), "SELECT Count(*) FROM Range WHERE Type = " + Quoted(type)) > 0;
-      const bool keyHere = Scalar(p.Db(), "SELECT Count(*) FROM ModuleKeys WHERE Key = " + Quoted(key)) > 0;
+      const bool typeHere = Scalar(p.Db(), "SELECT Count(*) FROM Range WHERE Type = " + vyr::SqlText(type)) > 0;
+      const bool keyHere = Scalar(p.Db(), "SELECT Count(*) FROM ModuleKeys WHERE Key = " + vyr::SqlText(key)) > 0;
       editor.GotoType(typeHere ? type : "CrT");
       if (step % 2 == 0) {
         answer = {typeHere ? "CrT" : type};

@@ -5,7 +5,8 @@
 // over the wall time (target: under 3 % of one core at 100 ms), and the
 // program's own share while the same traffic comes in without a readings
 // window.
-// Run on demand: QT_QPA_PLATFORM=offscreen build-<dir>/bin/vyr_readings_benchmark
+// Run on demand: build-<dir>/bin/vyr_readings_benchmark (offscreen unless
+// QT_QPA_PLATFORM names another platform)
 #include <QCheckBox>
 #include <QEventLoop>
 #include <QPushButton>
@@ -71,6 +72,7 @@ bool Measure(int32_t speedMs, int seconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   bool ok = true;
   for (int32_t speed : {100, 50}) ok = Measure(speed, 10) && ok;

@@ -6,6 +6,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -292,6 +293,8 @@ void Look::BuildControls() {
   connect(series_, &QLineSeries::clicked, this, [this](const QPointF& p) {
     ChartPointClicked(static_cast<int>(std::lround(p.x())));
   });
+  // A new size of the plot may let the labels lie flat again, or not.
+  connect(chart_, &QChart::plotAreaChanged, this, [this] { FitAxisLabels(); });
   MSChart1 = new QChartView(chart_, this);
   MSChart1->setObjectName(QStringLiteral("MSChart1"));
   MSChart1->setRenderHint(QPainter::Antialiasing);
@@ -663,6 +666,7 @@ void Look::Redraw() {
     labels << label;
     axisX_->append(label, row);
   }
+  FitAxisLabels();
   double lo = 0, hi = 1;
   const QList<QPointF> pts = series_->points();
   if (!pts.isEmpty()) {
@@ -675,6 +679,22 @@ void Look::Redraw() {
   }
   axisY_->setRange(lo, hi);
   SelectChartPoint(selectedPoint_);
+}
+
+void Look::FitAxisLabels() {
+  // The chart gives each input label an even share of the plot's width and
+  // draws a wider one cut ("..." for 100 at the window's own size); labels
+  // that do not fit their share stand upright, where each needs only the
+  // height of a line.
+  const QStringList labels = axisX_->categoriesLabels();
+  if (labels.isEmpty()) return;
+  const QFontMetrics metrics(axisX_->labelsFont());
+  int widest = 0;
+  for (const QString& label : labels) widest = std::max(widest, metrics.horizontalAdvance(label));
+  const qreal plot = chart_->plotArea().width() > 0 ? chart_->plotArea().width() : MSChart1->width();
+  constexpr qreal kPadding = 6;  // the chart's padding either side of a label, and a pixel to spare
+  const qreal angle = widest > plot / (labels.size() + 1) - kPadding ? -90 : 0;
+  if (axisX_->labelsAngle() != angle) axisX_->setLabelsAngle(static_cast<int>(angle));
 }
 
 std::vector<double> Look::ChartValues() const {

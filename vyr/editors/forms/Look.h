@@ -89,6 +89,8 @@ class Look : public QDialog {
   void SelectPrimaryRecords();
   std::string PrimaryFilter() const;
   void FillTheChart();
+  // Input labels flat where each fits its share of the axis, else upright.
+  void FitAxisLabels();
   void JoinTheMarks();
 
   // The chart as drawn: its row labels and values, and the data point

@@ -7,7 +7,8 @@
 //
 // The bytes go to the link in the pieces a port read hands over, the event
 // loop running between them, so that the window's layout and paints count.
-// Run: QT_QPA_PLATFORM=offscreen build/bin/vyr_receive_benchmark
+// Run: build/bin/vyr_receive_benchmark (offscreen unless QT_QPA_PLATFORM names
+// another platform)
 #include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -112,6 +113,7 @@ double Median3(bool full, size_t bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const size_t sizes[] = {25000, 100000, 400000};
   std::printf("Frames without ETX to the debug program's receive path (ms)\n");

@@ -7,7 +7,8 @@
 // end of its first paint. Each program starts five times on a fresh data
 // folder and five times on the folder its first start left; the median and
 // the slowest of each are printed with the floor's median and the ratio.
-// Run: QT_QPA_PLATFORM=offscreen build/bin/vyr_startup_benchmark
+// Run: build/bin/vyr_startup_benchmark (offscreen unless QT_QPA_PLATFORM
+// names another platform)
 //
 // A child run (--child <program>) is the program's own start, watched for
 // that paint; it prints the milliseconds since VYR_STARTUP_T0_NS (the
@@ -134,6 +135,8 @@ int main(int argc, char** argv) {
     }
     return 2;
   }
+  // The children (the floor and the programs) start on the same platform.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   vyr::test::IsolatedHome home(vyr::test::IsolatedHome::Config | vyr::test::IsolatedHome::Runtime);
   const std::string self = "/proc/self/exe";
   char exe[4096] = {};

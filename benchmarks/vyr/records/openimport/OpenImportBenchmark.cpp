@@ -13,7 +13,8 @@
 //   window closed and the module window painted (the Verify run included).
 //   The floor: the same rows inserted by plain SQLite in one transaction.
 // Every "first" figure comes from a process of its own, so nothing was
-// warmed before it. Run: QT_QPA_PLATFORM=offscreen build/bin/vyr_open_import_benchmark [open|import]
+// warmed before it. Run: build/bin/vyr_open_import_benchmark [open|import]
+// (offscreen unless QT_QPA_PLATFORM names another platform)
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -323,8 +324,10 @@ void ProgramImports(std::ostream& out, const fs::path& data, int tables, int rep
     size_t settings = 0;
     const std::string path = dir.File("pump.vyr");
     std::ofstream(path, std::ios::binary) << DefinitionFile(p, tables, settings);
-    // A box left up would stop the run; it is closed and told.
+    // A box left up would stop the run; it is closed and told. Another
+    // modal window (the Verify run's wizard) is told once.
     int boxes = 0;
+    QPointer<QWidget> told;
     QTimer boxWatch;
     boxWatch.setInterval(1);  // the user answers at once: the figure is the program's
     QObject::connect(&boxWatch, &QTimer::timeout, [&] {
@@ -333,7 +336,8 @@ void ProgramImports(std::ostream& out, const fs::path& data, int tables, int rep
         std::fprintf(stderr, "box: %s\n", box->text().toStdString().c_str());
         ++boxes;
         box->accept();
-      } else if (modal) {
+      } else if (modal && modal != told) {
+        told = modal;
         std::fprintf(stderr, "waits: %s %s\n", modal->metaObject()->className(), modal->windowTitle().toStdString().c_str());
       }
     });
@@ -433,6 +437,7 @@ Figures Parse(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // "open" or "import" runs that part alone.
   const std::string only = argc > 1 ? argv[1] : "";
   constexpr int kRepeats = 5;

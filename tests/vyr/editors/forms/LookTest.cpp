@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QAbstractAxis>
+#include <QChart>
 #include <QChartView>
+#include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -138,6 +141,28 @@ TEST_F(LookEditor, TheCaptionsFitAndNoControlHidesAnother) {
     w->resize(platform::ui::TwipsToPixelsX(8475), platform::ui::TwipsToPixelsY(5400));
     QCoreApplication::processEvents();
     for (const std::string& p : vyr::test::FormLayoutProblems(*w, "lookup-table editor")) ADD_FAILURE() << p;
+    // The chart draws its axes' labels whole at the window's own size: a
+    // label too wide for its share of the axis is drawn cut, with an ellipsis
+    // ("4...." for 40, "..." for 100).
+    Nav(w, "Last");
+    ASSERT_EQ(Code(w), "U1");
+    QCoreApplication::processEvents();
+    int labels = 0;
+    for (QGraphicsItem* item : Editor(w)->MSChart1->scene()->items()) {
+      const auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+      if (!text || !text->isVisible()) continue;
+      const QString shown = text->toPlainText();
+      ++labels;
+      EXPECT_FALSE(shown.contains(QStringLiteral("...")) || shown.contains(QChar(0x2026))) << shown.toStdString();
+    }
+    EXPECT_GE(labels, 11 + 5) << "the inputs' labels every tenth row and the outputs' scale";
+    Shot(w, "lookup-table-editor-own-size.png");
+    // Where the window gives them room, the labels lie flat again.
+    w->resize(2 * w->width(), w->height());
+    QCoreApplication::processEvents();
+    const QList<QAbstractAxis*> inputs = Editor(w)->MSChart1->chart()->axes(Qt::Horizontal);
+    ASSERT_EQ(inputs.size(), 1);
+    EXPECT_EQ(inputs[0]->labelsAngle(), 0);
     Click(Button(w, "cmdClose(0)"));
   });
   vyr::editors::ViewAll(nullptr, Services());

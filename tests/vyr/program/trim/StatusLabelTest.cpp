@@ -3,7 +3,13 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTest>
 
+#include "platform/ui/Reach.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Twips.h"
 #include "vyr/program/forms/frmLabel.h"
@@ -60,6 +66,38 @@ TEST(StatusLabel, ALongTextWidensTheNoteAndAShortOneKeepsItsSize) {
     EXPECT_EQ(w->width() > platform::ui::TwipsToPixelsX(3255), needs) << c.text << ": " << w->width();
     status.Unload();
   }
+}
+
+// The form places the note on the screen's top left corner, where the main
+// window's menus are: shown beside a main window (which keeps its windows in
+// reach), it lies below the menu bar, wholly on the screen, as its text
+// changes during a run.
+TEST(StatusLabel, TheNoteCoversNoMenuOfTheMainWindow) {
+  QMainWindow main;
+  main.setMenuBar(new QMenuBar);
+  for (const char* menu : {"&File", "&Edit", "&Tools", "&Window", "Help"})
+    main.menuBar()->addMenu(QString::fromLatin1(menu));
+  auto* area = new QMdiArea;
+  main.setCentralWidget(area);
+  new platform::ui::WindowReach(main, area);
+  main.setGeometry(0, 7, 600, 433);
+  main.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+  const QRect menu(main.menuBar()->mapToGlobal(QPoint(0, 0)), main.menuBar()->size());
+  const QRect screen = main.screen()->availableGeometry();
+
+  vyr::StatusLabel status;
+  for (const char* text : {"Programing..", "Modify Wizard", "Calibrate Input in Engineering Units"}) {
+    status.ShowStatusLabel(text);
+    QTest::qWait(10);
+    vyr::frmLabel* note = status.Window();
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->frameGeometry().intersects(menu)) << text << " at y " << note->frameGeometry().top();
+    EXPECT_TRUE(screen.contains(note->frameGeometry())) << text;
+    const QLabel* label = note->Label1;
+    EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text())) << text;
+  }
+  status.Unload();
 }
 
 TEST(StatusLabel, WindowAsDesigned) {

@@ -28,10 +28,9 @@ TEST_P(FormsLayout, TheMainWindowAndTheModuleWindowFit) {
   vyr::test::WizardProgram w(GetParam());
   ASSERT_TRUE(w.Start());
   std::vector<std::string> problems;
-  // The module window's form puts the enable pictures half under the relay blocks.
-  const vyr::test::OverlapsAllowed allowed = {{"ImageEnable(0)", "cmdAng(5)"}, {"ImageEnable(1)", "cmdAng(6)"}};
+  // No overlap is allowed: the enable pictures stand clear of the relay blocks.
   auto check = [&](const QWidget& window, const std::string& where) {
-    const auto found = vyr::test::FormLayoutProblems(window, where, allowed);
+    const auto found = vyr::test::FormLayoutProblems(window, where);
     problems.insert(problems.end(), found.begin(), found.end());
   };
   check(w.p->Main(), "main window");

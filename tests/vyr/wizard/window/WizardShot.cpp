@@ -4,13 +4,16 @@
 //   vyr_wizard_shot <file.png> [taldo|merin] [page]
 // page: relay (RLY1, the default), input (CH1 with its calibration button),
 // pulse (P1 and its trigger list), output (every output type), degf (an RTD
-// on CH1 after a click of Deg F) or addin (the end page of the Add in that
-// RLY1's latching action asks for). Run it under a display (xvfb-run) for
-// the pictures in docs/screenshots/.
+// on CH1 after a click of Deg F), addin (the end page of the Add in that
+// RLY1's latching action asks for) or cal (the whole screen with the
+// calibration window that CH1's "Cal to Measurements" opens, to show where
+// it lies). Run it under a display (xvfb-run) for the pictures in
+// docs/screenshots/.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +24,7 @@
 
 #include "platform/ui/Twips.h"
 #include "tests/vyr/wizard/window/WizardProgram.h"
+#include "vyr/equation/forms/frmEngInCal.h"
 
 namespace {
 
@@ -75,6 +79,25 @@ VYRwiz* AddInEnd(VYRwiz& wiz, bool merin) {
   return end ? &wiz : nullptr;
 }
 
+// The calibration window over the wizard: the picture is the whole screen,
+// taken once the window has been placed.
+VYRwiz* Calibration(VYRwiz& wiz, bool) {
+  bool saved = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* cal = nullptr;
+    (void)QTest::qWaitFor([&] {
+      cal = QApplication::activeModalWidget();
+      return qobject_cast<vyr::frmEngInCal*>(cal) && cal->isVisible();
+    }, 5000);
+    if (!qobject_cast<vyr::frmEngInCal*>(cal)) return;
+    QTest::qWait(300);
+    saved = cal->screen()->grabWindow(0).save(qEnvironmentVariable("VYR_WIZARD_SHOT_FILE"));
+    cal->close();
+  });
+  QTest::mouseClick(wiz.cmdCalToMeasurement, Qt::LeftButton);
+  return saved ? &wiz : nullptr;
+}
+
 // The range button lists every output type.
 VYRwiz* OutputTypes(VYRwiz& wiz, bool) {
   QTest::mouseClick(wiz.cmdLookUp[0], Qt::LeftButton);
@@ -89,7 +112,7 @@ VYRwiz* DegF(VYRwiz& wiz, bool) {
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 4) {
-    std::fprintf(stderr, "usage: vyr_wizard_shot <file.png> [taldo|merin] [relay|input|pulse|output|degf|addin]\n");
+    std::fprintf(stderr, "usage: vyr_wizard_shot <file.png> [taldo|merin] [relay|input|pulse|output|degf|addin|cal]\n");
     return 2;
   }
   const bool merin = argc >= 3 && std::string(argv[2]) == "merin";
@@ -105,6 +128,7 @@ int main(int argc, char** argv) {
          {"A1EngUnt", "Deg C"}, {"A1EngMin", "0"}, {"A1EngMax", "400"}, {"A1ValMin", "0"}, {"A1ValMax", "400"}},
         DegF}},
       {"addin", {5, {}, AddInEnd}},
+      {"cal", {0, {}, Calibration}},
   };
   const auto page = pages.find(name);
   if (page == pages.end()) {
@@ -135,8 +159,8 @@ int main(int argc, char** argv) {
       return;
     }
     QTest::qWait(300);
-    // The Add in's picture is taken on its own page.
-    saved = name == "addin" || shown->grab().save(QString::fromLocal8Bit(argv[1]));
+    // The Add in's and the calibration's pictures are taken as they show.
+    saved = name == "addin" || name == "cal" || shown->grab().save(QString::fromLocal8Bit(argv[1]));
     wiz->close();
   });
   QTest::mouseClick(module->cmdGeneral[0], Qt::LeftButton);

@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "platform/vb/Runtime.h"
+#include "tests/support/FormLayout.h"
 #include "tests/vyr/wizard/window/WizardProgram.h"
 #include "vyr/equation/forms/frmEngInCal.h"
 
@@ -76,11 +77,15 @@ TEST(WizardWindow, CalToMeasurementsPutsTheCalibratedRangeIntoThePage) {
 
   bool buttonShown = false, dialogOpened = false;
   std::string opened[4], computed[2], fields[2];
+  // Where the wizard and the calibration window over it lie.
+  std::vector<std::string> reach;
   QTimer::singleShot(0, [&] {
     VYRwiz* wiz = WizardProgram::WaitForWizard();
     if (!wiz) return;
     buttonShown = wiz->cmdCalToMeasurement->isVisible() && wiz->cmdCalToMeasurement->isEnabled();
     if (!buttonShown) return;
+    QApplication::processEvents();
+    reach = vyr::test::WindowReachProblems(*wiz, w.p->Main(), "wizard");
     // The calibration window is modal over the wizard: the readings of 50
     // and 2450 at the two known inputs (the engineering ends), then OK.
     QTimer::singleShot(0, [&] {
@@ -90,6 +95,9 @@ TEST(WizardWindow, CalToMeasurementsPutsTheCalibratedRangeIntoThePage) {
       auto* cal = qobject_cast<vyr::frmEngInCal*>(top);
       if (!cal) return;
       dialogOpened = true;
+      QApplication::processEvents();
+      for (const std::string& p : vyr::test::WindowReachProblems(*cal, w.p->Main(), "calibration window"))
+        reach.push_back(p);
       for (int i = 0; i < 4; ++i) opened[i] = cal->txtField[static_cast<size_t>(i)]->text().toStdString();
       Retype(cal->txtField[6], "50");
       Retype(cal->txtField[7], "2450");
@@ -106,6 +114,7 @@ TEST(WizardWindow, CalToMeasurementsPutsTheCalibratedRangeIntoThePage) {
 
   ASSERT_TRUE(buttonShown) << "Cal to Measurements shows on the CH1 page of a Modify run";
   ASSERT_TRUE(dialogOpened) << "the click opened the calibration window";
+  EXPECT_EQ(reach, std::vector<std::string>{}) << "both wholly on the main window's screen";
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the wizard has closed";
   // The window opens on the page's input and engineering ends.
   EXPECT_EQ(vb::Val(opened[0]), 4.0);
