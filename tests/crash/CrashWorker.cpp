@@ -409,12 +409,12 @@ void RunTransfer(Program& p) {
       if (step % 2 == 0) {
         answer = {typeHere ? "CrT" : type};
         editor.Funct(1);
-        if ((Scalar(p.Db(), "SELECT Count(*) FROM Range WHERE Type = " + Quoted(type)) > 0) == typeHere)
+        if ((Scalar(p.Db(), "SELECT Count(*) FROM Range WHERE Type = " + vyr::SqlText(type)) > 0) == typeHere)
           Stop("Transfer did not move the type " + type);
       } else {
         answer = keyHere ? std::vector<std::string>{key, "CrK"} : std::vector<std::string>{"CrK", key};
         editor.Funct(4);
-        if ((Scalar(p.Db(), "SELECT Count(*) FROM ModuleKeys WHERE Key = " + Quoted(key)) > 0) == keyHere)
+        if ((Scalar(p.Db(), "SELECT Count(*) FROM ModuleKeys WHERE Key = " + vyr::SqlText(key)) > 0) == keyHere)
           Stop("Transfer did not move the key " + key);
       }
       p.State(4, queries);
