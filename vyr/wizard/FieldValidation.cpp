@@ -123,6 +123,15 @@ class FieldCheck {
     messages_ += line;
   }
 
+  // The source's span on fields 6 and 7. A source whose range was never
+  // set (an equation's memory, whose range no module cell holds) shows
+  // neither, or the same text twice: no span to bound a trip by.
+  bool SourceHasRange() const {
+    const std::string& min = fields_[6].text;
+    const std::string& max = fields_[7].text;
+    return !(vb::Trim(min).empty() && vb::Trim(max).empty()) && min != max;
+  }
+
   void Lower(std::string g) {
     if (EndsWith(g, "TriLow") && !fields_[1].enabled) g = "Source??EngMin+";
     if (g == "CalWin") return Range(bounds_.minBoundText, bounds_.maxBoundText);
@@ -131,6 +140,7 @@ class FieldCheck {
     if (g == "LookMin")
       return Verdict(v_ < vb::Val(bounds_.ranMinText), f_.caption + " must be >=" + bounds_.ranMinText);
     if (g == "Source??EngMin" || g == "Source??EngMin+") {
+      if (!SourceHasRange()) return Verdict(false, "");
       const vb::Single lim = modVyr::MinSingle(FieldSingle(fields_, 6), FieldSingle(fields_, 7));
       return Verdict(AsSingle(v_) < lim, f_.caption + " must be >=" + SingleText(lim));
     }
@@ -158,6 +168,7 @@ class FieldCheck {
     if (u == "LookMax")
       return Verdict(v_ > vb::Val(bounds_.ranMaxText), f_.caption + " must be <=" + bounds_.ranMaxText);
     if (u == "Source??EngMax") {
+      if (!SourceHasRange()) return Verdict(false, "");
       const vb::Single lim = modVyr::MaxSingle(FieldSingle(fields_, 6), FieldSingle(fields_, 7));
       return Verdict(AsSingle(v_) > lim, f_.caption + " must be <=" + SingleText(lim));
     }

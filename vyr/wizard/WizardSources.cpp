@@ -34,12 +34,14 @@ size_t FieldNo(const vb::Value& v, int first = 0, int last = kFields - 1) {
 // The engineering rows of the source with prefix on fields 5 to 7 (their
 // ModuleKeys.txtField): shown read-only, or on an output page its span as
 // the page's calibration fields. No row at all is the no-current-record
-// error.
+// error, unless the source may lack its rows (rangeMayBeUnset): then the
+// fields stay empty.
 void ShowSourceRows(const StoreEnv& env, WizardPage& wiz, platform::db::Recordset& results, WizardState& state,
-                    const std::string& prefix) {
+                    const std::string& prefix, bool rangeMayBeUnset) {
   auto rows = env.mainDb.OpenRecordset(
       modVyr::BuildModuleKeysSql(state.ModuleName, "Module.Key Like " + SqlText(prefix + "Eng???")),
       platform::db::RecordsetType::Snapshot);
+  if (rangeMayBeUnset && rows->Eof()) return rows->Close();
   rows->MoveFirst();
   const std::string calPrefix = wiz.labField[0].Tag.substr(0, 2) + "Cal";
   const bool outputPage = EndsWith(wiz.labField[0].Tag, "RanUnt");
@@ -125,7 +127,12 @@ void CheckAndSelectOutputSource(WizardRun& run) {
         wiz.txtField[f].Enabled = true;
         wiz.txtField[f].SetText("");
       }
-      if (valid) ShowSourceRows(env, wiz, run.Results(), state, prefix);
+      // A memory of a module with an equation program is the equation's
+      // output: no cell of the module holds its range, so a read-back
+      // record has none until the equation's evaluation is given one.
+      const bool equationOutput =
+          source >= 4 && source <= 9 && !vb::Trim(modVyrWiz::ResultsReadValue(run.Results(), "EquForm", "")).empty();
+      if (valid) ShowSourceRows(env, wiz, run.Results(), state, prefix, equationOutput);
     }
     if (valid) ValidateFields(run);
   } catch (const vb::RuntimeError& e) {

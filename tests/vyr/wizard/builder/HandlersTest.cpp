@@ -290,6 +290,40 @@ TEST_P(HandlersTest, ALatchingRelayWithoutAResetInputSaysWhy) {
   EXPECT_FALSE(State().Busy);
 }
 
+// A memory of a module with an equation is the equation's output, whose
+// range no module cell holds: a relay fed from it, its range not set or left
+// as the same text twice, is neither undefined nor bound by that range.
+TEST_P(HandlersTest, ARelayFromAnEquationMemoryWithoutARangeKeepsItsTrips) {
+  const std::vector<std::pair<std::string, vyr::test::SettingsRows>> cases{
+      {"no rows", {}},
+      {"unit only", {{"E4EngUnt", "kg"}}},
+      {"the same min and max", {{"E4EngUnt", "kg"}, {"E4EngMin", "0"}, {"E4EngMax", "0"}}},
+  };
+  for (const auto& [name, memory] : cases) {
+    SCOPED_TRACE(name);
+    world_.Exec("DELETE FROM Module");
+    vyr::test::SettingsRows settings{{"A1EngMin", "0"}, {"A1EngMax", "10"}, {"A1EngUnt", "V"},
+                                     {"EquForm", "m0M4 "}, {"R1TriUpp", "6"},   {"R1TriLow", "2"}};
+    settings.insert(memory.begin(), memory.end());
+    Settings(settings);
+    Build("R1OnOff");
+    OneList(3, "R1Source", {Memory(4) + " x to y kg"});
+    CheckAndSelectOutputSource(*run_);
+    EXPECT_EQ(State().SourceMessages, "");
+    EXPECT_EQ(State().CheckMessages.find(" must be "), std::string::npos) << State().CheckMessages;
+    EXPECT_NE(Page().ListTitle[3].ForeColor, Colour::Red);
+    EXPECT_FALSE(State().Busy);
+  }
+  // A set range still bounds the trips.
+  world_.Exec("DELETE FROM Module");
+  Settings({{"EquForm", "m0M4 "}, {"E4EngUnt", "kg"}, {"E4EngMin", "0"}, {"E4EngMax", "5"}, {"R1TriUpp", "6"},
+            {"R1TriLow", "2"}});
+  Build("R1OnOff");
+  OneList(3, "R1Source", {Memory(4) + " 0 to 5 kg"});
+  CheckAndSelectOutputSource(*run_);
+  EXPECT_NE(State().CheckMessages.find(" must be <=5\r\n"), std::string::npos) << State().CheckMessages;
+}
+
 // The action list of the newer model is keyed by the relay type: the page
 // writes its own type first, whatever type the relay had, so the list holds
 // the page's actions and the default one is chosen.

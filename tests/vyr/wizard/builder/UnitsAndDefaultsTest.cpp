@@ -96,13 +96,26 @@ TEST_P(UnitsAndDefaults, TheUnitListConvertsTheRangeTheBoundsAndTheHelp) {
       EXPECT_TRUE(Page().CmdBackNext[kNext].Enabled) << Page().Helper.Text;
     }
   }
-  // Both ends of the engineering low's check are in the unit shown.
-  Build("A1Pt2w");
-  ChooseUnit("Deg F");
-  Page().txtField[6].SetText("0");
-  ValidateFields(*run_);
-  EXPECT_NE(State().CheckMessages.find("Engineering low must be between 32 and 752"), std::string::npos)
-      << State().CheckMessages;
+  // Both ends of the engineering span's checks are in the unit shown, for
+  // the RTDs whose span is 0 to 400 Deg C.
+  for (const char* rtd : {"A1Pt2w", "A1Pt3w"}) {
+    SCOPED_TRACE(rtd);
+    Build(rtd);
+    ChooseUnit("Deg F");
+    Page().txtField[6].SetText("0");
+    ValidateFields(*run_);
+    EXPECT_NE(State().CheckMessages.find("Engineering low must be between 32 and 752"), std::string::npos)
+        << State().CheckMessages;
+    Page().txtField[6].SetText("32");
+    Page().txtField[7].SetText("800");
+    ValidateFields(*run_);
+    EXPECT_NE(State().CheckMessages.find("Engineering high must be between 32 and 752"), std::string::npos)
+        << State().CheckMessages;
+    EXPECT_EQ(Page().labField[7].ForeColor, Colour::Red);
+    Page().txtField[7].SetText("752");
+    ValidateFields(*run_);
+    EXPECT_EQ(State().CheckMessages, "");
+  }
 }
 
 TEST_P(UnitsAndDefaults, APageBuiltInTheModulesUnitShowsTheDefaultsInIt) {
