@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/ui/Prompter.h"
+#include "vyr/core/Model.h"
 
 namespace editorsbench {
 
@@ -42,6 +44,17 @@ inline Figure Measure(int runs, const std::function<void()>& body) {
   std::sort(cpu.begin(), cpu.end());
   std::sort(wall.begin(), wall.end());
   return {cpu[cpu.size() / 2], wall[wall.size() / 2]};
+}
+
+// A data folder below dir holding copies of the model's shipped editing and
+// data databases, which the program beside the benchmark ships in data/.
+inline std::filesystem::path ShippedCopy(const std::filesystem::path& dir, const vyr::Model& model) {
+  namespace fs = std::filesystem;
+  const fs::path exe = fs::read_symlink("/proc/self/exe").parent_path();
+  const fs::path data = dir / model.shippedFolder;
+  fs::create_directories(data);
+  for (const char* file : {"VyrEdit.db", "VyrData.db"}) fs::copy_file(exe / "data" / model.shippedFolder / file, data / file);
+  return data;
 }
 
 }  // namespace editorsbench

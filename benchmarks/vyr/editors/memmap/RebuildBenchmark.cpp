@@ -173,14 +173,10 @@ int main(int argc, char** argv) {
   std::string tmpl = (fs::temp_directory_path() / "vyr-memmap-bench-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) return 1;
   const fs::path dir = tmpl;
-  const fs::path exe = fs::read_symlink("/proc/self/exe").parent_path();
   constexpr int kRuns = 9;
   for (vyr::DeviceModel device : {vyr::DeviceModel::Taldo, vyr::DeviceModel::Merin}) {
-    const char* name = device == vyr::DeviceModel::Taldo ? "taldo" : "merin";
-    const fs::path data = dir / name;
-    fs::create_directories(data);
-    for (const char* file : {"VyrEdit.db", "VyrData.db"}) fs::copy_file(exe / "data" / name / file, data / file);
     const vyr::Model model = vyr::ModelProfile(device, vyr::Edition::Debug);
+    const fs::path data = editorsbench::ShippedCopy(dir, model);
     Figure logic, window, floor;
     int bytes = 0, items = 0;
     bool rebuilt = true;
@@ -217,7 +213,7 @@ int main(int argc, char** argv) {
     std::printf("%s rebuild, %d items, %d bytes%s: %.1f ms CPU (%.1f ms wall), through the window %.1f ms CPU "
                 "(%.1f ms wall); plain SQLite %.1f ms CPU (%.1f ms wall); ratio %.2fx CPU (window %.2fx), %.2fx wall "
                 "(window %.2fx); target within 3x\n",
-                name, items, bytes, rebuilt ? "" : " (a rebuild FAILED)", logic.cpu, logic.wall, window.cpu, window.wall,
+                model.shippedFolder.c_str(), items, bytes, rebuilt ? "" : " (a rebuild FAILED)", logic.cpu, logic.wall, window.cpu, window.wall,
                 floor.cpu, floor.wall, logic.cpu / floor.cpu, window.cpu / floor.cpu, logic.wall / floor.wall,
                 window.wall / floor.wall);
   }

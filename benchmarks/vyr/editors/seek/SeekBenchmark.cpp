@@ -45,14 +45,10 @@ int main(int argc, char** argv) {
   std::string tmpl = (fs::temp_directory_path() / "vyr-seek-bench-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) return 1;
   const fs::path dir = tmpl;
-  const fs::path exe = fs::read_symlink("/proc/self/exe").parent_path();
   constexpr int kRuns = 21;
   for (vyr::DeviceModel device : {vyr::DeviceModel::Taldo, vyr::DeviceModel::Merin}) {
-    const char* name = device == vyr::DeviceModel::Taldo ? "taldo" : "merin";
-    const fs::path data = dir / name;
-    fs::create_directories(data);
-    for (const char* file : {"VyrEdit.db", "VyrData.db"}) fs::copy_file(exe / "data" / name / file, data / file);
     const vyr::Model model = vyr::ModelProfile(device, vyr::Edition::Debug);
+    const fs::path data = editorsbench::ShippedCopy(dir, model);
     int rows = 0;
     Figure program, floor;
     {
@@ -109,7 +105,7 @@ int main(int argc, char** argv) {
     }
     std::printf("%s Go To search, %d rows: list fill %.2f ms CPU (%.2f ms wall); plain fill %.2f ms CPU (%.2f ms "
                 "wall); ratio %.2fx CPU, %.2fx wall; target within 3x\n",
-                name, rows, program.cpu, program.wall, floor.cpu, floor.wall, program.cpu / floor.cpu,
+                model.shippedFolder.c_str(), rows, program.cpu, program.wall, floor.cpu, floor.wall, program.cpu / floor.cpu,
                 program.wall / floor.wall);
   }
   std::error_code ec;
