@@ -161,8 +161,14 @@ TEST_P(Reprogram, TheReadBackRecordProgramsTheSameMemory) {
     const auto type = programmed.find(ch + "Type");
     if (type != programmed.end() && type->second == ch + "NotSet" && std::string(key) != ch + "Type") continue;
     // A pulse-width relay's two actions program the same cells: the
-    // module does not tell them.
-    if (std::string(key).ends_with("Action") && type != programmed.end() && type->second.ends_with("PWM")) continue;
+    // module does not tell them, and the Verify must not choose one as if
+    // it had.
+    if (std::string(key).ends_with("Action") && type != programmed.end() && type->second.ends_with("PWM")) {
+      const auto chosen = verified.find(key);
+      if (chosen != verified.end() && !chosen->second.empty())
+        lost << "\n  " << key << ": the Verify chose \"" << chosen->second << "\"";
+      continue;
+    }
     // A table is the module's, never the range's default the Verify
     // would put in its place: the read-back itself must give it. No
     // table is the Verify's to fill in.
