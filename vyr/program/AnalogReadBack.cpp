@@ -42,8 +42,7 @@ class ChannelReader : public AnalogChannel {
   // False only when the channel's lookup table could not be read back.
   bool Read(bool pcSpecial) {
     UseAndSampling();
-    if (pcSpecial && !PcSpecial()) return false;
-    if (!pcSpecial) Ordinary();
+    if (pcSpecial ? !PcSpecial() : !Ordinary()) return false;
     MuxRangeAsHex();
     return true;
   }
@@ -72,17 +71,7 @@ class ChannelReader : public AnalogChannel {
   bool PcSpecial() {
     trap.Step([&] { Place(ch + "HoldTy", Place16(vb::CLng(Cell(ch + "HoldTy")))); });
     trap.Step([&] { Place(ch + "LookUp", Place16(vb::CLng(Cell(ch + "LookUp")))); });
-    bool ok = true;
-    trap.Step([&] {
-      const vb::Long slot = vb::CLng(Cell(ch + "TableL"));
-      if (slot <= 0) return;
-      std::string code;
-      if (!ReadTable(env, Place16(slot), code, image, moduleId)) {
-        ok = false;
-        return;
-      }
-      Replace(ch + "TableL", code);
-    });
+    const bool ok = Table(true);
     // The type came as a direct key: its class tells which span the
     // scale cells hold.
     const std::string type = Setting(ch + "Type", ch + "NotSet");
@@ -93,8 +82,45 @@ class ChannelReader : public AnalogChannel {
     return ok;
   }
 
-  void Ordinary() {
+  // The channel's table: a user table's slot is in TableL and is read
+  // back into a new table record; a system table leaves TableL 0 and
+  // the unit in LookUp, and its slot is the last table the channel
+  // formula names, its description telling which system table it was.
+  // False only when a user table could not be read back. A PC special's
+  // table slot is read whatever the use flags say.
+  bool Table(bool pcSpecial) {
+    bool ok = true;
+    trap.Step([&] {
+      const vb::Long slot = vb::CLng(Cell(ch + "TableL"));
+      if (!InUse() && !(pcSpecial && slot > 0)) return;
+      if (slot > 0) {
+        std::string code;
+        if (!ReadTable(env, Place16(slot), code, image, moduleId)) {
+          ok = false;
+          return;
+        }
+        Replace(ch + "TableL", code);
+        table_ = TableKind::User;
+        return;
+      }
+      const vb::Integer named = LastFormulaTableSlot(vb::CStr(Cell(ch + "Formul")));
+      if (named < 1 || named > kTableSlots) return;
+      const std::string code = SystemTableOfSlot(env, named, image, moduleId);
+      if (code.empty()) return;
+      Replace(ch + "TableL", code);
+      table_ = TableKind::System;
+    });
+    return ok;
+  }
+
+  bool InUse() const {
+    const uint8_t flags = env.state.SetupFlagByte;
+    return !(flags & 0x40) && !((flags & 0x01) && index == 1);
+  }
+
+  bool Ordinary() {
     trap.Step([&] { Place(ch + "HoldTy", Place16(vb::CLng(Cell("HoldTy")))); });
+    if (!Table(false)) return false;
     vb::Long m1 = 0;
     trap.Step([&] { m1 = vb::CLng(Cell("M1Sel")); });
     if (m1 == 3) trap.Step([&] { Place(ch + "LookUp", Place16(vb::CLng(Cell("PtLookUp")))); });
@@ -104,10 +130,11 @@ class ChannelReader : public AnalogChannel {
       case 3: Temperature(); break;
       case 4: Resistor(); break;
       case 5: LowLevel(); break;
-      case 6: return;  // frequency input on D1: nothing more here
-      default: env.Report(ReportErrorShowTrace, "!! Menu 1 unknown."); return;
+      case 6: return true;  // frequency input on D1: nothing more here
+      default: env.Report(ReportErrorShowTrace, "!! Menu 1 unknown."); return true;
     }
     InputSpan();
+    return true;
   }
 
   // The input span programming wrote into the span cells, where the unit
@@ -154,8 +181,10 @@ class ChannelReader : public AnalogChannel {
   void EngineeringSpan() {
     InputSpan();
     trap.Step([&] {
-      if (vb::CLng(Cell(ch + "TableL")) != 0) return;
-      const vb::Single cal = vb::CSng(Cell(ch + "CalFac"));
+      // A user table takes the span from its points (scale 1, offset 0);
+      // behind a system table the scale is k alone.
+      if (table_ == TableKind::User) return;
+      const vb::Single cal = table_ == TableKind::System ? vb::Single{1} : vb::CSng(Cell(ch + "CalFac"));
       const vb::Single scale = vb::CSng(Cell(ch + "ScaFac"));
       const vb::Single offset = vb::CSng(Cell(ch + "OffFac"));
       const vb::Single valMin = ToSingle(vb::Val(Setting(ch + "ValMin", "")));
@@ -289,6 +318,9 @@ class ChannelReader : public AnalogChannel {
   void Place(const std::string& key, vb::Integer place) {
     modVyrScript::MakeSettingFromPlaceInList(env.Store(), key, settings, moduleId, place);
   }
+
+  enum class TableKind { None, User, System };
+  TableKind table_ = TableKind::None;
 };
 
 }  // namespace

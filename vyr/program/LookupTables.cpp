@@ -6,6 +6,7 @@
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
+#include "vyr/core/modVyr.h"
 #include "vyr/core/modVyrDb.h"
 #include "vyr/core/modVyrSql.h"
 #include "vyr/core/Records.h"
@@ -164,6 +165,26 @@ bool ReadTable(ProgramEnv& env, vb::Integer slot, std::string& code, Recordset& 
         ShowReadTableError(env, e.Description());
         return false;
       });
+}
+
+std::string SystemTableOfSlot(ProgramEnv& env, vb::Integer slot, Recordset& image, const std::string& moduleId) {
+  // The cell reads back blank-padded to its length; a longer description
+  // was cut to it.
+  const std::string cell = vb::CStr(Read(env, image, moduleId, TableAboutKey(slot)));
+  const std::string held = vb::RTrim(cell);
+  if (held.empty()) return {};
+  auto rs = env.script.mainDb.OpenRecordset("SELECT Cde, Description FROM LookHeader WHERE System <> 0 ORDER BY Look",
+                                            platform::db::RecordsetType::Snapshot);
+  for (; !rs->Eof(); rs->MoveNext())
+    if (vb::RTrim(vb::Left(modVyr::VarToStr(rs->Get("Description")), vb::Len(cell))) == held)
+      return modVyr::VarToStr(rs->Get("Cde"));
+  return {};
+}
+
+vb::Integer LastFormulaTableSlot(const std::string& formula) {
+  const size_t at = formula.rfind('@');
+  if (at == std::string::npos || at + 1 >= formula.size() || formula[at + 1] < '0' || formula[at + 1] > '9') return 0;
+  return static_cast<vb::Integer>(formula[at + 1] - '0' + 1);
 }
 
 vb::Single PercentPoint(vb::Integer percent, vb::Single a, vb::Single b) {

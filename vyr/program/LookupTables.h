@@ -20,6 +20,15 @@ void ProgramTable(ProgramEnv& env, vb::Integer unitIndex, vb::Single span,
 // Makes a new table record from slot of the image; code receives its Cde.
 bool ReadTable(ProgramEnv& env, vb::Integer slot, std::string& code, platform::db::Recordset& image,
                const std::string& moduleId);
+// The code of the system table whose description slot's description cell
+// holds (cut to the cell's length); empty when none matches. A system
+// table keeps no table record of its own in the module: its description
+// is all that names it.
+std::string SystemTableOfSlot(ProgramEnv& env, vb::Integer slot, platform::db::Recordset& image,
+                              const std::string& moduleId);
+// The slot of the last table a channel formula names ("@n" is slot n + 1);
+// 0 when it names none.
+vb::Integer LastFormulaTableSlot(const std::string& formula);
 // a + (b - a) x (percent / 100), in double precision.
 vb::Single PercentPoint(vb::Integer percent, vb::Single a, vb::Single b);
 

@@ -207,6 +207,11 @@ class PageBuild {
     }
   }
 
+  bool PulseWidthRelay(const std::string& key) const {
+    const std::optional<std::string> type = CurrentSetting(results_, key.substr(0, 2) + "Type");
+    return type && (EndsWith(*type, "PWM") || EndsWith(*type, "PWS"));
+  }
+
   void Preselect() {
     for (size_t m = 1; m < kLists; ++m) {
       Label& title = wiz_.ListTitle[m];
@@ -216,6 +221,15 @@ class PageBuild {
       std::string current = list.Tag;
       std::optional<std::string> setting = CurrentSetting(results_, title.Tag);
       if (setting) current = EndsWith(title.Tag, "Source") ? setting->substr(0, 3) : *setting;
+      // A pulse-width relay's action that the record lacks (read back: the
+      // module holds one code for both) stays unchosen in a Verify: a
+      // default or the last entry would look read. Nothing it programs
+      // depends on the action.
+      if (!setting && EndsWith(title.Tag, "Action") && PulseWidthRelay(title.Tag) &&
+          (state_.Type == wtVerify || state_.Type == wtModify)) {
+        list.SetListIndex(-1);
+        continue;
+      }
       const int count = list.ListCount();
       bool matched = false;
       for (int j = 0; j < count && !matched; ++j) {

@@ -326,6 +326,10 @@ void VYRwiz::SyncList(int m) {
     list->clear();
     for (const std::string& entry : model.Items()) list->addItem(ToQt(EntryDescription(entry)));
     shownItems_[m] = model.Items();
+    // Lay the new entries out now, not at the next pass of the event loop:
+    // without a current row nothing else sets the scroll bar for an entry
+    // wider than the list.
+    list->doItemsLayout();
   }
   if (list->currentRow() != model.ListIndex()) list->setCurrentRow(model.ListIndex());
   list->setVisible(model.Visible);

@@ -19,6 +19,7 @@
 #include "tests/support/ModelNames.h"
 #include "tests/vyr/program/roundtrip/RoundTripFixture.h"
 #include "tests/vyr/wizard/fixture/ScriptedHost.h"
+#include "vyr/program/LookupTables.h"
 #include "vyr/program/ProgramDriver.h"
 #include "vyr/program/TrimItems.h"
 #include "vyr/store/Results.h"
@@ -37,8 +38,23 @@ constexpr const char* kWorkedBack[] = {
     "A1EngMin", "A1EngMax", "A1ValMin", "A1ValMax", "A1SamRat", "A1LookUp", "O1CalMin", "O1CalMax", "O1LimMin",
     "O1LimMax", "O1RanUnt", "O1Source", "O1Type", "AuxVset", "DTrigLev", "Eauto", "EOnMeas", "R1Action", "R2Action",
     "R1TriUpp", "R1TriLow", "R2TriUpp", "R2TriLow", "R1CalMin", "R1CalMax", "R1LimMin", "R1LimMax", "R1PwmVal",
-    "D1EngMin", "D1EngMax", "D1RanUnt", "D1HoldTy", "EType", "Tr0", "Tr1",
+    "D1EngMin", "D1EngMax", "D1RanUnt", "D1HoldTy", "EType", "Tr0", "Tr1", "A1TableL",
 };
+
+// The user table the definitions may name: 101 points, In evenly over
+// 0 to 10, Out a curve no range's table has.
+void AddUserTable(platform::db::Database& db) {
+  constexpr int32_t look = 9100;
+  db.Execute("INSERT INTO LookHeader (Look, Cde, Description, System, InMin, InMax) VALUES (" + std::to_string(look) +
+                 ", 'UserCurve', 'Flow curve of the test rig', 0, 0, 10)",
+             platform::db::dbFailOnError);
+  std::string rows;
+  for (int e = 0; e < 101; ++e)
+    rows += std::string(e ? ", " : "") + "(" + std::to_string(look) + ", " + std::to_string(e) + ", " +
+            vb::CStr(vb::Value(vyr::program::PercentPoint(static_cast<vb::Integer>(e), 0, 10))) + ", " +
+            vb::CStr(vb::Value(static_cast<float>(e * e) / 40.0f)) + ", 0)";
+  db.Execute("INSERT INTO Look (Look, E, [In], Out, Mark) VALUES " + rows, platform::db::dbFailOnError);
+}
 
 bool SameNumberOrText(const std::string& a, const std::string& b) {
   if (a == b) return true;
@@ -85,6 +101,7 @@ class Reprogram : public roundtrip::RoundTripTest, public ::testing::WithParamIn
 
 TEST_P(Reprogram, TheReadBackRecordProgramsTheSameMemory) {
   Start(GetParam().model);
+  AddUserTable(*db_);
   roundtrip::Definition definition;
   for (const roundtrip::Definition& d : roundtrip::ReadDefinitions(Folder()))
     if (d.name == GetParam().name) definition = d;
@@ -97,6 +114,8 @@ TEST_P(Reprogram, TheReadBackRecordProgramsTheSameMemory) {
   const std::string first = Memory();
 
   ASSERT_TRUE(ReadBack()) << "no module window opened for the read-back:" << Reports();
+  // What the read-back alone gives, before the Verify fills in defaults.
+  const auto read = AllSettings();
   std::string stuck;
   Verify(stuck);
   EXPECT_EQ(stuck, "") << "the read-back record's Verify stopped";
@@ -112,9 +131,16 @@ TEST_P(Reprogram, TheReadBackRecordProgramsTheSameMemory) {
   // only the "?".
   const int32_t outputConfig = AddressOf("O1Config");
   const bool unusedOutput = programmed.count("O1Type") && programmed.at("O1Type") == "O1NotSet";
+  // A user table read back is named by its description's first 43
+  // characters and the new record's number: programmed again, its slot's
+  // description cell holds that name, the module's text still first.
+  const bool userTable = programmed.count("A1TableL") && programmed.at("A1TableL") == "UserCurve";
+  const int32_t about = AddressOf("T1About");
+  constexpr int32_t kAboutKept = 43;
   auto differs = [&](int32_t a) {
     const auto x = static_cast<uint8_t>(first[static_cast<size_t>(a)]);
     const auto y = static_cast<uint8_t>(second[static_cast<size_t>(a)]);
+    if (userTable && a >= about + kAboutKept && a < about + 48) return false;
     if (a == outputConfig && unusedOutput && model_.keepsImage) return (x & 0xF0) != (y & 0xF0);
     return x != y;
   };
@@ -135,13 +161,30 @@ TEST_P(Reprogram, TheReadBackRecordProgramsTheSameMemory) {
     const auto type = programmed.find(ch + "Type");
     if (type != programmed.end() && type->second == ch + "NotSet" && std::string(key) != ch + "Type") continue;
     // A pulse-width relay's two actions program the same cells: the
-    // module does not tell them.
-    if (std::string(key).ends_with("Action") && type != programmed.end() && type->second.ends_with("PWM")) continue;
-    const auto v = verified.find(key);
-    std::string got = v == verified.end() ? "<missing>" : v->second;
+    // module does not tell them, and the Verify must not choose one as if
+    // it had.
+    if (std::string(key).ends_with("Action") && type != programmed.end() && type->second.ends_with("PWM")) {
+      const auto chosen = verified.find(key);
+      if (chosen != verified.end() && !chosen->second.empty())
+        lost << "\n  " << key << ": the Verify chose \"" << chosen->second << "\"";
+      continue;
+    }
+    // A table is the module's, never the range's default the Verify
+    // would put in its place: the read-back itself must give it. No
+    // table is the Verify's to fill in.
+    const auto& from = std::string(key).ends_with("TableL") && p->second != "None" ? read : verified;
+    const auto v = from.find(key);
+    std::string got = v == from.end() ? "<missing>" : v->second;
     // The wizard's source entry names the source in its first three
     // characters, then the source's span.
     if (std::string(key).ends_with("Source") && got.substr(0, 3) == p->second.substr(0, 3)) got = p->second;
+    // A user table comes back as a new table record of the points the
+    // module holds.
+    if (std::string(key).ends_with("TableL") && p->second == "UserCurve" && v != from.end() && got != "None") {
+      const std::string why = TableDifference(p->second, got);
+      if (!why.empty()) lost << "\n  " << key << ": " << why;
+      continue;
+    }
     if (!SameNumberOrText(p->second, got)) lost << "\n  " << key << ": \"" << p->second << "\" came back \"" << got << "\"";
   }
   EXPECT_EQ(lost.str(), "");
