@@ -314,5 +314,30 @@ TEST_F(LookupTablesTest, SlotRuleInputsTakeTheNextSlotTheEquationItsOwn) {
   }
 }
 
+// A system table leaves no slot number in the channel: the formula names
+// its slot and the slot's description which table it was.
+TEST_F(LookupTablesTest, ASystemTableIsKnownByItsSlotsDescription) {
+  for (auto model : kBothModels) {
+    UseModel(model);
+    AddTable("Own", 0, 10, [](int e) { return static_cast<float>(e); });
+    struct Case {
+      const char* description;
+      const char* code;
+    };
+    for (const Case& c : {Case{"Thermocouple J, mV to Deg C", "TCJF"}, Case{"Pt100, Ohm to Deg C", "Pt100"},
+                          Case{"Thermocouple J, mV to Deg", ""}, Case{"Table Own", ""}, Case{"", ""}}) {
+      vyr::program::WriteTableAbout(Env(), 2, c.description, Image(), moduleId_);
+      EXPECT_EQ(vyr::program::SystemTableOfSlot(Env(), 2, Image(), moduleId_), c.code) << c.description;
+    }
+  }
+  struct Formula {
+    const char* text;
+    vb::Integer slot;
+  };
+  for (const Formula& f : {Formula{"zs1", 0}, Formula{"zs1@0", 1}, Formula{"aa-J@1zs1+@0M1", 1},
+                           Formula{"zp0s0@2HM0", 3}, Formula{"zs1@", 0}, Formula{"zs1@xM1", 0}})
+    EXPECT_EQ(vyr::program::LastFormulaTableSlot(f.text), f.slot) << f.text;
+}
+
 }  // namespace
 }  // namespace programtest
