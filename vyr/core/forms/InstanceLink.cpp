@@ -94,8 +94,10 @@ bool InstanceLink::HandOver(const std::string& item, const std::string& text, bo
     socket.write(EncodeHandOverRequest({poke, item, text}));
     socket.flush();
     // The answer only tells that the request was taken; a refusal or a
-    // silent instance ends this side just the same.
-    if (socket.waitForBytesWritten(kWaitMs)) socket.waitForReadyRead(kWaitMs);
+    // silent instance ends this side just the same. (A flush that wrote
+    // everything leaves waitForBytesWritten nothing to wait for: it returns
+    // false, which is no reason to skip the answer.)
+    if (socket.bytesToWrite() == 0 || socket.waitForBytesWritten(kWaitMs)) socket.waitForReadyRead(kWaitMs);
     socket.disconnectFromServer();
     return true;
   } catch (...) {

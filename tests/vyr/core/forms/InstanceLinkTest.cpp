@@ -104,6 +104,35 @@ TEST(InstanceLink, ACrowdOfSilentPeersIsDroppedAndHoldsUpNoHandOver) {
   }
 }
 
+// A second instance ends only once the running one has taken its request:
+// the caller (a test, or a user starting the program twice) may look at the
+// running instance at once. The listener here is busy when the request comes.
+TEST(InstanceLink, AHandOverEndsOnlyOnceTheRunningInstanceHasTakenIt) {
+  vyr::test::IsolatedHome home(vyr::test::IsolatedHome::Runtime);
+  vyr::InstanceLink first("VyrLinkTest");
+  std::vector<std::string> pokes;
+  first.onPoke = [&](const std::string& item, const std::string& text) { pokes.push_back(item + " " + text); };
+  ASSERT_TRUE(first.Listen());
+  std::atomic<bool> listening{false}, handedOver{false}, takenFirst{false};
+  std::unique_ptr<QThread> second(QThread::create([&] {
+    vyr::InstanceLink link("VyrLinkTest");
+    handedOver = link.HandOver("labStatus", "Import:/data/pump.vyr", true);
+    takenFirst = listening.load();
+  }));
+  second->start();
+  // The request waits in the socket while the listener does not listen.
+  QThread::msleep(300);
+  listening = true;
+  QEventLoop loop;
+  QObject::connect(second.get(), &QThread::finished, &loop, &QEventLoop::quit);
+  QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+  if (!second->isFinished()) loop.exec();
+  second->wait();
+  EXPECT_TRUE(handedOver);
+  EXPECT_TRUE(takenFirst) << "the second instance ended before its request was read";
+  EXPECT_EQ(pokes, std::vector<std::string>{"labStatus Import:/data/pump.vyr"});
+}
+
 // The reader's verdicts on what has come so far, against requests the writer
 // made and payloads that lie about their lengths.
 TEST(InstanceLink, ARequestIsReadOnlyWhenItsBytesAreAllThereAndSayWhatTheyHold) {
