@@ -14,6 +14,10 @@ std::string ModelName(DeviceModel model) {
   return "DeviceModel(" + std::to_string(static_cast<int>(model)) + ")";
 }
 
+std::string ProgramName(DeviceModel model, Edition edition) {
+  return ModelName(model) + (edition == Edition::Debug ? "Debug" : "");
+}
+
 ProgramVersion DebugVersionOf(DeviceModel device) {
   return ByModel(device, ProgramVersion{19, 2, 6}, ProgramVersion{1, 5, 95});
 }

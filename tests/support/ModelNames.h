@@ -18,6 +18,9 @@ namespace test {
 
 std::string ModelName(DeviceModel model);
 
+// A program's name as it is started: "TaldoDebug", "Merin".
+std::string ProgramName(DeviceModel model, Edition edition);
+
 // The version each model's debug program reports.
 ProgramVersion DebugVersionOf(DeviceModel device);
 

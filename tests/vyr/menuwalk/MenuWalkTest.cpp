@@ -31,6 +31,7 @@
 #include "tests/support/Folders.h"
 #include "tests/support/FormLayout.h"
 #include "tests/support/UrlCatcher.h"
+#include "tests/support/ModelNames.h"
 #include "tests/support/ProgramUser.h"
 #include "vyr/core/forms/frmMsg.h"
 
@@ -40,10 +41,7 @@ using vyr::DeviceModel;
 using vyr::Edition;
 using Program = std::tuple<DeviceModel, Edition>;
 
-std::string ProgramName(const Program& p) {
-  return std::string(vyr::ByModel<const char*>(std::get<0>(p), "Taldo", "Merin")) +
-         (std::get<1>(p) == Edition::Debug ? "Debug" : "");
-}
+std::string ProgramName(const Program& p) { return vyr::test::ProgramName(std::get<0>(p), std::get<1>(p)); }
 
 // "menu|caption" of every visible item, "+" for enabled, "-" for disabled.
 std::vector<std::string> MenuItems(QMenuBar* bar) {

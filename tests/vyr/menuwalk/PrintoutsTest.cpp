@@ -27,6 +27,7 @@
 #include "platform/ui/PrinterQt.h"
 #include "tests/support/Folders.h"
 #include "tests/support/ModalUser.h"
+#include "tests/support/ModelNames.h"
 #include "tests/support/ProgramUser.h"
 #include "tests/vyr/records/window/ConfiguredModule.h"
 #include "vyr/core/modVyrSql.h"
@@ -42,10 +43,7 @@ using vyr::DeviceModel;
 using vyr::Edition;
 using Program = std::tuple<DeviceModel, Edition>;
 
-std::string ProgramName(const Program& p) {
-  return std::string(vyr::ByModel<const char*>(std::get<0>(p), "Taldo", "Merin")) +
-         (std::get<1>(p) == Edition::Debug ? "Debug" : "");
-}
+std::string ProgramName(const Program& p) { return vyr::test::ProgramName(std::get<0>(p), std::get<1>(p)); }
 
 // The text pdftotext reads from the file, blanks and line ends as one blank.
 std::string PdfText(const QString& path) {
