@@ -39,17 +39,9 @@ const AnalogRules& RulesFor(DeviceModel device) {
 constexpr uint8_t kUnusedBit[2] = {0x40, 0x01};  // SetupFlagByte: A1, A2 not in use
 
 // Mux ranges whose resistance constant is in ohms against the kilo-ohm
-// ranges, and the ones whose scale is in kilo-ohms.
-bool MuxIn(const std::string& mux, std::initializer_list<const char*> list) {
-  for (const char* m : list)
-    if (mux == m) return true;
-  return false;
-}
+// ranges.
 bool InReKtTimesThousand(const std::string& mux) {
   return MuxIn(mux, {"27", "1E", "67", "3C", "33", "7C", "24", "1B", "64"});
-}
-bool ScaleInKilo(const std::string& mux) {
-  return MuxIn(mux, {"1E", "67", "A7", "E7", "33", "7C", "BC", "FC", "1B", "64", "A4", "E4"});
 }
 bool ResSpanTimesHundred(const std::string& mux) { return MuxIn(mux, {"27", "3C", "24"}); }
 
@@ -238,12 +230,7 @@ class Channel : public AnalogChannel {
       if (!none) {
         WriteScale(vb::Single{1}, vb::Single{0});
       } else {
-        WriteScale(Computed([&] {
-                     double scale = static_cast<double>(K()) * *res_;
-                     if (ScaleInKilo(mux_)) scale *= 0.001;
-                     return scale;
-                   }, SpansKnown() && res_),
-                   Offset());
+        WriteScale(Computed([&] { return ResistanceScale(K(), *res_, mux_); }, SpansKnown() && res_), Offset());
       }
     } else if (MuxIn(kind2_, {"Dc", "Ac", "Di", "Po", "Lo"})) {
       if (none) WriteScale(Computed([&] { return static_cast<double>(K()) * *cal_; }, SpansKnown() && cal_), Offset());
@@ -259,19 +246,12 @@ class Channel : public AnalogChannel {
   // The resistance constant: the mux range's own for two wires; on A1 the
   // sum of the two constants of the three- and four-wire ranges.
   void Resistance() {
-    if (vb::Right(mg_, 2) == "2w") {
-      trap.Step([&] { res_ = vb::CSng(Cell(mux_ + "res")); });
-    } else if (index == 0) {
-      trap.Step([&] {
-        const double base = vb::Val("&H" + mux_);
-        const vb::Single a = vb::CSng(Cell(vb::Hex(vb::Value(base + 3)) + "res"));
-        const vb::Single b = vb::CSng(Cell(vb::Hex(vb::Value(base + 24)) + "res"));
-        res_ = ToSingle(static_cast<double>(a) + b);
-      });
-    } else {
+    if (vb::Right(mg_, 2) != "2w" && index != 0) {
       // No constant exists for this wiring on A2: what needs one is left out.
       env.Report(ReportErrorShowTrace, modVyr::GetMessage(env.model(), env.script.mainDb, "FuncNotCh2"));
+      return;
     }
+    trap.Step([&] { res_ = ResistanceConstant(mg_, mux_); });
   }
 
   Working Offset() {

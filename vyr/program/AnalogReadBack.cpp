@@ -24,6 +24,7 @@ namespace {
 using platform::db::Recordset;
 
 constexpr double kRates[4] = {50, 60, 900, 3972};  // by rate code, samples per second
+constexpr uint8_t kUnusedBit[2] = {0x40, 0x01};     // SetupFlagByte: A1, A2 not in use
 
 // A 16-bit list place or order; a value beyond 16 bits is no place at all
 // (read as Long, so that it cannot overflow).
@@ -43,29 +44,42 @@ class ChannelReader : public AnalogChannel {
   bool Read(bool pcSpecial) {
     UseAndSampling();
     if (pcSpecial ? !PcSpecial() : !Ordinary()) return false;
+    Unit();
     MuxRangeAsHex();
     return true;
   }
 
  private:
   void UseAndSampling() {
-    const uint8_t flags = env.state.SetupFlagByte;
-    if (flags & 0x40) {
+    if (!InUse()) {
       trap.Step([&] { Replace(ch + "Type", ch + "NotSet"); });
-    } else if ((flags & 0x01) && index == 1) {
-      trap.Step([&] { Replace("A2Type", "A2NotSet"); });
     } else {
       trap.Step([&] {
         const int rateCode = (vb::CByte(Cell(ch + "Config")) & 0xC0) / 64;
         // Codes 0 and 1 run at the mains frequency (MainsFre tells which);
         // an ac channel's code 3 is programmed from "Fast" as code 2 is.
         Place(ch + "SamRat", rateCode <= 1 ? 1 : 2);
-        // The averaging time in milliseconds, rounded half to even; a long
-        // time at a slow rate needs more than 16 bits.
-        const double ms = vb::CDbl(Cell(ch + "SampAv")) / (kRates[rateCode] * 0.001);
-        Replace(ch + "Tsamp", std::to_string(vb::CLng(vb::Value(ms))) + "mS");
+        Replace(ch + "Tsamp", SamplingTime(vb::CDbl(Cell(ch + "SampAv")), kRates[rateCode]));
       });
     }
+  }
+
+  // The sampling list's entry that programs the count of samples the
+  // module averages (the nearest, as a slow rate rounds several times to
+  // one count); else the time in milliseconds, rounded half to even (a
+  // long time at a slow rate needs more than 16 bits).
+  std::string SamplingTime(double held, double rate) {
+    const double ms = held / (rate * 0.001);
+    std::string best = std::to_string(vb::CLng(vb::Value(ms))) + "mS";
+    double nearest = std::numeric_limits<double>::infinity();
+    for (const std::string& entry : modVyrScript::EntriesOfList(env.Store(), ch + "Tsamp", settings, moduleId)) {
+      // As programming counts it: the time over the sample period.
+      const double count = vb::CLng(vb::Value(vb::Divide(vb::Val(entry) * 0.001, 1.0 / rate)));
+      if (count != held || std::fabs(vb::Val(entry) - ms) >= nearest) continue;
+      nearest = std::fabs(vb::Val(entry) - ms);
+      best = entry;
+    }
+    return best;
   }
 
   bool PcSpecial() {
@@ -78,6 +92,7 @@ class ChannelReader : public AnalogChannel {
     if (type == ch + "NotSet" || type == ch + "OvrWrt") return ok;
     const std::string kind = vb::Mid(type, 3, 2);
     if (kind == "Dc" || kind == "Ac" || kind == "Di" || kind == "Lo") EngineeringSpan();
+    else if (kind == "Re") ResistanceSpan();
     else InputSpan();
     return ok;
   }
@@ -113,10 +128,9 @@ class ChannelReader : public AnalogChannel {
     return ok;
   }
 
-  bool InUse() const {
-    const uint8_t flags = env.state.SetupFlagByte;
-    return !(flags & 0x40) && !((flags & 0x01) && index == 1);
-  }
+  // Each channel has its own bit: another channel's overwrite (or being
+  // out of use) never costs this one its settings.
+  bool InUse() const { return !(env.state.SetupFlagByte & kUnusedBit[index]); }
 
   bool Ordinary() {
     trap.Step([&] { Place(ch + "HoldTy", Place16(vb::CLng(Cell("HoldTy")))); });
@@ -128,7 +142,7 @@ class ChannelReader : public AnalogChannel {
       case 1: DcAc("Dc"); break;
       case 2: DcAc("Ac"); break;
       case 3: Temperature(); break;
-      case 4: Resistor(); break;
+      case 4: Resistor(); ResistanceSpan(); break;
       case 5: LowLevel(); break;
       case 6: return true;  // frequency input on D1: nothing more here
       default: env.Report(ReportErrorShowTrace, "!! Menu 1 unknown."); return true;
@@ -175,9 +189,8 @@ class ChannelReader : public AnalogChannel {
     EngineeringSpan();
   }
 
-  // The engineering span of a channel without a table, from the scale and
-  // offset that programming made of it and the input span: scale is
-  // k x the range's calibration, offset EngMin - ValMin x k.
+  // The engineering span of a dc, ac or low-level channel: scale is k x
+  // the range's calibration.
   void EngineeringSpan() {
     InputSpan();
     trap.Step([&] {
@@ -185,30 +198,67 @@ class ChannelReader : public AnalogChannel {
       // behind a system table the scale is k alone.
       if (table_ == TableKind::User) return;
       const vb::Single cal = table_ == TableKind::System ? vb::Single{1} : vb::CSng(Cell(ch + "CalFac"));
-      const vb::Single scale = vb::CSng(Cell(ch + "ScaFac"));
-      const vb::Single offset = vb::CSng(Cell(ch + "OffFac"));
-      const vb::Single valMin = ToSingle(vb::Val(Setting(ch + "ValMin", "")));
-      const vb::Single valMax = ToSingle(vb::Val(Setting(ch + "ValMax", "")));
-      if (cal == 0 || valMax == valMin) return;
-      const double k = static_cast<double>(scale) / cal;
-      const double engMin = offset + valMin * k;
-      const double engMax = engMin + k * (static_cast<double>(valMax) - valMin);
-      // As programming computes them, in single precision.
-      auto same = [&](const std::string& lo, const std::string& hi) {
-        try {
-          const vb::Single el = ToSingle(vb::Val(lo)), eh = ToSingle(vb::Val(hi));
-          const vb::Single kk = ToSingle(vb::Divide(ToSingle(static_cast<double>(eh) - el),
-                                                    ToSingle(static_cast<double>(valMax) - valMin)));
-          return ToSingle(static_cast<double>(kk) * cal) == scale &&
-                 ToSingle(static_cast<double>(el) - static_cast<double>(valMin) * kk) == offset;
-        } catch (...) {
-          return false;
-        }
-      };
-      const auto [lo, hi] = ShortestSamePair(engMin, engMax, same);
-      if (lo.empty()) return;
-      Replace(ch + "EngMin", lo);
-      Replace(ch + "EngMax", hi);
+      if (cal == 0) return;
+      SpanFromScale(cal, [&](vb::Single k) { return static_cast<double>(k) * cal; });
+    });
+  }
+
+  // The engineering span of a resistance without a table: scale is k x the
+  // resistance constant of its wiring, in the unit of its mux range.
+  void ResistanceSpan() {
+    InputSpan();
+    trap.Step([&] {
+      const std::string mg = GetRangeGroup(env, Setting(ch + "Type", ch + "NotSet"));
+      if (table_ != TableKind::None || !mg.starts_with("Re")) return;
+      const std::string mux = vb::Hex(vb::Value(Setting(ch + "MuxRan", "")));
+      const std::optional<vb::Single> res = ResistanceConstant(mg, mux);
+      if (!res || *res == 0) return;
+      SpanFromScale(ResistanceScale(1, *res, mux), [&](vb::Single k) { return ResistanceScale(k, *res, mux); });
+    });
+  }
+
+  // The engineering span from the scale and offset that programming made
+  // of it and the input span: scale is k x factor (scaleOf(k) as
+  // programming computes it), offset EngMin - ValMin x k.
+  template <class ScaleOf>
+  void SpanFromScale(double factor, ScaleOf&& scaleOf) {
+    const vb::Single scale = vb::CSng(Cell(ch + "ScaFac"));
+    const vb::Single offset = vb::CSng(Cell(ch + "OffFac"));
+    const vb::Single valMin = ToSingle(vb::Val(Setting(ch + "ValMin", "")));
+    const vb::Single valMax = ToSingle(vb::Val(Setting(ch + "ValMax", "")));
+    if (valMax == valMin) return;
+    const double k = static_cast<double>(scale) / factor;
+    const double engMin = offset + valMin * k;
+    const double engMax = engMin + k * (static_cast<double>(valMax) - valMin);
+    // As programming computes them, in single precision.
+    auto same = [&](const std::string& lo, const std::string& hi) {
+      try {
+        const vb::Single el = ToSingle(vb::Val(lo)), eh = ToSingle(vb::Val(hi));
+        const vb::Single kk = ToSingle(vb::Divide(ToSingle(static_cast<double>(eh) - el),
+                                                  ToSingle(static_cast<double>(valMax) - valMin)));
+        return ToSingle(scaleOf(kk)) == scale && ToSingle(static_cast<double>(el) - static_cast<double>(valMin) * kk) == offset;
+      } catch (...) {
+        return false;
+      }
+    };
+    const auto [lo, hi] = ShortestSamePair(engMin, engMax, same);
+    if (lo.empty()) return;
+    Replace(ch + "EngMin", lo);
+    Replace(ch + "EngMax", hi);
+  }
+
+  // The input's unit: the place programming wrote into the unit cell of a
+  // channel without a table; of two units at one place, the range's.
+  void Unit() {
+    if (table_ != TableKind::None) return;
+    trap.Step([&] {
+      const std::string type = Setting(ch + "Type", ch + "NotSet");
+      if (type == ch + "NotSet" || type == ch + "OvrWrt") return;
+      const vb::Long place = vb::CLng(Cell(ch + "RanUnt"));
+      if (place <= 0 || place >= modVyrScript::kNotInList) return;
+      const std::string unit =
+          modVyrScript::EntryAtPlace(env.Store(), "RanUnt", Place16(place), RangeDetail(env, type, ch + "RanUnt"));
+      if (!unit.empty()) Replace(ch + "RanUnt", unit);
     });
   }
 

@@ -57,6 +57,30 @@ void ShowReadTableError(ProgramEnv& env, const std::string& text) {
   env.script.prompter.MsgBox(text, platform::ui::vbCritical, "Read Table");
 }
 
+// The system table the slot holds as a pulse input or the equation
+// downloads one, its points as they are: its description cell names it,
+// and its ends and points are the table's. Empty when it holds none.
+std::string SystemTableHeld(ProgramEnv& env, vb::Integer slot, Recordset& image, const std::string& moduleId) {
+  const std::string code = SystemTableOfSlot(env, slot, image, moduleId);
+  if (code.empty()) return {};
+  std::unique_ptr<Recordset> points;
+  std::string text;
+  bool isSystem = false;
+  if (!modVyrScript::OpenLookTable(env.Store(), points, code, text, isSystem)) return {};
+  const std::string n = SlotText(slot);
+  auto held = [&](const std::string& key, const vb::Value& value) {
+    const vb::Value cell = Read(env, image, moduleId, key);
+    return cell.Type() != vb::VarType::Boolean && vb::CSng(cell) == vb::CSng(value);
+  };
+  points->MoveLast();
+  if (!held("T" + n + "V2", points->Get("In"))) return {};
+  points->MoveFirst();
+  if (!held("T" + n + "V1", points->Get("In"))) return {};
+  for (vb::Integer e = 0; e < modVyrScript::kLookPoints; ++e, points->MoveNext())
+    if (!held(PointKey(slot, e), points->Get("Out"))) return {};
+  return code;
+}
+
 }  // namespace
 
 std::string TableAboutKey(vb::Integer slot) { return "T" + SlotText(slot) + "About"; }
@@ -116,6 +140,10 @@ bool ReadTable(ProgramEnv& env, vb::Integer slot, std::string& code, Recordset& 
   const std::string n = SlotText(slot);
   return vb::OneHandler(
       [&]() -> bool {
+        if (std::string system = SystemTableHeld(env, slot, image, moduleId); !system.empty()) {
+          code = system;
+          return true;
+        }
         std::unique_ptr<Recordset> header, points;
         std::string headerSql = "Select LookHeader.* from LookHeader";
         std::string pointSql = "SELECT Look.* From Look";

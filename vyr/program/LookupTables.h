@@ -17,7 +17,8 @@ namespace vyr::program {
 void ProgramTable(ProgramEnv& env, vb::Integer unitIndex, vb::Single span,
                   std::unique_ptr<platform::db::Recordset>& table, vb::Integer slot, platform::db::Recordset& image,
                   const std::string& moduleId);
-// Makes a new table record from slot of the image; code receives its Cde.
+// The table of slot of the image: the system table it holds as it was
+// downloaded, else a new table record made from it; code receives its Cde.
 bool ReadTable(ProgramEnv& env, vb::Integer slot, std::string& code, platform::db::Recordset& image,
                const std::string& moduleId);
 // The code of the system table whose description slot's description cell

@@ -1,5 +1,7 @@
 #include "vyr/program/OutputBlock.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "platform/vb/Runtime.h"
@@ -8,7 +10,6 @@
 #include "vyr/program/BlockTrap.h"
 #include "vyr/program/WorkBack.h"
 #include "vyr/program/RangeLookups.h"
-#include "vyr/store/WizardSql.h"
 #include "vyr/store/ListSettings.h"
 #include "vyr/store/Names.h"
 #include "vyr/store/Results.h"
@@ -219,8 +220,9 @@ class OutputProgrammer {
 
 // The output's settings worked back from the cells programming made of
 // them. The module holds the map of the source's values (Cal) onto the
-// output's (Val) only as scale and offset, which fix Cal once Val is
-// known: Val is the output type's own span, as its range gives it.
+// output's (Val) as scale and offset, and the width of the Cal span in
+// OffsetF (ScaleF times it): with the output's low end, as the record or
+// its range gives it, they fix the rest.
 class OutputReader {
  public:
   OutputReader(ProgramEnv& env, Recordset& settings, Recordset& image, const std::string& moduleId, std::string type)
@@ -228,15 +230,12 @@ class OutputReader {
 
   void Run() {
     Unit();
-    if (!ValSpan()) return;
-    std::optional<double> slopeFactor, offsetAdd, interceptFactor;
     if (type_ == "O1VolTag" || type_ == "O1Curren") {
       const std::string prefix = type_ == "O1VolTag" ? "O1Vol" : "O1Cur";
       const vb::Single k6 = Single(prefix + "K6"), k7 = Single(prefix + "K7");
       if (k6 == 0) return;
-      slopeFactor = k6;
-      interceptFactor = k6;
-      offsetAdd = k7;
+      // The map is taken in single precision before the constants.
+      coding_ = {k6, k6, k7, true};
     } else if (type_ == "O1PWModu") {
       const vb::Long counts = vb::CLng(Cell("O1PwmK1"));
       const std::string pwm = ShortestSame(counts / kPwmCounts, [&](const std::string& t) {
@@ -245,42 +244,87 @@ class OutputReader {
       Put("O1PwmVal", pwm);
       const double f = vb::CSng(vb::Value(double(modVyr::ReadSingle(pwm)) * kPwmFactor));
       if (f == 0) return;
-      slopeFactor = interceptFactor = f;
-      offsetAdd = 0;
+      coding_ = {f, f, 0, false};
     } else if (type_ == "O1FreqLo" || type_ == "O1FreqHi") {
-      slopeFactor = interceptFactor = 1 / kFrequencyClock;
-      offsetAdd = 0;
+      coding_ = {1 / kFrequencyClock, 1 / kFrequencyClock, 0, false};
     } else {
       return;
     }
-    const double slope = Single("O1Scale") / *slopeFactor;
-    const double intercept = (Single("O1Offset") - *offsetAdd) / *interceptFactor;
+    held_ = {Single("O1Scale"), Single("O1Offset"), Single("O1ScaleF"), Single("O1OffsetF")};
+    const double slope = held_.scale / coding_.slopeFactor;
     if (slope == 0) return;
-    // intercept = ValMin - slope x CalMin; CalMax - CalMin = (ValMax - ValMin) / slope.
-    const double calMin = (valMin_ - intercept) / slope;
-    const double calMax = calMin + (double(valMax_) - valMin_) / slope;
-    const auto programmed = [&](const std::string& lo, const std::string& hi, bool& ok) {
-      const double cl = modVyr::ReadSingle(lo), chh = modVyr::ReadSingle(hi);
-      ok = cl != chh;
-      const double sl = (double(valMax_) - valMin_) / (chh - cl);
-      const double in = valMin_ - sl * cl;
-      return std::pair<vb::Single, vb::Single>(vb::CSng(vb::Value(vb::CSng(vb::Value(sl)) * *slopeFactor)),
-                                                vb::CSng(vb::Value(vb::CSng(vb::Value(in)) * *interceptFactor + *offsetAdd)));
-    };
-    const vb::Single scale = Single("O1Scale"), offset = Single("O1Offset");
-    auto same = [&](const std::string& lo, const std::string& hi) {
-      bool ok = false;
-      const auto got = programmed(lo, hi, ok);
-      return ok && got.first == scale && got.second == offset;
-    };
-    const auto [loText, hiText] = ShortestSamePair(calMin, calMax, same);
-    if (loText.empty()) return;
-    Put("O1CalMin", loText);
-    Put("O1CalMax", hiText);
-    Limits(modVyr::ReadSingle(loText), modVyr::ReadSingle(hiText));
+    const vb::Single valMin = modVyr::ReadSingle(SettingOrRangeDetail(env_, settings_, moduleId_, type_, "O1ValMin"));
+    // The output's high end over the Cal span's width; else the record's or
+    // the range's.
+    if (held_.scaleF != 0 && held_.offsetF != 0) {
+      const double width = double(held_.offsetF) / held_.scaleF;
+      const std::string valMax = ShortestSame(valMin + std::fabs(slope) * width, [&](const std::string& t) {
+        return !CalSpan(valMin, modVyr::ReadSingle(t), true).first.empty();
+      });
+      const auto cal = CalSpan(valMin, modVyr::ReadSingle(valMax), true);
+      if (!cal.first.empty()) {
+        Put("O1ValMax", valMax);
+        return Write(valMin, modVyr::ReadSingle(valMax), cal);
+      }
+    }
+    const vb::Single valMax = modVyr::ReadSingle(SettingOrRangeDetail(env_, settings_, moduleId_, type_, "O1ValMax"));
+    if (valMax == valMin) return;
+    const auto cal = CalSpan(valMin, valMax, false);
+    if (!cal.first.empty()) Write(valMin, valMax, cal);
   }
 
  private:
+  // How programming codes the map: scale = slope x slopeFactor, offset =
+  // intercept x interceptFactor + offsetAdd.
+  struct Coding {
+    double slopeFactor = 0, interceptFactor = 0, offsetAdd = 0;
+    bool singleMap = false;  // slope and intercept rounded to single first
+  };
+  struct Cells {
+    vb::Single scale = 0, offset = 0, scaleF = 0, offsetF = 0;
+  };
+
+  // The cells programming makes of the Cal span calMin to calMax over
+  // valMin to valMax; nothing when the span is empty.
+  std::optional<Cells> Programmed(double calMin, double calMax, double valMin, double valMax) const {
+    if (calMin == calMax) return std::nullopt;
+    double slope = (valMax - valMin) / (calMax - calMin);
+    double intercept = valMin - slope * calMin;
+    if (coding_.singleMap) {
+      slope = vb::CSng(vb::Value(slope));
+      intercept = vb::CSng(vb::Value(intercept));
+    }
+    const double scale = slope * coding_.slopeFactor;
+    Cells out;
+    out.scale = vb::CSng(vb::Value(scale));
+    out.offset = vb::CSng(vb::Value(intercept * coding_.interceptFactor + coding_.offsetAdd));
+    out.scaleF = vb::CSng(vb::Value(scale / kScaleFDivisor));
+    out.offsetF = vb::CSng(vb::Value(double(out.scaleF) * (std::max(calMin, calMax) - std::min(calMin, calMax))));
+    return out;
+  }
+
+  // The shortest texts of the Cal span that, over valMin to valMax,
+  // program the scale and offset the module holds (and its OffsetF when
+  // withWidth); empty texts when none do.
+  std::pair<std::string, std::string> CalSpan(vb::Single valMin, vb::Single valMax, bool withWidth) const {
+    const double slope = held_.scale / coding_.slopeFactor;
+    const double intercept = (held_.offset - coding_.offsetAdd) / coding_.interceptFactor;
+    // intercept = ValMin - slope x CalMin; CalMax - CalMin = (ValMax - ValMin) / slope.
+    const double calMin = (valMin - intercept) / slope;
+    const double calMax = calMin + (double(valMax) - valMin) / slope;
+    return ShortestSamePair(calMin, calMax, [&](const std::string& lo, const std::string& hi) {
+      const auto got = Programmed(modVyr::ReadSingle(lo), modVyr::ReadSingle(hi), valMin, valMax);
+      return got && got->scale == held_.scale && got->offset == held_.offset &&
+             (!withWidth || (got->scaleF == held_.scaleF && got->offsetF == held_.offsetF));
+    });
+  }
+
+  void Write(vb::Single valMin, vb::Single valMax, const std::pair<std::string, std::string>& cal) {
+    Put("O1CalMin", cal.first);
+    Put("O1CalMax", cal.second);
+    Limits(modVyr::ReadSingle(cal.first), modVyr::ReadSingle(cal.second), valMin, valMax);
+  }
+
   vb::Value Cell(const std::string& key) { return scr::ScriptReadValue(env_.script, moduleId_, image_, key, false); }
   vb::Single Single(const std::string& key) {
     const vb::Value v = Cell(key);
@@ -290,37 +334,27 @@ class OutputReader {
     wiz::ResultsReplaceRec(env_.script.report, settings_, key, value, moduleId_);
   }
 
-  // The unit's place in the unit list, as programming wrote it.
+  // The unit's place in the unit list, as programming wrote it; of two
+  // units at one place, the range's.
   void Unit() {
     const vb::Long place = vb::CLng(Cell("O1RanUnt"));
     if (place <= 0 || place >= scr::kNotInList) return;
-    std::unique_ptr<Recordset> list;
-    std::string sql = modWizShared::MakeAddToListSql("RanUnt", "", nullptr, "");
-    if (!modVyr::OpenQuery(env_.script.mainDb, list, sql, true, false))
-      return;
-    list->FindFirst("Odr=" + std::to_string(place));
-    if (!list->NoMatch()) Put("O1RanUnt", list->Get("ListEntry").ToString());
-    list->Close();
-  }
-
-  // ValMin and ValMax: the record's, else the output range's.
-  bool ValSpan() {
-    valMin_ = modVyr::ReadSingle(SettingOrRangeDetail(env_, settings_, moduleId_, type_, "O1ValMin"));
-    valMax_ = modVyr::ReadSingle(SettingOrRangeDetail(env_, settings_, moduleId_, type_, "O1ValMax"));
-    return valMax_ != valMin_;
+    const std::string unit = scr::EntryAtPlace(env_.Store(), "RanUnt", static_cast<vb::Integer>(place),
+                                               RangeDetail(env_, type_, "O1RanUnt"));
+    if (!unit.empty()) Put("O1RanUnt", unit);
   }
 
   // LiMink = (LimMin - ValMin) x (hi - lo) / (ValMax - ValMin) + lo, Cal
   // taken low to high.
-  void Limits(double calMin, double calMax) {
+  void Limits(double calMin, double calMax, vb::Single valMin, vb::Single valMax) {
     const double lo = std::min(calMin, calMax), hi = std::max(calMin, calMax);
     if (hi == lo) return;
     for (const auto& [cell, key] : {std::pair<const char*, const char*>{"O1LiMink", "O1LimMin"}, {"O1LiMaxk", "O1LimMax"}}) {
       const vb::Single held = Single(cell);
-      const double exact = (held - lo) * (double(valMax_) - valMin_) / (hi - lo) + valMin_;
+      const double exact = (held - lo) * (double(valMax) - valMin) / (hi - lo) + valMin;
       Put(key, ShortestSame(exact, [&](const std::string& t) {
             const double lim = modVyr::ReadSingle(t);
-            return vb::CSng(vb::Value((lim - double(valMin_)) * (hi - lo) / (double(valMax_) - valMin_) + lo)) == held;
+            return vb::CSng(vb::Value((lim - double(valMin)) * (hi - lo) / (double(valMax) - valMin) + lo)) == held;
           }));
     }
   }
@@ -330,7 +364,8 @@ class OutputReader {
   Recordset& image_;
   const std::string& moduleId_;
   const std::string type_;
-  vb::Single valMin_ = 0, valMax_ = 0;
+  Coding coding_;
+  Cells held_;
 };
 
 }  // namespace

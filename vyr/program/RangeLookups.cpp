@@ -60,14 +60,22 @@ bool GetRangeAcc(ProgramEnv& env, const std::string& type) {
   return acc ? vb::CBool(*acc) : false;
 }
 
+std::string GetRangeGroup(ProgramEnv& env, const std::string& type) {
+  const auto mg = FirstField(env, "SELECT Range.Mg FROM Range WHERE Range.Type=" + SqlText(type) + ";");
+  return mg && !mg->IsNull() ? mg->ToString() : std::string();
+}
+
+std::string RangeDetail(ProgramEnv& env, const std::string& type, const std::string& key) {
+  const auto value = FirstField(env, "SELECT Value FROM RangeDet WHERE Type = " + SqlText(type) +
+                                         " AND [Key] = " + SqlText(key) + ";");
+  return value && !value->IsNull() ? value->ToString() : std::string();
+}
+
 std::string SettingOrRangeDetail(ProgramEnv& env, platform::db::Recordset& settings, const std::string& moduleId,
                                  const std::string& type, const std::string& key) {
   const std::string held = modVyrWiz::ResultsReadValue(settings, key, "");
   if (!held.empty()) return held;
-  const auto value = FirstField(env, "SELECT Value FROM RangeDet WHERE Type = " + SqlText(type) +
-                                         " AND [Key] = " + SqlText(key) + ";");
-  if (!value || value->IsNull()) return {};
-  const std::string text = value->ToString();
+  const std::string text = RangeDetail(env, type, key);
   if (!text.empty()) modVyrWiz::ResultsReplaceRec(env.script.report, settings, key, text, moduleId);
   return text;
 }

@@ -21,6 +21,10 @@ vb::Integer GetRangeOrder(ProgramEnv& env, const std::string& type);
 std::string GetRangeTypeByOrder(ProgramEnv& env, vb::Integer ord, const std::string& mg, const std::string& ch);
 // Range.Acc of the type; False when there is none.
 bool GetRangeAcc(ProgramEnv& env, const std::string& type);
+// Range.Mg of the type; "" when there is none.
+std::string GetRangeGroup(ProgramEnv& env, const std::string& type);
+// The range's detail of the key; "" when the range has none.
+std::string RangeDetail(ProgramEnv& env, const std::string& type, const std::string& key);
 // The settings' key where it holds a value; else the range's detail of the
 // key, written into the settings; "" (and nothing written) when the range
 // has none. A read-back takes what the module does not hold this way.

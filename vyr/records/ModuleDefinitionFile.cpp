@@ -319,9 +319,11 @@ int32_t ImportModuleDefinition(const ExchangeEnv& env, const std::string& path) 
           modVyrWiz::ResultsReplaceRec(env.store.report, *results, tableKey, fileCodes[counter], module);
         ++counter;
       }
+      // A slot the file has no table for names a system table, whose code
+      // is the same here.
       for (int n = 0; n < 4; ++n) {
         const std::string tableKey = "E" + std::to_string(n) + "TableL";
-        if (modVyrWiz::ResultsReadValue(*results, tableKey, "None") == "None") continue;
+        if (modVyrWiz::ResultsReadValue(*results, tableKey, "None") == "None" || fileCodes[n].empty()) continue;
         modVyrWiz::ResultsReplaceRec(env.store.report, *results, tableKey, fileCodes[n], module);
       }
       // The module window runs the Verify wizard once when it opens it.

@@ -103,4 +103,29 @@ vb::Integer GetPlaceInList(const StoreEnv& env, const std::string& keyName, cons
   return kNotInList;
 }
 
+std::string EntryAtPlace(const StoreEnv& env, const std::string& keyName, vb::Integer place,
+                         const std::string& preferred) {
+  std::string sql = modWizShared::MakeAddToListSql(keyName, "", nullptr, "");
+  std::unique_ptr<Recordset> list;
+  if (!modVyr::OpenQuery(env.mainDb, list, sql, true, false)) return {};
+  std::string first;
+  for (; !list->Eof(); list->MoveNext()) {
+    if (list->Get("Odr").ToInteger() != place) continue;
+    const std::string entry = modVyr::VarToStr(list->Get("ListEntry"));
+    if (entry == preferred) return entry;
+    if (first.empty()) first = entry;
+  }
+  return first;
+}
+
+std::vector<std::string> EntriesOfList(const StoreEnv& env, const std::string& key, Recordset& results,
+                                       const std::string& module) {
+  std::unique_ptr<Recordset> list;
+  std::string failure;
+  std::vector<std::string> entries;
+  if (OpenListOf(env, key, results, module, list, failure) != ListOpen::Open) return entries;
+  for (; !list->Eof(); list->MoveNext()) entries.push_back(modVyr::VarToStr(list->Get("ListEntry")));
+  return entries;
+}
+
 }  // namespace vyr::modVyrScript

@@ -9,6 +9,7 @@
 // with the settings unchanged; a database error outside those steps (a Null
 // ListEntry, a failing settings row) reaches the caller as a RuntimeError.
 #include <string>
+#include <vector>
 
 #include "platform/db/Recordset.h"
 #include "platform/vb/Value.h"
@@ -28,5 +29,13 @@ vb::Integer ReadAndGetPlaceInList(const StoreEnv& env, const std::string& key, p
                                   const std::string& module);
 // The place of entry in the plain list keyName.
 vb::Integer GetPlaceInList(const StoreEnv& env, const std::string& keyName, const std::string& entry);
+// The entry at place in the plain list keyName: preferred when it is one
+// of that place's entries (two entries may share a place), else the first;
+// "" when the place has none.
+std::string EntryAtPlace(const StoreEnv& env, const std::string& keyName, vb::Integer place,
+                         const std::string& preferred);
+// The entries of key's list in place order; none when it has no list.
+std::vector<std::string> EntriesOfList(const StoreEnv& env, const std::string& key, platform::db::Recordset& results,
+                                       const std::string& module);
 
 }  // namespace vyr::modVyrScript

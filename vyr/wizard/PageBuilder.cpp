@@ -252,12 +252,15 @@ class PageBuild {
         continue;
       }
       if (count == 0) continue;
+      // A user table the module names is offered; so is, in a Verify or
+      // Modify, a system table the record holds on a range whose own
+      // choice is none (a pulse input's, an equation's).
       if (title.Caption == "Table" && list.List(count - 1) == "Add Table") {
         std::unique_ptr<Recordset> points;
         std::string text;
         bool isSystem = false;
         if (!modVyrScript::OpenLookTable(env_, points, current, text, isSystem)) state_.BuildMessages += text;
-        else if (!isSystem) list.AddItem(current);
+        else if (!isSystem || (setting && (state_.Type == wtVerify || state_.Type == wtModify))) list.AddItem(current);
       }
       list.SetListIndex(list.ListCount() - 1);
     }

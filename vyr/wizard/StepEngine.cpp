@@ -58,7 +58,9 @@ MenuKeys MenuKeysOf(WizardType type) {
 }
 
 // Next on a step page: the range details' commit rows, then the lists and
-// the fields that carry a settings key.
+// the fields that carry a settings key. A Verify or Modify keeps what the
+// record holds for the range it held: the range's value fills only what
+// the record lacks.
 void CommitStepPage(WizardRun& run) {
   WizardState& st = run.state;
   WizardPage& page = run.page;
@@ -74,6 +76,7 @@ void CommitStepPage(WizardRun& run) {
         else if (key == "A1RanMin" || key == "A2RanMin") Write(run, key, st.RanMinText);
         else Write(run, key, value);
       } else if (use == "m" || use == "c") {
+        if (KeepsRecordValue(run, VarToStr(details->Get("Type")), key)) continue;
         Write(run, key, value);
         if ((key == "D1Contro" || key == "D2Contro") && run.routines.FreeControlInputs)
           run.routines.FreeControlInputs(run, key, value == "Y");
@@ -194,18 +197,26 @@ void BuildStepPage(WizardRun& run) {
   if (VerifyOrModify(st)) {
     const std::string notSet = ch + "NotSet";
     const std::string current = ResultsGetOrAdd(run.Results(), ch + "Type", notSet, st.ModuleName);
+    st.StepType = current;
     // A channel that cannot be "not set" (the system settings) and whose
     // type the definition lacks is offered its own types, of which it takes
     // the first, as a new module does.
     if (current == notSet && !IsRangeType(run, notSet)) run.routines.SelectRangeAndList(run, "*", ch, "");
     else run.routines.SelectRangeAndList(run, "", ch, current);
   } else {
+    st.StepType.clear();
     run.routines.SelectRangeAndList(run, VarToStr(steps.Get("Mg")), ch, "");
   }
   st.PrevStepWasInput = steps.HasCurrent() && StartsInput(VarToStr(steps.Get("Ch")));
 }
 
 }  // namespace
+
+bool KeepsRecordValue(WizardRun& run, const std::string& pageType, const std::string& key) {
+  const WizardState& st = run.state;
+  return VerifyOrModify(st) && !st.StepType.empty() && pageType == st.StepType &&
+         !modVyrWiz::ResultsReadValue(run.Results(), key, "").empty();
+}
 
 void StepBackNext(WizardRun& run, bool back, bool next) {
   WizardState& st = run.state;

@@ -16,6 +16,10 @@ namespace vyr::modWizShared {
 void StepBackNext(WizardRun& run, bool back, bool next);
 // Writes every range-detail default of the standard of ItemRows' current row.
 void ApplyStandardDefaults(WizardRun& run);
+// Whether a Verify or Modify keeps the record's value of key on a page of
+// pageType: the record holds one, and the page shows the range the record
+// held when its step was entered (a range chosen anew brings its own).
+bool KeepsRecordValue(WizardRun& run, const std::string& pageType, const std::string& key);
 
 // Hides and resets the page: lists, their titles and buttons from fromList
 // to 5, all fields, the shift buttons, Next (disabled), Finish, the

@@ -32,6 +32,7 @@ struct WizardState {
   bool VerifyResult = false;
   bool PrevStepWasInput = false;   // the step just left was an input channel
   bool ShowPageAtEnd = false;      // false while a run steps by itself (pages stay hidden)
+  std::string StepType;            // Verify, Modify: the step channel's type as the record held it
 };
 
 // Holds Busy set for a scope and gives it back as it found it, however the

@@ -70,18 +70,20 @@ TEST_F(AnalogReadBackTest, RateCodeAndAveragingGiveTheSamplingSettings) {
 
 TEST_F(AnalogReadBackTest, UnusedBitsMarkTheChannelsBeforeTheMenusDecide) {
   for (auto model : kModels) {
-    // A1 unused: both types are NotSet, then the dc menu finds both ranges.
+    // A1 unused: its type is NotSet, then the dc menu finds both ranges;
+    // A1's bit costs A2 nothing, its sampling comes back.
     Start(model);
     State().SetupFlagByte = 0x40;
     Menus(1, 2);
     PutCell("A1ImpSel", vb::Value(vb::Integer{1}));
     PutCell("A2ImpSel", vb::Value(vb::Integer{1}));
+    Sampling("A2", 0x80, 180);
     Set({{"A1MuxRan", "39"}, {"A2MuxRan", "30"}});  // the direct keys hold the codes in decimal
     ASSERT_TRUE(ReadBack(false));
     EXPECT_EQ(Setting("A1Type"), "A1Dc10V");
     EXPECT_EQ(Setting("A2Type"), "A2Dc1V");
     EXPECT_EQ(Setting("A1Tsamp"), "<missing>");
-    EXPECT_EQ(Setting("A2Tsamp"), "<missing>");
+    EXPECT_EQ(Setting("A2Tsamp"), "200mS");
 
     // A2 unused only: A1 is read in full, A2 keeps its hold type.
     NewModule();
@@ -392,7 +394,7 @@ TEST_F(PcSpecialReadBackTest, ATableThatCannotBeReadStopsTheReadBack) {
   prompter_.Answer(platform::ui::vbOK);
   EXPECT_FALSE(ReadBack(true));
   EXPECT_EQ(Setting("A1Type"), "A1NotSet");  // the use check still speaks for a PC special
-  EXPECT_EQ(Setting("A2Type"), "A2NotSet");
+  EXPECT_EQ(Setting("A2Type"), "<missing>");  // A2's own bit is clear: its type stays the definition's
   EXPECT_EQ(Setting("A2HoldTy"), "Tare");
   EXPECT_EQ(Setting("A2TableL"), "<missing>");
 }

@@ -107,18 +107,17 @@ std::string NotTravelling(const std::string& key, const std::map<std::string, st
     return "a pulse input the equation writes is programmed out of use (Taldo) and reads back \"NotSet\"";
   if (Matches("A?Type", key) && type == ch + "OvrWrt")
     return "an analog input the equation writes is programmed out of use and reads back \"NotSet\"";
-  if (Matches("A?Mg", key) || Matches("A?RanUnt", key))
+  if (Matches("A?Mg", key))
     return "the analog reader restores type, sampling, hold type and linearisation, not the range's other settings";
+  if (Matches("A?RanUnt", key) && Setting(programmed, ch + "TableL") != "None" &&
+      !Setting(programmed, ch + "TableL").empty())
+    return "an input through a table has no unit cell";
   if ((Matches("A?EngMin", key) || Matches("A?EngMax", key)) &&
       (Setting(programmed, ch + "Mg").starts_with("TC") || Setting(programmed, ch + "Mg").starts_with("Pt")))
     return "the module holds no engineering span for a temperature: a new record leaves it for the Verify";
   if ((Matches("A?EngMin", key) || Matches("A?EngMax", key)) && Setting(programmed, ch + "TableL") != "None" &&
       !Setting(programmed, ch + "TableL").empty())
     return "a channel with a table holds no scale of its engineering span";
-  if ((Matches("A?EngMin", key) || Matches("A?EngMax", key)) && !Setting(programmed, ch + "Mg").starts_with("Dc") &&
-      !Setting(programmed, ch + "Mg").starts_with("Ac") && !Setting(programmed, ch + "Mg").starts_with("Di") &&
-      !Setting(programmed, ch + "Mg").starts_with("Lo"))
-    return "a resistance's span is scaled with the resistance constants, which the reader does not turn back";
   if (Matches("A?TableL", key) && !pcSpecial) return "an ordinary module's analog tables are not read back";
   if (Matches("A?TableL", key) && SystemTable(value))
     return "a system table is not downloaded: the channel holds its linearisation choice (LookUp)";

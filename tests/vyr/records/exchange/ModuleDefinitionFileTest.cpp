@@ -132,6 +132,30 @@ TEST_F(ModuleDefinitionFile, RoundTripKeepsEverySettingAndPointOnBothModels) {
   }
 }
 
+// A system table travels by its code alone (the file has no section for
+// it): the keys that name one keep it, the equation's as the inputs'.
+TEST_F(ModuleDefinitionFile, SystemTablesKeepTheirCodesOnBothModels) {
+  for (DeviceModel model : {DeviceModel::Taldo, DeviceModel::Merin}) {
+    SCOPED_TRACE(model == DeviceModel::Taldo ? "Taldo" : "Merin");
+    Program& from = Use(model);
+    const std::string e1 = from.AddTable("E1 curve", 1.0f, Slope);
+    const Settings settings{{"D1TableL", "Pt100"}, {"E1TableL", e1}, {"E3TableL", "TCKF"}};
+    const int32_t id = from.AddModule(settings, "System tables");
+    std::string path = PathOf("system" + std::to_string(static_cast<int>(model)) + ".vyr");
+    vyr::records::ExportModuleDefinition(from.Env(), id, path);
+    ASSERT_TRUE(from.Boxes().empty()) << from.LastBox();
+
+    Program& to = Use(model);
+    const int32_t imported = vyr::records::ImportModuleDefinition(to.Env(), path);
+    ASSERT_NE(imported, 0) << to.LastBox();
+    Settings got = to.Settings(imported);
+    EXPECT_EQ(got["D1TableL"], "Pt100");
+    EXPECT_EQ(got["E3TableL"], "TCKF");
+    ASSERT_TRUE(got["E1TableL"].has_value());
+    EXPECT_EQ(to.Points(*got["E1TableL"]), from.Points(e1));
+  }
+}
+
 TEST_F(ModuleDefinitionFile, CrossModelImportsTranslateWhatEachModelNeeds) {
   struct Case {
     const char* name;

@@ -5,7 +5,7 @@
 // module as it was before the first programming. The second memory must
 // equal the first over every cell programming writes, and the settings the
 // read-back works back from the module's cells must come back as the
-// definition had them.
+// definition had them, from the read-back itself and after the Verify.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,13 +33,45 @@ using namespace vyr::modWizShared;
 std::filesystem::path Folder() { return std::filesystem::path(VYR_REPROGRAM_DEFINITIONS); }
 
 // Settings the read-back works back from the cells that programming made of
-// them (the definition's own value must come back, to the number).
+// them (the definition's own value must come back, to the number): from the
+// read-back itself, and kept by the Verify.
 constexpr const char* kWorkedBack[] = {
     "A1EngMin", "A1EngMax", "A1ValMin", "A1ValMax", "A1SamRat", "A1LookUp", "O1CalMin", "O1CalMax", "O1LimMin",
     "O1LimMax", "O1RanUnt", "O1Source", "O1Type", "AuxVset", "DTrigLev", "Eauto", "EOnMeas", "R1Action", "R2Action",
     "R1TriUpp", "R1TriLow", "R2TriUpp", "R2TriLow", "R1CalMin", "R1CalMax", "R1LimMin", "R1LimMax", "R1PwmVal",
-    "D1EngMin", "D1EngMax", "D1RanUnt", "D1HoldTy", "EType", "Tr0", "Tr1", "A1TableL",
+    "D1EngMin", "D1EngMax", "D1RanUnt", "D1HoldTy", "EType", "Tr0", "Tr1", "A1TableL", "A2CurSOn", "A1RanUnt",
+    "A2RanUnt", "A1Tsamp", "A2Tsamp", "A2Type", "A2EngMin", "A2EngMax", "A2ValMin", "A2ValMax", "A2SamRat",
+    "A2TableL", "D1TableL", "E0TableL", "E1TableL", "E2TableL", "E3TableL", "O1ValMin", "O1ValMax",
 };
+
+std::string SettingOf(const std::map<std::string, std::string>& settings, const std::string& key) {
+  const auto it = settings.find(key);
+  return it == settings.end() ? "" : it->second;
+}
+
+bool HasTable(const std::map<std::string, std::string>& programmed, const std::string& ch) {
+  const std::string table = SettingOf(programmed, ch + "TableL");
+  return !table.empty() && table != "None";
+}
+
+// What no cell holds, so that the read-back leaves it for the Verify to
+// ask: it must come back after the Verify only.
+bool LeftForTheVerify(const std::string& key, const std::map<std::string, std::string>& programmed) {
+  const std::string ch = key.substr(0, 2);
+  const std::string mg = SettingOf(programmed, ch + "Mg");
+  if (key != ch + "EngMin" && key != ch + "EngMax") return false;
+  // A thermocouple or RTD is scaled by the module's calibration alone, and
+  // an input through a table by the table (its page takes a user table's
+  // span from its points).
+  return mg.starts_with("TC") || mg.starts_with("Pt") || HasTable(programmed, ch);
+}
+
+// What programming leaves out of the module: an input through a table has
+// no unit cell.
+bool NotProgrammed(const std::string& key, const std::map<std::string, std::string>& programmed) {
+  const std::string ch = key.substr(0, 2);
+  return key == ch + "RanUnt" && HasTable(programmed, ch);
+}
 
 // The user table the definitions may name: 101 points, In evenly over
 // 0 to 10, Out a curve no range's table has.
@@ -156,7 +188,7 @@ TEST_P(Reprogram, TheReadBackRecordProgramsTheSameMemory) {
   std::ostringstream lost;
   for (const char* key : kWorkedBack) {
     const auto p = programmed.find(key);
-    if (p == programmed.end()) continue;
+    if (p == programmed.end() || NotProgrammed(key, programmed)) continue;
     const std::string ch = std::string(key).substr(0, 2);
     const auto type = programmed.find(ch + "Type");
     if (type != programmed.end() && type->second == ch + "NotSet" && std::string(key) != ch + "Type") continue;
@@ -169,23 +201,30 @@ TEST_P(Reprogram, TheReadBackRecordProgramsTheSameMemory) {
         lost << "\n  " << key << ": the Verify chose \"" << chosen->second << "\"";
       continue;
     }
-    // A table is the module's, never the range's default the Verify
-    // would put in its place: the read-back itself must give it. No
-    // table is the Verify's to fill in.
-    const auto& from = std::string(key).ends_with("TableL") && p->second != "None" ? read : verified;
-    const auto v = from.find(key);
-    std::string got = v == from.end() ? "<missing>" : v->second;
-    // The wizard's source entry names the source in its first three
-    // characters, then the source's span.
-    if (std::string(key).ends_with("Source") && got.substr(0, 3) == p->second.substr(0, 3)) got = p->second;
-    // A user table comes back as a new table record of the points the
-    // module holds.
-    if (std::string(key).ends_with("TableL") && p->second == "UserCurve" && v != from.end() && got != "None") {
-      const std::string why = TableDifference(p->second, got);
-      if (!why.empty()) lost << "\n  " << key << ": " << why;
-      continue;
+    // The module's value comes from the read-back, never from a default
+    // the Verify would put in its place, and the Verify keeps it.
+    for (const auto* from : {&read, &verified}) {
+      if (from == &read && LeftForTheVerify(key, programmed)) continue;
+      // A table none is no table key at all before the Verify.
+      if (from == &read && std::string(key).ends_with("TableL") && p->second == "None") continue;
+      const char* when = from == &read ? " read back" : " after the Verify";
+      const auto v = from->find(key);
+      std::string got = v == from->end() ? "<missing>" : v->second;
+      // A table key the record lacks programs no table.
+      if (std::string(key).ends_with("TableL") && v == from->end()) got = "None";
+      // The wizard's source entry names the source in its first three
+      // characters, then the source's span.
+      if (std::string(key).ends_with("Source") && got.substr(0, 3) == p->second.substr(0, 3)) got = p->second;
+      // A user table comes back as a new table record of the points the
+      // module holds.
+      if (std::string(key).ends_with("TableL") && p->second == "UserCurve" && v != from->end() && got != "None") {
+        const std::string why = TableDifference(p->second, got);
+        if (!why.empty()) lost << "\n  " << key << when << ": " << why;
+        continue;
+      }
+      if (!SameNumberOrText(p->second, got))
+        lost << "\n  " << key << ": \"" << p->second << "\" came back \"" << got << "\"" << when;
     }
-    if (!SameNumberOrText(p->second, got)) lost << "\n  " << key << ": \"" << p->second << "\" came back \"" << got << "\"";
   }
   EXPECT_EQ(lost.str(), "");
 }
