@@ -108,6 +108,18 @@ TEST_F(Frame, FirstActivationShowsOnlyAQuotedFile) {
   }
 }
 
+// A remark longer than the status line can show is read whole in its tool tip.
+TEST_F(Frame, TheStatusLinesToolTipHoldsItsWholeText) {
+  Program p(DeviceModel::Merin);
+  ASSERT_TRUE(p.Start());
+  std::string remark = "VYR Module Import:/tmp/plant.vyr";
+  for (int line = 4; line < 40; ++line)
+    remark += "; line " + std::to_string(line) + ": R1Action \"Dir.LatOn\" is a relay action of the other model";
+  p.Main().TheStatus().ShowStatus(remark);
+  EXPECT_GT(p.Label("labStatus")->geometry().right(), p.Label("labStatus")->parentWidget()->width());
+  EXPECT_EQ(p.Label("labStatus")->toolTip().toStdString(), remark);
+}
+
 TEST_F(Frame, SecondInstanceHandsOverAQuotedPathAndEnds) {
   Program first(DeviceModel::Taldo);
   ASSERT_TRUE(first.Start());
