@@ -114,6 +114,11 @@ void Module::InjectOnRequest(const std::string& request, Fault fault, int32_t pa
 void Module::Receive(std::string_view bytes, int64_t nowMs) {
   for (const std::string& request : reader_.Feed(bytes)) {
     requests_.push_back(request);
+    if (deferredWhen_ && deferredWhen_(std::span<const std::string>(requests_.data(), requests_.size() - 1))) {
+      deferredWhen_ = nullptr;
+      rules_ = std::move(deferredRules_);
+      deferredRules_.clear();
+    }
     Handle(request, nowMs);
   }
 }

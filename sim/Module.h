@@ -18,8 +18,10 @@
 // a bad LRC) gets no answer, as from a module that did not understand.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -114,6 +116,14 @@ class Module {
   // Faults: the rules draw per reply from a generator seeded here.
   void SetSeed(uint32_t seed) { random_.seed(seed); }
   void SetFaults(std::vector<FaultRule> rules) { rules_ = std::move(rules); }
+  // The rules take over, as SetFaults would set them, at the first request
+  // for which when() holds of the requests received before it: a test lets
+  // a run go so far and no further, however fast the line, without a timer
+  // racing the module.
+  void SetFaultsWhen(std::function<bool(std::span<const std::string> before)> when, std::vector<FaultRule> rules) {
+    deferredWhen_ = std::move(when);
+    deferredRules_ = std::move(rules);
+  }
   // The next reply gets this fault (on top of the rules).
   void InjectNext(Fault fault, int32_t param = -1);
   // The reply to the next request equal to request (station, command and
@@ -168,6 +178,8 @@ class Module {
   char station_ = '0';
   std::mt19937 random_{1};
   std::vector<FaultRule> rules_;
+  std::function<bool(std::span<const std::string>)> deferredWhen_;
+  std::vector<FaultRule> deferredRules_;
   std::vector<FaultRule> next_;
   std::vector<std::pair<std::string, FaultRule>> onRequest_;
   std::vector<AppliedFault> applied_;

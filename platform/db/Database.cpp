@@ -221,7 +221,9 @@ void Database::AttachFiles() {
     try {
       AliasFor(f);
     } catch (const vb::RuntimeError& e) {
-      if (e.Number() != err::FileNotFound) throw;
+      if (e.Number() != err::FileNotFound && e.Number() != vb::err::PermissionDenied &&
+          e.Number() != vb::err::PathFileAccessError)
+        throw;
     }
   }
 }

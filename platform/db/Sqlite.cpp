@@ -4,6 +4,11 @@
 #include <cctype>
 #include <cstring>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/db/Errors.h"
 #include "platform/vb/RuntimeError.h"
 
@@ -30,6 +35,37 @@ std::string FilesOf(sqlite3* db, int primary) {
 }
 
 thread_local std::string interruptReason;
+
+// Why the engine could not open a file that is there: a folder in its
+// place, or rights this user lacks (the engine says only that it cannot
+// open it). 0 when neither; then the file is taken as not found.
+int32_t CannotOpenReason(const std::string& path, std::string& reason) {
+  // A path that ends in its folder names no file at all.
+  if (path.empty() || path.back() == '/') return 0;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == EACCES) {
+      reason = "permission denied on the folder of " + path;
+      return vb::err::PermissionDenied;
+    }
+    return 0;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    reason = path + " is a folder, not a database file";
+    return vb::err::PathFileAccessError;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::close(fd);
+    return 0;
+  }
+  if (errno == EACCES || errno == EPERM) {
+    reason = "this user may not read " + path;
+    return vb::err::PermissionDenied;
+  }
+  reason = path + ": " + std::strerror(errno);
+  return vb::err::PathFileAccessError;
+}
 
 bool ContainsNoCase(const char* text, const char* part) {
   return text && Upper(text).find(part) != std::string::npos;
@@ -93,6 +129,10 @@ namespace {
       const std::string files = FilesOf(db, primary);
       if (!files.empty()) msg += ": " + files;
     }
+  }
+  if (primary == SQLITE_CANTOPEN && subject) {
+    std::string reason;
+    if (const int32_t why = CannotOpenReason(*subject, reason)) vb::Raise(why, vb::ErrorText(why) + " (" + reason + ")");
   }
   if (!context.empty()) msg += " [" + context + "]";
   int32_t number = err::Reserved;
@@ -169,6 +209,10 @@ Connection::Connection(const std::string& path, bool create)
     std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     sqlite3_close_v2(db_);
     db_ = nullptr;
+    if ((rc & 0xff) == SQLITE_CANTOPEN) {
+      std::string reason;
+      if (const int32_t why = CannotOpenReason(path, reason)) vb::Raise(why, vb::ErrorText(why) + " (" + reason + ")");
+    }
     err::Raise((rc & 0xff) == SQLITE_CANTOPEN ? err::FileNotFound : err::Reserved, msg + ": " + path);
   }
   sqlite3_extended_result_codes(db_, 1);

@@ -7,6 +7,7 @@
 // writes left, and the program starts again on the folder. VYR_CRASH_ROUNDS sets the rounds a case (3 unless
 // set), VYR_CRASH_SEED the seed of the kill moments; each case prints its
 // figures in a line beginning "crash matrix:".
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -264,14 +265,20 @@ class CrashMatrix : public ::testing::TestWithParam<Case> {
       EXPECT_EQ(number("SELECT Count(*) FROM ReadHeader WHERE Read = " + std::to_string(id)), 1) << "log " << id << " is lost";
       EXPECT_GE(number("SELECT Count(*) FROM Read WHERE Read = " + std::to_string(id)), rows) << "log " << id << " lost rows";
     }
-    // What a path rewrites: a state one of its whole writes left. One never
-    // seen is a write in flight only while the path has not gone round all
-    // its states yet.
+    // What a path rewrites: a state one of its whole writes left. The
+    // worker tells a path's states once it has gone round them, before the
+    // first kill can come, so a state never seen is half written; one found
+    // before its path went round cannot be told from a write in flight, and
+    // more than a few of those are a failure too.
     for (const auto& [queries, states] : committed_.states) {
       const std::string now = crashmatrix::Fingerprint(folder, queries);
       if (states.seen.count(now)) continue;
       EXPECT_LE(states.reports, states.period) << "half written (" << now << "): " << queries;
-      ++unverified_;
+      if (states.reports <= states.period) {
+        ++unverified_;
+        EXPECT_LE(unverified_, kMostUnverified) << "states no whole write left, found before their path went round ("
+                                                << now << "): " << queries;
+      }
     }
     if (committed_.memmapRows >= 0) {
       EXPECT_EQ(number("SELECT Count(*) FROM MemMapLookRun"), committed_.memmapRows) << "the run tables are not whole";
@@ -301,30 +308,60 @@ class CrashMatrix : public ::testing::TestWithParam<Case> {
   int32_t baseline_ = 0;
   int kills_ = 0;
   int unverified_ = 0;  // states seen first after a kill, before the path went round
+  static constexpr int kMostUnverified = 2;
+
+  // Rounds of a kill and the checks, until a check fails.
+  void RunRounds(int rounds) {
+    std::mt19937 rng(static_cast<uint32_t>(EnvNumber("VYR_CRASH_SEED", 1)));
+    // The shipped databases' own modules are the baseline.
+    const auto started = std::chrono::steady_clock::now();
+    for (int round = 0; round < rounds; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      RunAndKill(std::uniform_int_distribution<int>(0, 400)(rng));
+      if (round == 0) {
+        // Every module above the first one the worker made is the worker's.
+        std::set<int32_t> made = committed_.fresh;
+        for (const auto& m : committed_.modules) made.insert(m.first);
+        baseline_ = made.empty() ? 0 : *made.begin() - 1;
+      }
+      CheckFolder();
+      CheckStart();
+      if (HasFailure()) break;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("crash matrix: %s %s kills %d committed writes %d unverified %d seconds %.1f\n",
+                ::testing::PrintToString(std::get<0>(GetParam())).c_str(), std::get<1>(GetParam()).c_str(), kills_,
+                committed_.lines, unverified_, seconds);
+  }
 };
 
 TEST_P(CrashMatrix, KilledAnywhereTheDatabasesStayWholeAndKeepWhatWasCommitted) {
-  const int rounds = EnvNumber("VYR_CRASH_ROUNDS", 3);
-  std::mt19937 rng(static_cast<uint32_t>(EnvNumber("VYR_CRASH_SEED", 1)));
-  // The shipped databases' own modules are the baseline.
-  const auto started = std::chrono::steady_clock::now();
-  for (int round = 0; round < rounds; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    RunAndKill(std::uniform_int_distribution<int>(0, 400)(rng));
-    if (round == 0) {
-      // Every module above the first one the worker made is the worker's.
-      std::set<int32_t> made = committed_.fresh;
-      for (const auto& m : committed_.modules) made.insert(m.first);
-      baseline_ = made.empty() ? 0 : *made.begin() - 1;
-    }
-    CheckFolder();
-    CheckStart();
-    if (HasFailure()) break;
+  RunRounds(EnvNumber("VYR_CRASH_ROUNDS", 3));
+}
+
+// The matrix's checks must be able to fail: a worker that changes the
+// equation's description unsaid, after four lines, and dies there leaves a
+// state no whole write left, which the first round finds.
+class CrashMatrixCheck : public CrashMatrix {};
+
+TEST_P(CrashMatrixCheck, AWriteTheWorkerNeverToldIsFoundHalfWritten) {
+  ::testing::TestPartResultArray failures;
+  setenv("VYR_CRASH_DAMAGE", "4", 1);
+  {
+    ::testing::ScopedFakeTestPartResultReporter intercept(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+    RunRounds(1);
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("crash matrix: %s %s kills %d committed writes %d unverified %d seconds %.1f\n",
-              ::testing::PrintToString(std::get<0>(GetParam())).c_str(), std::get<1>(GetParam()).c_str(), kills_,
-              committed_.lines, unverified_, seconds);
+  unsetenv("VYR_CRASH_DAMAGE");
+  std::string all;
+  bool found = false;
+  for (int i = 0; i < failures.size(); ++i) {
+    const std::string message = failures.GetTestPartResult(i).message();
+    all += message + "\n";
+    if (message.find("half written") != std::string::npos && message.find("FROM Module WHERE Module") != std::string::npos)
+      found = true;
+  }
+  EXPECT_TRUE(found) << "the damaged row went unnoticed; the matrix said:\n" << all;
 }
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
@@ -338,6 +375,9 @@ INSTANTIATE_TEST_SUITE_P(
                                          "multiple", "transfer", "rangecopy", "standards", "builddata", "togo",
                                          "scriptrun", "shutdown", "wizard")),
     CaseName);
+INSTANTIATE_TEST_SUITE_P(Damaged, CrashMatrixCheck,
+                         ::testing::Values(Case{DeviceModel::Taldo, "editor"}, Case{DeviceModel::Merin, "editor"}),
+                         CaseName);
 // The Merin programs keep no readings log and have no trim windows.
 INSTANTIATE_TEST_SUITE_P(TaldoOnly, CrashMatrix,
                          ::testing::Values(Case{DeviceModel::Taldo, "readings"}, Case{DeviceModel::Taldo, "trim"}),

@@ -17,12 +17,19 @@
 //   state <n> <print> <queries>
 //                          what the queries read (Fingerprint.h) after a
 //                          write; the path's writes go round n such states,
-//                          so that one in flight is one of them once seen
+//                          so that one in flight is one of them. A path
+//                          with states says nothing until it has gone
+//                          round once, so the matrix knows them all from
+//                          its first kill on.
 //   sent <n>               a send to the module ended (nothing of the
 //                          databases changes)
 //
 //   vyr_crash_worker taldo|merin <path>; the paths are in main. "start" only
-//   opens the session and ends with 0: the program starts cleanly.
+//   opens the session and ends with 0: the program starts cleanly. With
+//   VYR_CRASH_DAMAGE=<n> the editor path, once it has written n lines out,
+//   changes the description (EAbout) unsaid and kills itself: a fault the
+//   matrix must find.
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -112,10 +119,40 @@ struct QuietMemMap : editors::MemMapUi, UserNotifier {
   std::string test;
 };
 
-// One line, out before the next write starts.
+// What the worker has said. A path that goes round states says nothing
+// until it has gone round once: the matrix kills only after the first line,
+// so every state a kill can leave is one it has been told, from the first.
+struct Said {
+  bool holding = false;
+  std::string held;
+  int lines = 0;  // written out
+};
+Said said;
+
+void WriteOut(const std::string& text) {
+  for (size_t done = 0; done < text.size();) {
+    const ssize_t n = ::write(1, text.data() + done, text.size() - done);
+    if (n <= 0) std::exit(3);
+    done += static_cast<size_t>(n);
+  }
+}
+
+// One line, out before the next write starts (or held with the others).
 void Say(const std::string& line) {
-  const std::string text = line + "\n";
-  if (::write(1, text.data(), text.size()) != static_cast<ssize_t>(text.size())) std::exit(3);
+  if (said.holding) {
+    said.held += line + "\n";
+    return;
+  }
+  WriteOut(line + "\n");
+  ++said.lines;
+}
+
+void SayHeld() {
+  if (!said.holding) return;
+  said.holding = false;
+  WriteOut(said.held);
+  said.lines += static_cast<int>(std::count(said.held.begin(), said.held.end(), '\n'));
+  said.held.clear();
 }
 
 int32_t Scalar(platform::db::Database& db, const std::string& sql) {
@@ -187,12 +224,15 @@ struct Program {
   }
 
   // What the queries read now, said as the state of a path whose writes go
-  // round `period` states.
+  // round `period` states; once the state before the first write and one
+  // after each of `period` writes are said, what was held goes out.
   void State(int period, const std::string& queries) {
     const std::string print = crashmatrix::Fingerprint(session->DataFolder(), queries);
     if (print.rfind("unreadable:", 0) == 0) Stop(print + " in " + queries);
     Say("state " + std::to_string(period) + " " + print + " " + queries);
+    if (++statesSaid[queries] > period) SayHeld();
   }
+  std::map<std::string, int> statesSaid;
 
   Model model;
   test::QuietSurroundings quiet;
@@ -331,6 +371,8 @@ void RunWizard(Program& p) {
 // Two programs in turn, each with its own boxes.
 void RunEditor(Program& p, int32_t id) {
   using namespace modEquShared;
+  const char* damage = std::getenv("VYR_CRASH_DAMAGE");
+  const int damageAfter = damage ? std::atoi(damage) : 0;
   const bool taldo = p.model.device == DeviceModel::Taldo;
   std::unique_ptr<EquLanguage> language;
   std::unique_ptr<EditorRules> rules;
@@ -354,7 +396,9 @@ void RunEditor(Program& p, int32_t id) {
     if (!editor.Load(*results)) Stop("the editor did not load");
     editor.lines.clear();
     const bool first = round % 2 == 0;
-    for (int i = 0; i < (first ? 1 : 3); ++i) editor.lines.push_back(language->EquCodeToText("m0") + "\tm0");
+    // Four elements and five, <End> counted: a program of fewer is stored
+    // as a blank, which would leave the two rounds' programs alike.
+    for (int i = 0; i < (first ? 2 : 3); ++i) editor.lines.push_back(language->EquCodeToText("m0") + "\tm0");
     editor.lines.push_back(language->EquCodeToText("M4") + "\tM4");
     editor.lines.push_back("<End>\t.");
     editor.selected = -1;
@@ -364,7 +408,20 @@ void RunEditor(Program& p, int32_t id) {
     if (!editor.OkClick()) Stop("OK did not close the editor");
     if (!editor.Save(*results, name)) Stop("the editor saved nothing");
     results.reset();
+    if (vb::Trim(modVyr::VarToStr(
+            p.Db().OpenRecordset("SELECT txtValue FROM Module WHERE Key = 'EquForm' AND Module = " + name,
+                                 platform::db::RecordsetType::Snapshot)->Get(0))).empty())
+      Stop("the editor stored its program as a blank");
     p.State(2, queries);
+    // The matrix's own check: a write it was never told of, which a kill
+    // then finds (VYR_CRASH_DAMAGE: after that many lines written out).
+    // EAbout is where the editor keeps EquDescription.
+    if (damageAfter > 0 && said.lines >= damageAfter) {
+      p.Db().Execute("UPDATE Module SET txtValue = 'damaged' WHERE Key = 'EAbout' AND Module = " + name,
+                     platform::db::dbFailOnError);
+      if (p.Db().RecordsAffected() != 1) Stop("no EAbout row to damage");
+      ::kill(::getpid(), SIGKILL);
+    }
   }
 }
 
@@ -646,6 +703,10 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   QCoreApplication app(qtArgc, argv);
   const std::string path = argv[2];
+  // The paths that say "state" lines.
+  said.holding = path == "editor" || path == "rebuild" || path == "multiple" || path == "transfer" ||
+                 path == "rangecopy" || path == "standards" || path == "builddata" || path == "togo" ||
+                 path == "scriptrun";
   try {
     Program p(std::string(argv[1]) == "merin" ? DeviceModel::Merin : DeviceModel::Taldo);
     if (path == "start") return 0;

@@ -50,9 +50,7 @@ platform::db::Recordset& Session::MemMapRs() {
 }
 
 void Session::PrepareDataFolder() {
-  std::error_code ec;
-  fs::create_directories(dataFolder_, ec);
-  if (ec) vb::Raise(vb::err::PathNotFound, "Cannot make the data folder " + dataFolder_.string() + ": " + ec.message());
+  sessionfiles::MakeOwnFolder(dataFolder_);
   LockDataFolder();
   for (const fs::path& db : {fs::path(mainDbPath_), DataDbPath()}) {
     fs::path shipped = shippedFolder_ / db.filename();

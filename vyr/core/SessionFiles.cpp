@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/vb/RuntimeError.h"
 
@@ -52,6 +53,23 @@ void CopyContents(int in, int out, const fs::path& from, const fs::path& tmp) {
 }
 
 }  // namespace
+
+void MakeOwnFolder(const fs::path& folder) {
+  std::vector<fs::path> missing;
+  std::error_code ec;
+  for (fs::path p = folder; !p.empty() && !fs::exists(p, ec) && !ec; p = p.parent_path()) {
+    missing.push_back(p);
+    if (p == p.parent_path()) break;
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it)
+    if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST) RaiseSys("Cannot make the data folder", *it, errno);
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) RaiseSys("Cannot make the data folder", folder, errno);
+  if (!S_ISDIR(st.st_mode)) RaiseSys("Cannot make the data folder", folder, ENOTDIR);
+  // Another owner's folder cannot be changed here; the lock and the files
+  // inside tell what can be done with it.
+  if ((st.st_mode & 077) != 0 && st.st_uid == ::geteuid()) (void)::chmod(folder.c_str(), st.st_mode & 07700);
+}
 
 fs::path DataHome() {
   const char* xdg = std::getenv("XDG_DATA_HOME");

@@ -13,6 +13,14 @@ namespace fs = std::filesystem;
 // $XDG_DATA_HOME when set to an absolute path, else $HOME/.local/share.
 fs::path DataHome();
 
+// Makes folder and every missing folder above it, each the owner's alone
+// (mode 0700 whatever the umask): the data folder holds the accounts and the
+// databases. A folder already there that the owner left open to others loses
+// the group's and the others' rights, as the workgroup file does; folders
+// above it that were there stay as they are. A failure raises, naming the
+// folder.
+void MakeOwnFolder(const fs::path& folder);
+
 // The folder that holds the running program.
 fs::path ProgramFolder();
 

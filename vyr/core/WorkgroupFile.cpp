@@ -59,7 +59,7 @@ void CreateWorkgroup(const fs::path& file, const std::string& user, const std::s
 
 void KeepToOwner(const fs::path& file) {
   struct stat st {};
-  if (::stat(file.c_str(), &st) != 0 || (st.st_mode & 077) == 0) return;
+  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 077) == 0) return;
   // A file an earlier version made readable to all loses only the group's
   // and the others' rights; whatever the owner kept or took away stays.
   // A file of another owner cannot be changed here; the login reads it.

@@ -337,7 +337,12 @@ int32_t ImportModuleDefinition(const ExchangeEnv& env, const std::string& path) 
     return 0;
   }
 
-  if (!told.lines.empty()) env.ShowStatus(told.Text(kImportTitle + path));
+  if (!told.lines.empty()) {
+    env.ShowStatus(told.Text(kImportTitle + path));
+    // The status line is soon written over (the module window's own
+    // steps) or too narrow for a long remark: the trace keeps it whole.
+    env.store.report.ReportMessage(ReportErrorShowTrace, told.Text(kImportTitle + path));
+  }
   if (!notes.lines.empty())
     env.prompter().MsgBox(RemarksText("The module was imported with these remarks:", notes.lines),
                           platform::ui::vbExclamation, kImportTitle);

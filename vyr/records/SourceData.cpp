@@ -33,7 +33,7 @@ std::string Last(const std::string& s, size_t n) { return s.size() >= n ? s.subs
 }  // namespace
 
 bool CollectSourceData(const Model& model, platform::db::Database& db, platform::ui::Prompter& prompter,
-                       const std::string& moduleNo, SourceTexts& sources, WithoutSettings without) {
+                       const std::string& moduleNo, SourceTexts& sources, WithoutSettings without, bool* none) {
   std::array<std::string, kSourceTexts> unit, min, max;
   unit.fill("Not Used");
   min.fill("x");
@@ -47,6 +47,10 @@ bool CollectSourceData(const Model& model, platform::db::Database& db, platform:
         platform::db::RecordsetType::Snapshot);
     // Without a row the first move has no current record: the failure of
     // the lists, where the diagram takes the defaults.
+    if (rs->Eof() && without == WithoutSettings::FailQuietly) {
+      if (none) *none = true;
+      return false;
+    }
     if (without == WithoutSettings::Fail || !rs->Eof()) rs->MoveFirst();
     for (; !rs->Eof(); rs->MoveNext()) {
       const std::string key = modVyr::VarToStr(rs->Get("Key"));

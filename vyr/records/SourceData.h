@@ -15,16 +15,19 @@ namespace vyr::records {
 inline constexpr int kSourceTexts = 10;
 using SourceTexts = std::array<std::string, kSourceTexts>;
 
-// What a module without any engineering setting gives: a failure (the
-// wizard's lists then have no source to offer), or the texts of the
-// defaults (the block diagram's memory tips, which only show them).
-enum class WithoutSettings { Fail, Defaults };
+// What a module without any engineering setting gives: a failure with its
+// box (the field-bus chooser then has no source to offer), a failure
+// without a box (the wizard's source lists, whose page tells it), or the
+// texts of the defaults (the block diagram's memory tips, which only show
+// them).
+enum class WithoutSettings { Fail, FailQuietly, Defaults };
 
-// True when the texts were built. A database failure, and by default a
+// True when the texts were built. A database failure, and with Fail a
 // module without any engineering setting, shows " CollectSourceData:" and
-// the error's text (OK only) and returns False, sources untouched.
+// the error's text (OK only) and returns False, sources untouched. With
+// FailQuietly such a module returns False without a box and sets *none.
 bool CollectSourceData(const Model& model, platform::db::Database& db, platform::ui::Prompter& prompter,
                        const std::string& moduleNo, SourceTexts& sources,
-                       WithoutSettings without = WithoutSettings::Fail);
+                       WithoutSettings without = WithoutSettings::Fail, bool* none = nullptr);
 
 }  // namespace vyr::records

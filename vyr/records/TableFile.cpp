@@ -100,7 +100,7 @@ bool ImportTable(const ExchangeEnv& env, const std::string& path, std::string& c
         cde = code;
         imported = true;
       } else if (!failure.empty()) {
-        failures.push_back(failure);
+        failures.push_back("\"" + r.first.text + "\" (line " + std::to_string(r.line) + ") left out: " + failure);
       }
     }
   } catch (...) {
@@ -108,9 +108,10 @@ bool ImportTable(const ExchangeEnv& env, const std::string& path, std::string& c
     title = "Import Table";
   }
   if (!failures.empty()) {
-    const std::string headline = failures.size() == 1 ? std::string()
-                                 : std::to_string(failures.size()) + " table sections of " + path +
-                                       " could not be read" + (imported ? "; the next one was imported:" : ":");
+    std::string headline;
+    if (imported || failures.size() > 1)
+      headline = (failures.size() == 1 ? std::string("A table section") : std::to_string(failures.size()) + " table sections") +
+                 " of " + path + " could not be read" + (imported ? "; the next one was imported:" : ":");
     env.prompter().MsgBox(headline.empty() ? failures.front() : RemarksText(headline, failures),
                           platform::ui::vbCritical, title);
   }
@@ -118,7 +119,6 @@ bool ImportTable(const ExchangeEnv& env, const std::string& path, std::string& c
 }
 
 bool ImportTableDefinition(const ExchangeEnv& env, std::string& cde, Reader& in, int32_t n, std::string* failure) {
-  ImportTransaction transaction(env.db());
   auto refuse = [&](const std::string& text) {
     if (failure)
       *failure = text;
@@ -126,10 +126,33 @@ bool ImportTableDefinition(const ExchangeEnv& env, std::string& cde, Reader& in,
       env.prompter().MsgBox(text, platform::ui::vbCritical, "Import Table Definition");
   };
   try {
+    // The section is read whole before anything is stored, so that a
+    // damaged one takes no table number. The next section's label ends it
+    // and stays for the caller.
     Record r;
-    if (!in.Next(r)) in.Fail("the table section ends after its label", vb::err::InputPastEndOfFile);
-    std::string description = in.Text(r.second).substr(0, kDescriptionKept) + " " + std::to_string(n);
+    auto atLabel = [&in]() {
+      Record ahead;
+      return in.Peek(ahead) && IsTableLabel(ahead);
+    };
+    if (atLabel() || !in.Next(r)) in.Fail("the table section ends after its label", vb::err::InputPastEndOfFile);
+    const std::string description = in.Text(r.second).substr(0, kDescriptionKept) + " " + std::to_string(n);
+    if (atLabel() || !in.Next(r)) in.Fail("the table section ends before its column names", vb::err::InputPastEndOfFile);
+    std::vector<std::pair<float, float>> points;
+    points.reserve(modVyrScript::kLookPoints);
+    for (int16_t e = 0; e < modVyrScript::kLookPoints; ++e) {
+      Record ahead;
+      if (!in.Peek(ahead))
+        in.Fail("the file ends after " + std::to_string(e) + " of the table's 101 points",
+                vb::err::InputPastEndOfFile);
+      const std::string shortOf = "the table has " + std::to_string(e) + " points where 101 are needed";
+      if (IsTableLabel(ahead)) RaiseAt(in.Name(), ahead.line, shortOf);
+      in.Next(r);
+      if (r.first.kind != FieldKind::Number && r.first.kind != FieldKind::Bare) in.Fail(shortOf);
+      const float x = in.Single(r.first);
+      points.emplace_back(x, in.Single(r.second));
+    }
 
+    ImportTransaction transaction(env.db());
     int32_t id = 0;
     if (!AddHeader(env.model(), env.db(), env.prompter(), "Look", id, description)) return false;
     std::unique_ptr<platform::db::Recordset> header =
@@ -139,35 +162,22 @@ bool ImportTableDefinition(const ExchangeEnv& env, std::string& cde, Reader& in,
       return false;
     }
     const std::string code = "Tab" + std::to_string(id);
-
-    if (!in.Next(r)) in.Fail("the table section ends before its column names", vb::err::InputPastEndOfFile);
-    std::unique_ptr<platform::db::Recordset> points = env.db().OpenRecordset("SELECT Look.* From Look Where Look.Look = " + SqlNumber(id));
-    float inMin = 0;
-    float inMax = 0;
+    std::unique_ptr<platform::db::Recordset> rows = env.db().OpenRecordset("SELECT Look.* From Look Where Look.Look = " + SqlNumber(id));
     for (int16_t e = 0; e < modVyrScript::kLookPoints; ++e) {
-      if (!in.Next(r))
-        in.Fail("the file ends after " + std::to_string(e) + " of the table's 101 points",
-                vb::err::InputPastEndOfFile);
-      if (r.first.kind != FieldKind::Number && r.first.kind != FieldKind::Bare)
-        in.Fail("the table has " + std::to_string(e) + " points where 101 are needed");
-      const float x = in.Single(r.first);
-      const float y = in.Single(r.second);
-      if (e == 0) inMin = x;
-      if (e == modVyrScript::kLookPoints - 1) inMax = x;
-      points->AddNew();
-      points->Set("Look", vb::Value(id));
-      points->Set("E", vb::Value(e));
-      points->Set("In", vb::Value(x));
-      points->Set("Out", vb::Value(y));
-      points->Set("Mark", vb::Value(false));
-      points->Update();
+      rows->AddNew();
+      rows->Set("Look", vb::Value(id));
+      rows->Set("E", vb::Value(e));
+      rows->Set("In", vb::Value(points[static_cast<size_t>(e)].first));
+      rows->Set("Out", vb::Value(points[static_cast<size_t>(e)].second));
+      rows->Set("Mark", vb::Value(false));
+      rows->Update();
     }
     header->Edit();
     header->Set("Cde", vb::Value(code));
-    header->Set("InMin", vb::Value(inMin));
-    header->Set("InMax", vb::Value(inMax));
+    header->Set("InMin", vb::Value(points.front().first));
+    header->Set("InMax", vb::Value(points.back().first));
     header->Update();
-    points.reset();
+    rows.reset();
     header.reset();
     transaction.Commit();
     cde = code;

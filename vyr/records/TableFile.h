@@ -30,14 +30,16 @@ void ExportTable(const ExchangeEnv& env, const std::string& cde, const std::stri
 // and its code in cde. Whatever comes before a "<Table" line is read past;
 // a file without one imports nothing and shows nothing. A damaged section
 // is left out whole and the search goes on with the next one; the damaged
-// sections are told in one box at the end.
+// sections are told in one box at the end, each by its label and line.
 bool ImportTable(const ExchangeEnv& env, const std::string& path, std::string& cde);
 
 // Reads the rest of a table section whose label in has just given into a
 // new table with description number n: True and the new code in cde. A
-// section that is short, long or damaged stores nothing, is shown ("Import
-// Table Definition", naming the file and line) and gives False; with
-// failure given, its text goes there instead of a box.
+// section that is short, long or damaged stores nothing and takes no table
+// number, is shown ("Import Table Definition", naming the file and line)
+// and gives False; with failure given, its text goes there instead of a
+// box. A "<Table" label where the section still needs a line ends it
+// short and is left for the caller to read.
 bool ImportTableDefinition(const ExchangeEnv& env, std::string& cde, platform::textrec::Reader& in, int32_t n,
                            std::string* failure = nullptr);
 

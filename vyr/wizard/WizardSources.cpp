@@ -88,8 +88,16 @@ void FillSourceList(WizardRun& run, int index) {
   ListBox& list = wiz.ListOpt[static_cast<size_t>(index)];
   list.Clear();
   records::SourceTexts texts;
-  if (!records::CollectSourceData(env.model, env.mainDb, env.prompter, run.state.ModuleName, texts)) {
+  // A module none of whose sources has an engineering range yet (a new
+  // import, a file without them) is no failure to put in a box over the
+  // wizard: the page says why its list is empty.
+  bool none = false;
+  if (!records::CollectSourceData(env.model, env.mainDb, env.prompter, run.state.ModuleName, texts,
+                                  records::WithoutSettings::FailQuietly, &none)) {
     wiz.ListTitle[static_cast<size_t>(index)].ForeColor = Colour::Red;
+    if (none)
+      run.state.BuildMessages += "No source of this module has an engineering range yet, so the list has none to "
+                                 "offer: set the inputs' ranges first.\r\n";
     return;
   }
   for (const std::string& text : texts)

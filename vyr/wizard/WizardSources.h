@@ -16,8 +16,9 @@ namespace vyr::modWizShared {
 platform::db::Recordset& DetailRowsOf(WizardRun& run);
 
 // List index gets the module's sources that have a unit; a module whose
-// sources cannot be collected (CollectSourceData shows why) leaves the list
-// empty with a red title.
+// sources cannot be collected leaves the list empty with a red title: a
+// database failure is shown by CollectSourceData, a module without any
+// engineering range in the page's messages.
 void FillSourceList(WizardRun& run, int index);
 
 // The source chosen in list 3 of a page whose list 3 is a source list:

@@ -44,9 +44,23 @@ StartupWindows::StartupWindows(Session& session, ProgramVersion version, std::st
   link_.onPoke = [this](const std::string& item, const std::string& text) {
     if (main_ && item == kHandOverItem) main_->HandOver(text);
   };
+  // Refusals are counted, not each told: a peer that sends refused
+  // requests without end moves the count on the status line, and adds a
+  // line to the trace only at the first refusal and at each tenfold count.
   link_.onRefused = [this](const std::string& why) {
-    if (main_) main_->TheReport().ReportMessage(ReportError, why);
-    else std::fprintf(stderr, "%s\n", why.c_str());
+    ++refusals_;
+    long power = 1;
+    while (power < refusals_) power *= 10;
+    const bool told = power == refusals_;
+    const std::string text =
+        refusals_ == 1 ? why : why + " (" + std::to_string(refusals_) + " hand-overs refused since the start)";
+    if (!main_) {
+      if (told) std::fprintf(stderr, "%s\n", text.c_str());
+    } else if (told) {
+      main_->TheReport().ReportMessage(ReportError, text);
+    } else {
+      main_->TheStatus().ShowStatus("Status: " + text);
+    }
   };
 }
 

@@ -61,6 +61,7 @@ class StartupWindows : public StartupUi {
   std::unique_ptr<VyrTerm> main_;
   bool hourglass_ = false;
   bool failed_ = false;
+  long refusals_ = 0;  // hand-overs refused since the start
 };
 
 // The program's arguments as the old command-line text: joined by blanks.

@@ -186,6 +186,8 @@ void VyrTerm::SetlabAssMod(const std::string& c) { labAssMod_->setText(ToQt(c));
 std::string VyrTerm::labStatus() const { return FromQt(labStatus_->text()); }
 void VyrTerm::SetlabStatus(const std::string& c) {
   labStatus_->setText(ToQt(c));
+  // A long text runs past the status line's edge: its tool tip is whole.
+  labStatus_->setToolTip(ToQt(c));
   labStatus_->adjustSize();
 }
 int16_t VyrTerm::prgBar() const { return static_cast<int16_t>(prgBar_->value()); }

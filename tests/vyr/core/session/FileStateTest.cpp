@@ -78,13 +78,14 @@ class AsPlainUser {
   std::string why_;
 };
 
-enum class Damage { Garbage, CutShort, Unreadable };
+enum class Damage { Garbage, CutShort, Unreadable, Folder };
 
 const char* DamageName(Damage d) {
   switch (d) {
     case Damage::Garbage: return "garbage";
     case Damage::CutShort: return "cut short";
     case Damage::Unreadable: return "unreadable";
+    case Damage::Folder: return "a folder";
   }
   return "";
 }
@@ -98,12 +99,26 @@ void Spoil(const fs::path& file, Damage d) {
     }
     case Damage::CutShort: fs::resize_file(file, fs::file_size(file) / 2); break;
     case Damage::Unreadable: ASSERT_EQ(::chmod(file.c_str(), 0), 0) << std::strerror(errno); break;
+    case Damage::Folder:
+      fs::remove(file);
+      fs::create_directory(file);
+      break;
+  }
+}
+
+// What the failure must say beyond the file's name: a file that is there
+// is not "not found".
+const char* ReasonOf(Damage d) {
+  switch (d) {
+    case Damage::Unreadable: return "may not read";
+    case Damage::Folder: return "is a folder";
+    default: return "";
   }
 }
 
 // Each database of the data folder, damaged each way: start-up stops with a
-// message that names that file and no other, and leaves every file of the
-// folder as it was.
+// message that names that file and no other, and why where the engine only
+// says it cannot open it, and leaves every file of the folder as it was.
 TEST_F(CoreSessionTest, ADamagedDatabaseIsNamedInTheFailureAndNothingChanges) {
   Model m = ModelProfile(DeviceModel::Taldo, Edition::Debug);
   MakeShipped(Shipped(), m);
@@ -112,7 +127,7 @@ TEST_F(CoreSessionTest, ADamagedDatabaseIsNamedInTheFailureAndNothingChanges) {
                                     folder / (m.dataDbBaseName + ".db")};
   std::vector<std::string> skipped;
   for (const fs::path& damaged : files) {
-    for (Damage d : {Damage::Garbage, Damage::CutShort, Damage::Unreadable}) {
+    for (Damage d : {Damage::Garbage, Damage::CutShort, Damage::Unreadable, Damage::Folder}) {
       SCOPED_TRACE(damaged.filename().string() + ", " + DamageName(d));
       fs::remove_all(folder);
       {
@@ -145,6 +160,8 @@ TEST_F(CoreSessionTest, ADamagedDatabaseIsNamedInTheFailureAndNothingChanges) {
         if (f == damaged) EXPECT_NE(text.find(f.string()), std::string::npos) << text;
         else EXPECT_EQ(text.find(f.string()), std::string::npos) << text;
       }
+      EXPECT_NE(text.find(ReasonOf(d)), std::string::npos) << text;
+      EXPECT_EQ(text.find("Could not find file"), std::string::npos) << text;
       EXPECT_TRUE(Snapshot(folder) == before) << "the failed start changed the data folder";
     }
   }
@@ -189,6 +206,39 @@ TEST_F(CoreSessionTest, TheWorkgroupIsReadableByItsOwnerOnly) {
       EXPECT_EQ(ModeOf(e.path()) & 077, 0u) << e.path().filename() << " is readable to others";
   }
   ::umask(oldMask);
+}
+
+// The data folder holds the accounts and the databases: under a umask that
+// lets everyone in, the folders start-up makes are the owner's alone, and a
+// data folder an earlier start left open to all is closed to the others.
+TEST_F(CoreSessionTest, TheDataFoldersAreTheOwnersAloneWhateverTheUmask) {
+  const Model m = ModelProfile(DeviceModel::Taldo, Edition::Debug);
+  MakeShipped(Shipped(), m);
+  const fs::path home = Root() / "fresh" / "share";
+  const char* before = std::getenv("XDG_DATA_HOME");
+  const std::string kept = before ? before : "";
+  setenv("XDG_DATA_HOME", home.c_str(), 1);
+  const mode_t oldMask = ::umask(0);
+  const fs::path folder = home / m.dataFolder;
+  for (const char* c : {"made at start", "left open to all"}) {
+    SCOPED_TRACE(c);
+    if (std::string(c) == "left open to all") ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    {
+      Session s(m, Shipped());
+      RecordingUi ui;
+      ASSERT_TRUE(vyr::Main(s, ui)) << (ui.fatal.empty() ? "" : ui.fatal[0].Description());
+    }
+    EXPECT_EQ(ModeOf(folder), 0700u);
+    if (std::string(c) == "made at start") {
+      EXPECT_EQ(ModeOf(home), 0700u);
+      EXPECT_EQ(ModeOf(home.parent_path()), 0700u);
+    }
+    for (const auto& e : fs::directory_iterator(folder))
+      EXPECT_EQ(ModeOf(e.path()) & 077, 0u) << e.path().filename() << " is open to others";
+  }
+  ::umask(oldMask);
+  if (before) setenv("XDG_DATA_HOME", kept.c_str(), 1);
+  else unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

@@ -29,6 +29,30 @@ class ScriptWindow : public ::testing::TestWithParam<DeviceModel> {
   std::unique_ptr<ScriptProgram> p_;
 };
 
+// Acts once a run has read a row: the progress bar moves off 0 after the
+// row's reply is stored. The act is queued, so it runs while the run waits
+// for its next reply, as a user's click would, whatever the line's speed.
+class OnceARowIsDone {
+ public:
+  OnceARowIsDone(QProgressBar* bar, std::function<void()> act) {
+    QObject::connect(
+        bar, &QProgressBar::valueChanged, &context_,
+        [this, act = std::move(act)](int value) {
+          if (value <= 0 || done_) return;
+          done_ = true;
+          act();
+        },
+        Qt::QueuedConnection);
+  }
+  bool Done() const { return done_; }
+
+ private:
+  QObject context_;
+  bool done_ = false;
+};
+
+QProgressBar* BarOf(ScriptProgram& p) { return p.p.Main().findChild<QProgressBar*>(QStringLiteral("prgBar")); }
+
 const std::vector<std::tuple<int, std::string, std::string, std::string>> kRows{
     {3072, "a", "System", ""},        {3072, "b", "1RB0<00", "1RB00000000"}, {3072, "d", "0001", ""},
     {3072, "z1", "1RB0<00", ""},      {3072, "z2", "1W@00010000", ""},      {3076, "b", "1RB0<04", ""},
@@ -299,7 +323,7 @@ TEST_P(ScriptWindow, StopEndsALoopAndTheNextCommandClearsIt) {
   ClickTab(w, 1);
   p_->module.With([](sim::Module& m) { m.SetFaults({{sim::Fault::Delay, 1.0, 150}}); });
   bool closeRefused = false;
-  QTimer::singleShot(400, [&] {
+  OnceARowIsDone stop(BarOf(*p_), [&] {
     // While the run waits, the tabs and the window's close are refused.
     EXPECT_TRUE(w->Busy());
     EXPECT_FALSE(w->TabStrip1->isEnabled());
@@ -307,6 +331,7 @@ TEST_P(ScriptWindow, StopEndsALoopAndTheNextCommandClearsIt) {
     editorstest::Click(w->RunCmd[5]);
   });
   editorstest::Click(w->RunCmd[3]);
+  ASSERT_TRUE(stop.Done()) << "the run ended before a row was read";
   EXPECT_TRUE(closeRefused);
   EXPECT_EQ(p_->Status(), "Stoped By User");
   const int32_t unread = p_->p.Number("SELECT Count(*) FROM Script WHERE Script = 23 AND CmdRec IS NULL");
@@ -329,11 +354,12 @@ TEST_P(ScriptWindow, StopDuringCreateReadEndsItWithoutMadeUpReplies) {
   ClickTab(w, 1);
   vyr::test::ModalCatcher boxes;
   p_->module.With([](sim::Module& m) { m.SetFaults({{sim::Fault::Delay, 1.0, 250}}); });
-  // Stop while the reads run (no dialog is up by then).
-  PickInSearch("SetupFlag", [&] {
-    PickInSearch("Tr0", [&] { QTimer::singleShot(400, [&] { editorstest::Click(w->RunCmd[5]); }); });
-  });
+  // Stop while the reads run, once the first has been read (no dialog is
+  // up by then).
+  PickInSearch("SetupFlag", [] { PickInSearch("Tr0"); });
+  OnceARowIsDone stop(BarOf(*p_), [&] { editorstest::Click(w->RunCmd[5]); });
   editorstest::Click(w->RunCmd[0]);
+  EXPECT_TRUE(stop.Done()) << "the reads ended before one was read";
   EXPECT_TRUE(p_->p.Main().TheStatus().OnLine());
   EXPECT_NE(p_->p.Text("LabOffLine"), "Dummy data");
   for (const std::string& box : boxes.shown) EXPECT_EQ(box.find("dummy"), std::string::npos) << box;
@@ -387,16 +413,19 @@ TEST_P(ScriptWindow, LongRunsShowTheirRowsAndTheirEnd) {
   p_->Script(27, "Long", rows);
   StoreScript* w = Open(27);
   ASSERT_NE(w, nullptr);
-  QProgressBar* bar = p_->p.Main().findChild<QProgressBar*>(QStringLiteral("prgBar"));
+  QProgressBar* bar = BarOf(*p_);
   ASSERT_NE(bar, nullptr);
-  // What the window shows while each reply is on its way.
+  // What the window shows while each reply is on its way: looked at once
+  // the bar has moved, while the run waits for the next reply.
   std::vector<std::pair<std::string, int>> seen;
-  QTimer watch;
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    const std::string line = w->labRun->text().toStdString();
-    if (seen.empty() || seen.back().first != line) seen.emplace_back(line, bar->value());
-  });
-  watch.start(5);
+  QObject watch;
+  QObject::connect(
+      bar, &QProgressBar::valueChanged, &watch,
+      [&] {
+        const std::string line = w->labRun->text().toStdString();
+        if (seen.empty() || seen.back().first != line) seen.emplace_back(line, bar->value());
+      },
+      Qt::QueuedConnection);
   p_->module.With([](sim::Module& m) { m.SetFaults({{sim::Fault::Delay, 1.0, 40}}); });
 
   struct Case {
@@ -440,10 +469,11 @@ TEST_P(ScriptWindow, LongRunsShowTheirRowsAndTheirEnd) {
   EXPECT_EQ(p_->Status(), "Time Out");
   EXPECT_EQ(w->labRun->text().toStdString(), "Read To End failed at row 1 of 12: Time Out");
 
-  // Stopped: the row it stopped at.
+  // Stopped, once a row has been read: the row it stopped at.
   p_->module.With([](sim::Module& m) { m.SetFaults({{sim::Fault::Delay, 1.0, 40}}); });
-  QTimer::singleShot(200, [&] { editorstest::Click(w->RunCmd[5]); });
+  OnceARowIsDone stop(bar, [&] { editorstest::Click(w->RunCmd[5]); });
   editorstest::Click(w->RunCmd[3]);
+  ASSERT_TRUE(stop.Done()) << "the run ended before a row was read";
   EXPECT_EQ(p_->Status(), "Stoped By User");
   const int32_t read = p_->p.Number("SELECT Count(*) FROM Script WHERE Script = 27 AND Ty = 'b' AND CmdRec IS NOT NULL");
   ASSERT_GT(read, 0);

@@ -2,7 +2,8 @@
 // stored with it but the numbers it took, which stay taken as every number
 // the records code hands out does, so that no number is given to two
 // records; the next record takes the next number without meeting a row of
-// the failed one.
+// the failed one. A damaged table section is read whole before it stores
+// anything, so it takes no table number.
 #include <string>
 #include <vector>
 
@@ -42,17 +43,18 @@ TEST_F(ImportNumbers, AFailedImportKeepsTheNumbersItTookAndTheNextRecordTakesThe
     std::string bad, good;
     const char* extension;
     std::vector<std::string> counters;  // the counters the record draws on
+    std::vector<int32_t> failedTakes;   // how far the failed import moves each
     // Imports the file; the new record's number, 0 for none.
     int32_t (*import)(const vyr::records::ExchangeEnv&, const std::string&);
   };
   const Case cases[] = {
       {"module with a table", kHeading + "\"A1TableL\",\"Tab3\"\r\n" + TableSection("<Table0>", brokenPoints),
-       kHeading + "\"A1TableL\",\"Tab3\"\r\n" + TableSection("<Table0>", points), ".vyr", {"Module", "Look"},
+       kHeading + "\"A1TableL\",\"Tab3\"\r\n" + TableSection("<Table0>", points), ".vyr", {"Module", "Look"}, {1, 0},
        [](const vyr::records::ExchangeEnv& env, const std::string& path) {
          return vyr::records::ImportModuleDefinition(env, path);
        }},
       {"table", kHeading + TableSection("<Table Tab3>", brokenPoints), kHeading + TableSection("<Table Tab3>", points),
-       ".vyt", {"Look"},
+       ".vyt", {"Look"}, {0},
        [](const vyr::records::ExchangeEnv& env, const std::string& path) {
          std::string cde;
          return vyr::records::ImportTable(env, path, cde) ? std::stoi(cde.substr(3)) : 0;
@@ -66,16 +68,18 @@ TEST_F(ImportNumbers, AFailedImportKeepsTheNumbersItTookAndTheNextRecordTakesThe
     WriteFile(bad, c.bad);
     p.Prompter().AnswerEnter();
     EXPECT_EQ(c.import(p.Env(), bad), 0);
-    for (size_t i = 0; i < c.counters.size(); ++i) EXPECT_EQ(Counter(p, c.counters[i]), before[i] + 1) << c.counters[i];
+    for (size_t i = 0; i < c.counters.size(); ++i)
+      EXPECT_EQ(Counter(p, c.counters[i]), before[i] + c.failedTakes[i]) << c.counters[i];
 
     const std::string good = PathOf(std::string(c.name) + c.extension);
     WriteFile(good, c.good);
     const int32_t id = c.import(p.Env(), good);
     // The record's own counter, first of the list, hands out the number
     // after the failed one's; that one left no row behind.
-    EXPECT_EQ(id, before[0] + 2) << p.LastBox();
+    EXPECT_EQ(id, before[0] + c.failedTakes[0] + 1) << p.LastBox();
     EXPECT_EQ(p.Count("SELECT Module FROM Module WHERE Module = " + std::to_string(before[0] + 1)), 0u);
-    for (size_t i = 0; i < c.counters.size(); ++i) EXPECT_EQ(Counter(p, c.counters[i]), before[i] + 2) << c.counters[i];
+    for (size_t i = 0; i < c.counters.size(); ++i)
+      EXPECT_EQ(Counter(p, c.counters[i]), before[i] + c.failedTakes[i] + 1) << c.counters[i];
   }
   EXPECT_EQ(p.Count("SELECT Module FROM ModuleHeader GROUP BY Module HAVING Count(*) > 1"), 0u);
   EXPECT_EQ(p.Count("SELECT Look FROM LookHeader GROUP BY Look HAVING Count(*) > 1"), 0u);

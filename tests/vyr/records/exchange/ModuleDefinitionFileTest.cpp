@@ -2,6 +2,7 @@
 // from the format, round trips setting by setting and point by point on
 // both models and across them, the refused exports, and the imports of
 // damaged files, which must store nothing at all.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -199,6 +200,8 @@ TEST_F(ModuleDefinitionFile, CrossModelImportsTranslateWhatEachModelNeeds) {
       EXPECT_EQ(status.rfind("VYR Module Import:" + path + ": line 4: ", 0), 0u) << status;
       EXPECT_NE(status.find(c.remark), std::string::npos) << status;
       EXPECT_NE(status.find(c.alsoTold), std::string::npos) << status;
+      // The status line is written over soon: the trace keeps the remark.
+      EXPECT_EQ(std::count(to.Trace().begin(), to.Trace().end(), status), 1) << ::testing::PrintToString(to.Trace());
     } else {
       EXPECT_EQ(status, "VYR Module Import:" + path);
     }

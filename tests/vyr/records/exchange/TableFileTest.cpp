@@ -192,26 +192,61 @@ TEST_F(TableFile, AModuleDefinitionFileImportsItsFirstSection) {
   EXPECT_EQ(p.Points(cde).size(), 101u);
 }
 
+// A short first section is left out whole, whether a line or the next
+// section's label follows it, and takes no table number; the box names it.
 TEST_F(TableFile, ADamagedSectionIsLeftOutAndTheNextOneImports) {
-  Program& p = Use(DeviceModel::Taldo);
   const std::string points = PointLines(2, SquareInt);
-  const std::string file = std::string(kHeading) + "\"\",\"\"\r\n\"<Table Tab1>\",\"\"\r\n\"TabDesc\",\"Short\"\r\n" +
-                           "\"\",\"'In', 'Out'\"\r\n" + points.substr(0, points.find("20,")) + "\"\",\"\"\r\n" +
-                           "\"<Table Tab2>\",\"\"\r\n\"TabDesc\",\"Whole\"\r\n\"\",\"'In', 'Out'\"\r\n" + points;
-  const std::string path = PathOf("two.vyt");
-  WriteFile(path, file);
-  const size_t tables = p.Count("SELECT Look FROM LookHeader");
-  p.Prompter().AnswerEnter();
-  std::string cde;
-  ASSERT_TRUE(vyr::records::ImportTable(p.Env(), path, cde));
-  ASSERT_EQ(p.Boxes().size(), 1u);
-  EXPECT_EQ(p.Boxes()[0].title, "Import Table Definition");
-  EXPECT_NE(p.Boxes()[0].prompt.find("line 17: the table has 10 points where 101 are needed"), std::string::npos)
-      << p.Boxes()[0].prompt;
-  EXPECT_EQ(p.Count("SELECT Look FROM LookHeader"), tables + 1);
-  EXPECT_EQ(p.Column("SELECT Description FROM LookHeader WHERE Cde = '" + cde + "'"),
-            std::vector<std::string>{"Whole 0"});
-  EXPECT_EQ(p.Points(cde).size(), 101u);
+  auto firstPoints = [&points](int n) {
+    size_t end = 0;
+    for (int i = 0; i < n; ++i) end = points.find("\r\n", end) + 2;
+    return points.substr(0, end);
+  };
+  const std::string head = std::string(kHeading) + "\"\",\"\"\r\n\"<Table Tab1>\",\"\"\r\n\"TabDesc\",\"Short\"\r\n" +
+                           "\"\",\"'In', 'Out'\"\r\n";
+  const std::string second = "\"<Table Tab2>\",\"\"\r\n\"TabDesc\",\"Whole\"\r\n\"\",\"'In', 'Out'\"\r\n" + points;
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string fault;
+  };
+  const Case cases[] = {
+      {"a blank line after 10 points", head + firstPoints(10) + "\"\",\"\"\r\n" + second,
+       "line 17: the table has 10 points where 101 are needed"},
+      {"the next label after 99 points", head + firstPoints(99) + second,
+       "line 106: the table has 99 points where 101 are needed"},
+      {"the next label after the column names", head + second, "line 7: the table has 0 points where 101 are needed"},
+      {"the next label after the description",
+       std::string(kHeading) + "\"<Table Tab1>\",\"\"\r\n\"TabDesc\",\"Short\"\r\n" + second,
+       "line 4: the table section ends before its column names"},
+  };
+  for (DeviceModel model : {DeviceModel::Taldo, DeviceModel::Merin}) {
+    Program& p = Use(model);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const std::string path = PathOf("two.vyt");
+      WriteFile(path, c.file);
+      const size_t tables = p.Count("SELECT Look FROM LookHeader");
+      const std::string last = p.Column("SELECT LastNo FROM LastNo WHERE type = 'Look'").at(0);
+      const size_t boxes = p.Boxes().size();
+      p.Prompter().AnswerEnter();
+      std::string cde;
+      ASSERT_TRUE(vyr::records::ImportTable(p.Env(), path, cde)) << p.LastBox();
+      ASSERT_EQ(p.Boxes().size(), boxes + 1);
+      const std::string& box = p.Boxes().back().prompt;
+      EXPECT_EQ(p.Boxes().back().title, "Import Table Definition");
+      EXPECT_NE(box.find("A table section of " + path + " could not be read; the next one was imported:"),
+                std::string::npos)
+          << box;
+      EXPECT_NE(box.find("\"<Table Tab1>\" (line "), std::string::npos) << box;
+      EXPECT_NE(box.find(c.fault), std::string::npos) << box;
+      EXPECT_EQ(p.Count("SELECT Look FROM LookHeader"), tables + 1);
+      EXPECT_EQ(p.Column("SELECT Description FROM LookHeader WHERE Cde = '" + cde + "'"),
+                std::vector<std::string>{"Whole 0"});
+      EXPECT_EQ(p.Points(cde).size(), 101u);
+      // The section left out took no number: the table has the next one.
+      EXPECT_EQ(cde, "Tab" + std::to_string(std::stoi(last) + 1));
+    }
+  }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // Modules imported into an end-user program, opened again one after
 // another: the module window of a module none of whose channels has an
-// engineering range (all not set, or written by the equation) shows its
-// memory tips with the defaults and no box.
+// engineering range (all not set, or written by the equation, or an empty
+// file) shows its memory tips with the defaults and no box, and its Verify
+// on the import none either.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <fstream>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -53,6 +55,9 @@ TEST_P(ImportedModules, OpenOneAfterAnotherWithoutABox) {
     vyr::records::ExportModuleDefinition(p.Main().findChild<vyr::records::MainWindowExchange*>()->Env(), id, i.file);
     ASSERT_TRUE(vyr::records::DeleteRecord(env, "Module", id));
   }
+  // An empty file gives a module with only its Verify.
+  imported.push_back({"an empty file", false, (files_.Path() / "empty.vyr").string()});
+  { std::ofstream(imported.back().file, std::ios::binary); }
   // Handed over, as a file opened from the desktop: each import's window
   // runs the wizard's Verify, walked with its defaults.
   std::vector<int32_t> ids;
@@ -69,6 +74,8 @@ TEST_P(ImportedModules, OpenOneAfterAnotherWithoutABox) {
       ASSERT_TRUE(QTest::qWaitFor([&] { return p.ModuleWindow(p.LastModule()) != nullptr; }, 30000)) << i.definition;
       ids.push_back(p.LastModule());
     }
+    // A module without engineering ranges gets no bare box over its Verify.
+    for (const std::string& box : boxes.shown) EXPECT_EQ(box.find("CollectSourceData"), std::string::npos) << box;
     p.Main().Mdi()->closeAllSubWindows();
     QApplication::processEvents();
   }

@@ -332,17 +332,12 @@ TEST_P(ModuleWindowTest, ASilentModuleGivesProgramFailedAndLeavesTheHeader) {
   // the A-D converter before it goes on, so its module falls silent just
   // after the switch-off (the version read, the A-D read and write).
   const size_t answered = p_->module.With([](sim::Module& m) { return m.Requests().size(); }) + (Taldo() ? 0 : 3);
-  if (Taldo()) p_->module.With([](sim::Module& m) { m.SetFaults({{sim::Fault::Drop, 1.0, -1}}); });
-  QTimer silence;
-  QObject::connect(&silence, &QTimer::timeout, [&] {
-    p_->module.With([&](sim::Module& m) {
-      if (m.Requests().size() >= answered) m.SetFaults({{sim::Fault::Drop, 1.0, -1}});
-    });
+  p_->module.With([answered](sim::Module& m) {
+    m.SetFaultsWhen([answered](std::span<const std::string> before) { return before.size() >= answered; },
+                    {{sim::Fault::Drop, 1.0, -1}});
   });
-  silence.start(1);
   ModalCatcher modal;
   QTest::mouseClick(w->cmdGeneral[1], Qt::LeftButton);
-  silence.stop();
   EXPECT_EQ(w->cmdGeneral[1]->text().toStdString(), "Program Failed");
   EXPECT_TRUE(w->isEnabled());
   EXPECT_EQ(w->labModName->text().toStdString(), "Serial No: 4711");
@@ -381,23 +376,21 @@ TEST_P(ModuleWindowTest, ASerialReadThatFailsAfterProgramWritesMinusOne) {
   vyr::VYR* w = p_->Windows().Open(12);
   ASSERT_NE(w, nullptr);
   const size_t before = p_->module.With([](sim::Module& m) { return m.Requests().size(); });
-  bool armed = false;
-  QTimer watch;
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    p_->module.With([&](sim::Module& m) {
-      const auto& requests = m.Requests();
-      if (armed || std::find(requests.begin() + static_cast<std::ptrdiff_t>(before), requests.end(), "1Wd") ==
-                       requests.end())
-        return;
-      armed = true;
-      m.SetSeed(seed);
-      m.SetFaults(halfDropped);
-    });
+  // No rule draws before the faults take over, so the seed set now is the
+  // seed they start from.
+  p_->module.With([&](sim::Module& m) {
+    m.SetSeed(seed);
+    m.SetFaultsWhen(
+        [before](std::span<const std::string> received) {
+          return received.size() > before &&
+                 std::find(received.begin() + static_cast<std::ptrdiff_t>(before), received.end(), "1Wd") !=
+                     received.end();
+        },
+        halfDropped);
   });
-  watch.start(1);
   ModalCatcher modal;
   QTest::mouseClick(w->cmdGeneral[1], Qt::LeftButton);
-  watch.stop();
+  const bool armed = p_->module.With([](sim::Module& m) { return !m.AppliedFaults().empty(); });
   EXPECT_TRUE(modal.shown.empty()) << modal.shown.front();
   const std::vector<std::string> requests = p_->module.With([](sim::Module& m) { return m.Requests(); });
   ASSERT_GE(requests.size(), before + 3);

@@ -207,12 +207,14 @@ TEST_P(PageBuilderTest, AFailedBuildLeavesBusyClear) {
   EXPECT_FALSE(State().Busy);
 }
 
+// A module without any engineering range (a file imported without them)
+// is told on the page, not in a box over the wizard.
 TEST_P(PageBuilderTest, AModuleWithoutEngineeringSettingsHasNoSources) {
   AddType("TstS", "Z1", {{"Z1Source", "ls", "Z1 Source", "", "3", "", "", "Ch1"}});
-  world_.prompter.AnswerEnter();
   Build("TstS");
-  ASSERT_EQ(world_.prompter.Calls().size(), 1u);
-  EXPECT_EQ(world_.prompter.Calls()[0].prompt.rfind(" CollectSourceData:", 0), 0u) << world_.prompter.Calls()[0].prompt;
+  EXPECT_TRUE(world_.prompter.Calls().empty()) << world_.prompter.Calls()[0].prompt;
+  EXPECT_NE(Page().Helper.Text.find("No source of this module has an engineering range yet"), std::string::npos)
+      << Page().Helper.Text;
   EXPECT_EQ(Page().ListOpt[3].ListCount(), 0);
   EXPECT_EQ(Page().ListTitle[3].ForeColor, Colour::Red);
   EXPECT_FALSE(Page().CmdBackNext[kNext].Enabled);

@@ -1,12 +1,14 @@
 // The debug programs' window frame: start-up on a fresh data folder up to the
 // main window, the hand-over from a second instance (the real program run as
-// a second process), a peer of another user refused, the port connected to
+// a second process), a peer of another user refused and a flood of such
+// peers counted, the port connected to
 // the simulator by a click on the port label, the mode label's toggle, and
 // the main window's placement over a restart.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -106,6 +108,18 @@ TEST_F(Frame, FirstActivationShowsOnlyAQuotedFile) {
   }
 }
 
+// A remark longer than the status line can show is read whole in its tool tip.
+TEST_F(Frame, TheStatusLinesToolTipHoldsItsWholeText) {
+  Program p(DeviceModel::Merin);
+  ASSERT_TRUE(p.Start());
+  std::string remark = "VYR Module Import:/tmp/plant.vyr";
+  for (int line = 4; line < 40; ++line)
+    remark += "; line " + std::to_string(line) + ": R1Action \"Dir.LatOn\" is a relay action of the other model";
+  p.Main().TheStatus().ShowStatus(remark);
+  EXPECT_GT(p.Label("labStatus")->geometry().right(), p.Label("labStatus")->parentWidget()->width());
+  EXPECT_EQ(p.Label("labStatus")->toolTip().toStdString(), remark);
+}
+
 TEST_F(Frame, SecondInstanceHandsOverAQuotedPathAndEnds) {
   Program first(DeviceModel::Taldo);
   ASSERT_TRUE(first.Start());
@@ -133,6 +147,34 @@ TEST_F(Frame, HandOverFromAPeerOfAnotherUserIsRefused) {
   const std::string status = first.Text("labStatus");
   EXPECT_EQ(status.find("Import:"), std::string::npos) << status;
   EXPECT_EQ(status.rfind("Status: Hand-over refused", 0), 0u) << status;
+}
+
+// A same-user process can send refused hand-overs without end: each moves
+// the count on the status line, and the trace gets a line only at the
+// first and at each tenfold count.
+TEST_F(Frame, RefusedHandOversAreCountedNotEachWrittenOut) {
+  Program first(DeviceModel::Taldo);
+  ASSERT_TRUE(first.Start());
+  first.ui.Link().peerUid = [](int) { return static_cast<long>(::getuid()) + 1; };
+  first.Main().TheReport().Switches().debug = true;
+  constexpr int kRefused = 120;
+  for (int i = 0; i < kRefused; ++i) {
+    QLocalSocket peer;
+    QSignalSpy dropped(&peer, &QLocalSocket::disconnected);
+    peer.connectToServer(first.ui.Link().ServerPath());
+    ASSERT_TRUE(peer.waitForConnected(5000)) << "connection " << i;
+    ASSERT_TRUE(dropped.wait(5000)) << "connection " << i << " was not refused";
+  }
+  ASSERT_NE(first.Main().Trace().Window(), nullptr) << "no line reached the trace";
+  const std::string trace = first.Main().Trace().Window()->Text();
+  size_t lines = 0;
+  for (size_t at = 0; (at = trace.find("Hand-over refused", at)) != std::string::npos; ++at) ++lines;
+  EXPECT_EQ(lines, 3u) << trace;
+  EXPECT_NE(trace.find("(100 hand-overs refused since the start)"), std::string::npos) << trace;
+  const std::string status = first.Text("labStatus");
+  EXPECT_EQ(status.rfind("Status: Hand-over refused", 0), 0u) << status;
+  EXPECT_NE(status.find("(" + std::to_string(kRefused) + " hand-overs refused since the start)"), std::string::npos)
+      << status;
 }
 
 TEST_F(Frame, PortLabelClickConnectsToTheSimulator) {
