@@ -1,5 +1,7 @@
 #include "platform/settings/Settings.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QSettings>
 #include <QString>
@@ -156,9 +158,23 @@ bool WriteFile(QIODevice& device, const QSettings::SettingsMap& map) {
   return device.write(text.toUtf8()) >= 0;
 }
 
+QSettings::Format Format() {
+  static const QSettings::Format format = QSettings::registerFormat(QStringLiteral("ini"), ReadFile, WriteFile);
+  return format;
+}
+
+// The file is <title>.ini, the name every build but one wrote; that one
+// build wrote <title>.conf, which is taken over where no .ini file is yet.
+void TakeOverConfFile(const QString& app) {
+  const QString file = QSettings(Format(), QSettings::UserScope, "vyr", app).fileName();
+  if (QFileInfo::exists(file) || !file.endsWith(QStringLiteral(".ini"))) return;
+  const QString conf = file.chopped(4) + QStringLiteral(".conf");
+  if (QFileInfo(conf).isFile()) QFile::copy(conf, file);  // Qt reads it anew: its size changed
+}
+
 QSettings Store(const std::string& app) {
-  static const QSettings::Format format = QSettings::registerFormat(QStringLiteral("conf"), ReadFile, WriteFile);
-  return QSettings(format, QSettings::UserScope, "vyr", Q(app));
+  TakeOverConfFile(Q(app));
+  return QSettings(Format(), QSettings::UserScope, "vyr", Q(app));
 }
 
 // The stored spelling of `name` among `names`, letter case ignored ("" when absent).

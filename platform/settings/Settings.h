@@ -1,7 +1,7 @@
 #pragma once
 // The per-user settings store of the old runtime (GetSetting, SaveSetting,
 // DeleteSetting) by application, section and key, kept in one INI file per
-// application under the XDG config folder: $XDG_CONFIG_HOME/vyr/<app>.conf,
+// application under the XDG config folder: $XDG_CONFIG_HOME/vyr/<app>.ini,
 // each name escaped once ("[New%2FOpen]"); the files Qt's own INI writer
 // left are read as well.
 // Names compare without letter case, as the old store's did. Failures to

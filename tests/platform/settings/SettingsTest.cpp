@@ -84,9 +84,11 @@ TEST_F(SettingsTest, AnOddNameIsEscapedOnceInTheFile) {
 // A file the earlier store wrote (Qt's own INI writer): its names escaped
 // twice or as Qt escapes them, its values quoted and escaped as Qt did.
 TEST_F(SettingsTest, TheEarlierStoresFileIsRead) {
-  std::filesystem::create_directories(std::filesystem::path(SettingsFile("Earlier")).parent_path());
+  // Where every earlier build wrote it, not wherever SettingsFile says now.
+  const std::filesystem::path documented = dir.Path() / "vyr" / "Earlier.ini";
+  std::filesystem::create_directories(documented.parent_path());
   {
-    std::ofstream out(SettingsFile("Earlier"));
+    std::ofstream out(documented);
     out << "[New%252FOpen]\nMainLeft=120\nMaximized=N\n\n[Cfg%20Window]\nLast%20File=\"a, b\\\\c\"\n"
         << "[Properties]\nCommPort=3\nNote=@@at\n";
   }
@@ -99,6 +101,32 @@ TEST_F(SettingsTest, TheEarlierStoresFileIsRead) {
   EXPECT_EQ(GetSetting("Earlier", "New/Open", "MainLeft"), "240");
   EXPECT_NE(FileText("Earlier").find("[New%2FOpen]\nMainLeft=240"), std::string::npos) << FileText("Earlier");
   EXPECT_EQ(GetSetting("Earlier", "Cfg Window", "Last File"), "a, b\\c") << "kept through the rewrite";
+  EXPECT_EQ(std::filesystem::path(SettingsFile("Earlier")), documented);
+}
+
+// One build wrote <title>.conf instead: its settings are taken over, and
+// what is saved after goes to the .ini file.
+TEST_F(SettingsTest, TheOneBuildsConfFileIsTakenOver) {
+  const std::filesystem::path folder = dir.Path() / "vyr";
+  std::filesystem::create_directories(folder);
+  {
+    std::ofstream out(folder / "Moved.conf");
+    out << "[Ports]\n1=/dev/pts/7\n\n[Properties]\nCommPort=1\n\n[New%2FOpen]\nMainLeft=240\n";
+  }
+  EXPECT_EQ(GetSetting("Moved", "Properties", "CommPort", "9"), "1");
+  EXPECT_EQ(GetSetting("Moved", "Ports", "1"), "/dev/pts/7");
+  EXPECT_EQ(GetSetting("Moved", "New/Open", "MainLeft"), "240");
+  ASSERT_TRUE(SaveSetting("Moved", "Properties", "CommPort", "2"));
+  EXPECT_NE(FileText("Moved").find("CommPort=2"), std::string::npos);
+  EXPECT_EQ(std::filesystem::path(SettingsFile("Moved")), folder / "Moved.ini");
+  // A .ini file already there wins over a .conf beside it.
+  {
+    std::ofstream out(folder / "Both.ini");
+    out << "[Properties]\nCommPort=4\n";
+    std::ofstream conf(folder / "Both.conf");
+    conf << "[Properties]\nCommPort=5\n";
+  }
+  EXPECT_EQ(GetSetting("Both", "Properties", "CommPort"), "4");
 }
 
 TEST_F(SettingsTest, AnUnwritableStoreIsIgnored) {
