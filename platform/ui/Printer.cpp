@@ -1,6 +1,7 @@
 #include "platform/ui/Printer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::ui {
 
@@ -40,7 +41,10 @@ void Printer::Print(const std::string& text, bool endLine) {
       x_ = 0;
       y_ += LineHeight();
     }
-    if (!lines[i].empty()) DrawLine(x_, y_, lines[i]);
+    if (!lines[i].empty()) {
+      DrawLine(x_, y_, lines[i]);
+      Record({.x = x_, .y = y_, .width = LineWidth(lines[i]), .height = LineHeight(), .text = lines[i]});
+    }
     x_ += LineWidth(lines[i]);
   }
   if (endLine) {
@@ -49,16 +53,44 @@ void Printer::Print(const std::string& text, bool endLine) {
   }
 }
 
-void Printer::PaintPicture(const QImage& picture, double x, double y) { DrawPicture(picture, x, y); }
+void Printer::PaintPicture(const QImage& picture, double x, double y) {
+  DrawPicture(picture, x, y);
+  Record({.x = x, .y = y, .width = PictureWidth(picture), .height = PictureHeight(picture), .text = {}, .picture = true});
+}
+
+void Printer::StartRecord() {
+  if (recording_) return;
+  recording_ = true;
+  printed_.clear();
+  page_ = 1;
+}
+
+void Printer::Record(PrintedBox box) {
+  StartRecord();
+  box.page = page_;
+  if (!box.picture && !printed_.empty()) {
+    PrintedBox& last = printed_.back();
+    if (!last.picture && last.page == box.page && last.y == box.y && last.height == box.height &&
+        std::abs(last.x + last.width - box.x) < 1e-9) {
+      last.width += box.width;
+      last.text += box.text;
+      return;
+    }
+  }
+  printed_.push_back(std::move(box));
+}
 
 void Printer::NewPage() {
   EjectPage();
+  StartRecord();
+  ++page_;
   x_ = 0;
   y_ = 0;
 }
 
 void Printer::EndDoc() {
   EndDocument();
+  recording_ = false;
   x_ = 0;
   y_ = 0;
 }

@@ -6,6 +6,8 @@
 // printer or a PDF file), RecordingPrinter records every call for tests.
 //
 // Positions are in user units from the top left of the printable area.
+// Every printer keeps a record of what the last document put on its pages
+// (Printed), so that a printout's layout can be checked on any device.
 // Print moves the position as the old Print did: text that stays on the line
 // moves CurrentX right by its width; text that ends the line sets CurrentX
 // to 0 and moves CurrentY down by its height.
@@ -14,6 +16,19 @@
 #include <vector>
 
 namespace platform::ui {
+
+// One run of text (or a picture, text empty) as it went on its page, in user
+// units: its top left, its width and height. Text printed on where the last
+// run ended is the same run.
+struct PrintedBox {
+  int page = 1;
+  double x = 0;
+  double y = 0;
+  double width = 0;
+  double height = 0;
+  std::string text;
+  bool picture = false;
+};
 
 // "Printer error": no printer, or the device refused the document.
 constexpr int kPrinterError = 482;
@@ -73,6 +88,9 @@ class Printer {
   };
   Font CurrentFont() const { return {fontName_, fontSize_, fontBold_}; }
 
+  // What the document being printed, or else the last one, put on its pages.
+  const std::vector<PrintedBox>& Printed() const { return printed_; }
+
  protected:
   // The device: line height and line width of the current font in user
   // units, and the output calls.
@@ -80,10 +98,17 @@ class Printer {
   virtual double LineWidth(const std::string& line) = 0;
   virtual void DrawLine(double x, double y, const std::string& line) = 0;
   virtual void DrawPicture(const QImage& picture, double x, double y) = 0;
+  // Width and height of a picture on the page, in user units.
+  virtual double PictureWidth(const QImage& picture) = 0;
+  virtual double PictureHeight(const QImage& picture) = 0;
   virtual void EjectPage() = 0;
   virtual void EndDocument() = 0;
 
  private:
+  // The record starts anew with the first output of a document.
+  void StartRecord();
+  void Record(PrintedBox box);
+
   double scaleWidth_ = 210;
   double scaleHeight_ = 297;
   double x_ = 0;
@@ -91,6 +116,9 @@ class Printer {
   std::string fontName_ = "Arial";
   double fontSize_ = 10;
   bool fontBold_ = false;
+  std::vector<PrintedBox> printed_;
+  int page_ = 1;
+  bool recording_ = false;
 };
 
 // The lines of a text, split at CR LF, CR or LF (at least one).

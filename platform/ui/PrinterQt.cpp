@@ -166,6 +166,16 @@ void QtPrinter::DrawPicture(const QImage& picture, double x, double y) {
   painter_->drawImage(target, picture);
 }
 
+double QtPrinter::PictureWidth(const QImage& picture) {
+  if (!printer_) vb::Raise(kPrinterError, "Printer error");
+  return picture.width() * printer_->resolution() / kPicturePixelsPerInch / UnitsToPixelsX();
+}
+
+double QtPrinter::PictureHeight(const QImage& picture) {
+  if (!printer_) vb::Raise(kPrinterError, "Printer error");
+  return picture.height() * printer_->resolution() / kPicturePixelsPerInch / UnitsToPixelsY();
+}
+
 void QtPrinter::EjectPage() {
   Begin();
   if (!printer_->newPage()) vb::Raise(kPrinterError, "Printer error");

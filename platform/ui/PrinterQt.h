@@ -52,6 +52,8 @@ class QtPrinter : public Printer {
   double LineWidth(const std::string& line) override;
   void DrawLine(double x, double y, const std::string& line) override;
   void DrawPicture(const QImage& picture, double x, double y) override;
+  double PictureWidth(const QImage& picture) override;
+  double PictureHeight(const QImage& picture) override;
   void EjectPage() override;
   void EndDocument() override;
 

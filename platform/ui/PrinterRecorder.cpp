@@ -8,6 +8,7 @@ namespace {
 constexpr double kMillimetresPerPoint = 25.4 / 72.0;
 constexpr double kA4Width = 210;
 constexpr double kA4Height = 297;
+constexpr double kMillimetresPerPixel = 25.4 / 96.0;
 
 }  // namespace
 
@@ -62,6 +63,14 @@ double RecordingPrinter::LineHeight() {
 double RecordingPrinter::LineWidth(const std::string& line) {
   const double perChar = charWidth ? *charWidth : FontSize() * kMillimetresPerPoint * 0.5 * ScaleWidth() / kA4Width;
   return perChar * static_cast<double>(line.size());
+}
+
+double RecordingPrinter::PictureWidth(const QImage& picture) {
+  return picture.width() * kMillimetresPerPixel * ScaleWidth() / kA4Width;
+}
+
+double RecordingPrinter::PictureHeight(const QImage& picture) {
+  return picture.height() * kMillimetresPerPixel * ScaleHeight() / kA4Height;
 }
 
 PrinterCall RecordingPrinter::Call(const std::string& call, const std::string& text, double x, double y) const {

@@ -2,7 +2,7 @@
 // A printer that records every call instead of printing, for layout tests.
 // Text measures as a fixed-pitch font: a line is lineHeight high and each
 // character charWidth wide; unset, both follow the font's point size on an
-// A4 page in the current scale.
+// A4 page in the current scale, as do pictures at 96 pixels per inch.
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +52,8 @@ class RecordingPrinter : public Printer {
   double LineWidth(const std::string& line) override;
   void DrawLine(double x, double y, const std::string& line) override;
   void DrawPicture(const QImage& picture, double x, double y) override;
+  double PictureWidth(const QImage& picture) override;
+  double PictureHeight(const QImage& picture) override;
   void EjectPage() override;
   void EndDocument() override;
 

@@ -1,6 +1,7 @@
 #include "vyr/core/Print.h"
 
 #include <QColor>
+#include <algorithm>
 
 #include "platform/vb/RuntimeError.h"
 #include "platform/vb/Runtime.h"
@@ -17,7 +18,6 @@ constexpr double kHeaderPoints = 12;
 constexpr double kBodyPoints = 11;
 constexpr vb::Integer kHeaderTop = 10;
 constexpr vb::Integer kPageNumberX = 180;
-constexpr vb::Integer kSecondPartOffset = 30;
 constexpr vb::Integer kWrapWidth = 60;
 // The sample texts whose height is a line's.
 constexpr const char* kHeadingSample = "Heading";
@@ -55,7 +55,9 @@ bool NextColumn(vb::Integer& x) {
 // The column break of every procedure but PrintHeading.
 void ColumnBreak(Printer& printer, vb::Integer& y, vb::Integer& x, vb::Integer& top, const std::string& heading,
                  const std::string& header, vb::Integer& pageNo) {
-  y = top;
+  // A column begun beside others starts a line below the header, as a
+  // heading does on a new page.
+  y = Advance(top, printer.TextHeight(kBodySample));
   if (!NextColumn(x)) return;
   StartNextPage(printer, x, header, pageNo);
   top = Whole(printer.CurrentY());
@@ -70,15 +72,74 @@ void LeaveAt(Printer& printer, vb::Integer x, vb::Integer y) {
 
 }  // namespace
 
+std::vector<std::string> FitToWidth(Printer& printer, const std::string& text, double width) {
+  const size_t indentEnd = text.find_first_not_of(' ');
+  const std::string indent = text.substr(0, std::min(indentEnd, text.size()));
+  std::vector<std::string> lines;
+  std::string line = indent;
+  bool lineHasWord = false;
+  const auto fits = [&](const std::string& t) { return printer.TextWidth(t) <= width; };
+  size_t at = indent.size();
+  while (at < text.size()) {
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    const std::string joined = lineHasWord ? line + " " + word : line + word;
+    if (fits(joined) || word.empty()) {
+      line = joined;
+      lineHasWord = lineHasWord || !word.empty();
+    } else {
+      if (lineHasWord) {
+        lines.push_back(line);
+        line = indent;
+      }
+      // A word wider than a whole line is cut where the line is full.
+      std::string rest = word;
+      while (!fits(line + rest) && rest.size() > 1) {
+        size_t take = 1;
+        while (take < rest.size() && fits(line + rest.substr(0, take + 1))) ++take;
+        lines.push_back(line + rest.substr(0, take));
+        rest.erase(0, take);
+        line = indent;
+      }
+      line += rest;
+      lineHasWord = true;
+    }
+    at = end + 1;
+  }
+  lines.push_back(line);
+  return lines;
+}
+
+double SecondPartOffset(Printer& printer, const std::vector<std::string>& lines) {
+  double first = 0;
+  double second = 0;
+  for (const std::string& line : lines) {
+    if (vb::InStr(line, "\t") <= 1) continue;
+    first = std::max(first, printer.TextWidth(COMON::SplitText(line, "\t", true)));
+    second = std::max(second, printer.TextWidth(COMON::SplitText(line, "\t", false)));
+  }
+  const double offset = std::min(first + kPrintPartGap, kPrintColumnWidth - second);
+  return std::clamp(offset, static_cast<double>(kSecondPartOffset), kPrintColumnWidth * 0.75);
+}
+
 void PrintPageHeader(Printer& printer, const std::string& title, vb::Integer pageNo) {
   printer.SetFontName(kTitleFont);
   printer.SetFontBold(true);
   printer.SetFontSize(kHeaderPoints);
   LeaveAt(printer, kPrintColumns[0], kHeaderTop);
-  printer.Print(title, false);
+  const std::vector<std::string> lines =
+      FitToWidth(printer, title, kPageNumberX - kPrintColumns[0] - kPrintPartGap);
+  printer.Print(lines.front(), false);
   printer.SetFontBold(false);
   printer.SetCurrentX(kPageNumberX);
   printer.Print("Page" + vb::Str(pageNo));
+  printer.SetFontBold(true);
+  for (size_t i = 1; i < lines.size(); ++i) {
+    printer.SetCurrentX(kPrintColumns[0]);
+    printer.Print(lines[i]);
+  }
+  printer.SetFontBold(false);
   printer.SetCurrentX(kPrintColumns[0]);
   printer.SetFontSize(kBodyPoints);
   printer.SetFontName(kBodyFont);
@@ -117,14 +178,24 @@ void PrintPictureRow(Printer& printer, platform::ui::ImageList& diags, const std
 }
 
 void PrintTabbedLine(Printer& printer, const std::string& text, vb::Integer& y, vb::Integer& x, vb::Integer& top,
-                     const std::string& heading, const std::string& header, vb::Integer& pageNo) {
-  printer.Print(COMON::SplitText(text, "\t", true), false);
-  if (vb::InStr(text, "\t") > 1) {
-    printer.SetCurrentX(x + kSecondPartOffset);
-    printer.Print(COMON::SplitText(text, "\t", false), false);
+                     const std::string& heading, const std::string& header, vb::Integer& pageNo, double offset) {
+  const bool twoParts = vb::InStr(text, "\t") > 1;
+  const std::vector<std::string> first =
+      FitToWidth(printer, COMON::SplitText(text, "\t", true), twoParts ? offset - kPrintPartGap : kPrintColumnWidth);
+  std::vector<std::string> second;
+  if (twoParts) second = FitToWidth(printer, COMON::SplitText(text, "\t", false), kPrintColumnWidth - offset);
+  const size_t lines = std::max(first.size(), second.size());
+  for (size_t i = 0; i < lines; ++i) {
+    // The first line goes where the printer stands, the rest at the column.
+    if (i > 0) LeaveAt(printer, x, y);
+    if (i < first.size()) printer.Print(first[i], false);
+    if (i < second.size()) {
+      printer.SetCurrentX(x + offset);
+      printer.Print(second[i], false);
+    }
+    y = Advance(y, printer.TextHeight(kBodySample));
+    if (printer.CurrentY() > kPrintBottom) ColumnBreak(printer, y, x, top, heading, header, pageNo);
   }
-  y = Advance(y, printer.TextHeight(kBodySample));
-  if (printer.CurrentY() > kPrintBottom) ColumnBreak(printer, y, x, top, heading, header, pageNo);
   LeaveAt(printer, x, y);
 }
 

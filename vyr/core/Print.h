@@ -6,7 +6,14 @@
 // after the third it starts a new page with the page header and repeats the
 // current heading with " continued..". Every procedure leaves the printer's
 // position at (x, y). Printer failures reach the print command.
+//
+// No text goes over other text: a column's text stays inside its width, a
+// two-part line wraps each part inside its own column (at blanks, inside a
+// word only when the word alone is wider), a section's second parts stand
+// after its widest first part, a column begun on a page under the header
+// starts a line below it, and a title too long for the header goes on below.
 #include <string>
+#include <vector>
 
 #include "platform/ui/ImageList.h"
 #include "platform/ui/Printer.h"
@@ -18,9 +25,27 @@ namespace vyr::modVyr {
 inline constexpr vb::Integer kPrintColumns[3] = {15, 80, 145};
 inline constexpr vb::Integer kPrintBottom = 280;
 inline constexpr vb::Integer kPictureRowHeight = 18;
+// The width a column's text keeps inside (the rest is the gap to the next
+// column), the gap between the parts of a line, and the least offset of a
+// line's second part.
+inline constexpr vb::Integer kPrintColumnWidth = 62;
+inline constexpr vb::Integer kPrintPartGap = 2;
+inline constexpr vb::Integer kSecondPartOffset = 30;
 
-// Title in Arial bold 12 at (15, 10), "Page n" at x 180; leaves x 15 and
-// Times New Roman 11, the line below the header.
+// The text in lines no wider than width in the printer's current font:
+// broken at blanks, inside a word only when it alone is wider; later lines
+// keep the first one's leading blanks. Always at least one line.
+std::vector<std::string> FitToWidth(platform::ui::Printer& printer, const std::string& text, double width);
+
+// The offset from x of a section's second parts (lines "first TAB second"):
+// its widest first part and the gap, less where the widest second part would
+// not fit beside it, never less than 30 nor more than three quarters of the
+// column. Measured in the printer's current font.
+double SecondPartOffset(platform::ui::Printer& printer, const std::vector<std::string>& lines);
+
+// Title in Arial bold 12 at (15, 10), "Page n" at x 180 (a title that
+// would reach it goes on in lines below); leaves x 15 and Times New Roman
+// 11, the line below the header.
 void PrintPageHeader(platform::ui::Printer& printer, const std::string& title, vb::Integer pageNo);
 
 // A section heading in Arial bold after one empty line; the body font after it.
@@ -32,9 +57,12 @@ void PrintPictureRow(platform::ui::Printer& printer, platform::ui::ImageList& di
                      vb::Integer& y, vb::Integer& x, vb::Integer& top, const std::string& heading,
                      const std::string& header, vb::Integer& pageNo);
 
-// A line of two parts, the part after the first TAB at x + 30.
+// A line of two parts, the part after the first TAB at x + offset (30
+// unless the section measured its own, SecondPartOffset); a part wider than
+// its column goes on in the lines below.
 void PrintTabbedLine(platform::ui::Printer& printer, const std::string& text, vb::Integer& y, vb::Integer& x,
-                     vb::Integer& top, const std::string& heading, const std::string& header, vb::Integer& pageNo);
+                     vb::Integer& top, const std::string& heading, const std::string& header, vb::Integer& pageNo,
+                     double offset = kSecondPartOffset);
 
 // A paragraph wrapped once the printed text reaches x + 60 (inside words
 // too); CR breaks the line, LF is ignored, and the paragraph ends the line.

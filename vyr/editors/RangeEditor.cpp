@@ -583,6 +583,9 @@ void RangeEditor::CopyParentAndDetails() {
 }
 
 bool RangeEditor::PrintGraphicies(ui::Printer& printer, ui::ImageList& diags) {
+  // The texts stand right of the picture, inside the column.
+  constexpr double kTextOffset = 20;
+  constexpr double kTextWidth = modVyr::kPrintColumnWidth - kTextOffset;
   std::string sql = "SELECT DiagramsEdit.Grp, DiagramsEdit.GraphicKey, DiagramsEdit.Description From DiagramsEdit ";
   std::vector<vb::Value> bound;
   if (model_.rangePrintAsksGroup) {
@@ -609,9 +612,13 @@ bool RangeEditor::PrintGraphicies(ui::Printer& printer, ui::ImageList& diags) {
     for (;;) {
       modVyr::PrintDiagPictures(printer, diags, Text(*rows, "GraphicKey"), "", x, y);
       printer.SetCurrentY(y);
-      for (const char* line : {"Grp", "GraphicKey", "Description", "", ""}) {
-        printer.SetCurrentX(x + 20);
-        printer.Print(*line ? Text(*rows, line) : std::string());
+      for (const char* field : {"Grp", "GraphicKey", "Description", "", ""}) {
+        // A long description goes on below rather than into the next column.
+        for (const std::string& line :
+             modVyr::FitToWidth(printer, *field ? Text(*rows, field) : std::string(), kTextWidth)) {
+          printer.SetCurrentX(x + kTextOffset);
+          printer.Print(line);
+        }
       }
       rows->MoveNext();
       if (rows->Eof()) break;

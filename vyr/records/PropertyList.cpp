@@ -66,8 +66,8 @@ std::vector<std::string> PropertyLines(const std::vector<SettingRow>& rows, cons
     } else if (k.compare(0, 2, "Tr") == 0) {
       // Trim texts are long: the value wraps after 25 characters.
       lines.push_back(row.description);
-      lines.push_back(kIndent + v.substr(0, 25));
-      if (v.size() > 25) lines.push_back(kIndent + v.substr(25));
+      lines.push_back(kIndent + (in.wholeTrimTexts ? v : v.substr(0, 25)));
+      if (v.size() > 25 && !in.wholeTrimTexts) lines.push_back(kIndent + v.substr(25));
     } else {
       lines.push_back(row.description + "\t" + v);
     }

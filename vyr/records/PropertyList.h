@@ -31,6 +31,9 @@ struct PropertyInputs {
   std::array<std::string, 6> memoryTips;
   // The Range row's description of a range type; nullopt when none has it.
   std::function<std::optional<std::string>(const std::string& type)> rangeName;
+  // The printout's lines: a trim text stays whole, for the printer wraps it
+  // at its blanks, where the list cuts it after 25 characters.
+  bool wholeTrimTexts = false;
 };
 
 // The lines of the list, top to bottom. No rows give no lines.

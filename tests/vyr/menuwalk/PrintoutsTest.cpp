@@ -2,7 +2,8 @@
 // without printers: File > Print offers the PDF file beside the system's
 // printers, the file's name comes from the Save-as dialog, and the range
 // editor's diagrams go on the printer chosen there. What the file holds is
-// read back by pdftotext.
+// read back by pdftotext, and every printout is checked to read: no text
+// over other text, on the printer's record and among the file's words.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -28,6 +30,7 @@
 #include "tests/support/Folders.h"
 #include "tests/support/ModalUser.h"
 #include "tests/support/ModelNames.h"
+#include "tests/support/PrintoutCheck.h"
 #include "tests/support/ProgramUser.h"
 #include "tests/vyr/records/window/ConfiguredModule.h"
 #include "vyr/core/modVyrSql.h"
@@ -74,6 +77,23 @@ void NameTheFile(vyr::test::ModalUser& user, const QString& path) {
   });
 }
 
+// The printout just made reads: the printer's record of what it drew and the
+// words of the file, each clash a failure (the first few named).
+void ExpectReadable(const platform::ui::Printer& printer, const QString& pdf) {
+  const auto report = [](const std::string& what, const std::vector<std::string>& clashes) {
+    std::string shown;
+    for (size_t i = 0; i < clashes.size() && i < 12; ++i) shown += "\n  " + clashes[i];
+    EXPECT_TRUE(clashes.empty()) << clashes.size() << " clashes " << what << ":" << shown;
+  };
+  ASSERT_FALSE(printer.Printed().empty()) << "the printer drew nothing";
+  report("on the printer's record", vyr::test::PrintedClashes(printer.Printed(), printer.ScaleWidth(),
+                                                             printer.ScaleHeight()));
+  std::string failure;
+  const std::vector<vyr::test::PdfWord> words = vyr::test::PdfWords(pdf, &failure);
+  ASSERT_FALSE(words.empty()) << failure;
+  report("among the file's words", vyr::test::PdfWordClashes(words));
+}
+
 void ClickLine(QListWidget* list, int row, bool twice = false) {
   const QRect r = list->visualItemRect(list->item(row));
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
@@ -94,22 +114,52 @@ class Printouts : public ::testing::TestWithParam<Program> {
     if (p && p->ui.MainWindow()) p->Main().Mdi()->closeAllSubWindows();
     p.reset();
   }
-  // Record 12, configured, in its module window.
-  vyr::VYR* OpenModule() {
+  // Record 12, configured, in its module window; with the long texts a
+  // user's module holds on request: a description of the field's length, a
+  // trim menu of three items, the 32 trial values the equation editor
+  // writes, and a user table of 101 points on CH1.
+  vyr::VYR* OpenModule(bool longTexts = false) {
     vyr::test::ModelProgram& q = *p;
-    q.session.MainDb().Execute("INSERT INTO ModuleHeader (Module, Description, SN) VALUES (12, 'Tank A', 4711)");
-    for (const auto& [key, value] : vyr::test::Configured(std::get<0>(GetParam()), q.session.MainDb()))
+    const std::string description = longTexts ? "Inlet pressure of tank A, north side, filter two" : "Tank A";
+    q.session.MainDb().Execute("INSERT INTO ModuleHeader (Module, Description, SN) VALUES (12, " +
+                               vyr::SqlText(description) + ", 4711)");
+    auto settings = vyr::test::Configured(std::get<0>(GetParam()), q.session.MainDb());
+    if (longTexts) {
+      settings["Tr0"] = "Trim Config ConfigDefHotKey ";
+      for (int i = 0; i < 32; ++i) {
+        settings["MemIn" + std::to_string(i)] = std::to_string(i * 125) + ".5";
+        settings["Inthk" + std::to_string(i)] = i % 2 ? "Y" : "N";
+      }
+      q.session.MainDb().Execute(
+          "INSERT INTO LookHeader (Look, Cde, Description, System, InMin, InMax) "
+          "VALUES (950, 'Tab950', 'Tank curve of the north tank, litres by height', False, 0, 100)");
+      std::string points;
+      for (int e = 0; e <= 100; ++e)
+        points += std::string(e ? ", " : "") + "(950, " + std::to_string(e) + ", " + std::to_string(e) + ".25, " +
+                  std::to_string(2 * e) + ".125, False)";
+      q.session.MainDb().Execute("INSERT INTO Look (Look, E, [In], Out, Mark) VALUES " + points);
+      settings["A1TableL"] = "Tab950";
+    }
+    for (const auto& [key, value] : settings)
       q.session.MainDb().Execute("INSERT INTO Module (Module, Key, txtValue) VALUES (12, " + vyr::SqlText(key) + ", " +
                                  vyr::SqlText(value) + ")");
     auto* windows = q.Main().findChild<vyr::ModuleWindows*>();
     return windows != nullptr ? windows->Open(12) : nullptr;
   }
-  // File > Print on the PDF file at path; the chooser's entries.
-  QStringList PrintModule(const QString& path) {
+  // File > Print on the PDF file at path; the chooser's entries. A module
+  // with a user table is asked for its values: Yes.
+  QStringList PrintModule(const QString& path, bool withTable = false) {
     vyr::test::ModalUser user;
     QStringList offered;
     PrintOnThePdfFile(user, offered);
     NameTheFile(user, path);
+    if (withTable) {
+      user.At<QMessageBox>([](QMessageBox* box) {
+        EXPECT_NE(box->text().indexOf(QStringLiteral("Do you wish to print its values ?")), -1)
+            << box->text().toStdString();
+        box->button(QMessageBox::Yes)->click();
+      });
+    }
     p->Choose(p->Main().FileMenu(), p->Items().mnuStoreRead[5]);
     EXPECT_TRUE(QTest::qWaitFor([&] { return user.Done() && !QApplication::activeModalWidget(); }, 20000));
     EXPECT_TRUE(user.boxes.empty()) << user.boxes.front();
@@ -136,6 +186,24 @@ TEST_P(Printouts, TheModulePrintoutGoesIntoTheNamedPdfFile) {
   const std::string caption = std::get<0>(GetParam()) == DeviceModel::Taldo ? "VYR 12-Tank A" : "VYR 12";
   for (const std::string& part : {caption + ", Tank A Serial No: 4711", std::string("Ch1 Properties"),
                                   std::string("RLY1 Properties"), std::string("Page 1")})
+    EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
+  ExpectReadable(p->Main().ThePrinter(), path + ".pdf");
+}
+
+// A module with the longest texts a user's module holds prints in columns
+// that read: captions in a column as wide as the widest, values after it,
+// long ones on the lines below, a long title clear of the page number.
+TEST_P(Printouts, TheModulePrintoutReadsWithLongCaptionsAndValues) {
+  Start();
+  ASSERT_NE(OpenModule(true), nullptr);
+  const QString path = dir_.filePath(QStringLiteral("long.pdf"));
+  PrintModule(path, true);
+  ASSERT_TRUE(QFile::exists(path));
+  ExpectReadable(p->Main().ThePrinter(), path);
+  // Nothing was lost on the way: the table's last point, the whole word.
+  const std::string text = PdfText(path);
+  for (const std::string& part : {std::string("ConfigDefHotKey"), std::string("100.25 200.125"),
+                                  std::string("Equation Description")})
     EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
 }
 
@@ -166,6 +234,14 @@ TEST_P(DebugPrintouts, TheRangeDiagramsGoOnThePrinterChosenUnderFilePrint) {
   vyr::editors::Range* range = p->Main().findChild<vyr::editors::Range*>();
   ASSERT_NE(range, nullptr);
 
+  // The first diagram's description fills its field.
+  auto first = p->session.MainDb().OpenRecordset(
+      "SELECT Grp, GraphicKey FROM DiagramsEdit ORDER BY Grp, GraphicKey", platform::db::RecordsetType::Snapshot);
+  ASSERT_FALSE(first->Eof());
+  const std::string firstKey = first->Get("GraphicKey").ToString();
+  p->session.MainDb().Execute(
+      "UPDATE DiagramsEdit SET Description = 'Wiring of the input for a two-wire transmitter' WHERE GraphicKey = " +
+      vyr::SqlText(firstKey));
   const QString path = dir_.filePath(QStringLiteral("diagrams.pdf"));
   vyr::test::ModalUser user;
   // A model that asks for a group first: none, every diagram.
@@ -175,11 +251,10 @@ TEST_P(DebugPrintouts, TheRangeDiagramsGoOnThePrinterChosenUnderFilePrint) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return user.Done() && !QApplication::activeModalWidget(); }, 20000));
   EXPECT_TRUE(user.boxes.empty()) << user.boxes.front();
   ASSERT_TRUE(QFile::exists(path));
-  auto first = p->session.MainDb().OpenRecordset(
-      "SELECT Grp, GraphicKey FROM DiagramsEdit ORDER BY Grp, GraphicKey", platform::db::RecordsetType::Snapshot);
-  ASSERT_FALSE(first->Eof());
   const std::string text = PdfText(path);
-  EXPECT_NE(text.find(first->Get("GraphicKey").ToString()), std::string::npos) << text;
+  EXPECT_NE(text.find(firstKey), std::string::npos) << text;
+  EXPECT_NE(text.find("two-wire transmitter"), std::string::npos) << text;
+  ExpectReadable(p->Main().ThePrinter(), path);
 }
 
 const auto kPrograms = ::testing::Values(Program{DeviceModel::Taldo, Edition::Debug}, Program{DeviceModel::Taldo, Edition::EndUser},

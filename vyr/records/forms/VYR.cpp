@@ -381,18 +381,22 @@ void VYR::PrintBlocks(platform::ui::Printer& printer, std::string& header, vb::I
     if (lstPropertities->count() > 1 && ContainsNoCase(FromQt(lstPropertities->item(1)->text()), "Not Set"))
       continue;
     modVyr::PrintHeading(printer, heading, y, x, listTop, header, pageNo);
-    std::vector<std::string> lines;
-    for (int i = 0; i < lstPropertities->count(); ++i) lines.push_back(FromQt(lstPropertities->item(i)->text()));
+    // The list's lines, but trim texts whole.
+    const std::vector<std::string> lines = BlockLines(d, true);
     for (const std::string& line : lines) {
       if (line.compare(0, 9, "z Graphic") != 0) continue;
       const std::string key = COMON::SplitTrimmed(env_.model, line, "\t", false);
       modVyr::PrintPictureRow(printer, env_.diags, key, y, x, listTop, heading, header, pageNo);
       break;
     }
+    std::vector<std::string> properties;
     for (const std::string& line : lines) {
-      if (line.compare(0, 4, "Equ.") == 0 || line.compare(0, 9, "z Graphic") == 0) continue;
-      modVyr::PrintTabbedLine(printer, line, y, x, listTop, heading, header, pageNo);
+      if (line.compare(0, 4, "Equ.") != 0 && line.compare(0, 9, "z Graphic") != 0) properties.push_back(line);
     }
+    // The block's values stand in one column after its longest caption.
+    const double offset = modVyr::SecondPartOffset(printer, properties);
+    for (const std::string& line : properties)
+      modVyr::PrintTabbedLine(printer, line, y, x, listTop, heading, header, pageNo, offset);
   }
 }
 
@@ -434,7 +438,12 @@ void VYR::SelectListMakeSQL() {
 void VYR::UpdateListBox(int block) {
   lstPropertities->clear();
   platform::ui::SetListTabStops(lstPropertities, 12);
+  for (const std::string& line : BlockLines(block, false)) lstPropertities->addItem(ToQt(line));
+}
+
+std::vector<std::string> VYR::BlockLines(int block, bool forPrinter) {
   records::PropertyInputs in;
+  in.wholeTrimTexts = forPrinter;
   in.block = block;
   in.isOutput = modVyrWiz::IsOutputChannel(static_cast<vb::Integer>(block));
   in.p1ControlText = diagram_.p1ControlText;
@@ -442,7 +451,7 @@ void VYR::UpdateListBox(int block) {
   for (size_t k = 0; k < 6; ++k) in.memoryTips[k] = FromQt(Mem[k]->toolTip());
   in.rangeName = [this](const std::string& type) { return records::RangeDescription(env_.mainDb, type); };
   const auto rows = records::ReadSettingRows(env_.mainDb, moduleIdText_, records::BlockCondition(block));
-  for (const std::string& line : records::PropertyLines(rows, in)) lstPropertities->addItem(ToQt(line));
+  return records::PropertyLines(rows, in);
 }
 
 // --- Buttons -----------------------------------------------------------------

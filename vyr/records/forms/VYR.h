@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -134,6 +135,8 @@ class VYR : public QWidget, public RecordWindow {
   void PrintBlocks(platform::ui::Printer& printer, std::string& header, vb::Integer& pageNo, vb::Integer& listTop);
   void SelectListMakeSQL();
   void UpdateListBox(int block);
+  // The property list's lines of a block; for the printer with trim texts whole.
+  std::vector<std::string> BlockLines(int block, bool forPrinter);
   int SelectedBlock() const;
   void SelectBlock(int block);
   void ShowConfigureState();

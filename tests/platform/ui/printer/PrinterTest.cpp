@@ -50,6 +50,47 @@ TEST(PrinterPosition, PrintMovesAsTheOldPrintDid) {
   EXPECT_EQ(p.TextOnPage(2), std::vector<std::string>{"on page 2"});
 }
 
+// What went on the pages is kept as runs: text printed on where the last
+// run ended joins it, a picture is a box of its own, each on its page; the
+// next document starts the record anew.
+TEST(PrinterRecord, KeepsTheRunsOfTheLastDocumentByPage) {
+  RecordingPrinter p;
+  p.lineHeight = 5;
+  p.charWidth = 2;
+  p.SetCurrentX(15);
+  p.SetCurrentY(10);
+  p.Print("ab", false);
+  p.Print("c", false);  // goes on where "ab" ended
+  p.SetCurrentX(40);
+  p.Print("de");
+  QImage picture(96, 48, QImage::Format_RGB32);  // an inch by half an inch
+  p.PaintPicture(picture, 15, 30);
+  p.NewPage();
+  p.Print("two\r\nlines");
+  p.EndDoc();
+  const auto& printed = p.Printed();
+  ASSERT_EQ(printed.size(), 5u);
+  const struct {
+    int page;
+    double x, y, width, height;
+    std::string text;
+    bool picture;
+  } want[] = {{1, 15, 10, 6, 5, "abc", false},  {1, 40, 10, 4, 5, "de", false}, {1, 15, 30, 25.4, 12.7, "", true},
+              {2, 0, 0, 6, 5, "two", false},    {2, 0, 5, 10, 5, "lines", false}};
+  for (size_t i = 0; i < printed.size(); ++i) {
+    EXPECT_EQ(printed[i].page, want[i].page) << i;
+    EXPECT_DOUBLE_EQ(printed[i].x, want[i].x) << i;
+    EXPECT_DOUBLE_EQ(printed[i].y, want[i].y) << i;
+    EXPECT_NEAR(printed[i].width, want[i].width, 1e-9) << i;
+    EXPECT_NEAR(printed[i].height, want[i].height, 1e-9) << i;
+    EXPECT_EQ(printed[i].text, want[i].text) << i;
+    EXPECT_EQ(printed[i].picture, want[i].picture) << i;
+  }
+  p.Print("next document");
+  ASSERT_EQ(p.Printed().size(), 1u);
+  EXPECT_EQ(p.Printed()[0].page, 1);
+}
+
 TEST(PrinterPosition, RecordedMeasuresFollowTheFontAndScale) {
   RecordingPrinter p;
   p.SetFontSize(12);

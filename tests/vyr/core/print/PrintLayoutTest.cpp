@@ -4,10 +4,12 @@
 
 #include <QTemporaryDir>
 #include <map>
+#include <tuple>
 
 #include "platform/ui/PrinterQt.h"
 #include "platform/ui/PrinterRecorder.h"
 #include "tests/platform/ui/printer/PdfText.h"
+#include "tests/support/PrintoutCheck.h"
 #include "vyr/core/Print.h"
 
 namespace {
@@ -137,7 +139,7 @@ TEST_F(Layout, ColumnBreakAtAnUnknownEdgeStaysInItsColumn) {
   printer.SetCurrentX(40);
   printer.SetCurrentY(285);
   PrintTabbedLine(printer, "a", y, x, top, heading, header, pageNo);
-  ExpectAt(40, 30);
+  ExpectAt(40, 40);  // a line below the top
   EXPECT_EQ(pageNo, 1);
   y = 255;
   PrintHeading(printer, "Ch2", y, x, top, header, pageNo);
@@ -170,6 +172,87 @@ TEST_F(Layout, TabbedLinesPrintTheirTwoParts) {
     EXPECT_EQ(printed, c.printed) << c.text;
     ExpectAt(15, 110);
   }
+}
+
+// Text too wide for its place goes on in lines below: at blanks, a word
+// alone wider than the line cut where it is full, the indent kept.
+TEST_F(Layout, FitToWidthBreaksAtBlanksAndKeepsTheIndent) {
+  const struct {
+    std::string text;
+    double width;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"Range 0 to 10", 12, {"Range", "0 to", "10"}},
+      {"    4 to 20 mA", 20, {"    4 to", "    20 mA"}},
+      {"ConfigDefHotKey", 10, {"Confi", "gDefH", "otKey"}},
+      {"Trim Config ConfigDefHotKey ", 32, {"Trim Config", "ConfigDefHotKey"}},  // no blank at the end
+      {"two  blanks", 30, {"two  blanks"}},
+      {"", 10, {""}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FitToWidth(printer, c.text, c.width), c.lines) << c.text;
+}
+
+// A part wider than its column goes on below, each part in its own column,
+// and no line of the pair is drawn over another.
+TEST_F(Layout, TabbedLineWrapsEachPartInItsColumn) {
+  StartAt(100);
+  PrintTabbedLine(printer, "Allowable maximum value\tTrim Config ConfigDefHotKey", y, x, top, heading, header, pageNo);
+  std::vector<std::tuple<std::string, double, double>> printed;
+  for (const PrinterCall& p : Prints()) printed.emplace_back(p.text, p.x, p.y);
+  const std::vector<std::tuple<std::string, double, double>> want{{"Allowable", 15, 100},
+                                                                   {"Trim Config", 45, 100},
+                                                                   {"maximum value", 15, 110},
+                                                                   {"ConfigDefHotKey", 45, 110}};
+  EXPECT_EQ(printed, want);
+  ExpectAt(15, 120);
+  EXPECT_EQ(vyr::test::PrintedClashes(printer.Printed(), 210, 297), std::vector<std::string>{});
+}
+
+// A section's values stand after its widest caption, less where its widest
+// value would not fit beside it, from 30 to three quarters of the column.
+TEST_F(Layout, SecondPartOffsetFollowsTheSectionsWidestParts) {
+  const std::string caption20(20, 'c');
+  const struct {
+    std::vector<std::string> lines;
+    double offset;
+  } cases[] = {
+      {{"a\tb"}, 30},
+      {{"Sixteen chars ab\t1", "x\t2"}, 34},
+      {{std::string(25, 'c') + "\t1"}, 46.5},
+      {{caption20 + "\t" + std::string(14, 'v')}, 34},
+      {{caption20 + "\t" + std::string(25, 'v')}, 30},
+      {{"no tab in this line, which is long", "\tvalue alone"}, 30},
+  };
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(SecondPartOffset(printer, c.lines), c.offset) << c.lines.front();
+}
+
+TEST_F(Layout, ALineBelowTheBottomGoesOnInTheNextColumnALineBelowItsTop) {
+  StartAt(285);
+  PrintTabbedLine(printer, "a\tb", y, x, top, heading, header, pageNo);
+  EXPECT_DOUBLE_EQ(Prints().front().y, 285);
+  ExpectAt(80, 40);  // top 30, one line
+  PrintTabbedLine(printer, "c", y, x, top, heading, header, pageNo);
+  EXPECT_DOUBLE_EQ(Prints().back().x, 80);
+  EXPECT_DOUBLE_EQ(Prints().back().y, 40);
+}
+
+// A title that would reach the page number goes on in lines below it, and
+// the columns start below the last.
+TEST_F(Layout, PageHeaderTitleTooLongGoesOnBelow) {
+  const std::string title = std::string(40, 'a') + " " + std::string(40, 'b') + " " + std::string(10, 'c');
+  PrintPageHeader(printer, title, 2);
+  std::vector<std::tuple<std::string, double, double, bool>> printed;
+  for (const PrinterCall& p : Prints()) printed.emplace_back(p.text, p.x, p.y, p.font.bold);
+  const std::vector<std::tuple<std::string, double, double, bool>> want{
+      {std::string(40, 'a') + " " + std::string(40, 'b'), 15, 10, true},
+      {"Page 2", 180, 10, false},
+      {std::string(10, 'c'), 15, 20, true}};
+  EXPECT_EQ(printed, want);
+  EXPECT_DOUBLE_EQ(printer.CurrentX(), 15);
+  EXPECT_DOUBLE_EQ(printer.CurrentY(), 30);
+  EXPECT_EQ(printer.FontName(), "Times New Roman");
+  EXPECT_FALSE(printer.FontBold());
+  EXPECT_EQ(vyr::test::PrintedClashes(printer.Printed(), 210, 297), std::vector<std::string>{});
 }
 
 // The characters of a wrapped paragraph, joined line by line (by y).
@@ -206,9 +289,9 @@ TEST_F(Layout, WrappedTextMovesOnAfterTheFirstCharacterBelowTheBottom) {
   // Line 280 is still in the column; the line at 290 keeps its first character.
   const std::map<double, std::string> left{{280, "abc"}, {290, "d"}};
   EXPECT_EQ(LinesByY(Prints(), 15), left);
-  const std::map<double, std::string> next{{30, "efg"}};
+  const std::map<double, std::string> next{{40, "efg"}};  // a line below the top
   EXPECT_EQ(LinesByY(Prints(), 80), next);
-  ExpectAt(80, 40);
+  ExpectAt(80, 50);
 }
 
 TEST_F(Layout, PositionsStayWholeUnits) {
@@ -248,17 +331,17 @@ TEST_F(Pictures, RowPaintsThePictureAndMovesDownEighteen) {
   EXPECT_EQ(painted[0].picture.size(), QSize(64, 64));
   ExpectAt(15, 118);
 
-  // 263 + 18 passes 280: the next column, from its top.
+  // 263 + 18 passes 280: the next column, a line below its top.
   StartAt(263);
   PrintPictureRow(printer, diags, "A1HiVolt", y, x, top, heading, header, pageNo);
   EXPECT_DOUBLE_EQ(printer.CallsOf("PaintPicture").back().x, 80);
-  EXPECT_DOUBLE_EQ(printer.CallsOf("PaintPicture").back().y, 30);
-  ExpectAt(80, 48);
+  EXPECT_DOUBLE_EQ(printer.CallsOf("PaintPicture").back().y, 40);
+  ExpectAt(80, 58);
 
   // A key the list lacks paints nothing, the row still takes its place.
   PrintPictureRow(printer, diags, "NoSuchKey", y, x, top, heading, header, pageNo);
   EXPECT_EQ(printer.CallsOf("PaintPicture").size(), 2u);
-  ExpectAt(80, 66);
+  ExpectAt(80, 76);
 }
 
 TEST_F(Pictures, SecondPictureOverTheFirstWithWhiteTransparent) {

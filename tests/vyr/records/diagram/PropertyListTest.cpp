@@ -58,6 +58,17 @@ TEST_P(PropertyListTest, SettingsBecomeLinesByTheirKeysEnding) {
   }
 }
 
+// The printout's lines keep a trim text whole: the printer wraps it at its
+// blanks, where the list cuts "ConfigDefHotKey" after 25 characters.
+TEST_P(PropertyListTest, ThePrintoutsLinesKeepTrimTextsWhole) {
+  const std::string trim = "Trim Config ConfigDefHotKey ";
+  vyr::records::PropertyInputs in;
+  in.wholeTrimTexts = true;
+  EXPECT_EQ(List(10, {{"Tr0", trim}}, in), (Lines{"Trim menu items, group 0", "     " + trim}));
+  NewModule();
+  EXPECT_EQ(List(10, {{"Tr0", trim}}), (Lines{"Trim menu items, group 0", "     " + trim.substr(0, 25), "     ey "}));
+}
+
 TEST_P(PropertyListTest, SummaryLinesStandOnTopInTheirOrder) {
   // Every summary at once: the shipped keys give a pulse input no source,
   // calibration or limit, so this copy describes them.
