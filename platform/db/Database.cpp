@@ -122,15 +122,24 @@ Database::Database(Workspace* ws, const std::string& path)
   // Fewer syncs per Update; a crash of the program still loses nothing
   // committed (the rollback journal stays, so no files beside the database).
   core_->conn->Exec("PRAGMA synchronous=NORMAL");
+  // Sorts, distinct sets and TEMP views stay in memory, where StepLimit can
+  // bound them, instead of in files that a typed statement could grow until
+  // the disk is full. Set before the views: a change later would drop them.
+  core_->conn->Exec("PRAGMA temp_store=MEMORY");
   AttachFiles();
   CreateViews();
 }
 
 Database::~Database() { Close(); }
 
-StepLimit::StepLimit(Database& db, int64_t steps, int maxLength) : core_(db.core_), left_(steps), steps_(steps) {
+StepLimit::StepLimit(Database& db, int64_t steps, int maxLength, int64_t maxTempBytes, const std::atomic<bool>* stop)
+    : core_(db.core_), left_(steps), steps_(steps), maxTemp_(maxTempBytes), stop_(stop) {
   sqlite3* h = core_->Conn().Handle();
   oldLength_ = sqlite3_limit(h, SQLITE_LIMIT_LENGTH, maxLength);
+  if (maxTemp_ > 0) {
+    sqlite3_int64 high = 0;
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &heapAtStart_, &high, 0);
+  }
   sqlite3_progress_handler(h, kStepsPerCall, &StepLimit::Progress, this);
 }
 
@@ -142,15 +151,29 @@ StepLimit::~StepLimit() {
   sqlite::SetInterruptReason({});
 }
 
+int StepLimit::Stop(std::string reason) {
+  if (!reached_) sqlite::SetInterruptReason(std::move(reason));
+  reached_ = true;
+  return 1;
+}
+
 int StepLimit::Progress(void* self) {
   auto* limit = static_cast<StepLimit*>(self);
+  if (limit->stop_ && limit->stop_->load(std::memory_order_relaxed)) return limit->Stop("the statement was stopped");
   limit->left_ -= kStepsPerCall;
-  if (limit->left_ > 0) return 0;
-  if (!limit->reached_)
-    sqlite::SetInterruptReason("the statement ran past its limit of " + std::to_string(limit->steps_) +
-                               " steps and was stopped");
-  limit->reached_ = true;
-  return 1;
+  if (limit->left_ <= 0)
+    return limit->Stop("the statement ran past its limit of " + std::to_string(limit->steps_) +
+                       " steps and was stopped");
+  if (limit->maxTemp_ > 0) {
+    // The heap counts the whole process: what else runs meanwhile takes
+    // from the statement's share, never adds to it.
+    sqlite3_int64 used = 0, high = 0;
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &used, &high, 0);
+    if (used - limit->heapAtStart_ > limit->maxTemp_)
+      return limit->Stop("the statement ran past its limit of " + std::to_string(limit->maxTemp_) +
+                         " bytes of temporary storage and was stopped");
+  }
+  return 0;
 }
 
 const std::string& Database::Name() const { return path_; }

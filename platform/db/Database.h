@@ -7,6 +7,8 @@
 // attaches a new one. Stored queries are the rows of table `StoredQuery`
 // (Name, SqlText) in the old dialect; they become TEMP views when the
 // database opens, so that they can join tables of both files.
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -85,23 +87,34 @@ class Database {
 // Bounds the statements of `db` while it lives: once they have run `steps`
 // steps of SQLite's virtual machine, the one running stops (error 3000, "the
 // statement ran past its limit of <steps> steps and was stopped"), and no text
-// or binary value may grow past `maxLength` bytes. For statements a user types,
-// which a recursive query could make endless or as large as the memory.
+// or binary value may grow past `maxLength` bytes. With `maxTempBytes` the
+// heap SQLite holds may grow by at most that much while it lives ("... of <n>
+// bytes of temporary storage ..."): connections keep their temporary data in
+// memory, so sorts and distinct sets are bounded too. `stop`, when set by
+// another thread, stops the running statement at its next check ("the
+// statement was stopped"). For statements a user types, which a recursive
+// query could make endless or as large as the memory or the disk.
 class StepLimit {
  public:
-  StepLimit(Database& db, int64_t steps, int maxLength);
+  StepLimit(Database& db, int64_t steps, int maxLength, int64_t maxTempBytes = 0,
+            const std::atomic<bool>* stop = nullptr);
   ~StepLimit();
   StepLimit(const StepLimit&) = delete;
   StepLimit& operator=(const StepLimit&) = delete;
   bool Reached() const { return reached_; }
 
  private:
-  static constexpr int kStepsPerCall = 1000;
+  // Small enough that one check comes within a few rows of wide values.
+  static constexpr int kStepsPerCall = 100;
   static int Progress(void* self);
+  int Stop(std::string reason);
   std::shared_ptr<DatabaseCore> core_;
   int64_t left_;
   int64_t steps_;
   int oldLength_;
+  int64_t maxTemp_;
+  long long heapAtStart_ = 0;  // as sqlite3_status64 gives it
+  const std::atomic<bool>* stop_;
   bool reached_ = false;
 };
 

@@ -1,8 +1,11 @@
 #include "vyr/editors/SeekSql.h"
 
 #include <algorithm>
+#include <exception>
+#include <new>
 
 #include "platform/db/HeldLimit.h"
+#include "platform/vb/RuntimeError.h"
 #include "vyr/core/COMON.h"
 #include "vyr/core/modVyrSql.h"
 
@@ -50,10 +53,25 @@ bool SeekStatementAllowed(platform::db::Database& db, const std::string& stateme
   return db.IsReadOnlySelect(statement, &why);
 }
 
-std::unique_ptr<platform::db::Recordset> OpenSeekRecordset(platform::db::Database& db, const SeekQuery& query) {
-  platform::db::StepLimit limit(db, kSeekSteps, kSeekMaxLength);
-  platform::db::HeldLimit held(kSeekMaxRows, kSeekMaxBytes);
+std::unique_ptr<platform::db::Recordset> OpenSeekRecordset(platform::db::Database& db, const SeekQuery& query,
+                                                           const SeekBounds& bounds, const std::atomic<bool>* stop) {
+  platform::db::StepLimit limit(db, bounds.steps, bounds.maxLength, bounds.maxTempBytes, stop);
+  platform::db::HeldLimit held(bounds.maxRows, bounds.maxBytes);
   return db.OpenRecordset(query.sql, query.parameters, platform::db::RecordsetType::Snapshot);
+}
+
+std::string SeekFailure() {
+  try {
+    throw;
+  } catch (const vb::RuntimeError& e) {
+    return e.Description();
+  } catch (const std::bad_alloc&) {
+    return "the search ran past the memory it may take and was stopped";
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "the search failed";
+  }
 }
 
 std::string SeekLine(const std::vector<std::string>& fieldTexts) {

@@ -3,6 +3,7 @@
 // a LIKE condition for every filled filter, the ORDER BY clause), the check
 // that a statement only reads, and the texts of its list lines and picks.
 #include <array>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -47,14 +48,27 @@ bool SeekStatementAllowed(platform::db::Database& db, const std::string& stateme
 
 // The rows of a search (a snapshot, read whole at the open). The statement is
 // typed by the user and may be any read-only SELECT, so its work is bounded:
-// past kSeekSteps steps, a value of kSeekMaxLength bytes, kSeekMaxRows rows
-// or about kSeekMaxBytes bytes held it stops with a run-time error saying
-// so, instead of growing until the memory is gone.
+// past its steps, a value of its length, its rows or bytes held, or its share
+// of temporary storage (sorts, distinct sets) it stops with a run-time error
+// saying so, instead of growing until the memory or the disk is gone. `stop`,
+// set from another thread, ends it at its next check.
 inline constexpr int64_t kSeekSteps = 20'000'000;
 inline constexpr int kSeekMaxLength = 1'000'000;
 inline constexpr int64_t kSeekMaxRows = 200'000;
 inline constexpr int64_t kSeekMaxBytes = 64'000'000;
-std::unique_ptr<platform::db::Recordset> OpenSeekRecordset(platform::db::Database& db, const SeekQuery& query);
+inline constexpr int64_t kSeekMaxTempBytes = 64'000'000;
+struct SeekBounds {
+  int64_t steps = kSeekSteps;
+  int maxLength = kSeekMaxLength;
+  int64_t maxRows = kSeekMaxRows;
+  int64_t maxBytes = kSeekMaxBytes;
+  int64_t maxTempBytes = kSeekMaxTempBytes;
+};
+std::unique_ptr<platform::db::Recordset> OpenSeekRecordset(platform::db::Database& db, const SeekQuery& query,
+                                                           const SeekBounds& bounds = {},
+                                                           const std::atomic<bool>* stop = nullptr);
+// Inside a catch: the text of the failure being handled.
+std::string SeekFailure();
 
 // A list line: the fields' texts joined by TABs.
 std::string SeekLine(const std::vector<std::string>& fieldTexts);

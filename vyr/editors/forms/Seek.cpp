@@ -154,8 +154,9 @@ Seek::Seek(QWidget* owner, const Model& model, platform::db::Database& db, ui::P
 }
 
 Seek::~Seek() {
+  // The running search stops; its report, queued to this window, is dropped with it.
+  worker_.reset();
   NormalPointer();
-  rs_.reset();
 }
 
 void Seek::SetStatus(const char* text) { ReportStatus->setText(QString::fromLatin1(text)); }
@@ -209,6 +210,7 @@ bool Seek::eventFilter(QObject* watched, QEvent* event) {
 void Seek::RequestQuery() {
   AbortQuery = true;
   if (QueryRunning) {
+    if (worker_) worker_->Stop();
     Timer1->start();
     return;
   }
@@ -242,32 +244,41 @@ void Seek::SelectRecords() {
     hourglass_ = true;
   }
   SetStatus(kSeekStatusSelecting);
-  ReportStatus->repaint();
   SeekQuery query =
       SeekStatement(FromQt(LabSQL->toPlainText()), names, filters, FromQt(LabOrderBy->toPlainText()));
-  std::vector<int> columns;
   try {
     std::string why;
     if (!SeekStatementAllowed(db_, query.sql, why)) throw vb::RuntimeError(vb::err::InvalidProcedureCall, why);
-    // The rows of the last search go before the next one is read.
-    rs_.reset();
-    rs_ = OpenSeekRecordset(db_, query);
-    for (int i = 0; i <= lastField; ++i) {
-      columns.push_back(rs_->FieldIndex(names[i]));
-      if (columns.back() < 0) throw vb::RuntimeError(3265, "Item not found in this collection: " + names[i]);
-    }
   } catch (...) {
-    SqlError(query.shown, SearchFailure());
+    SqlError(query.shown, SeekFailure());
     return;
   }
-  SetStatus(kSeekStatusUpdating);
-  ReportStatus->repaint();
-  QApplication::processEvents();
-  if (AbortQuery || !isVisible()) {
+  // The rows of the last search go before the next one is read.
+  rows_.clear();
+  rows_.shrink_to_fit();
+  if (!worker_) worker_ = std::make_unique<SeekWorker>(db_.Name());
+  std::vector<std::string> fields(names.begin(), names.begin() + lastField + 1);
+  worker_->Start(query, std::move(fields), Bounds, [this, query](SeekFound found) {
+    // From the worker's thread to this window's; dropped if the window is gone.
+    QMetaObject::invokeMethod(
+        this, [this, query, found = std::move(found)]() mutable { SearchEnded(query, std::move(found)); },
+        Qt::QueuedConnection);
+  });
+}
+
+void Seek::SearchEnded(const SeekQuery& query, SeekFound found) {
+  if (found.stopped || AbortQuery || !isVisible()) {
+    // A newer search (Timer1) or the close took over.
     QueryRunning = false;
     return;
   }
-  if (rs_->Eof()) {
+  if (!found.failure.empty()) {
+    SqlError(query.shown, found.failure);
+    return;
+  }
+  rows_ = std::move(found.rows);
+  SetStatus(kSeekStatusUpdating);
+  if (rows_.empty()) {
     SetStatus(kSeekStatusNoMatch);
     NormalPointer();
     QueryRunning = false;
@@ -275,12 +286,12 @@ void Seek::SelectRecords() {
   }
   List1->clear();
   try {
-    if (!FillList(columns)) {
+    if (!FillList()) {
       QueryRunning = false;
       return;
     }
   } catch (...) {
-    SqlError(query.shown, SearchFailure());
+    SqlError(query.shown, SeekFailure());
     return;
   }
   SetStatus("");
@@ -288,7 +299,7 @@ void Seek::SelectRecords() {
   QueryRunning = false;
 }
 
-bool Seek::FillList(const std::vector<int>& columns) {
+bool Seek::FillList() {
   // The list takes its lines in batches: the first line at once, then what
   // came in since the last yield. The window yields a few times a second,
   // not once a row, so a newer search still supersedes this one soon.
@@ -309,12 +320,14 @@ bool Seek::FillList(const std::vector<int>& columns) {
     return !AbortQuery && isVisible();
   };
   std::vector<std::string> texts;
-  for (rs_->MoveFirst(); !rs_->Eof(); rs_->MoveNext()) {
+  // The rows stay the dialog's while the yields run: a newer search clears
+  // them only once this one has given way.
+  for (const std::vector<vb::Value>& row : rows_) {
     texts.clear();
     bool cancelled = false;
-    for (size_t i = 0; i < columns.size() && !cancelled; ++i) {
+    for (size_t i = 0; i < row.size() && !cancelled; ++i) {
       try {
-        texts.push_back(modVyr::VarToStr(rs_->Get(columns[i])));
+        texts.push_back(modVyr::VarToStr(row[i]));
       } catch (const vb::RuntimeError& e) {
         cancelled = prompter_.MsgBox(e.Description(), ui::vbCritical | ui::vbRetryCancel, "Select Records Error") !=
                     ui::vbRetry;
@@ -326,20 +339,6 @@ bool Seek::FillList(const std::vector<int>& columns) {
   }
   if (!batch.isEmpty() && !flush()) return false;
   return true;
-}
-
-std::string Seek::SearchFailure() {
-  try {
-    throw;
-  } catch (const vb::RuntimeError& e) {
-    return e.Description();
-  } catch (const std::bad_alloc&) {
-    return "the search ran past the memory it may take and was stopped";
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "the search failed";
-  }
 }
 
 void Seek::SqlError(const std::string& shown, const std::string& why) {
@@ -368,6 +367,8 @@ void Seek::OkClicked() {
 
 void Seek::reject() {
   Result->clear();
+  AbortQuery = true;
+  if (worker_) worker_->Stop();
   QDialog::reject();
 }
 

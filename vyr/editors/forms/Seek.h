@@ -1,9 +1,10 @@
 #pragma once
 // The search dialog "Seek": up to three filter boxes over three columns of a
 // query; the list follows as the user types (a running search gives way to
-// a newer one at its next row), and the caller gets the first column's value
-// of the picked row. The base query and its ORDER BY clause can be edited
-// behind the "SQL" box; only one read-only SELECT ever runs.
+// a newer one at its next check), and the caller gets the first column's
+// value of the picked row. The base query and its ORDER BY clause can be
+// edited behind the "SQL" box; only one read-only SELECT ever runs, on the
+// dialog's SeekWorker, so the window answers and Cancel stops it.
 #include <QDialog>
 #include <array>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Prompter.h"
 #include "vyr/core/Model.h"
+#include "vyr/editors/SeekWorker.h"
 
 class QCheckBox;
 class QLabel;
@@ -49,6 +51,8 @@ class Seek : public QDialog {
   bool FirstActivation = true;
   bool QueryRunning = false;
   bool AbortQuery = false;
+  // The bounds every search of the dialog runs under.
+  SeekBounds Bounds;
 
   // Shows a help text in Helper.
   void Help(const std::string& text);
@@ -61,11 +65,11 @@ class Seek : public QDialog {
  private:
   void RequestQuery();
   void SelectRecords();
+  // A search's end, on the window's thread.
+  void SearchEnded(const SeekQuery& query, SeekFound found);
   // The rows into the list; false when a newer search or the close
   // superseded this one.
-  bool FillList(const std::vector<int>& columns);
-  // Inside a catch: the text of the failure being handled.
-  static std::string SearchFailure();
+  bool FillList();
   // A search that failed: the status, the pointer and the box.
   void SqlError(const std::string& shown, const std::string& why);
   void TimerTick();
@@ -77,8 +81,11 @@ class Seek : public QDialog {
   const Model& model_;
   platform::db::Database& db_;
   platform::ui::Prompter& prompter_;
-  std::unique_ptr<platform::db::Recordset> rs_;
+  std::vector<std::vector<vb::Value>> rows_;
   bool hourglass_ = false;
+  // Declared last, so that it stops and ends before the members its
+  // searches report to.
+  std::unique_ptr<SeekWorker> worker_;
 };
 
 // Shows the dialog over owner and returns the picked value ("" after Cancel).

@@ -1,9 +1,10 @@
 // The search dialog's list fill against a plain one, on copies of the
 // shipped databases of each model: the memory-map editor's Go To search
 // (every item), run again and again in one open dialog by a change of a
-// filter box, timed from the change to the filled list (CPU of the thread
-// and wall time, medians). The floor runs the same statement straight
-// through SQLite into a list widget of the same kind and lets it paint once.
+// filter box, timed from the change to the filled list (CPU of the window's
+// thread, which leaves the statement to the dialog's worker, and wall time,
+// medians). The floor runs the same statement straight through SQLite into a
+// list widget of the same kind and lets it paint once.
 // Target: within 3x of the floor. Run: build/bin/vyr_seek_benchmark
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -62,7 +63,9 @@ int main(int argc, char** argv) {
       dialog.LabOrderBy->setPlainText(QString::fromLatin1(kOrder));
       dialog.show();
       auto idle = [&] {
-        while (dialog.QueryRunning || !dialog.ReportStatus->text().isEmpty()) QApplication::processEvents();
+        // The statement runs on the dialog's worker; its end arrives as an event.
+        while (dialog.QueryRunning || !dialog.ReportStatus->text().isEmpty())
+          QApplication::processEvents(QEventLoop::WaitForMoreEvents);
       };
       idle();
       // A blank in a filter box: a search with no condition, every row.

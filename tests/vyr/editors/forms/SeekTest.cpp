@@ -8,13 +8,17 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <iostream>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -50,6 +54,11 @@ class SeekDialog : public EditorsTest {
   static constexpr const char* kBase = "SELECT SeekRows.* FROM SeekRows";
   static QString Status(QWidget* w) { return Child<QLabel>(w, "ReportStatus")->text(); }
   static QListWidget* List(QWidget* w) { return Child<QListWidget>(w, "List1"); }
+  // No search runs or waits for its turn.
+  static bool Ended(QWidget* w) {
+    auto* seek = static_cast<vyr::editors::Seek*>(w);
+    return !seek->QueryRunning && !seek->Timer1->isActive();
+  }
   static bool Idle(QWidget* w) { return static_cast<vyr::editors::Seek*>(w)->QueryRunning == false && Status(w).isEmpty(); }
 };
 
@@ -77,16 +86,21 @@ TEST_F(SeekDialog, TypingDuringASearchLeavesOnlyTheNewestResult) {
   WhenShown("Seek", [&](QWidget* w) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return Idle(w); }, 20000));
     auto* filter = Child<QLineEdit>(w, "Filter(1)");
-    // The second key arrives once the search for the first lists its rows.
+    // The second key arrives once the search for the first lists its rows;
+    // what that one listed shows when the newer one clears the list.
     bool sent = false;
-    auto conn = QObject::connect(List(w)->model(), &QAbstractItemModel::rowsInserted, w, [&] {
+    auto typed = QObject::connect(List(w)->model(), &QAbstractItemModel::rowsInserted, w, [&] {
       if (sent || List(w)->count() != 1) return;
       sent = true;
       QTimer::singleShot(0, filter, [filter] { QTest::keyClicks(filter, "d"); });
     });
+    auto cleared = QObject::connect(List(w)->model(), &QAbstractItemModel::modelAboutToBeReset, w, [&] {
+      if (sent && listedFirst < 0) listedFirst = List(w)->count();
+    });
     QTest::keyClicks(filter, "o");
-    QObject::disconnect(conn);
-    listedFirst = List(w)->count();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listedFirst >= 0; }, 20000));
+    QObject::disconnect(typed);
+    QObject::disconnect(cleared);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Idle(w); }, 20000));
     for (int i = 0; i < List(w)->count(); ++i) ASSERT_TRUE(List(w)->item(i)->text().contains("odd")) << i;
     EXPECT_EQ(List(w)->count(), 500);
@@ -97,6 +111,47 @@ TEST_F(SeekDialog, TypingDuringASearchLeavesOnlyTheNewestResult) {
   EXPECT_LT(listedFirst, 10) << "the superseded search stopped at its next row";
 }
 
+// A search that would run for hours: the window answers while it runs,
+// typing starts a newer search that it gives way to, and Cancel stops it and
+// closes the dialog, with no box for the stopped searches.
+TEST_F(SeekDialog, ASlowSearchLeavesTheWindowAnsweringAndStopsForTypingAndCancel) {
+  const QString endless = QStringLiteral(
+      "SELECT * FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+      "SELECT max(x) AS Code, 'odd' AS Name, 0 AS Num FROM c)");
+  WhenShown("Seek", [&](QWidget* w) {
+    auto* seek = static_cast<vyr::editors::Seek*>(w);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Idle(w); }, 20000));
+    // Bounds no test waits out: only a stop ends the search.
+    seek->Bounds.steps = int64_t{1} << 50;
+    auto* sql = Child<QPlainTextEdit>(w, "LabSQL");
+    auto* blanks = Child<QLineEdit>(w, "Filter(0)");
+    auto* report = Child<QCheckBox>(w, "ShowReportControls");
+    Child<QPlainTextEdit>(w, "LabOrderBy")->clear();
+    sql->setPlainText(endless);
+    QTest::keyClicks(blanks, " ");
+    EXPECT_EQ(Status(w), vyr::editors::kSeekStatusSelecting);
+    EXPECT_TRUE(seek->QueryRunning);
+    // The window answers while it searches.
+    ClickBox(report);
+    EXPECT_FALSE(List(w)->isVisible());
+    ClickBox(report);
+    EXPECT_TRUE(List(w)->isVisible());
+    EXPECT_TRUE(seek->QueryRunning);
+    sql->setPlainText(QString::fromLatin1(kBase));
+    QTest::keyClicks(Child<QLineEdit>(w, "Filter(1)"), "odd");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Idle(w); }, 20000)) << "the slow search gave way";
+    EXPECT_EQ(List(w)->count(), 500);
+    sql->setPlainText(endless);
+    QTest::keyClicks(blanks, " ");
+    EXPECT_EQ(Status(w), vyr::editors::kSeekStatusSelecting);
+    Click(Child<QPushButton>(w, "CmdCancel"));
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Ended(w); }, 20000)) << "Cancel stopped the search";
+  });
+  EXPECT_EQ(Find("", ""), "");
+  EXPECT_TRUE(prompter_->Calls().empty()) << prompter_->Calls().front().prompt;
+}
+
 TEST_F(SeekDialog, AFilterWithAQuoteAndNoMatchKeepTheEarlierList) {
   Exec("INSERT INTO SeekRows VALUES ('It''s', 'quoted', 0)");
   WhenShown("Seek", [&](QWidget* w) {
@@ -104,7 +159,7 @@ TEST_F(SeekDialog, AFilterWithAQuoteAndNoMatchKeepTheEarlierList) {
     EXPECT_EQ(List(w)->count(), 1);
     EXPECT_EQ(Child<QLabel>(w, "Result")->text(), "It's");
     QTest::keyClicks(Child<QLineEdit>(w, "Filter(0)"), "zz");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !static_cast<vyr::editors::Seek*>(w)->QueryRunning; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Ended(w); }, 20000));
     EXPECT_EQ(Status(w), vyr::editors::kSeekStatusNoMatch);
     EXPECT_EQ(List(w)->count(), 1);
     Click(Child<QPushButton>(w, "CmdOK"));
@@ -175,23 +230,50 @@ TEST_F(SeekDialog, OkWithoutAPickAsksAndCanStayOpen) {
   EXPECT_EQ(Find("", "", "SELECT SeekRows.* FROM SeekRows WHERE Num < 0"), "");
 }
 
-// Searches that would take the machine's memory. Each runs in a process of
-// its own, this test run again on one case, whose address space the test
-// caps at what it has at the start and 768 MB more: the dialog stops each
-// search at its bounds with its error box and then searches again.
+// What the process has written to files and pipes so far (/proc/self/io).
+long long BytesWritten() {
+  long long written = -1;
+  if (FILE* f = fopen("/proc/self/io", "r")) {
+    char name[64];
+    long long value = 0;
+    while (fscanf(f, "%63s %lld", name, &value) == 2)
+      if (std::string(name) == "wchar:") written = value;
+    fclose(f);
+  }
+  return written;
+}
+
+// Searches that would take the machine's memory or its disk. Each runs in a
+// process of its own, this test run again on one case, whose address space the
+// test caps at what it has at the start and 768 MB more, and its files at
+// 256 MB: the dialog stops each search at its bounds with its error box, having
+// written next to nothing and grown SQLite's heap by little more than a search
+// may hold, and then searches again.
 TEST_F(SeekDialog, HeavySearchesStopAtTheirBoundsAndTheDialogSearchesAgain) {
   const struct {
     const char* what;
     std::string sql;
+    const char* orderBy;
   } cases[] = {
       {"wide values of a cross join",
-       "SELECT a.*, b.*, " + testsupport::WideValueSql(900000) + " FROM MemMapEdit a, MemMapEdit b"},
+       "SELECT a.*, b.*, " + testsupport::WideValueSql(900000) + " FROM MemMapEdit a, MemMapEdit b", ""},
       {"a large blob from a recursive subquery",
        "SELECT * FROM (WITH RECURSIVE r(n, b) AS (SELECT 1, randomblob(900000) UNION ALL SELECT n + 1, b FROM r "
-       "WHERE n < 100000) SELECT n AS Code, b AS Name, n AS Num FROM r)"},
-      {"a four-way cross join", "SELECT a.*, b.*, c.*, d.* FROM Range a, Range b, Range c, Range d"},
+       "WHERE n < 100000) SELECT n AS Code, b AS Name, n AS Num FROM r)",
+       ""},
+      {"a four-way cross join", "SELECT a.*, b.*, c.*, d.* FROM Range a, Range b, Range c, Range d", ""},
+      // Rows SQLite sorts or keeps apart before the first is held.
+      {"wide values of a cross join, sorted",
+       "SELECT * FROM (SELECT a.MemKey AS Code, a.Description AS Name, a.AddDec AS Num, " +
+           testsupport::WideValueSql(900000) + " AS w FROM MemMapEdit a, MemMapEdit b) AS MemMapEdit",
+       "ORDER BY MemMapEdit.Name"},
+      {"a recursive union of random rows",
+       "SELECT * FROM (WITH RECURSIVE r(n, b) AS (SELECT 1, randomblob(900000) UNION SELECT n + 1, "
+       "randomblob(900000) FROM r WHERE n < 100000) SELECT max(n) AS Code, count(*) AS Name, 0 AS Num FROM r)",
+       ""},
   };
   constexpr const char* kCaseVariable = "VYR_HEAVY_SEARCH_CASE";
+  constexpr const char* kFigures = "search figures: ";
   if (const char* only = getenv(kCaseVariable)) {
     // The process of one case.
     const auto& c = cases[std::atoi(only)];
@@ -207,17 +289,33 @@ TEST_F(SeekDialog, HeavySearchesStopAtTheirBoundsAndTheDialogSearchesAgain) {
     const rlimit limit{ceiling, ceiling};
     ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
 #endif
+    const rlimit files{256ull << 20, 256ull << 20};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &files), 0);
     WhenShown("Seek", [&](QWidget* w) {
       EXPECT_TRUE(QTest::qWaitFor([&] { return Idle(w); }, 20000));
       ClickBox(Child<QCheckBox>(w, "ShowReportControls"));
       Child<QPlainTextEdit>(w, "LabSQL")->setPlainText(QString::fromStdString(c.sql));
-      Child<QPlainTextEdit>(w, "LabOrderBy")->clear();
+      Child<QPlainTextEdit>(w, "LabOrderBy")->setPlainText(QString::fromLatin1(c.orderBy));
       prompter_->AnswerEnter();
+      sqlite3_int64 heap = 0, peak = 0;
+      sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &heap, &peak, 1);
+      const long long written = BytesWritten();
+      QElapsedTimer took;
+      took.start();
       QTest::keyClicks(Child<QLineEdit>(w, "Filter(1)"), " ");
+      EXPECT_TRUE(QTest::qWaitFor([&] { return Ended(w); }, 300000));
+      const long long wrote = BytesWritten() - written;
+      sqlite3_int64 now = 0;
+      sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &now, &peak, 0);
+      printf("%s%s: %lld bytes written, SQLite heap up to %lld bytes more, %lld ms\n", kFigures, c.what, wrote,
+             static_cast<long long>(peak - heap), static_cast<long long>(took.elapsed()));
       EXPECT_EQ(Status(w), vyr::editors::kSeekStatusSqlError);
       ASSERT_FALSE(prompter_->Calls().empty());
       const std::string box = prompter_->Calls().back().prompt;
       EXPECT_NE(box.find("ran past its limit"), std::string::npos) << box.substr(0, 300);
+      ASSERT_GE(written, 0);
+      EXPECT_LT(wrote, 1 << 20) << "the search kept its temporary storage in memory";
+      EXPECT_LT(peak - heap, vyr::editors::kSeekMaxTempBytes + 24 * vyr::editors::kSeekMaxLength);
       // The same dialog searches again.
       Child<QPlainTextEdit>(w, "LabSQL")->setPlainText(QString::fromLatin1(kBase));
       Child<QPlainTextEdit>(w, "LabOrderBy")->setPlainText(QStringLiteral("ORDER BY SeekRows.Num"));
@@ -257,6 +355,8 @@ TEST_F(SeekDialog, HeavySearchesStopAtTheirBoundsAndTheDialogSearchesAgain) {
     close(out[0]);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (const size_t at = said.find(kFigures); at != std::string::npos)
+      std::cout << said.substr(at, said.find('\n', at) - at) << std::endl;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status)) : "ended with a failure")
         << ":\n" << said.substr(said.size() > 3000 ? said.size() - 3000 : 0);

@@ -2,11 +2,15 @@
 // the filters bound as typed, the user's wildcards kept, ORDER BY last; the check that
 // only one read-only SELECT runs; the value a picked line gives.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <future>
 
 #include "platform/vb/RuntimeError.h"
 #include "tests/support/WideValue.h"
 #include "tests/vyr/editors/EditorsFixture.h"
 #include "vyr/editors/SeekSql.h"
+#include "vyr/editors/SeekWorker.h"
 
 namespace editorstest {
 namespace {
@@ -153,7 +157,21 @@ TEST_F(SeekOnDatabase, AnEndlessOrSwellingStatementIsStoppedWithItsReason) {
       {"SELECT Cde, (SELECT max(x) FROM (WITH RECURSIVE c(x) AS (SELECT 'ab' UNION ALL SELECT x || x FROM c) "
        "SELECT x FROM c)) AS Big FROM LookHeader",
        "too big"},
+      // What SQLite keeps on the way: a sort of wide rows and a distinct set
+      // of them, neither of which the result holds.
+      {"SELECT * FROM (SELECT a.Cde, " + testsupport::WideValueSql(900000) +
+           " AS w FROM LookHeader a, LookHeader b, LookHeader c, LookHeader d) ORDER BY w, Cde",
+       "ran past its limit of 64000000 bytes of temporary storage"},
+      {"SELECT * FROM (WITH RECURSIVE r(n, b) AS (SELECT 1, randomblob(900000) UNION SELECT n + 1, "
+       "randomblob(900000) FROM r WHERE n < 100000) SELECT max(n) AS n, count(*) AS c FROM r)",
+       "ran past its limit of 64000000 bytes of temporary storage"},
   };
+  // Should the temporary storage go to files again, a file past 256 MB ends
+  // the test (SIGXFSZ) instead of filling the disk.
+  rlimit files{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &files), 0);
+  const rlimit capped{256ull << 20, files.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &capped), 0);
   for (const Case& c : cases) {
     std::string why;
     ASSERT_TRUE(SeekStatementAllowed(*db_, c.sql, why)) << c.sql << ": " << why;
@@ -164,6 +182,7 @@ TEST_F(SeekOnDatabase, AnEndlessOrSwellingStatementIsStoppedWithItsReason) {
       EXPECT_NE(e.Description().find(c.reason), std::string::npos) << e.Description();
     }
   }
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &files), 0);
   // The bounds go with the search: the database's own statements are not held to them.
   auto rs = db_->OpenRecordset(
       "SELECT length(x) AS n FROM (WITH RECURSIVE c(x) AS (SELECT 'ab' UNION ALL SELECT x || x FROM c "
@@ -172,6 +191,43 @@ TEST_F(SeekOnDatabase, AnEndlessOrSwellingStatementIsStoppedWithItsReason) {
   EXPECT_EQ(rs->Get("n").ToLong(), 2097152);
   const SeekQuery plain = SeekStatement("SELECT LookHeader.Cde FROM LookHeader", {"Cde", "", ""}, {"", "", ""}, "");
   EXPECT_EQ(OpenSeekRecordset(*db_, plain)->RecordCount(), 7);
+}
+
+// The worker's searches on a connection of its own: the named fields of the
+// rows, a name the rows lack, a failing statement, and a stop that ends an
+// endless search, however far it has come.
+TEST_F(SeekOnDatabase, TheWorkerReadsTheNamedFieldsAndStopsWhenAsked) {
+  Use(DeviceModel::Taldo);
+  vyr::editors::SeekWorker worker(db_->Name());
+  auto search = [&](const std::string& sql, std::vector<std::string> fields, SeekBounds bounds = {},
+                    bool stop = false) {
+    std::promise<SeekFound> found;
+    worker.Start(SeekQuery{sql, {}, sql}, std::move(fields), bounds, [&](SeekFound f) { found.set_value(std::move(f)); });
+    if (stop) worker.Stop();
+    return found.get_future().get();
+  };
+  SeekFound found = search("SELECT LookHeader.Cde, LookHeader.Look FROM LookHeader ORDER BY Cde", {"Look", "Cde"});
+  EXPECT_EQ(found.failure, "");
+  EXPECT_FALSE(found.stopped);
+  ASSERT_EQ(found.rows.size(), 7u);
+  ASSERT_EQ(found.rows[0].size(), 2u);
+  EXPECT_EQ(vb::CStr(found.rows[0][1]), Scalar("SELECT Cde FROM LookHeader ORDER BY Cde"));
+  EXPECT_EQ(vb::CStr(found.rows[0][0]), Scalar("SELECT Look FROM LookHeader ORDER BY Cde"));
+  found = search("SELECT LookHeader.Cde FROM LookHeader", {"Cde", "Nowhere"});
+  EXPECT_NE(found.failure.find("Item not found in this collection: Nowhere"), std::string::npos) << found.failure;
+  EXPECT_TRUE(found.rows.empty());
+  found = search("SELECT * FROM NoSuchTable", {"Cde"});
+  EXPECT_NE(found.failure.find("NoSuchTable"), std::string::npos) << found.failure;
+  EXPECT_FALSE(found.stopped);
+  // Bounds no test waits out: only the stop ends it.
+  SeekBounds endless;
+  endless.steps = int64_t{1} << 50;
+  found = search("SELECT * FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT max(x) AS x FROM c)",
+                 {"x"}, endless, true);
+  EXPECT_TRUE(found.stopped);
+  EXPECT_NE(found.failure.find("the statement was stopped"), std::string::npos) << found.failure;
+  // The worker searches on after a stop.
+  EXPECT_EQ(search("SELECT LookHeader.Cde FROM LookHeader", {"Cde"}).rows.size(), 7u);
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+#pragma once
+// Where the search dialog's statements run: a thread of their own with a
+// connection of its own to the dialog's database file, so that the window
+// keeps answering while a typed statement sorts or recurses up to its bounds,
+// and Cancel or a newer search can stop it at its next check.
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/db/Database.h"
+#include "platform/vb/Value.h"
+#include "vyr/editors/SeekSql.h"
+
+namespace vyr::editors {
+
+// What a search found: for each row the values of the fields asked for.
+struct SeekFound {
+  std::vector<std::vector<vb::Value>> rows;
+  // Why it failed ("" when it ran to its end).
+  std::string failure;
+  // It was stopped by Stop; its failure is of no interest.
+  bool stopped = false;
+};
+
+class SeekWorker {
+ public:
+  using Done = std::function<void(SeekFound)>;
+  // databasePath: the file the connection opens (Database::Name()), with the
+  // attached files and stored queries the dialog's own connection has.
+  explicit SeekWorker(std::string databasePath);
+  // Stops the running search and waits for the thread.
+  ~SeekWorker();
+  SeekWorker(const SeekWorker&) = delete;
+  SeekWorker& operator=(const SeekWorker&) = delete;
+
+  // Runs query on the worker and reads the named fields of its rows (3265
+  // for a name the rows lack); done is called on the worker's thread once it
+  // ends, however it ends. A search started while one runs waits for it; one
+  // that waits gives way to a newer one (its done is called, stopped).
+  void Start(SeekQuery query, std::vector<std::string> fields, SeekBounds bounds, Done done);
+  // The running search, and one waiting, stop at their next check.
+  void Stop();
+
+ private:
+  struct Job {
+    SeekQuery query;
+    std::vector<std::string> fields;
+    SeekBounds bounds;
+    Done done;
+    std::shared_ptr<std::atomic<bool>> stop;
+  };
+  void Serve();
+  SeekFound Run(const Job& job, std::unique_ptr<platform::db::Workspace>& ws,
+                std::unique_ptr<platform::db::Database>& db) const;
+
+  const std::string path_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::optional<Job> next_;
+  std::shared_ptr<std::atomic<bool>> running_;
+  bool quit_ = false;
+  std::thread thread_;
+};
+
+}  // namespace vyr::editors
