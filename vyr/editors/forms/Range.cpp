@@ -204,6 +204,7 @@ void Range::BuildControls() {
   grdDataGrid->setItemDelegate(new CellButtonDelegate(
       this,
       [](const QModelIndex& index) { return index.column() == kKeyColumn || index.column() == kValueColumn; },
+  datSecondaryRS->checkEntry = &RangeEditor::CheckDetailEntry;
       [this](const QModelIndex& index) { CellButton(index); }));
   connect(grdDataGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current, const QModelIndex& previous) {

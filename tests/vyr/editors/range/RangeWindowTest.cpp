@@ -114,6 +114,32 @@ TEST_P(RangeWindow, DetailCellsAreTypedAndTheFormulaEditedThroughItsButton) {
   EXPECT_EQ(Details()->index(RowOf("EquForm"), 1).data().toString(), "m0m1+") << "the grid shows it";
 }
 
+// A value whose key holds a number is taken only when it reads whole, as a
+// number field's is: the wizard would read "2,5" as 25.
+TEST_P(RangeWindow, AValueWhoseKeyHoldsANumberReadsWhole) {
+  const std::string key =
+      Scalar("SELECT RangeDet.Key FROM RangeDet INNER JOIN ModuleKeys ON ModuleKeys.Key = RangeDet.Key "
+             "WHERE RangeDet.Type = 'A1Dc10V' AND ModuleKeys.ValType = 'S' ORDER BY RangeDet.Key");
+  ASSERT_FALSE(key.empty()) << "the range has a number value";
+  const std::string stored = "SELECT Value FROM RangeDet WHERE Type = 'A1Dc10V' AND Key = '" + key + "'";
+  const std::string before = Scalar(stored);
+  const QModelIndex cell = Details()->index(RowOf(QString::fromStdString(key)), 1);
+  for (const char* typed : {"2,5", "1,000", "ten"}) {
+    SCOPED_TRACE(typed);
+    prompter_->AnswerEnter();
+    const size_t told = prompter_->Calls().size();
+    TypeIntoCell(Grid(), cell, typed);
+    ASSERT_EQ(prompter_->Calls().size(), told + 1);
+    EXPECT_EQ(prompter_->Calls().back().prompt, "Data type conversion error. (Value)");
+    EXPECT_EQ(Scalar(stored), before);
+  }
+  TypeIntoCell(Grid(), cell, "2.5");
+  EXPECT_EQ(Scalar(stored), "2.5");
+  // A value of a text key takes any text.
+  TypeIntoCell(Grid(), Details()->index(RowOf("A1MuxRan"), 1), "2,5");
+  EXPECT_EQ(Scalar("SELECT Value FROM RangeDet WHERE Type = 'A1Dc10V' AND Key = 'A1MuxRan'"), "2,5");
+}
+
 TEST_P(RangeWindow, ARowTypedIntoTheNewLineBelongsToTheRangeOnShow) {
   const int newLine = Details()->RecordCount();
   TypeIntoCell(Grid(), Details()->index(newLine, 0), "A1Note");
