@@ -1,5 +1,6 @@
 #include "vyr/editors/forms/GridDelete.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableView>
 
@@ -7,13 +8,25 @@
 
 namespace vyr::editors {
 
+void SelectRowsByNumber(QTableView* grid) {
+  // A single-selection grid of cells selects no row from its header by
+  // itself.
+  QObject::connect(grid->verticalHeader(), &QHeaderView::sectionPressed, grid, [grid](int row) {
+    const QModelIndex first = grid->model()->index(row, 0);
+    if (!first.isValid()) return;
+    grid->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  });
+}
+
 bool DeleteKeyOnGrid(QTableView* grid, platform::ui::RecordsetModel* rows, QEvent* event,
                      const std::function<void(int row)>& remove) {
   if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Delete ||
       !rows->AllowDelete())
     return false;
   const QModelIndex current = grid->currentIndex();
-  if (!current.isValid() || current.row() >= rows->RecordCount()) return true;
+  if (!current.isValid() || current.row() >= rows->RecordCount() ||
+      !grid->selectionModel()->isRowSelected(current.row(), {}))
+    return true;
   if (remove) {
     remove(current.row());
   } else {

@@ -198,6 +198,7 @@ void Range::BuildControls() {
   datSecondaryRS->SetAllowAddNew(true);
   datSecondaryRS->SetAllowDelete(true);
   grdDataGrid->installEventFilter(this);
+  SelectRowsByNumber(grdDataGrid);
   datSecondaryRS->onError = [this](const vb::RuntimeError& e) { services_.prompter.MsgBox(e.Description()); };
   datSecondaryRS->beforeWrite = [this](platform::db::Recordset& row) { editor_->BeforeDetailWrite(row); };
   grdDataGrid->setModel(datSecondaryRS);

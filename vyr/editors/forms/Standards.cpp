@@ -181,6 +181,7 @@ void Standards::BuildControls() {
   DBGrid1->verticalHeader()->setDefaultSectionSize(ui::TwipsToPixelsY(255));
   DBGrid1->installEventFilter(this);
   PlaceTwips(DBGrid1, 120, 270, 3780, 3000);
+  SelectRowsByNumber(DBGrid1);
   datSS = new RecordsetModel(this);
   datSS->setObjectName(QStringLiteral("datSS"));
   datSS->SetAllowAddNew(true);

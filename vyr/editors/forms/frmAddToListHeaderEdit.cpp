@@ -82,6 +82,7 @@ frmAddToListHeaderEdit::frmAddToListHeaderEdit(const Model& model, platform::db:
 
   picButtons = new QFrame(this);
   picButtons->setObjectName(QStringLiteral("picButtons"));
+  SelectRowsByNumber(grdDataGrid);
   if (headers) {
     cmdAdd = new QPushButton(QStringLiteral("&Add"), picButtons);
     cmdAdd->setObjectName(QStringLiteral("cmdAdd"));

@@ -175,7 +175,11 @@ TEST_P(RangeWindow, AGroupLongerThanItsBoxSurvivesShowingPagingAndTheCopyDialog)
 TEST_P(RangeWindow, TheDeleteKeyDeletesADetailRowAndLeavesItsKeyDefinition) {
   const int rows = Details()->RecordCount();
   const int row = RowOf("A1MuxRan");
+  // A cell clicked is no pick; the row's number is.
   ClickCell(Grid(), Details()->index(row, 2));
+  QTest::keyClick(Grid(), Qt::Key_Delete);
+  EXPECT_EQ(Details()->RecordCount(), rows);
+  ClickRowNumber(Grid(), row);
   QTest::keyClick(Grid(), Qt::Key_Delete);
   EXPECT_EQ(Count("SELECT * FROM RangeDet WHERE Type = 'A1Dc10V' AND Key = 'A1MuxRan'"), 0);
   EXPECT_EQ(Count("SELECT * FROM ModuleKeys WHERE Key = 'A1MuxRan'"), 1) << "other types share the key";
