@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTableView>
 
 #include "platform/ui/RecordsetModel.h"
@@ -16,6 +18,18 @@ void SelectRowsByNumber(QTableView* grid) {
     if (!first.isValid()) return;
     grid->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   });
+}
+
+void BackToTheCell(QTableView* grid) {
+  for (QWidget* w = grid->parentWidget(); w != nullptr; w = w->parentWidget()) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(w);
+    if (sub == nullptr) continue;
+    if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+    break;
+  }
+  // The cell's editor, which had the focus, closes after the box: the
+  // window's focus is the grid's before it goes.
+  grid->setFocus(Qt::OtherFocusReason);
 }
 
 bool DeleteKeyOnGrid(QTableView* grid, platform::ui::RecordsetModel* rows, QEvent* event,

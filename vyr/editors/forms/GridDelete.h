@@ -19,6 +19,11 @@ namespace vyr::editors {
 // and make it current.
 void SelectRowsByNumber(QTableView* grid);
 
+// After a box told why a cell's entry was refused: the grid's child window
+// is the active one again and the grid has the focus on that cell, where
+// the next keys go (a window manager would give it to another child).
+void BackToTheCell(QTableView* grid);
+
 // For an event filter on grid: true when the event was a Delete key press
 // (taken, the selected row deleted where there is one). Rows of a join
 // name the table their row goes from: remove deletes the grid's row

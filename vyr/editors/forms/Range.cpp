@@ -199,13 +199,16 @@ void Range::BuildControls() {
   datSecondaryRS->SetAllowDelete(true);
   grdDataGrid->installEventFilter(this);
   SelectRowsByNumber(grdDataGrid);
-  datSecondaryRS->onError = [this](const vb::RuntimeError& e) { services_.prompter.MsgBox(e.Description()); };
+  datSecondaryRS->onError = [this](const vb::RuntimeError& e) {
+    services_.prompter.MsgBox(e.Description());
+    BackToTheCell(grdDataGrid);
+  };
   datSecondaryRS->beforeWrite = [this](platform::db::Recordset& row) { editor_->BeforeDetailWrite(row); };
+  datSecondaryRS->checkEntry = &RangeEditor::CheckDetailEntry;
   grdDataGrid->setModel(datSecondaryRS);
   grdDataGrid->setItemDelegate(new CellButtonDelegate(
       this,
       [](const QModelIndex& index) { return index.column() == kKeyColumn || index.column() == kValueColumn; },
-  datSecondaryRS->checkEntry = &RangeEditor::CheckDetailEntry;
       [this](const QModelIndex& index) { CellButton(index); }));
   connect(grdDataGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current, const QModelIndex& previous) {

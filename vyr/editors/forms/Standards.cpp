@@ -180,13 +180,16 @@ void Standards::BuildControls() {
                            QAbstractItemView::AnyKeyPressed);
   DBGrid1->verticalHeader()->setDefaultSectionSize(ui::TwipsToPixelsY(255));
   DBGrid1->installEventFilter(this);
-  PlaceTwips(DBGrid1, 120, 270, 3780, 3000);
   SelectRowsByNumber(DBGrid1);
   datSS = new RecordsetModel(this);
+  PlaceTwips(DBGrid1, 120, 270, 3780, 3000);
   datSS->setObjectName(QStringLiteral("datSS"));
   datSS->SetAllowAddNew(true);
   datSS->SetAllowDelete(true);
-  datSS->onError = [this](const vb::RuntimeError& e) { services_.prompter.MsgBox(e.Description()); };
+  datSS->onError = [this](const vb::RuntimeError& e) {
+    services_.prompter.MsgBox(e.Description());
+    BackToTheCell(DBGrid1);
+  };
   DBGrid1->setModel(datSS);
   connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current, const QModelIndex& previous) {

@@ -9,11 +9,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QTableView>
 
 #include "platform/ui/ImageList.h"
 #include "platform/ui/PrinterRecorder.h"
+#include "platform/ui/QtPrompter.h"
 #include "platform/ui/RecordsetModel.h"
 #include "vyr/core/forms/DiagPictures.h"
 #include "tests/support/FormLayout.h"
@@ -138,6 +142,48 @@ TEST_P(RangeWindow, AValueWhoseKeyHoldsANumberReadsWhole) {
   // A value of a text key takes any text.
   TypeIntoCell(Grid(), Details()->index(RowOf("A1MuxRan"), 1), "2,5");
   EXPECT_EQ(Scalar("SELECT Value FROM RangeDet WHERE Type = 'A1Dc10V' AND Key = 'A1MuxRan'"), "2,5");
+}
+
+// After the box over a refused entry the refused cell has the focus again,
+// in the active child window, though another child window is open: a real
+// box, which takes the activation from the main window and gives it back.
+TEST_P(RangeWindow, TheRefusedCellKeepsTheFocus) {
+  QMdiArea desk;
+  desk.resize(900, 700);
+  platform::ui::QtPrompter boxes(&desk, "VYR Debug");
+  auto* other = desk.addSubWindow(new QLineEdit);
+  other->setWindowTitle("Store Script 1");
+  other->show();
+  Range* range = vyr::editors::ShowTypeDetails(&desk, RangeServices{model_, *db_, boxes, &diags}, "A1Dc10V");
+  desk.show();
+  desk.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&desk));
+  QTableView* grid = Child<QTableView>(range, "grdDataGrid");
+  const QModelIndex cell = range->datSecondaryRS->index(RowOf("A1EngMax"), range->datSecondaryRS->ColumnOf("txtLen"));
+  const std::string stored = "SELECT txtLen FROM ModuleKeys WHERE Key = 'A1EngMax'";
+  const std::string before = Scalar(stored);
+  QString told;
+  std::function<void()> answer = [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) {
+      QTimer::singleShot(5, answer);
+      return;
+    }
+    told = box->text();
+    QTest::keyClick(box, Qt::Key_Return);
+  };
+  QTimer::singleShot(0, answer);
+  grid->setFocus();
+  TypeIntoCell(grid, cell, "2,5");
+  EXPECT_EQ(told, "Data type conversion error. (txtLen)");
+  EXPECT_EQ(Scalar(stored), before);
+  // The window manager gives the activation back to the main window.
+  desk.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&desk));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(desk.activeSubWindow(), range->parentWidget());
+  EXPECT_EQ(grid->currentIndex(), cell);
+  EXPECT_EQ(QApplication::focusWidget(), grid) << "the next keys go to the refused cell";
 }
 
 TEST_P(RangeWindow, ARowTypedIntoTheNewLineBelongsToTheRangeOnShow) {
