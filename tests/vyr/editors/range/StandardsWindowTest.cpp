@@ -4,6 +4,7 @@
 // by the start of a name (newer model) or shows a header's own list (older).
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -128,6 +129,29 @@ TEST_P(TableWindows, DeleteRemovesOnlyTheStepPickedByItsNumber) {
   EXPECT_EQ(Count(steps), rows - 1);
   shown.erase(shown.begin() + picked);
   EXPECT_EQ(stepsNow(), shown);
+}
+
+// The window lies whole in an area of the main window's size, and each
+// column of its step grid is as wide as its heading.
+TEST_P(TableWindows, TheStandardsEditorOpensWholeWithItsHeadingsInFull) {
+  // The main window's area on a screen of 1280 x 1024 pixels at first.
+  area->resize(640, 430);
+  QCoreApplication::processEvents();
+  auto* w = vyr::editors::ShowStandards(area.get(), RangeServices{model_, *db_, *prompter_});
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  QCoreApplication::processEvents();
+  QWidget* frame = w->parentWidget();
+  const QRect inside = area->viewport()->rect();
+  EXPECT_TRUE(inside.contains(frame->geometry())) << "frame " << frame->geometry().x() << "," << frame->geometry().y()
+                                                  << " " << frame->width() << "x" << frame->height() << " in "
+                                                  << inside.width() << "x" << inside.height();
+  auto* grid = Child<QTableView>(w, "DBGrid1");
+  QHeaderView* headings = grid->horizontalHeader();
+  ASSERT_GT(headings->count(), 0);
+  for (int c = 0; c < headings->count(); ++c) {
+    SCOPED_TRACE(w->datSS->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
+    EXPECT_GE(headings->sectionSize(c), headings->sectionSizeHint(c));
+  }
 }
 
 // A step's number typed into the grid reads whole: the runtime would store
