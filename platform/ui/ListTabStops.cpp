@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTextOption>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace platform::ui {
 
@@ -18,6 +20,9 @@ class TabStopDelegate : public QStyledItemDelegate {
   TabStopDelegate(QObject* parent, double tabPixels) : QStyledItemDelegate(parent), tabPixels_(tabPixels) {}
   double TabPixels() const { return tabPixels_; }
   void SetTabPixels(double pixels) { tabPixels_ = pixels; }
+  // The widest text of each tab-separated field so far, in pixels.
+  std::vector<double>& Widths() { return widths_; }
+  const std::vector<double>& Widths() const { return widths_; }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QStyleOptionViewItem opt = option;
@@ -31,7 +36,15 @@ class TabStopDelegate : public QStyledItemDelegate {
     const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
     QTextOption textOption(Qt::AlignLeft | Qt::AlignVCenter);
     textOption.setWrapMode(QTextOption::NoWrap);
-    textOption.setTabStopDistance(tabPixels_);
+    if (widths_.empty()) {
+      textOption.setTabStopDistance(tabPixels_);
+    } else {
+      // Each field starts a gap right of the widest field before it.
+      QList<qreal> stops;
+      qreal x = 0;
+      for (size_t i = 0; i + 1 < widths_.size(); ++i) stops.append(x += widths_[i] + kColumnGap);
+      textOption.setTabArray(stops);
+    }
     painter->save();
     painter->setFont(opt.font);
     const bool selected = (opt.state & QStyle::State_Selected) != 0;
@@ -40,9 +53,19 @@ class TabStopDelegate : public QStyledItemDelegate {
     painter->restore();
   }
 
+  static constexpr qreal kColumnGap = 12;
+
  private:
   double tabPixels_;
+  std::vector<double> widths_;
 };
+
+TabStopDelegate* DelegateOf(QListWidget* list, double pixels) {
+  if (auto* delegate = dynamic_cast<TabStopDelegate*>(list->itemDelegate())) return delegate;
+  auto* delegate = new TabStopDelegate(list, pixels);
+  list->setItemDelegate(delegate);
+  return delegate;
+}
 
 }  // namespace
 
@@ -55,13 +78,41 @@ int SetListTabStops(QListWidget* list, int16_t chars) {
   const float average = AverageCharWidth(list);
   const int stop = static_cast<int>(std::nearbyint(static_cast<float>(chars) * average));
   const double pixels = stop * static_cast<double>(average) / 4.0;
-  if (auto* delegate = dynamic_cast<TabStopDelegate*>(list->itemDelegate())) {
-    delegate->SetTabPixels(pixels);
-  } else {
-    list->setItemDelegate(new TabStopDelegate(list, pixels));
-  }
+  DelegateOf(list, pixels)->SetTabPixels(pixels);
   list->viewport()->update();
   return stop;
+}
+
+void AddColumnLines(QListWidget* list, const QStringList& lines) {
+  TabStopDelegate* delegate = DelegateOf(list, 0);
+  std::vector<double>& widths = delegate->Widths();
+  if (list->count() == 0) widths.clear();
+  const QFontMetricsF metrics(list->font());
+  for (const QString& line : lines) {
+    qsizetype start = 0;
+    for (size_t field = 0;; ++field) {
+      const qsizetype tab = line.indexOf(QLatin1Char('\t'), start);
+      const qsizetype end = tab < 0 ? line.size() : tab;
+      if (widths.size() <= field) widths.push_back(0);
+      widths[field] = std::max(widths[field], metrics.horizontalAdvance(line.mid(start, end - start)));
+      if (tab < 0) break;
+      start = tab + 1;
+    }
+  }
+  list->addItems(lines);
+  list->viewport()->update();
+}
+
+std::vector<double> ColumnStarts(const QListWidget* list) {
+  std::vector<double> starts;
+  const auto* delegate = dynamic_cast<const TabStopDelegate*>(list->itemDelegate());
+  if (delegate == nullptr) return starts;
+  double x = 0;
+  for (double w : delegate->Widths()) {
+    starts.push_back(x);
+    x += w + TabStopDelegate::kColumnGap;
+  }
+  return starts;
 }
 
 double TabStopPixels(const QListWidget* list) {

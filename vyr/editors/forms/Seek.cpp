@@ -14,6 +14,7 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Frame.h"
+#include "platform/ui/ListTabStops.h"
 #include "platform/ui/Text.h"
 #include "vyr/editors/forms/FormBits.h"
 #include "platform/ui/Twips.h"
@@ -297,7 +298,7 @@ bool Seek::FillList(const std::vector<int>& columns) {
   sinceYield.start();
   bool first = true;
   auto flush = [&] {
-    List1->addItems(batch);
+    ui::AddColumnLines(List1, batch);
     batch.clear();
     if (first) {
       first = false;
