@@ -20,8 +20,13 @@ class TabStopDelegate : public QStyledItemDelegate {
   TabStopDelegate(QObject* parent, double tabPixels) : QStyledItemDelegate(parent), tabPixels_(tabPixels) {}
   double TabPixels() const { return tabPixels_; }
   void SetTabPixels(double pixels) { tabPixels_ = pixels; }
-  // The widest text of each tab-separated field so far, in pixels.
-  std::vector<double>& Widths() { return widths_; }
+  // Fields in columns (AddColumnLines) rather than at the tab stop.
+  void SetColumns(bool on) {
+    columns_ = on;
+    widths_.clear();
+  }
+  bool Columns() const { return columns_; }
+  // The widest text of each tab-separated field drawn so far, in pixels.
   const std::vector<double>& Widths() const { return widths_; }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -36,9 +41,13 @@ class TabStopDelegate : public QStyledItemDelegate {
     const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
     QTextOption textOption(Qt::AlignLeft | Qt::AlignVCenter);
     textOption.setWrapMode(QTextOption::NoWrap);
-    if (widths_.empty()) {
+    if (!columns_) {
       textOption.setTabStopDistance(tabPixels_);
     } else {
+      // Measured as the lines are drawn, so a long list costs no more
+      // than the lines in sight; a wider field widens its column.
+      if (Widen(QFontMetricsF(opt.font), text) && widget != nullptr)
+        const_cast<QWidget*>(widget)->update();
       // Each field starts a gap right of the widest field before it.
       QList<qreal> stops;
       qreal x = 0;
@@ -56,8 +65,28 @@ class TabStopDelegate : public QStyledItemDelegate {
   static constexpr qreal kColumnGap = 12;
 
  private:
+  // True when a field of line is wider than its column was.
+  bool Widen(const QFontMetricsF& metrics, const QString& line) const {
+    bool wider = false;
+    qsizetype start = 0;
+    for (size_t field = 0;; ++field) {
+      const qsizetype tab = line.indexOf(QLatin1Char('\t'), start);
+      const qsizetype end = tab < 0 ? line.size() : tab;
+      if (widths_.size() <= field) widths_.push_back(0);
+      const double width = metrics.horizontalAdvance(line.mid(start, end - start));
+      if (width > widths_[field]) {
+        widths_[field] = width;
+        wider = true;
+      }
+      if (tab < 0) break;
+      start = tab + 1;
+    }
+    return wider;
+  }
+
   double tabPixels_;
-  std::vector<double> widths_;
+  bool columns_ = false;
+  mutable std::vector<double> widths_;
 };
 
 TabStopDelegate* DelegateOf(QListWidget* list, double pixels) {
@@ -85,22 +114,8 @@ int SetListTabStops(QListWidget* list, int16_t chars) {
 
 void AddColumnLines(QListWidget* list, const QStringList& lines) {
   TabStopDelegate* delegate = DelegateOf(list, 0);
-  std::vector<double>& widths = delegate->Widths();
-  if (list->count() == 0) widths.clear();
-  const QFontMetricsF metrics(list->font());
-  for (const QString& line : lines) {
-    qsizetype start = 0;
-    for (size_t field = 0;; ++field) {
-      const qsizetype tab = line.indexOf(QLatin1Char('\t'), start);
-      const qsizetype end = tab < 0 ? line.size() : tab;
-      if (widths.size() <= field) widths.push_back(0);
-      widths[field] = std::max(widths[field], metrics.horizontalAdvance(line.mid(start, end - start)));
-      if (tab < 0) break;
-      start = tab + 1;
-    }
-  }
+  if (list->count() == 0 || !delegate->Columns()) delegate->SetColumns(true);
   list->addItems(lines);
-  list->viewport()->update();
 }
 
 std::vector<double> ColumnStarts(const QListWidget* list) {

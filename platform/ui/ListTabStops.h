@@ -23,8 +23,8 @@ int SetListTabStops(QListWidget* list, int16_t chars);
 double TabStopPixels(const QListWidget* list);
 
 // Adds lines of tab-separated fields to the list, which shows each field in
-// a column as wide as the widest text of that field in the list (from the
-// first line added to an empty list on), so no field runs into the next.
+// a column as wide as the widest text of that field drawn since the list
+// was last empty, so no field runs into the next.
 void AddColumnLines(QListWidget* list, const QStringList& lines);
 // Where each column of AddColumnLines starts, in pixels from the text's left.
 std::vector<double> ColumnStarts(const QListWidget* list);

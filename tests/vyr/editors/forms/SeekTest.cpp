@@ -75,8 +75,8 @@ TEST_F(SeekDialog, TheOpeningSearchListsEverythingAndEnterPicksTheSelectedLine) 
 }
 
 // Each field of the listed rows is a column: a field starts right of the
-// widest field before it, so "Setup flags" and its address do not run
-// together.
+// widest field before it in the lines in sight, so "Setup flags" and its
+// address do not run together.
 TEST_F(SeekDialog, TheListShowsEachFieldInAColumn) {
   Exec("UPDATE SeekRows SET Name = 'Setup flags of the module' WHERE Num = 7");
   std::vector<double> widest, starts;
@@ -86,10 +86,13 @@ TEST_F(SeekDialog, TheListShowsEachFieldInAColumn) {
     EXPECT_EQ(list->count(), 1000);
     const QFontMetricsF metrics(list->font());
     for (int i = 0; i < list->count(); ++i) {
+      if (!list->viewport()->rect().intersects(list->visualItemRect(list->item(i)))) continue;
       const QStringList fields = list->item(i)->text().split('\t');
       widest.resize(std::max(widest.size(), static_cast<size_t>(fields.size())));
       for (int f = 0; f < fields.size(); ++f) widest[f] = std::max(widest[f], metrics.horizontalAdvance(fields[f]));
     }
+    // The list as the user sees it: its lines in sight drawn.
+    list->viewport()->repaint();
     starts = platform::ui::ColumnStarts(list);
     Click(Child<QPushButton>(w, "CmdCancel"));
   });
