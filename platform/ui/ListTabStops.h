@@ -1,8 +1,10 @@
 #pragma once
 // Tabbed list lines in columns: one tab stop for a list, as the old list box
-// message set it. The list's own unit for the stop is a quarter of the
-// average character width of its font.
+// message set it (the list's own unit for the stop is a quarter of the
+// average character width of its font), or columns fitted to the fields.
+#include <QStringList>
 #include <cstdint>
+#include <vector>
 
 class QListWidget;
 
@@ -19,5 +21,12 @@ int SetListTabStops(QListWidget* list, int16_t chars);
 
 // The tab stop in pixels that the list now draws with (0 without one).
 double TabStopPixels(const QListWidget* list);
+
+// Adds lines of tab-separated fields to the list, which shows each field in
+// a column as wide as the widest text of that field drawn since the list
+// was last empty, so no field runs into the next.
+void AddColumnLines(QListWidget* list, const QStringList& lines);
+// Where each column of AddColumnLines starts, in pixels from the text's left.
+std::vector<double> ColumnStarts(const QListWidget* list);
 
 }  // namespace platform::ui

@@ -153,6 +153,7 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
       return true;
     }
     reader_->SetAbsolutePosition(index.row());
+    if (checkEntry) checkEntry(*reader_, c.field, v);
     reader_->Edit();
     reader_->Set(c.field, v);
     if (beforeWrite) beforeWrite(*reader_);

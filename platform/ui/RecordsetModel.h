@@ -75,6 +75,10 @@ class RecordsetModel : public QAbstractTableModel {
   // Runs on the pending edit of a row the user added or changed, just
   // before it is written (fields set here are written with it).
   std::function<void(db::Recordset& row)> beforeWrite;
+  // Runs on what the user typed into a cell of a stored row (the cursor on
+  // that row), before it is set: a rule of the row's own (a number type
+  // named in another column) refuses it by raising.
+  std::function<void(const db::Recordset& row, const std::string& field, const vb::Value& entry)> checkEntry;
 
  signals:
   // After a cell was written to its row.

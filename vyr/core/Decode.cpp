@@ -145,6 +145,12 @@ std::string ReadAt(const std::string& data) {
   return "Read:" + data;
 }
 
+// A name and its decoded value: a value that opens with its own ", " (the
+// input flags) takes no second one, so no list item reads empty.
+std::string JoinDecoded(const std::string& name, const std::string& value) {
+  return value.rfind(", ", 0) == 0 ? name + value : name + ", " + value;
+}
+
 }  // namespace
 
 std::string MemMapCriterion(vb::Integer address) { return "AddDec = " + std::to_string(address); }
@@ -175,7 +181,7 @@ std::string DecodeMessage(const Model& model, const std::string& message) {
         std::string name;
         vb::Byte dataType = 0;
         if (!GetCommandName(code, name, dataType)) return name;
-        return name + ", " + DecodeDataValue(model, payload, dataType);
+        return JoinDecoded(name, DecodeDataValue(model, payload, dataType));
       },
       [](const vb::RuntimeError& e) { return e.Description(); });
 }
@@ -186,7 +192,7 @@ std::string DecodeMemoryValue(const Model& model, const MemMapLookup& memMap, vb
       [&] {
         const std::optional<MemMapEntry> row = memMap(address);
         if (!row) return "Cannot find add;" + HexForm(address) + "H";
-        return VarToStr(row->Description) + ", " + DecodeDataValue(model, data, vb::CByte(row->DT));
+        return JoinDecoded(VarToStr(row->Description), DecodeDataValue(model, data, vb::CByte(row->DT)));
       },
       [](const vb::RuntimeError& e) { return e.Description(); });
 }

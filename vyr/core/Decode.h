@@ -40,7 +40,7 @@ bool GetCommandName(vb::Integer code, std::string& name, vb::Byte& dataType);
 std::string DecodeMessage(const Model& model, const std::string& message);
 
 // The memory-map description of the address, ", ", and the data decoded by
-// the row's DT; "Cannot find add;<hex>H" for an address the map lacks.
+// the row's DT (a decoded text that opens with ", " follows at once); "Cannot find add;<hex>H" for an address the map lacks.
 // Never fails: a failure's description is the result.
 std::string DecodeMemoryValue(const Model& model, const MemMapLookup& memMap, vb::Integer address,
                               const std::string& data);

@@ -109,13 +109,15 @@ void ShowRunProgress(ScriptEnv& env, const RunTally& tally) {
 }
 
 std::string RunLine(const std::string& name, const RunTally& tally) {
-  const std::string of = std::to_string(tally.toDo);
-  const std::string at = std::to_string(std::min(tally.done + 1, tally.toDo));
+  // A build's rows to do are known only at its end.
+  const bool counted = tally.toDo != ScriptEnv::kRowsToDoUnknown;
+  const std::string of = counted ? " of " + std::to_string(tally.toDo) : std::string();
+  const std::string at = std::to_string(counted ? std::min(tally.done + 1, tally.toDo) : tally.done + 1);
   switch (tally.end) {
-    case RunTally::End::Running: return name + ": " + std::to_string(tally.done) + " of " + of + " rows";
-    case RunTally::End::Done: return name + " done: " + std::to_string(tally.done) + " of " + of + " rows";
-    case RunTally::End::Stopped: return name + " stopped at row " + at + " of " + of;
-    case RunTally::End::Failed: return name + " failed at row " + at + " of " + of + ": " + tally.failure;
+    case RunTally::End::Running: return name + ": " + std::to_string(tally.done) + of + " rows";
+    case RunTally::End::Done: return name + " done: " + std::to_string(tally.done) + of + " rows";
+    case RunTally::End::Stopped: return name + " stopped at row " + at + of;
+    case RunTally::End::Failed: return name + " failed at row " + at + of + ": " + tally.failure;
   }
   return name;
 }

@@ -38,7 +38,8 @@ using RunWatch = std::function<void(const RunTally&)>;
 void ShowRunProgress(ScriptEnv& env, const RunTally& tally);
 // How the run named name stands, for the window and the status line:
 // "Read All: 3 of 12 rows", "Read All done: 12 of 12 rows", "Read All
-// stopped at row 4 of 12", "Read All failed at row 4 of 12: Time Out".
+// stopped at row 4 of 12", "Read All failed at row 4 of 12: Time Out";
+// without rows to do (ScriptEnv::kRowsToDoUnknown) "Create Read: 3 rows".
 std::string RunLine(const std::string& name, const RunTally& tally);
 // The end of a run from its failure text: done without one, stopped when
 // the failure came from a Stop, failed otherwise.

@@ -16,6 +16,10 @@ double FieldsBoxWidth(int16_t limit) { return CutAtCancel((limit + 1.0) * 99 + 2
 
 double OneBoxWidth(int16_t maxLength) { return CutAtCancel((maxLength + 1.0) * 120); }
 
+double OneBoxWidth(int16_t maxLength, double textWidth) {
+  return std::max(OneBoxWidth(maxLength), CutAtCancel(textWidth));
+}
+
 std::vector<double> CaptionTops(int count) {
   std::vector<double> tops;
   double top = FieldDesign::labelTop;

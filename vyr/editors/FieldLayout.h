@@ -30,6 +30,9 @@ inline constexpr int16_t kNumericFieldLimit = 20;
 double FieldsBoxWidth(int16_t limit);
 // Width of the FldOne box for its maximum length, cut the same way.
 double OneBoxWidth(int16_t maxLength);
+// The FldOne box for a stored text textWidth wide (the box's frame
+// included): wide enough to show it whole, as far as the same edge allows.
+double OneBoxWidth(int16_t maxLength, double textWidth);
 // Tops of the captions of fields 0 to count - 1 (boxes sit BoxOffset lower).
 std::vector<double> CaptionTops(int count);
 // The inner height of a dialog of count field rows: one gap below the last

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 
+#include "platform/db/Errors.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/Printer.h"
 #include "platform/vb/Runtime.h"
@@ -213,6 +214,14 @@ void RangeEditor::DetailBecameCurrent(int row) {
 }
 
 void RangeEditor::BeforeDetailWrite(Recordset& row) const { row.Set("Type", vb::Value(currentType_)); }
+
+void RangeEditor::CheckDetailEntry(const Recordset& row, const std::string& field, const vb::Value& entry) {
+  if (field != "Value" || !entry.IsString() || entry.Get<std::string>().empty()) return;
+  const std::string type = Text(row, "ValType");
+  // The wizard reads such a value with Val, which takes "2,5" as 25.
+  if ((type == "S" || type == "I" || type == "L") && !vb::IsTypedNumber(entry.Get<std::string>()))
+    platform::db::err::Raise(platform::db::err::ConversionError, field);
+}
 
 void RangeEditor::Navigate(int move) {
   if (!primary_ || !SaveRecord()) return;

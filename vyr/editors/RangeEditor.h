@@ -97,6 +97,10 @@ class RangeEditor {
   void DetailBecameCurrent(int row);
   // Before the grid writes a detail row.
   void BeforeDetailWrite(platform::db::Recordset& row) const;
+  // What the user typed into a detail row's cell: a Value whose key holds
+  // a number (ValType "S", "I" or "L") reads whole as a number, else the
+  // conversion error naming "Value" is raised, as a number field gets it.
+  static void CheckDetailEntry(const platform::db::Recordset& row, const std::string& field, const vb::Value& entry);
   // The button of the current cell in the column of this caption; the
   // grid's row is row. Returns the key picked for a Key cell ("" for none).
   std::string CellButton(const std::string& columnCaption, int row, const std::string& cellText);

@@ -92,6 +92,8 @@ std::vector<CatalogItem> CatalogItems(platform::db::Recordset& rows, const std::
   };
   const int idField = field(kind), dateField = field("Date"), descriptionField = field("Description"),
             snField = field("SN");
+  // A header that keeps the time apart holds only the day in Date.
+  const int timeField = rows.FieldIndex("Time");
   items.reserve(static_cast<size_t>(std::max(0, rows.RecordCount())));
   for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
     CatalogItem item;
@@ -102,6 +104,11 @@ std::vector<CatalogItem> CatalogItems(platform::db::Recordset& rows, const std::
     item.subItems[0] = modVyr::VarToStr(id);
     item.subItems[1] = modVyr::VarToStr(rows.Get(snField));
     if (!date.IsNull()) FormatDate(date, item.subItems[2], item.subItems[3]);
+    if (timeField >= 0) {
+      const vb::Value time = rows.Get(timeField);
+      std::string day;
+      if (!time.IsNull()) FormatDate(time, item.subItems[2], day);
+    }
     item.key = prefix + item.subItems[0];
     item.icon = kind;
     items.push_back(std::move(item));

@@ -121,8 +121,7 @@ bool MakeMemBlock(ScriptEnv& env, const std::string& script, platform::db::Recor
         std::vector<std::string> unread;
         const auto& all = map.Rows();
         const int32_t first = map.IndexOf(start) >= 0 ? map.IndexOf(start) : 0;
-        size_t last = static_cast<size_t>(first);  // past the walk's last row
-        while (last < all.size() && all[last].lookAdd <= lastAsked) ++last;
+        size_t made = 0;  // the data rows written; the map's rows are bytes
         // Past end the walk goes on over what the selected reads hold: the
         // range's deletion took the data rows up to 40 past end with it.
         for (size_t i = static_cast<size_t>(first); i < all.size() && all[i].lookAdd <= lastAsked; ++i) {
@@ -168,13 +167,14 @@ bool MakeMemBlock(ScriptEnv& env, const std::string& script, platform::db::Recor
           }
           if (asked == 0) continue;
           ProgressFrom(env, 100.0 * static_cast<double>(i) / static_cast<double>(all.size()));
-          TellRows(env, i - static_cast<size_t>(first), last - static_cast<size_t>(first));
+          TellRowsMade(env, made);
           if (missing) {
             unread.push_back(HexText(static_cast<vb::Integer>(cell.lookAdd)));
             continue;
           }
           if (got < size) continue;
           if (!AddAddress(env, script, image, static_cast<vb::Integer>(cell.lookAdd), value, true)) return false;
+          TellRowsMade(env, ++made);
         }
         if (!unread.empty()) {
           std::string list;

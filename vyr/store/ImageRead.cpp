@@ -27,16 +27,15 @@ struct ReadWalk {
   int32_t cur = 0;
   int32_t lastGood = 0;
   int32_t at = -1;  // the byte map's current row
-  int32_t firstAt = 0, lastAt = -1;  // the map rows of the range's start and end
+  size_t made = 0;  // the script rows written, headings included
 
   const ReadBuilderTexts& texts() const { return env.model.readBuilderTexts; }
   const ByteMapRow& Row() const { return map.Rows()[static_cast<size_t>(at)]; }
   void Progress() {
     const auto n = map.Rows().size();
     ProgressFrom(env, n <= 1 ? 100.0 : 100.0 * at / static_cast<double>(n - 1));
-    if (lastAt >= firstAt)
-      TellRows(env, static_cast<size_t>(std::clamp(at - firstAt, 0, lastAt - firstAt + 1)),
-               static_cast<size_t>(lastAt - firstAt + 1));
+    // The map's rows are bytes; the script gets a row a read.
+    TellRowsMade(env, made);
   }
   bool FindLook(int32_t address) {
     const int32_t i = map.IndexOf(address);
@@ -59,9 +58,13 @@ struct ReadWalk {
         env.status.ShowStatus(texts().headingNotFound + HexText(static_cast<vb::Integer>(row.lookAdd)));
       } else if (!AddMemMapLabel(env, script, image, static_cast<vb::Integer>(cur), g->second.ToString())) {
         env.report.ReportMessage(ReportErrorShowTrace, texts().addLabelError);
+      } else {
+        ++made;
       }
     }
-    if (!AddReadCommand(env, script, image, static_cast<vb::Integer>(cur), prefix, "b", mustRead, false)) {
+    if (AddReadCommand(env, script, image, static_cast<vb::Integer>(cur), prefix, "b", mustRead, false)) {
+      ++made;
+    } else {
       env.notifier.Beep();
       if (policy.tracesReadFailure) env.report.ReportMessage(ReportErrorShowTrace, AtText(texts().readFailed, cur));
       if (mustRead || env.status.StopRequested()) return Step::EndFalse;
@@ -160,8 +163,6 @@ bool MakeMemBlockRead(ScriptEnv& env, platform::db::Recordset& image, const std:
     env.prompter.MsgBox(texts.notStartAddress, style, title);
     return false;
   }
-  w.firstAt = w.at;
-  w.lastAt = w.map.IndexOf(end);
   w.Progress();
   w.cur = start;
   const auto deleteEnd = static_cast<vb::Integer>(effectiveEnd);

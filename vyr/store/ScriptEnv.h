@@ -40,8 +40,11 @@ struct ScriptEnv {
   // Lets pending window events run once (DoEvents).
   std::function<void()> doEvents;
   // Told, beside the progress bar, the rows a build has done of the rows
-  // it has to do (the script window shows them); may be unset.
+  // it has to do (the script window shows them); may be unset. A build
+  // that walks the memory map makes rows it cannot count before its end:
+  // it tells the rows made so far with toDo kRowsToDoUnknown.
   std::function<void(int32_t done, int32_t toDo)> rowsDone = {};
+  static constexpr int32_t kRowsToDoUnknown = -1;
 };
 
 }  // namespace vyr

@@ -190,4 +190,8 @@ void TellRows(ScriptEnv& env, size_t done, size_t toDo) {
   if (env.rowsDone) env.rowsDone(static_cast<int32_t>(done), static_cast<int32_t>(toDo));
 }
 
+void TellRowsMade(ScriptEnv& env, size_t made) {
+  if (env.rowsDone) env.rowsDone(static_cast<int32_t>(made), ScriptEnv::kRowsToDoUnknown);
+}
+
 }  // namespace vyr::modVyrScript

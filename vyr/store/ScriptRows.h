@@ -53,5 +53,7 @@ std::string ScriptSelectSql(const std::string& script, vb::Integer start, vb::In
 void ProgressFrom(ScriptEnv& env, double percent);
 // The rows a build has done of those it has to do, to env.rowsDone.
 void TellRows(ScriptEnv& env, size_t done, size_t toDo);
+// The script rows a walk of the memory map has made so far, to env.rowsDone.
+void TellRowsMade(ScriptEnv& env, size_t made);
 
 }  // namespace vyr::modVyrScript

@@ -533,6 +533,8 @@ bool StoreScript::EngineRun(const std::string& name, const std::function<bool()>
     throw;
   }
   env.rowsDone = nullptr;
+  // A walk of the memory map knows its rows to do at its end: the rows made.
+  if (built && tally.toDo == ScriptEnv::kRowsToDoUnknown) tally.toDo = tally.done;
   if (built) tally.done = tally.toDo;
   // The engine tells its failures in the trace (which it opens) and boxes.
   EndRun(env, tally, built ? std::string() : std::string("reported in the trace"));

@@ -228,8 +228,12 @@ bool FldOne(QWidget* owner, const std::string& message, std::string& text, const
   dialog.SetKeptMessage(message);
   QLineEdit* box = dialog.GenImp[0];
   platform::ui::LimitTyping(box, maxLength);
-  PlaceBox(box, D::boxTop, OneBoxWidth(maxLength));
   platform::ui::SetBoundText(box, ToQt(text));
+  // A stored text longer than the field shows whole where the dialog has
+  // room for it, and from its start, not scrolled to the cursor at its end.
+  const int framed = box->fontMetrics().horizontalAdvance(box->text()) + 2 * box->fontMetrics().averageCharWidth() + 8;
+  PlaceBox(box, D::boxTop, OneBoxWidth(maxLength, platform::ui::PixelsToTwipsX(framed, box)));
+  box->setCursorPosition(0);
   // Qt masks with its own character; any password character hides the text.
   if (!passwordChar.empty()) box->setEchoMode(QLineEdit::Password);
   dialog.GenLab[0]->setText(ToQt(fieldCaption));

@@ -198,8 +198,13 @@ void Range::BuildControls() {
   datSecondaryRS->SetAllowAddNew(true);
   datSecondaryRS->SetAllowDelete(true);
   grdDataGrid->installEventFilter(this);
-  datSecondaryRS->onError = [this](const vb::RuntimeError& e) { services_.prompter.MsgBox(e.Description()); };
+  SelectRowsByNumber(grdDataGrid);
+  datSecondaryRS->onError = [this](const vb::RuntimeError& e) {
+    services_.prompter.MsgBox(e.Description());
+    BackToTheCell(grdDataGrid);
+  };
   datSecondaryRS->beforeWrite = [this](platform::db::Recordset& row) { editor_->BeforeDetailWrite(row); };
+  datSecondaryRS->checkEntry = &RangeEditor::CheckDetailEntry;
   grdDataGrid->setModel(datSecondaryRS);
   grdDataGrid->setItemDelegate(new CellButtonDelegate(
       this,

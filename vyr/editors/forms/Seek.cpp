@@ -14,6 +14,7 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Frame.h"
+#include "platform/ui/ListTabStops.h"
 #include "platform/ui/Text.h"
 #include "vyr/editors/forms/FormBits.h"
 #include "platform/ui/Twips.h"
@@ -308,7 +309,7 @@ bool Seek::FillList() {
   sinceYield.start();
   bool first = true;
   auto flush = [&] {
-    List1->addItems(batch);
+    ui::AddColumnLines(List1, batch);
     batch.clear();
     if (first) {
       first = false;

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTableView>
 
@@ -180,12 +181,16 @@ void Standards::BuildControls() {
                            QAbstractItemView::AnyKeyPressed);
   DBGrid1->verticalHeader()->setDefaultSectionSize(ui::TwipsToPixelsY(255));
   DBGrid1->installEventFilter(this);
+  SelectRowsByNumber(DBGrid1);
   PlaceTwips(DBGrid1, 120, 270, 3780, 3000);
   datSS = new RecordsetModel(this);
   datSS->setObjectName(QStringLiteral("datSS"));
   datSS->SetAllowAddNew(true);
   datSS->SetAllowDelete(true);
-  datSS->onError = [this](const vb::RuntimeError& e) { services_.prompter.MsgBox(e.Description()); };
+  datSS->onError = [this](const vb::RuntimeError& e) {
+    services_.prompter.MsgBox(e.Description());
+    BackToTheCell(DBGrid1);
+  };
   DBGrid1->setModel(datSS);
   connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current, const QModelIndex& previous) {
@@ -236,9 +241,13 @@ void Standards::ShowState() {
 }
 
 void Standards::ResizeGridColums() {
-  for (int c = 0; c < datSS->columnCount(); ++c)
+  QHeaderView* headings = DBGrid1->horizontalHeader();
+  for (int c = 0; c < datSS->columnCount(); ++c) {
     if (const auto width = GridColumnWidth(datSS->Columns()[static_cast<size_t>(c)].caption))
       DBGrid1->setColumnWidth(c, ui::TwipsToPixelsX(*width));
+    // The designed widths cut "Step", "Ch" and "Mg" in the fonts at hand.
+    if (headings->sectionSize(c) < headings->sectionSizeHint(c)) DBGrid1->setColumnWidth(c, headings->sectionSizeHint(c));
+  }
 }
 
 bool Standards::eventFilter(QObject* watched, QEvent* event) {
@@ -250,6 +259,25 @@ void Standards::closeEvent(QCloseEvent* event) {
   TakeBoxes();
   editor_->Leave();
   QWidget::closeEvent(event);
+}
+
+void HoldWhole(QMdiArea* area, QMdiSubWindow* sub) {
+  // The window has a fixed size, larger than the area the main window
+  // opens with: the main window grows by what the area lacks, as far as
+  // its screen allows, and the window opens at the area's corner.
+  const QSize lacking = (sub->frameSize() - area->viewport()->size()).expandedTo({0, 0});
+  QWidget* main = area->window();
+  if (lacking.width() > 0 || lacking.height() > 0) {
+    QSize grown = main->size() + lacking;
+    if (const QScreen* screen = main->screen()) {
+      const QRect room = screen->availableGeometry();
+      const QRect frame = main->frameGeometry();
+      const QSize edges = frame.size() - main->size();
+      grown = grown.boundedTo(QSize(room.right() + 1 - frame.x(), room.bottom() + 1 - frame.y()) - edges);
+    }
+    main->resize(grown);
+  }
+  sub->move(0, 0);
 }
 
 Standards* ShowStandards(QMdiArea* area, RangeServices services) {
@@ -264,6 +292,7 @@ Standards* ShowStandards(QMdiArea* area, RangeServices services) {
                                         Qt::WindowCloseButtonHint);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->show();
+  HoldWhole(area, sub);
   area->setActiveSubWindow(sub);
   return standards;
 }

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMdiArea;
+class QMdiSubWindow;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -73,5 +74,8 @@ class Standards : public QWidget {
 
 // The editor of the main window's area: the window open there, or a new one.
 Standards* ShowStandards(QMdiArea* area, RangeServices services);
+// Shows sub whole in area: the area's window grows where the area is too
+// small for it (up to its screen's edge), and sub lies at the area's corner.
+void HoldWhole(QMdiArea* area, QMdiSubWindow* sub);
 
 }  // namespace vyr::editors

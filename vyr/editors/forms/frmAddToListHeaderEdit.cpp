@@ -72,13 +72,17 @@ frmAddToListHeaderEdit::frmAddToListHeaderEdit(const Model& model, platform::db:
   datSecondaryRS->SetAllowUpdate(headers);
   datSecondaryRS->SetAllowAddNew(headers);
   datSecondaryRS->SetAllowDelete(headers);
-  datSecondaryRS->onError = [&prompter](const vb::RuntimeError& e) { prompter.MsgBox(e.Description()); };
+  datSecondaryRS->onError = [this, &prompter](const vb::RuntimeError& e) {
+    prompter.MsgBox(e.Description());
+    BackToTheCell(grdDataGrid);
+  };
   grdDataGrid->setModel(datSecondaryRS);
   if (!headers) {
     grdDataGrid->horizontalHeader()->hide();
     grdDataGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   }
   grdDataGrid->installEventFilter(this);
+  SelectRowsByNumber(grdDataGrid);
 
   picButtons = new QFrame(this);
   picButtons->setObjectName(QStringLiteral("picButtons"));

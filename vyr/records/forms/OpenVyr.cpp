@@ -1,6 +1,9 @@
 #include "vyr/records/forms/OpenVyr.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -117,7 +120,7 @@ OpenVyr::OpenVyr(QWidget* owner, RecordsEnv& env) : QDialog(owner), env_(env) {
   ListView1->addWidget(Icons);
   PlaceTwips(ListView1, kList.left, kList.top, kList.width, kList.height);
   for (int i = 0; i < static_cast<int>(CatalogColumns().size()); ++i)
-    Report->setColumnWidth(i, platform::ui::TwipsToPixelsX(CatalogColumns()[static_cast<size_t>(i)].width, this));
+    SetColumnWidth(i, platform::ui::TwipsToPixelsX(CatalogColumns()[static_cast<size_t>(i)].width, this));
 
   ToolBar = new QWidget(this);
   ToolBar->setObjectName("ToolBar");
@@ -160,10 +163,21 @@ void OpenVyr::RestoreSettings() {
     try {
       const int16_t width =
           vb::CInt(vb::Value(platform::settings::GetSetting(env_.model.programTitle, section, columns[i].header, "0")));
-      if (width != 0) Report->setColumnWidth(static_cast<int>(i), platform::ui::TwipsToPixelsX(width, this));
+      if (width != 0) SetColumnWidth(static_cast<int>(i), platform::ui::TwipsToPixelsX(width, this));
     } catch (...) {
     }
   }
+}
+
+void OpenVyr::SetColumnWidth(int column, int pixels) {
+  // The designed widths cut "Rec" and "Date", and the dates, in the fonts
+  // at hand: a column is as wide as its heading and the longest time or date.
+  static const std::array<const char*, 5> kLongest{"", "", "", "00:00", "12/31/2000"};
+  int least = Report->header()->sectionSizeHint(column);
+  if (column >= 0 && column < static_cast<int>(kLongest.size()))
+    least = std::max(least, Report->fontMetrics().horizontalAdvance(QString::fromLatin1(kLongest[static_cast<size_t>(column)])) +
+                                2 * Report->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Report) + 8);
+  Report->setColumnWidth(column, std::max(pixels, least));
 }
 
 void OpenVyr::SaveSettings() {

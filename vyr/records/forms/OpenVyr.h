@@ -76,6 +76,8 @@ class OpenVyr : public QDialog {
   bool ListEmpty() const;
   int SelectedRow() const;  // -1 when none
   void RestoreSettings();
+  // A column of the report at pixels, or its heading's width where that is wider.
+  void SetColumnWidth(int column, int pixels);
 
   RecordsEnv& env_;
   std::vector<CatalogTab> tabs_;  // the program's tabs, in their order

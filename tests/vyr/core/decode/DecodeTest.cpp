@@ -223,7 +223,8 @@ TEST_P(MemoryValues, RowDescriptionAndTypeOrTheFailure) {
     std::string text;
   } cases[] = {
       {3072, "????", "Ch1 Range, -1 [FFFF]"},
-      {3076, codec::CharString(0xC0), "Ch1 Flags, , a/d Samp =2500Hz"},
+      {3076, codec::CharString(0xC0), "Ch1 Flags, a/d Samp =2500Hz"},
+      {3076, codec::CharString(0x20), "Ch1 Flags, Channel Enabled, a/d Samp =50Hz"},
       {3080, codec::FloatString(2.0f), ",  2"},
       {-2, codec::CharString(7), "Top,  7 [7]"},
       {3072 + 1, "????", "Cannot find add;C01H"},

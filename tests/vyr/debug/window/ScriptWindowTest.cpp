@@ -483,26 +483,43 @@ TEST_P(ScriptWindow, LongRunsShowTheirRowsAndTheirEnd) {
 
 TEST_P(ScriptWindow, TheEnginesBuildsTellTheirRowsAndTheirEnd) {
   ASSERT_TRUE(p_->Start());
-  // Every read row with its reply, so that Build Data has all it needs.
-  p_->Script(31, "Builds", kRows);
-  p_->Exec("UPDATE Script SET CmdRec = '1RB00000005' WHERE Script = 31 AND Ty = 'b' AND [Add] = 3076");
+  p_->Script(31, "Builds");
   StoreScript* w = Open(31);
   ASSERT_NE(w, nullptr);
-  // Build Data on the Received tab, then Update To Go on the Data tab.
-  for (const std::string name : {"Build Data", "Update To Go"}) {
-    SCOPED_TRACE(name);
-    const bool build = name == "Build Data";
-    ClickTab(w, build ? 1 : 2);
-    ChooseOption(0);
-    editorstest::Click(build ? w->RunCmd[4] : w->DatCmd[0]);
+  // The builds walk the memory map byte by byte; what they count is the
+  // script's rows they made. Create Read and Build Data on the Received
+  // tab, then Update To Go on the Data tab.
+  struct Case {
+    std::string name;
+    int tab;
+    QPushButton* button;
+    const char* made;  // the rows the build makes, or null where only "n of n" is known
+  };
+  const Case cases[] = {
+      {"Create Read", 1, w->RunCmd[0], "SELECT Count(*) FROM Script WHERE Script = 31 AND Ty IN ('a', 'b')"},
+      {"Build Data", 1, w->RunCmd[4], "SELECT Count(*) FROM Script WHERE Script = 31 AND Ty = 'd'"},
+      {"Update To Go", 2, w->DatCmd[0], nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClickTab(w, c.tab);
+    if (c.name == "Create Read") {
+      PickInSearch("SetupFlag", [] { PickInSearch("CaInTmpCa"); });
+    } else {
+      ChooseOption(0);
+    }
+    editorstest::Click(c.button);
     const std::string line = w->labRun->text().toStdString();
-    const std::string done = name + " done: ";
+    const std::string done = c.name + " done: ";
     ASSERT_EQ(line.rfind(done, 0), 0u) << line;
     // "n of n rows"
     const std::string counts = line.substr(done.size());
     const std::string n = counts.substr(0, counts.find(' '));
     EXPECT_EQ(counts, n + " of " + n + " rows");
     EXPECT_GT(std::stoi(n), 0);
+    if (c.made) {
+      EXPECT_EQ(std::stoi(n), p_->p.Number(c.made));
+    }
     EXPECT_EQ(p_->Status(), line);
   }
 }
@@ -594,9 +611,10 @@ TEST_P(ScriptWindow, TheRangeChoosersShowEachOptionWhole) {
       for (QRadioButton* a : chooser->OneOfTheFollowing) {
         EXPECT_TRUE(chooser->rect().contains(a->geometry())) << a->text().toStdString();
         for (QAbstractButton* b : chooser->findChildren<QAbstractButton*>())
-          if (a != b && b->isVisible())
+          if (a != b && b->isVisible()) {
             EXPECT_FALSE(a->geometry().intersects(b->geometry()))
                 << a->text().toStdString() << " / " << b->text().toStdString();
+          }
       }
       // Without a message its area goes: the first option stands beside OK.
       EXPECT_FALSE(chooser->txtMessage->isVisible());

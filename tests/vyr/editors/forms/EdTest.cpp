@@ -137,6 +137,33 @@ TEST(FieldInput, MemoTypingPastItsLimitKeepsWhatWasTypedInOrder) {
 
 }
 
+// The script window's comment editor: a stored comment longer than the
+// field shows from its start, and whole where the dialog has room for it.
+TEST(FieldInput, OneFieldShowsAStoredTextFromItsStartAndWholeWhereItFits) {
+  struct Case {
+    std::string stored;
+    bool fits;
+  };
+  const Case cases[] = {{"System and inputs of the A1 block", true}, {std::string(40, 'W') + " stem and inputs", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    std::string text = c.stored;
+    WhenShown("Ed", [&](QWidget* w) {
+      QLineEdit* box = Box(w, 0);
+      const int middle = box->height() / 2;
+      EXPECT_EQ(box->cursorPositionAt(QPoint(4, middle)), 0) << "shown from its start";
+      if (c.fits) {
+        EXPECT_EQ(box->cursorPositionAt(QPoint(box->width() - 4, middle)), static_cast<int>(c.stored.size()))
+            << "shown to its end";
+      }
+      EXPECT_LE(box->geometry().right(), w->width()) << "inside the dialog";
+      Click(Child<QPushButton>(w, "OK"));
+    });
+    EXPECT_TRUE(FldOne(nullptr, "", text, "123data----", 11, "Edit Message", ""));
+    EXPECT_EQ(text, c.stored);
+  }
+}
+
 TEST(FieldInput, AValueLongerThanItsLimitIsShownWholeAndCannotGrow) {
   // The script window's comment rows: 11 characters, a stored comment of 33.
   const std::string stored = "System and inputs of the A1 block";

@@ -4,6 +4,8 @@
 // controls and cells, keys where the focus is.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -43,6 +45,13 @@ inline void ClickCell(QAbstractItemView* view, const QModelIndex& index, bool tw
   const QPoint at = view->visualRect(index).center();
   QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
   if (twice) QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+// A click on a grid's row number (its row header).
+inline void ClickRowNumber(QTableView* grid, int row) {
+  grid->scrollTo(grid->model()->index(row, 0));
+  QHeaderView* numbers = grid->verticalHeader();
+  const QPoint at(numbers->width() / 2, numbers->sectionViewportPosition(row) + numbers->sectionSize(row) / 2);
+  QTest::mouseClick(numbers->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 // Opens the cell's editor as F2 does, types text over what it holds and
 // commits it with Return. The editor is found as the view's own focus child,

@@ -21,11 +21,13 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFontMetricsF>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "platform/ui/ListTabStops.h"
 #include "tests/support/WideValue.h"
 #include "tests/vyr/editors/EditorsFixture.h"
 #include "tests/vyr/editors/forms/FormsDriver.h"
@@ -79,6 +81,35 @@ TEST_F(SeekDialog, TheOpeningSearchListsEverythingAndEnterPicksTheSelectedLine) 
     QTest::keyClick(List(w), Qt::Key_Return);
   });
   EXPECT_EQ(Find("", ""), "K0003");
+}
+
+// Each field of the listed rows is a column: a field starts right of the
+// widest field before it in the lines in sight, so "Setup flags" and its
+// address do not run together.
+TEST_F(SeekDialog, TheListShowsEachFieldInAColumn) {
+  Exec("UPDATE SeekRows SET Name = 'Setup flags of the module' WHERE Num = 7");
+  std::vector<double> widest, starts;
+  WhenShown("Seek", [&](QWidget* w) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Idle(w); }, 20000));
+    QListWidget* list = List(w);
+    EXPECT_EQ(list->count(), 1000);
+    const QFontMetricsF metrics(list->font());
+    for (int i = 0; i < list->count(); ++i) {
+      if (!list->viewport()->rect().intersects(list->visualItemRect(list->item(i)))) continue;
+      const QStringList fields = list->item(i)->text().split('\t');
+      widest.resize(std::max(widest.size(), static_cast<size_t>(fields.size())));
+      for (int f = 0; f < fields.size(); ++f) widest[f] = std::max(widest[f], metrics.horizontalAdvance(fields[f]));
+    }
+    // The list as the user sees it: its lines in sight drawn.
+    list->viewport()->repaint();
+    starts = platform::ui::ColumnStarts(list);
+    Click(Child<QPushButton>(w, "CmdCancel"));
+  });
+  Find("", "");
+  ASSERT_EQ(widest.size(), 3u);
+  ASSERT_EQ(starts.size(), 3u);
+  EXPECT_GT(starts[1], starts[0] + widest[0]);
+  EXPECT_GT(starts[2], starts[1] + widest[1]) << "the long name ends before the number";
 }
 
 TEST_F(SeekDialog, TypingDuringASearchLeavesOnlyTheNewestResult) {

@@ -9,11 +9,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QTableView>
 
 #include "platform/ui/ImageList.h"
 #include "platform/ui/PrinterRecorder.h"
+#include "platform/ui/QtPrompter.h"
 #include "platform/ui/RecordsetModel.h"
 #include "vyr/core/forms/DiagPictures.h"
 #include "tests/support/FormLayout.h"
@@ -114,6 +118,74 @@ TEST_P(RangeWindow, DetailCellsAreTypedAndTheFormulaEditedThroughItsButton) {
   EXPECT_EQ(Details()->index(RowOf("EquForm"), 1).data().toString(), "m0m1+") << "the grid shows it";
 }
 
+// A value whose key holds a number is taken only when it reads whole, as a
+// number field's is: the wizard would read "2,5" as 25.
+TEST_P(RangeWindow, AValueWhoseKeyHoldsANumberReadsWhole) {
+  const std::string key =
+      Scalar("SELECT RangeDet.Key FROM RangeDet INNER JOIN ModuleKeys ON ModuleKeys.Key = RangeDet.Key "
+             "WHERE RangeDet.Type = 'A1Dc10V' AND ModuleKeys.ValType = 'S' ORDER BY RangeDet.Key");
+  ASSERT_FALSE(key.empty()) << "the range has a number value";
+  const std::string stored = "SELECT Value FROM RangeDet WHERE Type = 'A1Dc10V' AND Key = '" + key + "'";
+  const std::string before = Scalar(stored);
+  const QModelIndex cell = Details()->index(RowOf(QString::fromStdString(key)), 1);
+  for (const char* typed : {"2,5", "1,000", "ten"}) {
+    SCOPED_TRACE(typed);
+    prompter_->AnswerEnter();
+    const size_t told = prompter_->Calls().size();
+    TypeIntoCell(Grid(), cell, typed);
+    ASSERT_EQ(prompter_->Calls().size(), told + 1);
+    EXPECT_EQ(prompter_->Calls().back().prompt, "Data type conversion error. (Value)");
+    EXPECT_EQ(Scalar(stored), before);
+  }
+  TypeIntoCell(Grid(), cell, "2.5");
+  EXPECT_EQ(Scalar(stored), "2.5");
+  // A value of a text key takes any text.
+  TypeIntoCell(Grid(), Details()->index(RowOf("A1MuxRan"), 1), "2,5");
+  EXPECT_EQ(Scalar("SELECT Value FROM RangeDet WHERE Type = 'A1Dc10V' AND Key = 'A1MuxRan'"), "2,5");
+}
+
+// After the box over a refused entry the refused cell has the focus again,
+// in the active child window, though another child window is open: a real
+// box, which takes the activation from the main window and gives it back.
+TEST_P(RangeWindow, TheRefusedCellKeepsTheFocus) {
+  QMdiArea desk;
+  desk.resize(900, 700);
+  platform::ui::QtPrompter boxes(&desk, "VYR Debug");
+  auto* other = desk.addSubWindow(new QLineEdit);
+  other->setWindowTitle("Store Script 1");
+  other->show();
+  Range* range = vyr::editors::ShowTypeDetails(&desk, RangeServices{model_, *db_, boxes, &diags}, "A1Dc10V");
+  desk.show();
+  desk.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&desk));
+  QTableView* grid = Child<QTableView>(range, "grdDataGrid");
+  const QModelIndex cell = range->datSecondaryRS->index(RowOf("A1EngMax"), range->datSecondaryRS->ColumnOf("txtLen"));
+  const std::string stored = "SELECT txtLen FROM ModuleKeys WHERE Key = 'A1EngMax'";
+  const std::string before = Scalar(stored);
+  QString told;
+  std::function<void()> answer = [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) {
+      QTimer::singleShot(5, answer);
+      return;
+    }
+    told = box->text();
+    QTest::keyClick(box, Qt::Key_Return);
+  };
+  QTimer::singleShot(0, answer);
+  grid->setFocus();
+  TypeIntoCell(grid, cell, "2,5");
+  EXPECT_EQ(told, "Data type conversion error. (txtLen)");
+  EXPECT_EQ(Scalar(stored), before);
+  // The window manager gives the activation back to the main window.
+  desk.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&desk));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(desk.activeSubWindow(), range->parentWidget());
+  EXPECT_EQ(grid->currentIndex(), cell);
+  EXPECT_EQ(QApplication::focusWidget(), grid) << "the next keys go to the refused cell";
+}
+
 TEST_P(RangeWindow, ARowTypedIntoTheNewLineBelongsToTheRangeOnShow) {
   const int newLine = Details()->RecordCount();
   TypeIntoCell(Grid(), Details()->index(newLine, 0), "A1Note");
@@ -149,7 +221,11 @@ TEST_P(RangeWindow, AGroupLongerThanItsBoxSurvivesShowingPagingAndTheCopyDialog)
 TEST_P(RangeWindow, TheDeleteKeyDeletesADetailRowAndLeavesItsKeyDefinition) {
   const int rows = Details()->RecordCount();
   const int row = RowOf("A1MuxRan");
+  // A cell clicked is no pick; the row's number is.
   ClickCell(Grid(), Details()->index(row, 2));
+  QTest::keyClick(Grid(), Qt::Key_Delete);
+  EXPECT_EQ(Details()->RecordCount(), rows);
+  ClickRowNumber(Grid(), row);
   QTest::keyClick(Grid(), Qt::Key_Delete);
   EXPECT_EQ(Count("SELECT * FROM RangeDet WHERE Type = 'A1Dc10V' AND Key = 'A1MuxRan'"), 0);
   EXPECT_EQ(Count("SELECT * FROM ModuleKeys WHERE Key = 'A1MuxRan'"), 1) << "other types share the key";

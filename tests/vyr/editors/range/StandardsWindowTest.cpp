@@ -4,6 +4,7 @@
 // by the start of a name (newer model) or shows a header's own list (older).
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -72,16 +73,85 @@ TEST_P(TableWindows, TheStandardsCascadeFollowsTheListsAndOpensTheRangeEditor) {
   ASSERT_NE(range, nullptr) << "the double click opens the range editor";
   EXPECT_EQ(range->Editor().CurrentType(), type);
 
-  // The Delete key takes the current step from the standard.
+  // The Delete key takes the step picked by its number from the standard.
   auto* grid = Child<QTableView>(w, "DBGrid1");
   const int before = Count("SELECT * FROM StandSteps WHERE Std = '" + std + "'");
-  ClickCell(grid, w->datSS->index(0, 0));
+  ClickRowNumber(grid, 0);
   QTest::keyClick(grid, Qt::Key_Delete);
   EXPECT_EQ(Count("SELECT * FROM StandSteps WHERE Std = '" + std + "'"), before - 1);
   EXPECT_EQ(w->datSS->RecordCount(), before - 1);
 
   ClickBox(Child<QRadioButton>(w, "OptMain(6)"));
   EXPECT_EQ(menu1->count(), Count("SELECT * FROM Menu1 WHERE Typ = 9"));
+}
+
+// Delete removes the row picked by its number and no other: not the first
+// row, which is current after every load, nor a row whose cell only was
+// clicked.
+TEST_P(TableWindows, DeleteRemovesOnlyTheStepPickedByItsNumber) {
+  auto* w = vyr::editors::ShowStandards(area.get(), RangeServices{model_, *db_, *prompter_});
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  auto* grid = Child<QTableView>(w, "DBGrid1");
+  // A standard of four steps or more, so that a late row is there to pick.
+  auto* menu2 = Child<QListWidget>(w, "lstMenu2");
+  for (int i = 0; i < menu2->count() && w->datSS->RecordCount() < 4; ++i) ClickLine(menu2, i);
+  ASSERT_GE(w->datSS->RecordCount(), 4);
+  const std::string std = Child<QLineEdit>(w, "txtMen2(4)")->text().toStdString();
+  const std::string steps = "SELECT Step FROM StandSteps WHERE Std = '" + std + "' ORDER BY Step";
+  // Each shown row as its cells read.
+  auto stepsNow = [&] {
+    std::vector<std::string> out;
+    for (int r = 0; r < w->datSS->RecordCount(); ++r) {
+      std::string row;
+      for (int c = 0; c < w->datSS->columnCount(); ++c) row += w->datSS->index(r, c).data().toString().toStdString() + "|";
+      out.push_back(row);
+    }
+    return out;
+  };
+  std::vector<std::string> shown = stepsNow();
+  const int rows = Count(steps);
+
+  // The grid has the keys after a load, on its first row: nothing goes.
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Delete);
+  EXPECT_EQ(Count(steps), rows);
+  // A cell clicked is no pick.
+  ClickCell(grid, w->datSS->index(2, 1));
+  QTest::keyClick(grid, Qt::Key_Delete);
+  EXPECT_EQ(Count(steps), rows);
+
+  // The number of the row before the last: that row goes, the rest stay.
+  const int picked = w->datSS->RecordCount() - 2;
+  ClickRowNumber(grid, picked);
+  EXPECT_TRUE(grid->selectionModel()->isRowSelected(picked, {}));
+  EXPECT_EQ(grid->currentIndex().row(), picked);
+  QTest::keyClick(grid, Qt::Key_Delete);
+  EXPECT_EQ(Count(steps), rows - 1);
+  shown.erase(shown.begin() + picked);
+  EXPECT_EQ(stepsNow(), shown);
+}
+
+// The window lies whole in an area of the main window's size, and each
+// column of its step grid is as wide as its heading.
+TEST_P(TableWindows, TheStandardsEditorOpensWholeWithItsHeadingsInFull) {
+  // The main window's area on a screen of 1280 x 1024 pixels at first.
+  area->resize(640, 430);
+  QCoreApplication::processEvents();
+  auto* w = vyr::editors::ShowStandards(area.get(), RangeServices{model_, *db_, *prompter_});
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  QCoreApplication::processEvents();
+  QWidget* frame = w->parentWidget();
+  const QRect inside = area->viewport()->rect();
+  EXPECT_TRUE(inside.contains(frame->geometry())) << "frame " << frame->geometry().x() << "," << frame->geometry().y()
+                                                  << " " << frame->width() << "x" << frame->height() << " in "
+                                                  << inside.width() << "x" << inside.height();
+  auto* grid = Child<QTableView>(w, "DBGrid1");
+  QHeaderView* headings = grid->horizontalHeader();
+  ASSERT_GT(headings->count(), 0);
+  for (int c = 0; c < headings->count(); ++c) {
+    SCOPED_TRACE(w->datSS->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
+    EXPECT_GE(headings->sectionSize(c), headings->sectionSizeHint(c));
+  }
 }
 
 // A step's number typed into the grid reads whole: the runtime would store

@@ -107,6 +107,39 @@ TEST_F(OpenVyrTest, TimeAndDateShowEachStoredValueAsFormatShowsIt) {
   });
 }
 
+// The older model keeps a header's time apart from its day: the Time
+// column shows that time, not the midnight of the day. Every heading, time
+// and date is shown whole.
+TEST_F(OpenVyrTest, TheTimeColumnShowsAStoredTimeAndEveryHeadingFits) {
+  Use(vyr::DeviceModel::Merin);
+  const double day = vb::DateSerial(2026, 1, 15).serial, time = vb::TimeSerial(9, 5, 0).serial;
+  auto sql = [](double serial) {
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << std::setprecision(17) << serial;
+    return text.str();
+  };
+  Exec("INSERT INTO ScriptHeader (Script, Description, SN, [Date], [Time]) VALUES (4, 'Image', 12, " + sql(day) + ", " +
+       sql(time) + ")");
+  Exec("INSERT INTO ScriptHeader (Script, Description, SN, [Date]) VALUES (5, 'Old', 12, " + sql(day) + ")");
+  FileOpen([&](OpenVyr* d) {
+    ClickTab(d, "Open Debug/Memory Map");
+    EXPECT_EQ(Rows(d), (std::vector<Texts>{{"Image", "4", "12", ShortTime(kMorning), ShortDate(kMorning)},
+                                           {"Old", "5", "12", ShortTime(day), ShortDate(day)}}));
+    QHeaderView* headings = d->Report->header();
+    for (int c = 0; c < headings->count(); ++c) {
+      SCOPED_TRACE(d->Report->model()->headerData(c, Qt::Horizontal).toString().toStdString());
+      EXPECT_GE(headings->sectionSize(c), headings->sectionSizeHint(c));
+    }
+    // The times and dates whole, a margin either side.
+    for (int c : {3, 4})
+      for (const std::string& text : Column(d, c))
+        EXPECT_LE(d->Report->fontMetrics().horizontalAdvance(QString::fromStdString(text)) + 6, headings->sectionSize(c))
+            << text;
+    d->cmds[1]->click();
+  });
+}
+
 TEST_F(OpenVyrTest, AListThatCannotBeReadIsReportedAndLeftEmpty) {
   Use(vyr::DeviceModel::Taldo, {"DROP TABLE ScriptHeader"});
   Header("Module", 1, "One", "1", kMorning);
@@ -153,10 +186,11 @@ TEST_F(OpenVyrTest, NewCreatesTheHeaderRowThenOpensItsWindow) {
       ASSERT_EQ(prompter_.Calls().size(), 1u);
       EXPECT_EQ(prompter_.Calls()[0].prompt, "Reading log disabled on MERIN");
       EXPECT_EQ(standIns_->opened.size(), 1u);
-      // A Merin module shows its day and midnight.
+      // A Merin module shows its day and its time, which it keeps apart.
+      const std::string made = Text("SELECT [Time] FROM ModuleHeader WHERE Module = " + std::to_string(module));
       FileOpen([&](OpenVyr* d) {
         ClickTab(d, "Open VYR");
-        EXPECT_EQ(Column(d, 3), (Texts{ShortTime(0)}));
+        EXPECT_EQ(Column(d, 3), (Texts{vb::Format(vb::Value(vb::CDate(vb::Value(made))), "Short Time")}));
         EXPECT_EQ(Column(d, 4), (Texts{ShortDate(std::floor(vb::Now().serial))}));
         d->cmds[1]->click();
       });
@@ -353,8 +387,9 @@ TEST_F(OpenVyrTest, TheDialogReopensWhereItWasLeft) {
   FileOpen([&](OpenVyr* d) {
     EXPECT_EQ(d->geometry(), place);
     for (int c = 0; c < 4; ++c) EXPECT_NEAR(d->Report->columnWidth(c), widths[static_cast<size_t>(c)], 1) << c;
-    // The last column keeps its design width.
-    EXPECT_EQ(d->Report->columnWidth(4), platform::ui::TwipsToPixelsX(700, d));
+    // The last column keeps its design width (or its dates' width), not the one left.
+    EXPECT_NE(d->Report->columnWidth(4), widths[4]);
+    EXPECT_GE(d->Report->columnWidth(4), platform::ui::TwipsToPixelsX(700, d));
     // The chooser reads these, then keeps its own.
     d->cmds[1]->click();
   });
