@@ -13,7 +13,8 @@ bool BoxDiffers(const platform::db::Recordset& rs, const std::string& field, con
 }
 
 bool WriteBoundRow(platform::db::Recordset& rs, const BoundValues& values, bool adding,
-                   platform::ui::Prompter& prompter, const std::string& prefix) {
+                   platform::ui::Prompter& prompter, const std::string& prefix, std::string* refusedField) {
+  if (refusedField) refusedField->clear();
   if (!adding && values.empty()) return true;
   try {
     if (adding) {
@@ -22,7 +23,9 @@ bool WriteBoundRow(platform::db::Recordset& rs, const BoundValues& values, bool 
       rs.Edit();
     }
     for (const auto& [field, value] : values) {
+      if (refusedField) *refusedField = field;
       platform::db::CheckTypedEntry(rs, field, value);
+      if (refusedField) refusedField->clear();
       rs.Set(field, value);
     }
     rs.Update();

@@ -25,8 +25,10 @@ inline constexpr const char* kDataErrorPrefix = "Data error event hit err:";
 // Writes values into a new row (adding) or into the current one and saves
 // it; nothing is done for an empty list unless adding. On a refused write
 // the edit is cancelled and a box shows prefix and the error's text; false
-// then.
+// then, and refusedField (when given) names the field whose typed entry
+// was no number (empty when the write failed otherwise).
 bool WriteBoundRow(platform::db::Recordset& rs, const BoundValues& values, bool adding,
-                   platform::ui::Prompter& prompter, const std::string& prefix = kDataErrorPrefix);
+                   platform::ui::Prompter& prompter, const std::string& prefix = kDataErrorPrefix,
+                   std::string* refusedField = nullptr);
 
 }  // namespace vyr::editors

@@ -82,8 +82,11 @@ void EngInCal::FillFrom(const std::array<std::string, 4>& page) {
     SetText(5, txtField[3]);
     SetText(7, txtField[3]);
   } else {
+    // Each reading starts as its known input, the second too: a dialog
+    // that opened waiting for it would open red, before anything is typed.
     SetText(5, txtField[3]);
     SetText(6, txtField[4]);
+    SetText(7, txtField[5]);
   }
 }
 

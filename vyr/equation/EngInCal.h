@@ -37,7 +37,8 @@ struct CalDesign {
   bool resultsReadOnly;     // boxes 8 and 9 are read-only
   bool showsStatusLabel;    // the caption goes to the status window first
   // Test data at opening: both points at the engineering ends (true), or
-  // the first point at " 0" and the second reading left to type.
+  // the first point at " 0" and the second at the engineering maximum;
+  // either way each reading starts as its known input.
   bool testPointsAtEnds;
   // The span factor grouped as ((Rmax - Rmin) / (Emax - Emin)) (true), or
   // the product divided last.

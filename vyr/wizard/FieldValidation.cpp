@@ -197,7 +197,62 @@ class FieldCheck {
   double v_ = 0.0;
 };
 
+// A bound of a field's check that lies on the page's spans rather than in
+// another field or a fixed limit: its value and its text.
+struct SpanBound {
+  double value;
+  std::string text;
+};
+
+// The lower (or upper) end of the source's engineering span on fields 6
+// and 7, as the field shows it; nothing when the source has no span.
+std::optional<SpanBound> SourceEnd(const CheckedFields& f, bool upper) {
+  const std::string& a = f[6].text;
+  const std::string& b = f[7].text;
+  if ((vb::Trim(a).empty() && vb::Trim(b).empty()) || a == b) return std::nullopt;
+  const bool aFirst = upper ? FieldSingle(f, 6) >= FieldSingle(f, 7) : FieldSingle(f, 6) <= FieldSingle(f, 7);
+  const std::string& text = aFirst ? a : b;
+  return SpanBound{vb::Val(text), text};
+}
+
+std::optional<SpanBound> TextBound(const std::string& text) {
+  if (vb::Trim(text).empty()) return std::nullopt;
+  return SpanBound{vb::Val(text), text};
+}
+
+// The span end a limit keyword names, on the side given.
+std::optional<SpanBound> SpanBoundOf(const std::string& keyword, bool upper, const CheckedFields& f,
+                                     const PageBounds& b) {
+  if (keyword == "CalWin") {
+    auto lo = TextBound(b.minBoundText), hi = TextBound(b.maxBoundText);
+    if (!lo || !hi) return std::nullopt;
+    if (lo->value > hi->value) std::swap(lo, hi);
+    return upper ? hi : lo;
+  }
+  if (keyword == (upper ? "CalMax" : "CalMin")) return TextBound(upper ? b.maxBoundText : b.minBoundText);
+  if (keyword == (upper ? "LookMax" : "LookMin")) return TextBound(upper ? b.ranMaxText : b.ranMinText);
+  if (upper ? keyword == "Source??EngMax" : (keyword == "Source??EngMin" || keyword == "Source??EngMin+"))
+    return SourceEnd(f, upper);
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<std::string> SpanEndFor(const CheckedFields& fields, int n, platform::db::Recordset& detailRows,
+                                      const PageBounds& bounds) {
+  const CheckedField& f = fields[static_cast<size_t>(n)];
+  if (!f.enabled || !FindRow(detailRows, f.tag)) return std::nullopt;
+  std::string greater = Text(detailRows, "Greater");
+  if (EndsWith(greater, "TriLow") && !fields[1].enabled) greater = "Source??EngMin+";
+  const auto low = SpanBoundOf(greater, false, fields, bounds);
+  const auto high = SpanBoundOf(Text(detailRows, "Less"), true, fields, bounds);
+  // The end on the side the value leaves; a text that is no number takes
+  // the lower end where there is one.
+  const double v = vb::Val(f.text);
+  if (low && (!high || v < low->value || !vb::IsTypedNumber(f.text))) return low->text;
+  if (high) return high->text;
+  return std::nullopt;
+}
 
 void CheckPageFields(CheckedFields& fields, platform::db::Recordset& detailRows, const PageBounds& bounds,
                      std::string& checkMessages) {
@@ -216,16 +271,31 @@ std::string HelperTextOf(const PageMessages& m) {
   return text + m.aboutText;
 }
 
-void ValidateFields(WizardRun& run) {
-  WizardPage& wiz = run.page;
+namespace {
+
+CheckedFields FieldsOf(const WizardPage& wiz) {
   CheckedFields fields;
   for (size_t n = 0; n < kFields; ++n) {
     const Label& label = wiz.labField[n];
     fields[n] = {label.Enabled, label.Tag, label.Caption, wiz.txtField[n].Text(), label.ForeColor == Colour::Red};
   }
-  const WizardState& s = run.state;
-  const PageBounds bounds{s.UnitConversion, s.RanMinText, s.RanMaxText, s.MinBoundText, s.MaxBoundText};
-  CheckPageFields(fields, DetailRowsOf(run), bounds, run.state.CheckMessages);
+  return fields;
+}
+
+PageBounds BoundsOf(const WizardState& s) {
+  return {s.UnitConversion, s.RanMinText, s.RanMaxText, s.MinBoundText, s.MaxBoundText};
+}
+
+}  // namespace
+
+std::optional<std::string> SpanEndFor(WizardRun& run, int n) {
+  return SpanEndFor(FieldsOf(run.page), n, DetailRowsOf(run), BoundsOf(run.state));
+}
+
+void ValidateFields(WizardRun& run) {
+  WizardPage& wiz = run.page;
+  CheckedFields fields = FieldsOf(wiz);
+  CheckPageFields(fields, DetailRowsOf(run), BoundsOf(run.state), run.state.CheckMessages);
   for (size_t n = 0; n < kFields; ++n) {
     Label& label = wiz.labField[n];
     if (fields[n].red) label.ForeColor = Colour::Red;

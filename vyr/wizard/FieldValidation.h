@@ -7,6 +7,7 @@
 // type (a fixed limit or another field of the page). A failed field's label
 // turns red and its line goes to CheckMessages.
 #include <array>
+#include <optional>
 #include <string>
 
 #include "platform/db/Recordset.h"
@@ -40,6 +41,15 @@ struct PageBounds {
 void CheckPageFields(CheckedFields& fields, platform::db::Recordset& detailRows, const PageBounds& bounds,
                      std::string& checkMessages);
 
+// The value a failing field passes with when its check is bounded by the
+// page's spans: the end of the source's engineering span, of the output's
+// calibration bounds or of the allowable range that its lower or upper
+// limit names, on the side its value leaves (the lower one for a text that
+// is no number). Nothing when neither limit is such a bound (another field
+// alone, a fixed limit), or the span is not known.
+std::optional<std::string> SpanEndFor(const CheckedFields& fields, int n, platform::db::Recordset& detailRows,
+                                      const PageBounds& bounds);
+
 // The message groups of a page in the order the Helper box shows them.
 struct PageMessages {
   std::string sourceMessages, checkMessages, tableMessages, controlMessages, buildMessages, helperText,
@@ -53,6 +63,8 @@ std::string HelperTextOf(const PageMessages& messages);
 // labels coloured, CheckMessages rebuilt. Error 91 while the page has no
 // range details (a field changed before any range type was chosen).
 void ValidateFields(WizardRun& run);
+// SpanEndFor on the run's page.
+std::optional<std::string> SpanEndFor(WizardRun& run, int n);
 // Helper shows the page's message groups; source messages turn the title
 // of list 3 red; then Next follows the page's red marks.
 void ShowWizardMessages(WizardRun& run);

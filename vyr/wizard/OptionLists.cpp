@@ -84,6 +84,15 @@ std::string DetailKey(WizardType type) {
   return "";
 }
 
+// A step page's title over its range list. ChannelName names the ten
+// channels and leaves any other code as it is; the equation's and the trim
+// menu's pages would read "E" and "Tr".
+std::string PageCaption(const std::string& ch) {
+  if (ch == "E") return " Equation ";
+  if (ch == "Tr") return " Trim Menu ";
+  return modVyrScript::ChannelName(ch);
+}
+
 void Replace(WizardRun& run, const std::string& key, const std::string& value) {
   modVyrWiz::ResultsReplaceRec(run.services.report, run.Results(), key, value, run.state.ModuleName);
 }
@@ -277,7 +286,7 @@ void SelectRangeAndList(WizardRun& run, const std::string& mg, const std::string
   Label& title = wiz.ListTitle[0];
   ListBox& list = wiz.ListOpt[0];
   try {
-    title.Caption = modVyrScript::ChannelName(ch);
+    title.Caption = PageCaption(ch);
     auto types = run.services.mainDb.OpenRecordset(RangeListSql(mg, ch, rangeType), platform::db::RecordsetType::Snapshot);
     types->MoveFirst();
     list.Clear();

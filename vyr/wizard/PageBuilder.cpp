@@ -81,7 +81,7 @@ class PageBuild {
       AllocateControlInput(run_, false, 4);
       ShiftButtons();
       ValidateFields(run_);
-      if (WithdrawFailingDefaults()) ValidateFields(run_);
+      OfferPassingValues();
       ShowWizardMessages(run_);
     }
     if (state_.Type == wtModify) wiz_.cmdLookUp[0].Enabled = true;
@@ -149,21 +149,36 @@ class PageBuild {
     }
   }
 
-  // A field the range type filled in that fails its own checks on this
-  // page (a relay's trips outside its source's range) is left empty for
-  // the user rather than offered; a default that passes stays.
-  bool WithdrawFailingDefaults() {
-    bool any = false;
-    for (size_t n = 0; n < kFields; ++n) {
-      const Label& label = wiz_.labField[n];
-      TextBox& box = wiz_.txtField[n];
-      // A position the source or table handling laid out anew is theirs.
-      if (!defaulted_[n] || label.Tag != defaultedKey_[n]) continue;
-      if (!label.Enabled || label.ForeColor != Colour::Red || !box.Enabled || box.Text().empty()) continue;
-      box.SetText("");
-      any = true;
+  // A field of the wizard's own that fails its checks on the page as built
+  // (a relay's trips or an output's calibration outside its source) takes
+  // the end of the span its check names, one field at a time since the
+  // trips bound each other (the later first, so that a high trip under a
+  // low one that fits moves up); one whose check names no span, and that took
+  // the range type's value, is left empty for the user. The wizard's own:
+  // what the range type filled in, and in a New Module run what the run
+  // stored on an earlier pass (its source may have changed since); the
+  // settings of an existing module are shown as they are.
+  void OfferPassingValues() {
+    FieldSet done{};
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (size_t n = kFields; n-- > 0 && !changed;) {
+        const Label& label = wiz_.labField[n];
+        TextBox& box = wiz_.txtField[n];
+        if (done[n] || !label.Enabled || label.ForeColor != Colour::Red || !box.Enabled) continue;
+        // A position the source or table handling laid out anew is theirs.
+        if (label.Tag != defaultedKey_[n] || (!defaulted_[n] && state_.Type != wtNewModule)) continue;
+        const std::optional<std::string> end = SpanEndFor(run_, static_cast<int>(n));
+        if (!end && (!defaulted_[n] || box.Text().empty())) continue;
+        done[n] = true;
+        changed = true;
+        if (end && !defaulted_[n])
+          state_.BuildMessages += label.Caption + " " + box.Text() + " lies outside the source's span: " + *end +
+                                  " is offered.\r\n";
+        box.SetText(end ? *end : std::string());
+        ValidateFields(run_);
+      }
     }
-    return any;
   }
 
   void List(const std::string& use, const std::string& key) {

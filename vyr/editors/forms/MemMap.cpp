@@ -240,7 +240,17 @@ bool MemMap::SaveBoundFields() {
     services_.prompter.MsgBox(kDataErrorPrefix + e.Description(), ui::vbOKOnly);
     return false;
   }
-  if (!WriteBoundRow(rs, values, false, services_.prompter)) return false;
+  std::string refused;
+  if (!WriteBoundRow(rs, values, false, services_.prompter, kDataErrorPrefix, &refused)) {
+    // The refused box shows the stored value again and takes the keys: the
+    // data type box keeps two characters, so "2,5" would stay as "2,".
+    for (int i : changed)
+      if (refused == kBound[i].field) {
+        SetBoxText(i, filled_[static_cast<size_t>(i)]);
+        txtFields[static_cast<size_t>(i)]->setFocus();
+      }
+    return false;
+  }
   FillBoundFields();
   return true;
 }

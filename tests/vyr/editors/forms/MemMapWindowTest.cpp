@@ -137,16 +137,29 @@ TEST_F(MemMapWindow, BoundEditsAreSavedOnAMoveAndARefusedOneIsTold) {
   EXPECT_EQ(Box(0), "A");
 
   // The data type box (two characters) takes what reads whole as a
-  // number: the runtime reads "1," as 1 and ",5" as 5.
-  for (const char* typed : {"x", "1,", ",5"}) {
+  // number: the runtime reads "1," as 1 and ",5" as 5; "2,5" is cut to
+  // "2," as it is typed. The refused box shows the stored type again.
+  for (const char* typed : {"x", "1,", ",5", "2,5"}) {
     SCOPED_TRACE(typed);
     Retype(5, typed);
+    EXPECT_EQ(Box(5), QString::fromLatin1(typed).left(2));
     prompter_->AnswerEnter();
     Arrow(2);
     EXPECT_EQ(LastBox().prompt, "Data error event hit err:Data type conversion error. (DT)");
     EXPECT_EQ(Box(0), "A") << "the window stays on the row it could not save";
     EXPECT_EQ(Scalar("SELECT DT FROM MemMapEdit WHERE MemKey = 'A'"), "5");
+    EXPECT_EQ(Box(5), "5");
   }
+  // Another box changed beside the refused one keeps what was typed.
+  Retype(1, "Kept");
+  Retype(5, "2,");
+  prompter_->AnswerEnter();
+  Arrow(2);
+  EXPECT_EQ(Box(1), "Kept");
+  EXPECT_EQ(Box(5), "5");
+  Arrow(2);
+  EXPECT_EQ(Scalar("SELECT Description FROM MemMapEdit WHERE MemKey = 'A'"), "Kept");
+  EXPECT_EQ(Box(0), "B");
   (void)w;
 }
 

@@ -2,6 +2,7 @@
 // the logic, and the dialog run as the wizard runs it, by keys and clicks.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "platform/vb/Runtime.h"
 #include "tests/support/ModelNames.h"
 #include "vyr/equation/EngInCal.h"
 #include "vyr/equation/forms/frmEngInCal.h"
@@ -127,7 +129,9 @@ TEST_P(Calibration, TheHelpFollowsTheBox) {
 }
 
 // The copies from the page: Taldo puts both test points at the engineering
-// ends, Merin asks for the second reading.
+// ends, Merin the first at 0 and the second at the engineering maximum;
+// each reading starts as its known input, so the dialog opens with no red
+// box and the present range as its result.
 TEST_P(Calibration, TheOpeningCopiesFromThePage) {
   auto cal = Cal();
   cal->FillFrom({"4", "20", "0", "100"});
@@ -143,10 +147,13 @@ TEST_P(Calibration, TheOpeningCopiesFromThePage) {
     EXPECT_EQ(cal->txtField[4], " 0");
     EXPECT_EQ(cal->txtField[6], " 0");
     EXPECT_EQ(cal->txtField[5], "100");
-    EXPECT_EQ(cal->txtField[7], " ");
-    EXPECT_TRUE(cal->captionRed[7]);
-    EXPECT_FALSE(cal->okEnabled);
+    EXPECT_EQ(cal->txtField[7], "100");
+    EXPECT_EQ(vb::Val(cal->txtField[8]), 4.0) << cal->txtField[8];
+    EXPECT_EQ(vb::Val(cal->txtField[9]), 20.0) << cal->txtField[9];
+    EXPECT_TRUE(cal->okEnabled) << cal->txtHelper;
   }
+  for (int i = 0; i < 10; ++i) EXPECT_FALSE(cal->captionRed[static_cast<size_t>(i)]) << i;
+  EXPECT_EQ(cal->txtHelper.find("Must Be Numeric"), std::string::npos) << cal->txtHelper;
 }
 
 // Runs GetChange with act inside the dialog.
@@ -177,12 +184,16 @@ void Type(QLineEdit* box, const char* text) {
 
 TEST_P(Calibration, TheDialogHandsTheNewRangeBackOnOk) {
   std::string status;
-  bool okAtOpening = true;
-  QString help;
+  bool okAtOpening = false;
+  QString help, redAtOpening, helpAtOpening;
   const auto range = RunDialog(
       model_, notifier_,
       [&](vyr::frmEngInCal* dialog) {
         okAtOpening = dialog->cmdFunct[0]->isEnabled();
+        helpAtOpening = dialog->txtHelper->toPlainText();
+        for (QLabel* label : dialog->labField)
+          if (label && label->palette().color(QPalette::WindowText) == QColor(255, 0, 0))
+            redAtOpening += label->text() + ";";
         Type(dialog->txtField[6], "2");
         Type(dialog->txtField[7], "98");
         EXPECT_EQ(dialog->txtField[8]->text(), "4.32");
@@ -200,8 +211,10 @@ TEST_P(Calibration, TheDialogHandsTheNewRangeBackOnOk) {
   EXPECT_EQ(range->first, "4.32");
   EXPECT_EQ(range->second, "19.68");
   EXPECT_TRUE(help.startsWith("Caculate Zero: ")) << help.toStdString();
-  // Taldo opens on the engineering ends, which compute; Merin waits for the second reading.
-  EXPECT_EQ(okAtOpening, GetParam() == DeviceModel::Taldo);
+  // Both open on test data that computes the present range: nothing red, OK on.
+  EXPECT_TRUE(okAtOpening) << helpAtOpening.toStdString();
+  EXPECT_EQ(redAtOpening, "");
+  EXPECT_FALSE(helpAtOpening.contains("Must Be Numeric")) << helpAtOpening.toStdString();
   EXPECT_EQ(status, GetParam() == DeviceModel::Merin ? "Calibrate Input in Engineering Units" : "");
 }
 

@@ -269,6 +269,8 @@ TEST_P(HandlersTest, ControlInputThatNoInputServes) {
 // explanation. The latching action leaves field 1 (the low trip) out, so the
 // high trip's lower limit is the source's span instead.
 TEST_P(HandlersTest, ALatchingRelayWithoutAResetInputSaysWhy) {
+  // The module's own trip, shown as it is (a New Module run would offer the span's end).
+  State().Type = wtModify;
   Settings({{"A1EngMin", "0"}, {"A1EngMax", "10"}, {"A1EngUnt", "V"}, {"R1Action", Latching()}, {"R1TriUpp", "12"}});
   Build("R1OnOff");
   EXPECT_EQ(Page().ListOpt[2].Text(), Latching());
@@ -314,7 +316,8 @@ TEST_P(HandlersTest, ARelayFromAnEquationMemoryWithoutARangeKeepsItsTrips) {
     EXPECT_NE(Page().ListTitle[3].ForeColor, Colour::Red);
     EXPECT_FALSE(State().Busy);
   }
-  // A set range still bounds the trips.
+  // A set range still bounds the module's trips.
+  State().Type = wtModify;
   world_.Exec("DELETE FROM Module");
   Settings({{"EquForm", "m0M4 "}, {"E4EngUnt", "kg"}, {"E4EngMin", "0"}, {"E4EngMax", "5"}, {"R1TriUpp", "6"},
             {"R1TriLow", "2"}});

@@ -146,36 +146,68 @@ TEST_P(UnitsAndDefaults, APageBuiltInTheModulesUnitShowsTheDefaultsInIt) {
   }
 }
 
-TEST_P(UnitsAndDefaults, ARelayOffersTheDefaultTripsThatPassOnItsSource) {
+// The relay's trips and the output's calibration ends, on a source of each
+// span: a value of the wizard's own (the range type's, or one a New Module
+// run stored on an earlier pass) that fails on the page takes the end of the
+// source's span its check names; the trips bound each other, so a low trip
+// moved up can move the high one. A module's own settings stay as they are.
+TEST_P(UnitsAndDefaults, RelaysAndOutputsOfferTheirSourcesSpanWhereADefaultFails) {
   struct Case {
-    const char *low, *high;       // the source's range
-    vyr::test::SettingsRows own;  // the relay's own settings
-    const char *loTrip, *hiTrip, *red;
+    const char* page;             // R1OnOff or O1Curren
+    const char *low, *high;       // the source's range (CH1)
+    WizardType type;
+    vyr::test::SettingsRows own;  // the page's own settings in the record
+    const char *first, *second;   // Lo Trip and Hi Trip, or Cal Min. and Cal Max.
+    const char* red;
+    bool told;  // a stored value moved is said on the page
   };
   const Case cases[] = {
-      {"0", "10", {}, "2", "8", ""},
-      // Below the source the low trip is left to the user; the high one passes.
-      {"100", "500", {}, "", "8", "Lo Trip;"},
-      // Above it the high trip; the low one then waits for it.
-      {"0", "5", {}, "2", "", "Lo Trip;Hi Trip;"},
-      // What the module holds is shown as it is, failing or not.
-      {"100", "500", {{"R1TriLow", "2"}, {"R1TriUpp", "8"}}, "2", "8", "Lo Trip;"},
+      {"R1OnOff", "0", "10", wtNewModule, {}, "2", "8", "", false},
+      {"R1OnOff", "100", "500", wtNewModule, {}, "100", "500", "", false},
+      {"R1OnOff", "0", "5", wtNewModule, {}, "2", "5", "", false},
+      {"R1OnOff", "50", "600", wtNewModule, {}, "50", "600", "", false},
+      {"R1OnOff", "-20", "-5", wtNewModule, {}, "-20", "-5", "", false},
+      {"R1OnOff", "600", "50", wtNewModule, {}, "50", "600", "", false},
+      // A Modify fills what the record lacks the same way.
+      {"R1OnOff", "100", "500", wtModify, {}, "100", "500", "", false},
+      // Trips a New Module run stored before its source changed.
+      {"R1OnOff", "100", "500", wtNewModule, {{"R1TriLow", "2"}, {"R1TriUpp", "8"}}, "100", "500", "", true},
+      {"R1OnOff", "100", "500", wtNewModule, {{"R1TriLow", "150"}, {"R1TriUpp", "8"}}, "150", "500", "", true},
+      {"R1OnOff", "100", "500", wtNewModule, {{"R1TriLow", "600"}, {"R1TriUpp", "8"}}, "100", "500", "", true},
+      // What a module holds is shown as it is, failing or not.
+      {"R1OnOff", "100", "500", wtModify, {{"R1TriLow", "2"}, {"R1TriUpp", "8"}}, "2", "8", "Lo Trip;", false},
+      {"R1OnOff", "100", "500", wtVerify, {{"R1TriLow", "2"}, {"R1TriUpp", "8"}}, "2", "8", "Lo Trip;", false},
+      // The output: without its own calibration the source's span.
+      {"O1Curren", "50", "600", wtNewModule, {}, "50", "600", "", false},
+      // Calibration stored on a pass over a source of 0 to 400.
+      {"O1Curren", "50", "600", wtNewModule, {{"O1CalMin", "0"}, {"O1CalMax", "400"}}, "50", "400", "", true},
+      {"O1Curren", "10", "315.5555", wtNewModule, {{"O1CalMin", "50"}, {"O1CalMax", "600"}}, "50", "315.5555", "",
+       true},
+      {"O1Curren", "50", "600", wtModify, {{"O1CalMin", "0"}, {"O1CalMax", "400"}}, "0", "400", "Cal Min.;",
+       false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.low) + " to " + c.high);
+    SCOPED_TRACE(std::string(c.page) + " " + c.low + " to " + c.high + " type " + std::to_string(c.type) + " " +
+                 (c.own.empty() ? "" : c.own.begin()->second));
     world_.Exec("DELETE FROM Module WHERE Module = 7");
     vyr::test::SettingsRows rows = c.own;
-    rows.insert({{"A1EngMin", c.low}, {"A1EngMax", c.high}, {"A1EngUnt", "V"}});
+    rows.insert({{"A1EngMin", c.low}, {"A1EngMax", c.high}, {"A1EngUnt", "Deg F"}});
     Settings(rows);
-    Build("R1OnOff");
-    ASSERT_EQ(Page().labField[1].Tag, "R1TriLow");
-    ASSERT_EQ(Page().labField[2].Tag, "R1TriUpp");
-    ASSERT_EQ(Page().txtField[6].Text(), c.low) << "the source is CH1";
-    EXPECT_EQ(Page().txtField[1].Text(), c.loTrip);
-    EXPECT_EQ(Page().txtField[2].Text(), c.hiTrip);
+    State().Type = c.type;
+    Build(c.page);
+    const bool relay = std::string(c.page) == "R1OnOff";
+    const size_t first = relay ? 1 : 6, second = relay ? 2 : 7;
+    ASSERT_EQ(Page().labField[first].Tag, relay ? "R1TriLow" : "O1CalMin");
+    ASSERT_EQ(Page().labField[second].Tag, relay ? "R1TriUpp" : "O1CalMax");
+    EXPECT_EQ(Page().txtField[first].Text(), c.first);
+    EXPECT_EQ(Page().txtField[second].Text(), c.second);
     EXPECT_EQ(RedFields(), c.red) << State().CheckMessages;
+    EXPECT_EQ(Page().CmdBackNext[kNext].Enabled, std::string(c.red).empty()) << Page().Helper.Text;
+    EXPECT_EQ(HelperHas("lies outside the source's span"), c.told) << Page().Helper.Text;
     // The delays' defaults pass and stay.
-    EXPECT_EQ(Page().txtField[3].Text(), "0");
+    if (relay) {
+      EXPECT_EQ(Page().txtField[3].Text(), "0");
+    }
   }
 }
 
