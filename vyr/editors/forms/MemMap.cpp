@@ -155,6 +155,9 @@ std::string MemMap::Test() const { return FromQt(txtTest->text()); }
 
 void MemMap::SetProgress(int16_t percent) {
   if (services_.setProgress) services_.setProgress(percent);
+  // The bar shows with the next paint: the rebuild lets it come a few times
+  // a second.
+  DoEvents();
 }
 
 void MemMap::Hourglass() {
