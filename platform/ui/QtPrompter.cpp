@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <map>
@@ -73,6 +74,12 @@ int QtPrompter::MsgBox(const std::string& prompt, int style, const std::string& 
   box.setWindowTitle(TitleOf(title));
   box.setTextFormat(Qt::PlainText);  // a "<" in a message is text, not markup
   box.setText(ToQtLines(prompt));
+  // The style makes the box's label clickable, which gives plain text a
+  // text document laid out again for every width the box tries; a long
+  // message (the memory map's closing list) spent most of its time there.
+  // Plain text has no link to click, so the label goes without.
+  if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
   box.setIcon(IconOf(style));
   box.setWindowModality(Qt::ApplicationModal);
 

@@ -22,8 +22,9 @@ class WizardHost {
  public:
   virtual ~WizardHost() = default;
   // Shows the window modally, owned by the main window, and runs
-  // wizard.Form_Activate() once it is shown; returns when the window is
-  // hidden or unloaded.
+  // wizard.Form_Activate() once it is shown (a Verify's before it shows,
+  // the window then showing only where the Verify stopped); returns when
+  // the window is hidden or unloaded.
   virtual void ShowModal(Wizard& wizard) = 0;
   virtual void Hide() = 0;
   virtual void Unload() = 0;

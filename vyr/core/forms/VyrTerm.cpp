@@ -193,7 +193,13 @@ void VyrTerm::SetlabStatus(const std::string& c) {
 int16_t VyrTerm::prgBar() const { return static_cast<int16_t>(prgBar_->value()); }
 void VyrTerm::SetprgBar(int16_t value) {
   if (value < 0 || value > 100) vb::Raise(380, "Invalid property value");
+  if (prgBar_->value() == value) return;
+  // QProgressBar repaints at once on every step it shows, so a command that
+  // counts its percents would paint a hundred times; with its updates held
+  // the bar is drawn with the window's next paint, at the display's pace.
+  prgBar_->setUpdatesEnabled(false);
   prgBar_->setValue(value);
+  prgBar_->setUpdatesEnabled(true);
 }
 
 void VyrTerm::SetMousePointer(int16_t pointer) {

@@ -143,18 +143,48 @@ constexpr qint64 kRepaintMs = 30;
 }  // namespace
 
 void MemMap::SetTest(const std::string& text) {
+  const bool due = !sincePaint_.isValid() || sincePaint_.elapsed() >= kRepaintMs;
+  if (rebuilding_) {
+    test_ = text;
+    testShown_ = false;
+    if (due) ShowTest();
+    return;
+  }
   txtTest->setText(ToQt(text));
   txtTest->setCursorPosition(0);  // a long statement shows its beginning
-  if (!sincePaint_.isValid() || sincePaint_.elapsed() >= kRepaintMs) {
+  if (due) {
     txtTest->repaint();
     sincePaint_.start();
   }
 }
 
-std::string MemMap::Test() const { return FromQt(txtTest->text()); }
+void MemMap::ShowTest() {
+  if (testShown_) return;
+  testShown_ = true;
+  txtTest->setText(ToQt(test_));
+  txtTest->setCursorPosition(0);
+  txtTest->repaint();
+  sincePaint_.start();
+}
+
+std::string MemMap::Test() const { return rebuilding_ ? test_ : FromQt(txtTest->text()); }
+
+int MemMap::StatusFirst::MsgBox(const std::string& prompt, int style, const std::string& title) {
+  window_.ShowTest();
+  return window_.services_.prompter.MsgBox(prompt, style, title);
+}
+
+std::string MemMap::StatusFirst::InputBox(const std::string& prompt, const std::string& title,
+                                          const std::string& defaultText) {
+  window_.ShowTest();
+  return window_.services_.prompter.InputBox(prompt, title, defaultText);
+}
 
 void MemMap::SetProgress(int16_t percent) {
   if (services_.setProgress) services_.setProgress(percent);
+  // The bar shows with the next paint: the rebuild lets it come a few times
+  // a second.
+  DoEvents();
 }
 
 void MemMap::Hourglass() {
@@ -164,12 +194,13 @@ void MemMap::Hourglass() {
 void MemMap::DoEvents() {
   // Paints and timers; the user's clicks wait until the rebuild is over.
   if (sinceYield_.isValid() && sinceYield_.elapsed() < kRepaintMs) return;
+  ShowTest();
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   sinceYield_.start();
 }
 
 MemMapEnv MemMap::Env() {
-  return {services_.model, services_.db, services_.memMapRs, services_.prompter, *services_.notifier, *this};
+  return {services_.model, services_.db, services_.memMapRs, statusFirst_, *services_.notifier, *this};
 }
 
 // --- the data control -------------------------------------------------------
@@ -314,10 +345,18 @@ void MemMap::UpdateDecAddress() {
   // Nothing else runs on the map while it is rebuilt.
   for (QPushButton* b : cmdCmd) b->setEnabled(false);
   for (QPushButton* arrow : datPrimaryRS->arrows) arrow->setEnabled(false);
+  test_ = Test();
   rebuilding_ = true;
   Detach();
   auto env = Env();
-  RebuildMemoryMap(env);
+  try {
+    RebuildMemoryMap(env);
+  } catch (...) {
+    ShowTest();
+    rebuilding_ = false;
+    throw;
+  }
+  ShowTest();
   rebuilding_ = false;
   Attach();
   if (services_.setMousePointer) services_.setMousePointer(kDefaultPointer);

@@ -91,16 +91,34 @@ class MemMap : public QWidget, public MemMapUi {
   QString BoxText(int index) const;
   void SetBoxText(int index, const QString& text);
   MemMapEnv Env();
+  // The rebuild's last status text into txtTest, when it is not there yet.
+  void ShowTest();
+
+  // While a rebuild runs, its boxes come after the status line it set.
+  class StatusFirst : public platform::ui::Prompter {
+   public:
+    explicit StatusFirst(MemMap& window) : window_(window) {}
+    int MsgBox(const std::string& prompt, int style, const std::string& title) override;
+    std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) override;
+
+   private:
+    MemMap& window_;
+  };
 
   MemMapServices services_;
+  StatusFirst statusFirst_{*this};
   bool attached_ = false;
   bool rebuilding_ = false;
   bool shown_ = false;  // the boxes show a row of MemMapRs
   platform::db::Bookmark shownRow_ = 0;
   std::array<QString, 8> filled_{};
   // The status line is painted and the events run a few times a second
-  // while a long command goes on, not at each of its steps.
+  // while a long command goes on, not at each of its steps; during a
+  // rebuild the line's text is set then too (a text set is laid out at
+  // once), and test_ holds the latest.
   QElapsedTimer sincePaint_, sinceYield_;
+  std::string test_;
+  bool testShown_ = true;
 };
 
 // The navigator of the data control: first, previous, next and last.

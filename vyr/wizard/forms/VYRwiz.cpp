@@ -428,14 +428,23 @@ QtWizardHost::~QtWizardHost() { delete window_; }
 void QtWizardHost::ShowModal(Wizard& wizard) {
   delete window_;
   window_ = new VYRwiz(owner_, wizard.Run().page, pictures_);
-  window_->onFirstShow = [&wizard] { wizard.Form_Activate(); };
   window_->onCloseBox = [this] { Unload(); };
   QPointer<VYRwiz> window = window_;
+  if (wizard.Run().state.Type == wtVerify) {
+    // A Verify presses Next by itself through every page that passes: it
+    // runs before the window shows, which then shows only the page it
+    // stopped on (a Verify that passes is never drawn).
+    hideAsked_ = false;
+    wizard.Form_Activate();
+    if (!window || window != window_ || hideAsked_) return;
+  }
+  window_->onFirstShow = [&wizard] { wizard.Form_Activate(); };
   window_->exec();
   if (window) window->Sync();
 }
 
 void QtWizardHost::Hide() {
+  hideAsked_ = true;
   if (window_) window_->hide();
 }
 
@@ -449,7 +458,7 @@ void QtWizardHost::Unload() {
 }
 
 void QtWizardHost::Yield() {
-  if (window_) window_->Sync();
+  if (window_ && window_->isVisible()) window_->Sync();
   // Paints and timers, not the user's clicks: a click would step the run
   // from inside its own step.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -106,6 +106,7 @@ class QtWizardHost : public modWizShared::WizardHost {
   const modWizShared::WizardServices& services_;
   const modWizShared::PageRoutines& routines_;
   VYRwiz* window_ = nullptr;
+  bool hideAsked_ = false;  // the run hid its window (a Verify before it showed)
 };
 
 }  // namespace vyr

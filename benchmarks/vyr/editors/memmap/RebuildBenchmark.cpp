@@ -2,16 +2,25 @@
 // the same rows, on copies of the shipped databases of each model: the
 // items' decimal addresses, the byte map emptied and written again with its
 // fillers, the groups' bounds and hole lists, the run tables, in one
-// transaction each. The program's figure is the rebuild itself (its status
-// texts and yields going nowhere) and the same through the editor's window
-// and its button; medians of CPU of the thread and wall time.
-// Target: within 3x of the floor. Run: build/bin/vyr_memmap_rebuild_benchmark
+// transaction each. The program's figures are the rebuild itself (its status
+// texts and yields going nowhere) and the window the user has: the debug
+// program's main window with Edit > "Mem Map" open, a click on its button to
+// the closing box answered as soon as it painted, and the paints left over
+// after it; medians of CPU of the thread and wall time, with the machine's
+// load. Target: within 3x of the floor through the window.
+// Run: build/bin/vyr_memmap_rebuild_benchmark
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <time.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,13 +30,17 @@
 #include <memory>
 #include <vector>
 
+#include "benchmarks/Load.h"
 #include "benchmarks/vyr/editors/EditorsBench.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Runtime.h"
 #include "vyr/core/DataTypeSize.h"
 #include "vyr/core/Model.h"
+#include "tests/support/Folders.h"
+#include "tests/support/RunningProgram.h"
 #include "vyr/editors/MemMapRebuild.h"
+#include "vyr/editors/forms/MainWindowEditors.h"
 #include "vyr/editors/forms/MemMap.h"
 
 namespace fs = std::filesystem;
@@ -165,11 +178,61 @@ void PlainRebuild(sqlite3* db, const vyr::Model& model) {
   Exec(db, "COMMIT");
 }
 
+// The user at the closing box: it is answered as soon as it painted.
+class BoxAnswerer : public QObject {
+ public:
+  int boxes = 0, closing = 0;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint || !watched->isWidgetType()) return false;
+    auto* box = qobject_cast<QMessageBox*>(static_cast<QWidget*>(watched)->window());
+    if (!box || answering_.contains(box)) return false;
+    answering_.append(box);
+    ++boxes;
+    if (box->text().startsWith(QLatin1String("Un maped"))) ++closing;
+    else std::fprintf(stderr, "box: %s\n", box->text().toStdString().c_str());
+    QTimer::singleShot(0, box, [this, box] {
+      answering_.removeOne(box);
+      box->accept();
+    });
+    return false;
+  }
+
+ private:
+  QList<QMessageBox*> answering_;
+};
+
+// Through the window the user has: the debug program's main window, its
+// status bar and its boxes, Edit > "Mem Map" open; from the click on
+// "Update Dec Address" to the closing box answered and the paints it left.
+Figure ThroughTheProgram(vyr::DeviceModel device, int runs, const BoxAnswerer& answerer) {
+  vyr::test::IsolatedHome home(vyr::test::IsolatedHome::Data);
+  vyr::test::RunningProgram p(device);
+  p.ui.addOn = vyr::editors::AttachEditors;
+  if (!p.Start()) std::exit(3);
+  QAction* item = p.EditItem("Mem Map");
+  if (!item) std::exit(4);
+  item->trigger();
+  auto* editor = qobject_cast<vyr::editors::MemMap*>(p.Main().Mdi()->subWindowList().back()->widget());
+  if (!editor || !QTest::qWaitForWindowExposed(editor)) std::exit(4);
+  const int before = answerer.closing;
+  const Figure figure = Measure(runs, [&] {
+    QTest::mouseClick(editor->cmdCmd[1], Qt::LeftButton);
+    QApplication::processEvents();
+  });
+  if (answerer.closing - before != runs + 1) std::fprintf(stderr, "a rebuild showed no closing box\n");
+  return figure;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The settings store keeps the first config folder it sees.
+  vyr::test::IsolatedHome home(vyr::test::IsolatedHome::Config | vyr::test::IsolatedHome::Runtime);
   QApplication app(argc, argv);
+  BoxAnswerer answerer;
+  app.installEventFilter(&answerer);
+  std::printf("load before: %s\n", bench::MachineLoad().c_str());
   std::string tmpl = (fs::temp_directory_path() / "vyr-memmap-bench-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) return 1;
   const fs::path dir = tmpl;
@@ -190,19 +253,11 @@ int main(int argc, char** argv) {
         vyr::editors::MemMapEnv env{model, *db, *memMap, prompter, ui, ui};
         rebuilt = vyr::editors::RebuildMemoryMap(env) && rebuilt;
       });
-      vyr::editors::MemMapServices services{model, *db, *memMap, prompter,
-                                            std::make_shared<QuietUi>(), {}, {}, {}};
-      vyr::editors::MemMap editor(std::move(services));
-      editor.show();
-      QApplication::processEvents();
-      window = Measure(kRuns, [&] {
-        editor.cmdCmd[1]->click();
-        QApplication::processEvents();
-      });
       items = memMap->RecordCount();
       auto count = db->OpenRecordset("SELECT Count(*) FROM MemMapLookEdit", platform::db::RecordsetType::Snapshot);
       bytes = vb::CInt(count->Get(0));
     }
+    window = ThroughTheProgram(device, kRuns, answerer);
     {
       sqlite3* raw = nullptr;
       if (sqlite3_open((data / "VyrEdit.db").c_str(), &raw) != SQLITE_OK) return 2;
@@ -210,13 +265,14 @@ int main(int argc, char** argv) {
       floor = Measure(kRuns, [&] { PlainRebuild(raw, model); });
       sqlite3_close(raw);
     }
-    std::printf("%s rebuild, %d items, %d bytes%s: %.1f ms CPU (%.1f ms wall), through the window %.1f ms CPU "
-                "(%.1f ms wall); plain SQLite %.1f ms CPU (%.1f ms wall); ratio %.2fx CPU (window %.2fx), %.2fx wall "
-                "(window %.2fx); target within 3x\n",
+    std::printf("%s rebuild, %d items, %d bytes%s: %.1f ms CPU (%.1f ms wall), through the program's window %.1f ms "
+                "CPU (%.1f ms wall); plain SQLite %.1f ms CPU (%.1f ms wall); ratio %.2fx CPU (window %.2fx), %.2fx "
+                "wall (window %.2fx); target within 3x through the window\n",
                 model.shippedFolder.c_str(), items, bytes, rebuilt ? "" : " (a rebuild FAILED)", logic.cpu, logic.wall, window.cpu, window.wall,
                 floor.cpu, floor.wall, logic.cpu / floor.cpu, window.cpu / floor.cpu, logic.wall / floor.wall,
                 window.wall / floor.wall);
   }
+  std::printf("load after: %s\n", bench::MachineLoad().c_str());
   std::error_code ec;
   fs::remove_all(dir, ec);
   return 0;

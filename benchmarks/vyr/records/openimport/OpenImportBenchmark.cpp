@@ -5,15 +5,17 @@
 //   the "Open VYR" tab to the end of the first paint of the filled list, on
 //   the first open after start-up (the start-up's own dialog) and on five
 //   repeats through File "Open/New" (there also from the menu click). The
-//   floor: the header rows by one plain query straight into a lean table
-//   model (the rows' texts in one vector) shown in a QTreeView, to the end
-//   of its first paint.
+//   floor: the header rows by one plain query into a table model that keeps
+//   the values as read and makes a cell's text when the view asks for it,
+//   shown in a QTreeView, to the end of its first paint.
 // - Import of a module definition with 0 and 4 tables: from the accepted
 //   file to the module window usable: the import returned, its last modal
 //   window closed and the module window painted (the Verify run included).
 //   The floor: the same rows inserted by plain SQLite in one transaction.
-// Every "first" figure comes from a process of its own, so nothing was
-// warmed before it. Run: build/bin/vyr_open_import_benchmark [open|import]
+// Every "first" figure is taken in processes of their own, so nothing was
+// warmed before it: the median and the slowest of several, the program's
+// and the floor's processes in turn. The machine's load is printed with
+// them. Run: build/bin/vyr_open_import_benchmark [open|import|all] [processes]
 // (offscreen unless QT_QPA_PLATFORM names another platform)
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -39,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/Load.h"
 #include "tests/support/Folders.h"
 #include "tests/support/ProgramUser.h"
 #include "tests/vyr/program/roundtrip/Definitions.h"
@@ -224,23 +227,39 @@ void ProgramOpens(std::ostream& out, int repeats) {
   });
 }
 
-// The floor's model: the rows' texts in one vector, handed to the view as
-// they are.
-class LeanRows : public QAbstractTableModel {
+// The floor's model: the rows' values as the query gave them; a cell's
+// text is made when the view asks for it, so only the cells shown are
+// formatted.
+class LazyRows : public QAbstractTableModel {
  public:
   static constexpr int kColumns = 5;
-  void Take(std::vector<QString> cells) {
+  struct Row {
+    QByteArray description;
+    int module = 0, sn = 0;
+    double date = 0;
+  };
+  void Take(std::vector<Row> rows) {
     beginResetModel();
-    cells_ = std::move(cells);
+    rows_ = std::move(rows);
     endResetModel();
   }
   int rowCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : static_cast<int>(cells_.size() / kColumns);
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
   }
   int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : kColumns; }
   QVariant data(const QModelIndex& index, int role) const override {
     if (role != Qt::DisplayRole || !index.isValid()) return {};
-    return cells_[static_cast<size_t>(index.row()) * kColumns + static_cast<size_t>(index.column())];
+    const Row& row = rows_[static_cast<size_t>(index.row())];
+    switch (index.column()) {
+      case 0: return QString::fromUtf8(row.description);
+      case 1: return QString::number(row.module);
+      case 2: return QString::number(row.sn);
+      case 3: {
+        const int seconds = static_cast<int>((row.date - static_cast<long>(row.date)) * 86400 + 0.5);
+        return QString::asprintf("%02d:%02d", seconds / 3600, seconds / 60 % 60);
+      }
+      default: return QString::number(static_cast<long>(row.date));
+    }
   }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
     static const char* const kCaptions[kColumns] = {"Description", "Rec", "SN", "Time", "Date"};
@@ -249,10 +268,10 @@ class LeanRows : public QAbstractTableModel {
   }
 
  private:
-  std::vector<QString> cells_;
+  std::vector<Row> rows_;
 };
 
-// The floor: one plain query straight into the lean model, shown in a tree view.
+// The floor: one plain query straight into the lazy model, shown in a tree view.
 void FloorOpens(std::ostream& out, const fs::path& file, int repeats) {
   WithApp([&](App& app) {
     for (int i = 0; i <= repeats; ++i) {
@@ -260,30 +279,24 @@ void FloorOpens(std::ostream& out, const fs::path& file, int repeats) {
       view.setRootIsDecorated(false);
       view.setUniformRowHeights(true);
       view.resize(470, 240);
-      auto* model = new LeanRows;
+      auto* model = new LazyRows;
       model->setParent(&view);
       view.setModel(model);
       view.show();
       if (!QTest::qWaitForWindowExposed(&view)) std::fprintf(stderr, "the floor's view was not shown\n");
-      app.Watch(view.viewport(), [model = QPointer<LeanRows>(model)] { return model && model->rowCount() > 0; });
+      app.Watch(view.viewport(), [model = QPointer<LazyRows>(model)] { return model && model->rowCount() > 0; });
       const auto start = Clock::now();
       sqlite3* db = nullptr;
       sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
       sqlite3_stmt* st = nullptr;
       sqlite3_prepare_v2(db, "SELECT Description, Module, SN, Date FROM ModuleHeader", -1, &st, nullptr);
-      std::vector<QString> cells;
-      while (sqlite3_step(st) == SQLITE_ROW) {
-        const double date = sqlite3_column_double(st, 3);
-        const int seconds = static_cast<int>((date - static_cast<long>(date)) * 86400 + 0.5);
-        cells.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
-        cells.push_back(QString::number(sqlite3_column_int(st, 1)));
-        cells.push_back(QString::number(sqlite3_column_int(st, 2)));
-        cells.push_back(QString::asprintf("%02d:%02d", seconds / 3600, seconds / 60 % 60));
-        cells.push_back(QString::number(static_cast<long>(date)));
-      }
+      std::vector<LazyRows::Row> rows;
+      while (sqlite3_step(st) == SQLITE_ROW)
+        rows.push_back({QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))), sqlite3_column_int(st, 1),
+                        sqlite3_column_int(st, 2), sqlite3_column_double(st, 3)});
       sqlite3_finalize(st);
       sqlite3_close(db);
-      model->Take(std::move(cells));
+      model->Take(std::move(rows));
       const bool painted = app.WaitPainted();
       app.Unwatch();  // the view goes at the end of this pass
       if (!painted) {
@@ -409,19 +422,18 @@ void ProgramImports(std::ostream& out, const fs::path& data, int tables, int rep
   });
 }
 
+// What the processes of one kind printed, all together.
 struct Figures {
-  double first = -1;
-  std::vector<double> repeat, menu, floor;
+  std::vector<double> first, repeat, menu, floor;
 };
 
-Figures Parse(const std::string& text) {
-  Figures f;
+void Parse(const std::string& text, Figures& f) {
   std::istringstream in(text);
   std::string what;
   while (in >> what) {
     double v = 0;
     in >> v;
-    if (what == "first") f.first = v;
+    if (what == "first") f.first.push_back(v);
     else if (what == "repeat") {
       f.repeat.push_back(v);
       if (in.peek() == ' ') {
@@ -431,39 +443,58 @@ Figures Parse(const std::string& text) {
       }
     } else if (what == "floor") f.floor.push_back(v);
   }
-  return f;
 }
+
+double Slowest(const std::vector<double>& v) { return v.empty() ? -1 : *std::max_element(v.begin(), v.end()); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // "open" or "import" runs that part alone.
+  // "open" or "import" runs that part alone, "all" (the default) both.
   const std::string only = argc > 1 ? argv[1] : "";
   constexpr int kRepeats = 5;
+  // Processes for the "first" figures, of the program and of the floor each
+  // (fewer for a run under a profiler).
+  const int kProcesses = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+  std::printf("load before: %s\n", bench::MachineLoad().c_str());
   if (only != "import") {
-  std::printf("New/Open, Module list: click on the tab to the painted list (ms)\n");
-  std::printf("%8s  %10s %10s %7s   %10s %10s %7s   %10s\n", "records", "first", "floor", "ratio", "repeat", "floor",
-              "ratio", "from menu");
-  for (int records : {100, 1000, 10000}) {
-    vyr::test::IsolatedHome home;
-    InChild([&](std::ostream&) { Prepare(records); });
-    const Figures program = Parse(InChild([&](std::ostream& out) { ProgramOpens(out, kRepeats); }));
-    const Figures floor = Parse(InChild([&](std::ostream& out) { FloorOpens(out, DataFile(home), kRepeats); }));
-    const double repeat = Median(program.repeat), floorRepeat = Median(floor.repeat);
-    std::printf("%8d  %10.1f %10.1f %6.1fx   %10.1f %10.1f %6.1fx   %10.1f\n", records, program.first, floor.first,
-                program.first / floor.first, repeat, floorRepeat, repeat / floorRepeat, Median(program.menu));
+    std::printf("New/Open, Module list: click on the tab to the painted list (ms); first: median (slowest) of %d "
+                "processes\n",
+                kProcesses);
+    std::printf("%8s  %16s %16s %7s   %10s %10s %7s   %10s\n", "records", "first", "floor", "ratio", "repeat", "floor",
+                "ratio", "from menu");
+    for (int records : {100, 1000, 10000}) {
+      vyr::test::IsolatedHome home;
+      InChild([&](std::ostream&) { Prepare(records); });
+      Figures program, floor;
+      for (int i = 0; i < kProcesses; ++i) {
+        Parse(InChild([&](std::ostream& out) { ProgramOpens(out, kRepeats); }), program);
+        Parse(InChild([&](std::ostream& out) { FloorOpens(out, DataFile(home), kRepeats); }), floor);
+      }
+      const double first = Median(program.first), floorFirst = Median(floor.first);
+      const double repeat = Median(program.repeat), floorRepeat = Median(floor.repeat);
+      std::printf("%8d  %7.1f (%6.1f) %7.1f (%6.1f) %6.1fx   %10.1f %10.1f %6.1fx   %10.1f\n", records, first,
+                  Slowest(program.first), floorFirst, Slowest(floor.first), first / floorFirst, repeat, floorRepeat,
+                  repeat / floorRepeat, Median(program.menu));
+    }
   }
+  if (only != "open") {
+    std::printf("\nFile > Import of a module definition to a usable module window (ms); first: median (slowest) of %d "
+                "processes, target 50 ms at the slowest\n",
+                kProcesses);
+    std::printf("%8s  %16s %10s %10s %7s %7s\n", "tables", "first", "repeat", "floor", "first", "repeat");
+    for (int tables : {0, 4}) {
+      vyr::test::IsolatedHome home;
+      InChild([&](std::ostream&) { Prepare(10); });
+      Figures f;
+      for (int i = 0; i < kProcesses; ++i)
+        Parse(InChild([&](std::ostream& out) { ProgramImports(out, DataFile(home), tables, kRepeats); }), f);
+      const double first = Median(f.first), repeat = Median(f.repeat), floor = Median(f.floor);
+      std::printf("%8d  %7.1f (%6.1f) %10.1f %10.1f %6.1fx %6.1fx\n", tables, first, Slowest(f.first), repeat, floor,
+                  first / floor, repeat / floor);
+    }
   }
-  if (only == "open") return 0;
-  std::printf("\nFile > Import of a module definition to a usable module window (ms)\n");
-  std::printf("%8s  %10s %10s %10s %7s\n", "tables", "first", "repeat", "floor", "ratio");
-  for (int tables : {0, 4}) {
-    vyr::test::IsolatedHome home;
-    InChild([&](std::ostream&) { Prepare(10); });
-    const Figures f = Parse(InChild([&](std::ostream& out) { ProgramImports(out, DataFile(home), tables, kRepeats); }));
-    const double repeat = Median(f.repeat), floor = Median(f.floor);
-    std::printf("%8d  %10.1f %10.1f %10.1f %6.1fx\n", tables, f.first, repeat, floor, repeat / floor);
-  }
+  std::printf("load after: %s\n", bench::MachineLoad().c_str());
   return 0;
 }

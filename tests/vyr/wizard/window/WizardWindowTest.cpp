@@ -3,7 +3,8 @@
 // a choice that needs a control input the module lacks turns its title red
 // and blocks Next, Finish ends the run and the module window's diagram
 // shows the change; on an input's page "Cal to Measurements" opens the
-// calibration window, whose new range fills the page's input fields.
+// calibration window, whose new range fills the page's input fields; a
+// Verify shows only the page it stops on.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -128,6 +129,60 @@ TEST(WizardWindow, CalToMeasurementsPutsTheCalibratedRangeIntoThePage) {
   EXPECT_EQ(fields[1], computed[1]);
   EXPECT_EQ(w.Setting(12, "A1ValMin"), "4.32");
   EXPECT_EQ(w.Setting(12, "A1ValMax"), "19.68");
+}
+
+// Shows and paints of the wizard's windows while it watches.
+class WizardPaints : public QObject {
+ public:
+  WizardPaints() { qApp->installEventFilter(this); }
+  ~WizardPaints() override { qApp->removeEventFilter(this); }
+  int shown = 0, painted = 0;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!watched->isWidgetType()) return false;
+    if (event->type() == QEvent::Show && qobject_cast<VYRwiz*>(watched)) ++shown;
+    if (event->type() == QEvent::Paint && qobject_cast<VYRwiz*>(static_cast<QWidget*>(watched)->window())) ++painted;
+    return false;
+  }
+};
+
+// A Verify presses Next through the pages that pass before its window
+// shows: the opening of a definition that passes draws no wizard at all,
+// one with a broken range shows the page it stopped on, Next blocked.
+TEST(WizardWindow, AVerifyShowsItsWindowOnlyOnThePageItStopsOn) {
+  WizardProgram w;
+  ASSERT_TRUE(w.Start());
+  w.Define(12, {{"Verify", "Verify"}});
+  w.Define(13, {{"Verify", "Verify"}, {"A1EngMax", "abc"}});
+  {
+    WizardPaints paints;
+    ASSERT_NE(w.Windows().Open(12), nullptr);
+    EXPECT_EQ(w.Setting(12, "Verify"), "<none>") << "the Verify ran";
+    EXPECT_EQ(paints.shown, 0);
+    EXPECT_EQ(paints.painted, 0);
+  }
+  WizardPaints paints;
+  bool stopped = false, blocked = false;
+  // The user looks once the window is up: the Verify before it runs
+  // without one, its yields running timers too.
+  QTimer look;
+  look.setInterval(10);
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    auto* wiz = qobject_cast<VYRwiz*>(QApplication::activeModalWidget());
+    if (!wiz || !wiz->isVisible()) return;
+    look.stop();
+    stopped = true;
+    blocked = !wiz->CmdBackNext[1]->isEnabled();
+    (void)QTest::qWaitForWindowExposed(wiz);
+    QApplication::processEvents();
+    wiz->close();
+  });
+  look.start();
+  w.Windows().Open(13);
+  ASSERT_TRUE(stopped) << "the broken definition's Verify shows its window";
+  EXPECT_TRUE(blocked) << "on the page that fails";
+  EXPECT_EQ(paints.shown, 1);
+  EXPECT_GT(paints.painted, 0);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the wizard has closed";
 }
 
 }  // namespace
