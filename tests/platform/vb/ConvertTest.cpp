@@ -202,7 +202,7 @@ TEST(IsTypedNumber, TakesOnlyWhatValReadsWhole) {
       {"1 000", false}, {"1e400", false},   {"$5", false}};
   for (const Case& c : cases) {
     EXPECT_EQ(vb::IsTypedNumber(c.in), c.out) << c.in;
-    if (c.out) EXPECT_EQ(vb::Val(c.in), vb::CDbl(Value(c.in))) << c.in;
+    if (c.out) { EXPECT_EQ(vb::Val(c.in), vb::CDbl(Value(c.in))) << c.in; }
   }
 }
 

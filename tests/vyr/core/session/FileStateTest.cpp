@@ -157,7 +157,7 @@ TEST_F(CoreSessionTest, ADamagedDatabaseIsNamedInTheFailureAndNothingChanges) {
       ASSERT_EQ(ui.fatal.size(), 1u);
       const std::string text = ui.fatal[0].Description();
       for (const fs::path& f : files) {
-        if (f == damaged) EXPECT_NE(text.find(f.string()), std::string::npos) << text;
+        if (f == damaged) { EXPECT_NE(text.find(f.string()), std::string::npos) << text; }
         else EXPECT_EQ(text.find(f.string()), std::string::npos) << text;
       }
       EXPECT_NE(text.find(ReasonOf(d)), std::string::npos) << text;
@@ -222,7 +222,7 @@ TEST_F(CoreSessionTest, TheDataFoldersAreTheOwnersAloneWhateverTheUmask) {
   const fs::path folder = home / m.dataFolder;
   for (const char* c : {"made at start", "left open to all"}) {
     SCOPED_TRACE(c);
-    if (std::string(c) == "left open to all") ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    if (std::string(c) == "left open to all") { ASSERT_EQ(::chmod(folder.c_str(), 0777), 0); }
     {
       Session s(m, Shipped());
       RecordingUi ui;

@@ -117,7 +117,7 @@ TEST_F(LookEditor, AnOutValueThatDoesNotReadWholeIsRefusedInTheChartAndTheGrid) 
       ASSERT_EQ(cell->objectName(), "OutEditor");
       static_cast<QLineEdit*>(cell)->selectAll();
       QTest::keyClicks(cell, c.typed);
-      if (!c.refused) EXPECT_EQ(editor->ChartValues()[50], c.stored) << "the chart follows a number";
+      if (!c.refused) { EXPECT_EQ(editor->ChartValues()[50], c.stored) << "the chart follows a number"; }
       const size_t boxes = prompter_->Calls().size();
       if (c.refused) prompter_->AnswerEnter();
       Key(w, Qt::Key_Return);

@@ -91,7 +91,7 @@ TEST_P(ImportedModules, OpenOneAfterAnotherWithoutABox) {
     const std::string tip = w->Mem[0]->toolTip().toStdString();
     const std::string defaults = " x to y Not Used";
     ASSERT_GE(tip.size(), defaults.size()) << tip;
-    if (!imported[k].ranges) EXPECT_EQ(tip.substr(tip.size() - defaults.size()), defaults) << tip;
+    if (!imported[k].ranges) { EXPECT_EQ(tip.substr(tip.size() - defaults.size()), defaults) << tip; }
     EXPECT_EQ(tip.rfind(vyr::ByModel<std::string>(GetParam(), "M4 ", "m4 "), 0), 0u) << tip;
   }
   EXPECT_EQ(p.Main().Mdi()->subWindowList().size(), static_cast<qsizetype>(ids.size()));
