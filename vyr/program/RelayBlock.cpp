@@ -198,8 +198,10 @@ bool Relay::PulseWidth(std::string& code) {
 void Relay::ReadBack() {
   const vb::Value held = Cell("Config");
   const std::string code = vb::Left((held.IsString() ? held.ToString() : std::string()) + "  ", 2);
+  // The type cell, which a PC special keeps as its setting, tells what the
+  // code does not: a relay the equation switches is coded as not in use.
   if (code[0] == '?') {
-    Put("Type", r_ + "NotSet");
+    Put("Type", Setting("Type", "") == r_ + "Equati" ? r_ + "Equati" : r_ + "NotSet");
     return;
   }
   Put("Source", modVyrWiz::SourceName(env_.model(), static_cast<vb::Integer>(Digit(code[0]))));
@@ -230,7 +232,8 @@ void Relay::OnOffBack(const std::string& code) {
 }
 
 void Relay::PulseWidthBack() {
-  Put("Type", r_ + "PWM");
+  // The slow pulse width is coded as pulse width; its type cell tells it.
+  Put("Type", rules_.hasPws && Setting("Type", "") == r_ + "PWS" ? r_ + "PWS" : r_ + "PWM");
   // The module keeps these as 16-bit counts: read unsigned, so a 200 s
   // period reads 200 s.
   const vb::Long period = LowWord(vb::CLng(Cell("PowDel")));

@@ -84,7 +84,6 @@ std::string NotTravelling(const std::string& key, const std::map<std::string, st
   const std::string ch = key.substr(0, 2);
   const std::string type = Setting(programmed, ch + "Type");
   if (key.ends_with("TableL") && value == "None") return "without a table the readers write no table key";
-  if (Matches("E?TableL", key) && !pcSpecial) return "the equation's tables are read back for a PC special only";
   if ((Matches("D?EngMin", key) || Matches("D?EngMax", key) || Matches("D?ValMin", key) || Matches("D?ValMax", key)) &&
       Setting(programmed, ch + "TableL") != "None" && !Setting(programmed, ch + "TableL").empty())
     return "an input with a table holds no scale of its spans";
@@ -99,14 +98,6 @@ std::string NotTravelling(const std::string& key, const std::map<std::string, st
     return "a control input's unit cell holds its function's name (RESET, TARE, HOLD, ENABLE, LOGIC)";
   if (Matches("R?Action", key) && (type == ch + "PWM" || type == ch + "PWS"))
     return "a pulse-width relay has one operation code; its action is not coded";
-  if (Matches("R?Type", key) && type == ch + "Equati")
-    return "a relay the equation switches is coded as not in use and reads back \"NotSet\"";
-  if (Matches("R?Type", key) && type == ch + "PWS")
-    return "the slow pulse width is programmed as pulse width and reads back \"PWM\"";
-  if (Matches("D?Type", key) && type == ch + "OvrWrt")
-    return "a pulse input the equation writes is programmed out of use (Taldo) and reads back \"NotSet\"";
-  if (Matches("A?Type", key) && type == ch + "OvrWrt")
-    return "an analog input the equation writes is programmed out of use and reads back \"NotSet\"";
   if (Matches("A?Mg", key))
     return "the analog reader restores type, sampling, hold type and linearisation, not the range's other settings";
   if (Matches("A?RanUnt", key) && Setting(programmed, ch + "TableL") != "None" &&
@@ -118,7 +109,6 @@ std::string NotTravelling(const std::string& key, const std::map<std::string, st
   if ((Matches("A?EngMin", key) || Matches("A?EngMax", key)) && Setting(programmed, ch + "TableL") != "None" &&
       !Setting(programmed, ch + "TableL").empty())
     return "a channel with a table holds no scale of its engineering span";
-  if (Matches("A?TableL", key) && !pcSpecial) return "an ordinary module's analog tables are not read back";
   if (Matches("A?TableL", key) && SystemTable(value))
     return "a system table is not downloaded: the channel holds its linearisation choice (LookUp)";
   // Settings of a channel out of use are not programmed at all.
