@@ -89,6 +89,9 @@ bool NotWrittenBack(const std::string& key, const std::string& readBack, bool pc
 // Why a setting does not travel, or an empty text when it does.
 std::string NotTravelling(const std::string& key, const std::map<std::string, std::string>& programmed,
                           bool pcSpecial);
+// The action a pulse-width relay of the record comes back with: the one
+// named after the way its on-time goes as the source rises.
+std::string PulseWidthActionOf(const std::map<std::string, std::string>& programmed, const std::string& relay);
 // Whether an analog value limit is left out of the new record by design.
 bool NotWrittenBack(const std::string& key, const std::string& readBack, bool pcSpecial);
 

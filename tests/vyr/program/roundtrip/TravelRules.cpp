@@ -89,15 +89,11 @@ std::string NotTravelling(const std::string& key, const std::map<std::string, st
     return "an input with a table holds no scale of its spans";
   if (Matches("A?SamRat", key) && Setting(programmed, ch + "Mg").starts_with("Ac"))
     return "an ac channel's rate is no choice of its page (the Verify drops it); programming sets \"Fast\"";
-  if ((Matches("R?ValMin", key) || Matches("R?ValMax", key)) && (type == ch + "PWM" || type == ch + "PWS"))
-    return "a pulse-width relay holds gain and offset, no on-time span: the read-back takes its range's";
-  if ((Matches("R?CalMin", key) || Matches("R?CalMax", key)) && (type == ch + "PWM" || type == ch + "PWS") &&
-      (vb::Val(Setting(programmed, ch + "ValMin")) != 0 || vb::Val(Setting(programmed, ch + "ValMax")) != 100))
-    return "a pulse-width relay's source span is worked back over its range's on-time span, 0 to 100";
   if (Matches("D?EngUnt", key) && Setting(programmed, ch + "Contro") == "Y")
     return "a control input's unit cell holds its function's name (RESET, TARE, HOLD, ENABLE, LOGIC)";
-  if (Matches("R?Action", key) && (type == ch + "PWM" || type == ch + "PWS"))
-    return "a pulse-width relay has one operation code; its action is not coded";
+  if (Matches("R?Action", key) && (type == ch + "PWM" || type == ch + "PWS") &&
+      value != PulseWidthActionOf(programmed, ch))
+    return "a pulse-width relay's action comes back as the way its on-time goes, which this one's does not name";
   if (Matches("A?Mg", key))
     return "the analog reader restores type, sampling, hold type and linearisation, not the range's other settings";
   if (Matches("A?RanUnt", key) && Setting(programmed, ch + "TableL") != "None" &&
@@ -115,6 +111,12 @@ std::string NotTravelling(const std::string& key, const std::map<std::string, st
   if (key != ch + "Type" && (type == ch + "NotSet" || type == ch + "Equati" || type == ch + "OvrWrt"))
     return "the channel is not in use";
   return "";
+}
+
+std::string PulseWidthActionOf(const std::map<std::string, std::string>& programmed, const std::string& relay) {
+  const double rise = (vb::Val(Setting(programmed, relay + "ValMax")) - vb::Val(Setting(programmed, relay + "ValMin"))) /
+                      (vb::Val(Setting(programmed, relay + "CalMax")) - vb::Val(Setting(programmed, relay + "CalMin")));
+  return rise > 0 ? "Direct PWM" : "Reverse PWM";
 }
 
 // The analog reader writes the value limits back only where a unit change

@@ -42,7 +42,8 @@ constexpr const char* kWorkedBack[] = {
     "D1EngMin", "D1EngMax", "D1RanUnt", "D1HoldTy", "EType", "Tr0", "Tr1", "A1TableL", "A2CurSOn", "A1RanUnt",
     "A2RanUnt", "A1Tsamp", "A2Tsamp", "A2Type", "A2EngMin", "A2EngMax", "A2ValMin", "A2ValMax", "A2SamRat",
     "A2TableL", "D1TableL", "E0TableL", "E1TableL", "E2TableL", "E3TableL", "O1ValMin", "O1ValMax",
-    "R1Type", "R2Type", "A1Type", "D1Type",
+    "R1Type", "R2Type", "A1Type", "D1Type", "R2CalMin", "R2CalMax", "R1ValMin", "R1ValMax", "R2ValMin", "R2ValMax",
+    "R2LimMin", "R2LimMax", "R2PwmVal",
 };
 
 std::string SettingOf(const std::map<std::string, std::string>& settings, const std::string& key) {
@@ -193,15 +194,13 @@ TEST_P(Reprogram, TheReadBackRecordProgramsTheSameMemory) {
     const std::string ch = std::string(key).substr(0, 2);
     const auto type = programmed.find(ch + "Type");
     if (type != programmed.end() && type->second == ch + "NotSet" && std::string(key) != ch + "Type") continue;
-    // A pulse-width relay's two actions program the same cells: the
-    // module does not tell them, and the Verify must not choose one as if
-    // it had.
-    if (std::string(key).ends_with("Action") && type != programmed.end() && type->second.ends_with("PWM")) {
-      const auto chosen = verified.find(key);
-      if (chosen != verified.end() && !chosen->second.empty())
-        lost << "\n  " << key << ": the Verify chose \"" << chosen->second << "\"";
-      continue;
-    }
+    // A pulse-width relay's two actions program the same cells: what the
+    // module tells is the way its on-time goes as the source rises, and
+    // the action comes back as that way's.
+    std::string expected = p->second;
+    if (std::string(key).ends_with("Action") && type != programmed.end() &&
+        (type->second.ends_with("PWM") || type->second.ends_with("PWS")))
+      expected = roundtrip::PulseWidthActionOf(programmed, ch);
     // The module's value comes from the read-back, never from a default
     // the Verify would put in its place, and the Verify keeps it.
     for (const auto* from : {&read, &verified}) {
@@ -223,8 +222,8 @@ TEST_P(Reprogram, TheReadBackRecordProgramsTheSameMemory) {
         if (!why.empty()) lost << "\n  " << key << when << ": " << why;
         continue;
       }
-      if (!SameNumberOrText(p->second, got))
-        lost << "\n  " << key << ": \"" << p->second << "\" came back \"" << got << "\"" << when;
+      if (!SameNumberOrText(expected, got))
+        lost << "\n  " << key << ": \"" << expected << "\" came back \"" << got << "\"" << when;
     }
   }
   EXPECT_EQ(lost.str(), "");
