@@ -49,7 +49,6 @@ constexpr Rule kNotInModule[] = {
     {"CoTrgMin", "the wizard's limits of an entry"},
     {"CoTrgMax", "the wizard's limits of an entry"},
     {"EType", "the wizard's choice of equation page; the module holds the equation itself"},
-    {"TrType", "the wizard's choice of trim page; the module holds the trim masks"},
     {"A2CanUse", "the wizard's note that the CH1 range takes CH2's terminals"},
     {"??ContIn", "the wizard's note of the input that serves the channel; the module holds that input's function"},
     {"StanMain", "the wizard's menu choice"},
