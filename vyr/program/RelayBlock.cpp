@@ -230,8 +230,9 @@ void Relay::OnOffBack(const std::string& code) {
   };
   Put("OndVal", seconds(swap ? "OffVal" : "OndVal"));
   Put("OffVal", seconds(swap ? "OndVal" : "OffVal"));
-  Put("TriUpp", Text(vb::CSng(Cell("TriUpp"))));
-  Put("TriLow", Text(vb::CSng(Cell("TriLow"))));
+  // Every digit the trip level's single needs, so that it programs again.
+  Put("TriUpp", SingleText(vb::CSng(Cell("TriUpp"))));
+  Put("TriLow", SingleText(vb::CSng(Cell("TriLow"))));
 }
 
 void Relay::PulseWidthBack() {

@@ -19,6 +19,18 @@ inline std::string FixedText(double value, int decimals) {
   return t;
 }
 
+// A single as the shortest decimal text that reads back as the same single
+// (-99999, 0.1, 12345.678), "." whatever the locale.
+inline std::string SingleText(float value) {
+  char buffer[64];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
+  std::string t(buffer, end);
+  if (t == "-0") t = "0";
+  // A huge or tiny single in fixed digits would be as long as its exponent.
+  if (t.size() > 24) t.assign(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+  return t;
+}
+
 // exact: what the inverse formula gives; same(text): whether programming
 // that text gives the cells the module holds. The shortest of exact's
 // roundings to 0 to 7 decimals that does; else exact in 7 significant

@@ -43,7 +43,8 @@ constexpr const char* kWorkedBack[] = {
     "A2RanUnt", "A1Tsamp", "A2Tsamp", "A2Type", "A2EngMin", "A2EngMax", "A2ValMin", "A2ValMax", "A2SamRat",
     "A2TableL", "D1TableL", "E0TableL", "E1TableL", "E2TableL", "E3TableL", "O1ValMin", "O1ValMax",
     "R1Type", "R2Type", "R2CalMin", "R2CalMax", "R1ValMin", "R1ValMax", "R2ValMin", "R2ValMax", "R2LimMin",
-    "R2LimMax", "R2PwmVal", "A1Type", "D1Type", "TrType",
+    "R2LimMax", "R2PwmVal", "A1Type", "D1Type", "TrType", "FiTouVal", "FiSndVal", "EconA", "EconB", "EconC",
+    "EconD",
 };
 
 std::string SettingOf(const std::map<std::string, std::string>& settings, const std::string& key) {
