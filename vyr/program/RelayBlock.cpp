@@ -270,8 +270,7 @@ void Relay::SpanBack(vb::Long period) {
   const bool hasLow = highCell.Type() == vb::VarType::Single && lowCell.Type() == vb::VarType::Single;
   const vb::Single high = hasLow ? highCell.ToSingle() : 0, low = hasLow ? lowCell.ToSingle() : 0;
   const double slope = gain * 100.0 / period, base = offset * 100.0 / period;
-  if (slope == 0) return;
-  ActionBack(gain);
+  if (slope != 0) ActionBack(gain);
 
   // As programming computes the cells from the four texts.
   auto programs = [&](const std::string& cl, const std::string& chi, const std::string& vl, const std::string& vh) {
@@ -293,6 +292,16 @@ void Relay::SpanBack(vb::Long period) {
   };
 
   const std::string type = Setting("Type", "");
+  if (slope == 0) {
+    // An on-time its source does not move: both on-time ends are the
+    // offset's, and LoTriF (HiTriF 0) is minus the smaller Cal end.
+    const std::string calMin = hasLow ? SingleText(-low) : "0";
+    const std::string calMax = SettingOrRangeDetail(env_, settings_, moduleId_, type, r_ + "CalMax");
+    const std::string duty =
+        ShortestSame(base, [&](const std::string& t) { return programs(calMin, calMax, t, t); });
+    if (programs(calMin, calMax, duty, duty)) put(calMin, calMax, duty, duty);
+    return;
+  }
   const std::string valMinText = SettingOrRangeDetail(env_, settings_, moduleId_, type, r_ + "ValMin");
   const std::string valMaxText = SettingOrRangeDetail(env_, settings_, moduleId_, type, r_ + "ValMax");
   const vb::Single valMin = modVyr::ReadSingle(valMinText), valMax = modVyr::ReadSingle(valMaxText);

@@ -90,7 +90,8 @@ bool NotWrittenBack(const std::string& key, const std::string& readBack, bool pc
 std::string NotTravelling(const std::string& key, const std::map<std::string, std::string>& programmed,
                           bool pcSpecial);
 // The action a pulse-width relay of the record comes back with: the one
-// named after the way its on-time goes as the source rises.
+// named after the way its on-time goes as the source rises; none ("") for
+// an on-time the source does not move.
 std::string PulseWidthActionOf(const std::map<std::string, std::string>& programmed, const std::string& relay);
 // Whether an analog value limit is left out of the new record by design.
 bool NotWrittenBack(const std::string& key, const std::string& readBack, bool pcSpecial);

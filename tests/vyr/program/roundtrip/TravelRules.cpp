@@ -90,6 +90,9 @@ std::string NotTravelling(const std::string& key, const std::map<std::string, st
     return "an ac channel's rate is no choice of its page (the Verify drops it); programming sets \"Fast\"";
   if (Matches("D?EngUnt", key) && Setting(programmed, ch + "Contro") == "Y")
     return "a control input's unit cell holds its function's name (RESET, TARE, HOLD, ENABLE, LOGIC)";
+  if (Matches("R?CalMax", key) && (type == ch + "PWM" || type == ch + "PWS") &&
+      PulseWidthActionOf(programmed, ch).empty())
+    return "an on-time its source does not move holds only the smaller end of its source span";
   if (Matches("R?Action", key) && (type == ch + "PWM" || type == ch + "PWS") &&
       value != PulseWidthActionOf(programmed, ch))
     return "a pulse-width relay's action comes back as the way its on-time goes, which this one's does not name";
@@ -115,7 +118,7 @@ std::string NotTravelling(const std::string& key, const std::map<std::string, st
 std::string PulseWidthActionOf(const std::map<std::string, std::string>& programmed, const std::string& relay) {
   const double rise = (vb::Val(Setting(programmed, relay + "ValMax")) - vb::Val(Setting(programmed, relay + "ValMin"))) /
                       (vb::Val(Setting(programmed, relay + "CalMax")) - vb::Val(Setting(programmed, relay + "CalMin")));
-  return rise > 0 ? "Direct PWM" : "Reverse PWM";
+  return rise > 0 ? "Direct PWM" : rise < 0 ? "Reverse PWM" : "";
 }
 
 // The analog reader writes the value limits back only where a unit change

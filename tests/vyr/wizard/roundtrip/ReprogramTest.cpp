@@ -202,6 +202,8 @@ TEST_P(Reprogram, TheReadBackRecordProgramsTheSameMemory) {
     if (std::string(key).ends_with("Action") && type != programmed.end() &&
         (type->second.ends_with("PWM") || type->second.ends_with("PWS")))
       expected = roundtrip::PulseWidthActionOf(programmed, ch);
+    // An on-time its source does not move holds only the smaller Cal end.
+    if (!roundtrip::NotTravelling(key, programmed, true).empty() && std::string(key).ends_with("CalMax")) continue;
     // The module's value comes from the read-back, never from a default
     // the Verify would put in its place, and the Verify keeps it.
     for (const auto* from : {&read, &verified}) {
@@ -211,6 +213,8 @@ TEST_P(Reprogram, TheReadBackRecordProgramsTheSameMemory) {
       const char* when = from == &read ? " read back" : " after the Verify";
       const auto v = from->find(key);
       std::string got = v == from->end() ? "<missing>" : v->second;
+      // An action left unchosen is none.
+      if (expected.empty() && v == from->end()) got = "";
       // A table key the record lacks programs no table.
       if (std::string(key).ends_with("TableL") && v == from->end()) got = "None";
       // The wizard's source entry names the source in its first three
