@@ -63,12 +63,6 @@ std::string Why(const Rule* begin, const Rule* end, const std::string& key) {
   return "";
 }
 
-bool SystemTable(const std::string& code) {
-  for (const char* s : {"TCKF", "TCKR", "TCJF", "TCJR", "TCTF", "TCTR", "Pt100"})
-    if (code == s) return true;
-  return false;
-}
-
 std::string Setting(const std::map<std::string, std::string>& s, const std::string& key) {
   const auto it = s.find(key);
   return it == s.end() ? "" : it->second;
@@ -107,8 +101,6 @@ std::string NotTravelling(const std::string& key, const std::map<std::string, st
   if ((Matches("A?EngMin", key) || Matches("A?EngMax", key)) && Setting(programmed, ch + "TableL") != "None" &&
       !Setting(programmed, ch + "TableL").empty())
     return "a channel with a table holds no scale of its engineering span";
-  if (Matches("A?TableL", key) && SystemTable(value))
-    return "a system table is not downloaded: the channel holds its linearisation choice (LookUp)";
   // Settings of a channel out of use are not programmed at all.
   if (key != ch + "Type" && (type == ch + "NotSet" || type == ch + "Equati" || type == ch + "OvrWrt"))
     return "the channel is not in use";
