@@ -113,11 +113,4 @@ std::string PulseWidthActionOf(const std::map<std::string, std::string>& program
   return rise > 0 ? "Direct PWM" : rise < 0 ? "Reverse PWM" : "";
 }
 
-// The analog reader writes the value limits back only where a unit change
-// applies (the add-on's input selection or ReConfig against the range's
-// order); elsewhere the new record has none.
-bool NotWrittenBack(const std::string& key, const std::string& readBack, bool pcSpecial) {
-  return !pcSpecial && (Matches("A?ValMin", key) || Matches("A?ValMax", key)) && readBack == "<missing>";
-}
-
 }  // namespace roundtrip
