@@ -115,7 +115,6 @@ std::vector<std::string> ReadBackMismatches(const std::map<std::string, std::str
     // The wizard's choice of standard: the module does not hold it.
     if (key == "StanMain" || key == "StanDeta") continue;
     const auto it = readBack.find(key);
-    if (it == readBack.end() && roundtrip::NotWrittenBack(key, "<missing>", false)) continue;
     if (it == readBack.end()) {
       mismatches.push_back(key + " missing");
       continue;

@@ -52,7 +52,11 @@ class ChannelReader : public AnalogChannel {
  private:
   void UseAndSampling() {
     if (!InUse()) {
-      trap.Step([&] { Replace(ch + "Type", ch + "NotSet"); });
+      // A channel the equation writes is programmed out of use; a PC
+      // special's type cell still names it.
+      trap.Step([&] {
+        if (Setting(ch + "Type", "") != ch + "OvrWrt") Replace(ch + "Type", ch + "NotSet");
+      });
     } else {
       trap.Step([&] {
         const int rateCode = (vb::CByte(Cell(ch + "Config")) & 0xC0) / 64;

@@ -103,7 +103,7 @@ bool ReadEquation(ProgramEnv& env, const bool& pcSpecial, Recordset& settings, R
     const std::string program = vb::Trim(ResultsReadValue(settings, "EquForm", ""));
     put("EType", program.empty() ? "ENotSet" : "EUser");
   });
-  if (!pcSpecial) return true;
+  // The slots the equation names hold their tables on every module.
   for (vb::Integer i = 0; i < kTables; ++i) {
     const vb::Integer slot = static_cast<vb::Integer>(i + 1);
     bool failed = false;

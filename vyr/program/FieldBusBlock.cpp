@@ -1,9 +1,9 @@
 #include "vyr/program/FieldBusBlock.h"
 
 #include "platform/vb/Runtime.h"
-#include "vyr/core/NumberText.h"
 #include "vyr/program/Bits.h"
 #include "vyr/program/BlockTrap.h"
+#include "vyr/program/WorkBack.h"
 #include "vyr/store/ListSettings.h"
 #include "vyr/store/Names.h"
 #include "vyr/store/Results.h"
@@ -63,9 +63,16 @@ vb::Integer SecondsToTicks(const std::string& text) {
   return vb::CInt(vb::Value(static_cast<double>(seconds) / kTick));
 }
 
-std::string TicksToText(ProgramEnv& env, const vb::Value& ticks) {
-  const auto seconds = static_cast<vb::Single>(static_cast<double>(vb::CLng(ticks)) * kTick);
-  return ConvertSingleToAUStext(env.model(), env.script.notifier, seconds, vb::Integer{0});
+// The shortest time that programs the ticks again: 15 ticks are 0.5 s.
+std::string TicksToText(const vb::Value& ticks) {
+  const vb::Long held = vb::CLng(ticks);
+  return ShortestSame(static_cast<double>(held) * kTick, [&](const std::string& t) {
+    try {
+      return SecondsToTicks(t) == held;
+    } catch (...) {
+      return false;
+    }
+  });
 }
 
 // Bit i set when SourceName(i) occurs in the text.
@@ -146,7 +153,7 @@ bool ReadFieldBus(ProgramEnv& env, Recordset& settings, Recordset& image, std::s
       const vb::Long mask = vb::CLng(read("FiSend"));
       put("FiSend", NamesOfMask(mask, 0, 7, [&](vb::Integer i) { return modVyrWiz::SourceName(env.model(), i); }));
     });
-  trap.Step([&] { put(p->timeSetting, TicksToText(env, read("FiTouVal"))); });
+  trap.Step([&] { put(p->timeSetting, TicksToText(read("FiTouVal"))); });
 
   trap.Step([&] { put("FiAddVal", std::to_string(vb::CLng(read("FiAddVal")))); });
   trap.Step([&] { modVyrScript::MakeSettingFromPlaceInList(store, "FiBau", settings, moduleId, vb::CInt(read("FiBau"))); });

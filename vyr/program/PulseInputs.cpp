@@ -284,7 +284,11 @@ class PulseReader {
     vb::Byte config = 0;
     trap_.Step([&] { config = vb::CByte(Read(ch + "Config")); });
     if (!(config & kInUse)) {
-      ReplaceStep(ch + "Type", ch + "NotSet");
+      // An input the equation writes is programmed out of use (Taldo); a PC
+      // special's type cell still names it.
+      trap_.Step([&] {
+        if (wiz::ResultsReadValue(settings_, ch + "Type", "") != ch + "OvrWrt") Replace(ch + "Type", ch + "NotSet");
+      });
       return true;
     }
     const vb::Byte mode = config & kModeMask;

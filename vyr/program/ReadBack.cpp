@@ -13,6 +13,7 @@
 #include "vyr/program/Identity.h"
 #include "vyr/core/Records.h"
 #include "vyr/program/StandardEquations.h"
+#include "vyr/program/WorkBack.h"
 #include "vyr/store/ImageBuild.h"
 #include "vyr/store/Names.h"
 #include "vyr/store/Results.h"
@@ -161,6 +162,10 @@ class Reader {
       // Memory that was never programmed is no setting the user made.
       if (modVyrScript::ScriptCellBlank(script_, *image_, key)) continue;
       std::string value = CellText(modVyrScript::ScriptReadText(script_, id_, *image_, key));
+      // A number comes back in every digit its single needs (-99999, not
+      // the display's -1.0E05), so that it programs the same cell.
+      if (const vb::Value number = Cell(key); number.Type() == vb::VarType::Single)
+        value = SingleText(number.ToSingle());
       if (IsFormulaKey(key)) {
         // The display keeps only the formula's first word; a PC special
         // keeps the whole text.

@@ -1,5 +1,7 @@
 #include "vyr/program/RelayBlock.h"
 
+#include <algorithm>
+
 #include "platform/vb/Runtime.h"
 #include "vyr/core/NumberText.h"
 #include "vyr/core/modVyr.h"
@@ -76,6 +78,7 @@ class Relay {
   void OnOffBack(const std::string& code);
   void PulseWidthBack();
   void SpanBack(vb::Long period);
+  void ActionBack(vb::Single gain);
 
   ProgramEnv& env_;
   const RelayRules& rules_;
@@ -198,8 +201,10 @@ bool Relay::PulseWidth(std::string& code) {
 void Relay::ReadBack() {
   const vb::Value held = Cell("Config");
   const std::string code = vb::Left((held.IsString() ? held.ToString() : std::string()) + "  ", 2);
+  // The type cell, which a PC special keeps as its setting, tells what the
+  // code does not: a relay the equation switches is coded as not in use.
   if (code[0] == '?') {
-    Put("Type", r_ + "NotSet");
+    Put("Type", Setting("Type", "") == r_ + "Equati" ? r_ + "Equati" : r_ + "NotSet");
     return;
   }
   Put("Source", modVyrWiz::SourceName(env_.model(), static_cast<vb::Integer>(Digit(code[0]))));
@@ -225,12 +230,14 @@ void Relay::OnOffBack(const std::string& code) {
   };
   Put("OndVal", seconds(swap ? "OffVal" : "OndVal"));
   Put("OffVal", seconds(swap ? "OndVal" : "OffVal"));
-  Put("TriUpp", Text(vb::CSng(Cell("TriUpp"))));
-  Put("TriLow", Text(vb::CSng(Cell("TriLow"))));
+  // Every digit the trip level's single needs, so that it programs again.
+  Put("TriUpp", SingleText(vb::CSng(Cell("TriUpp"))));
+  Put("TriLow", SingleText(vb::CSng(Cell("TriLow"))));
 }
 
 void Relay::PulseWidthBack() {
-  Put("Type", r_ + "PWM");
+  // The slow pulse width is coded as pulse width; its type cell tells it.
+  Put("Type", rules_.hasPws && Setting("Type", "") == r_ + "PWS" ? r_ + "PWS" : r_ + "PWM");
   // The module keeps these as 16-bit counts: read unsigned, so a 200 s
   // period reads 200 s.
   const vb::Long period = LowWord(vb::CLng(Cell("PowDel")));
@@ -247,33 +254,100 @@ void Relay::PulseWidthBack() {
   SpanBack(period);
 }
 
-// The source span (Cal) of a pulse-width relay from its gain and offset:
+// A pulse-width relay's spans from the cells programming made of them:
 // gain = slope x period / 100, offset = (ValMin - CalMin x slope) x period / 100,
-// slope = (ValMax - ValMin) / (CalMax - CalMin), over the on-time span (Val)
-// of the record or else the range.
+// slope = (ValMax - ValMin) / (CalMax - CalMin), and LoTriF = the larger
+// Cal end x HiTriF - the smaller. Gain and offset alone give the Cal span
+// over any on-time span; LoTriF pins one span of that family. The record's
+// or range's on-time span is tried first (the wizard's defaults), then the
+// smaller Cal end from LoTriF, written as the shortest texts that program
+// all three cells again.
 void Relay::SpanBack(vb::Long period) {
   const vb::Value gainCell = Cell("TriUpp"), offsetCell = Cell("TriLow");
-  if (gainCell.Type() == vb::VarType::Boolean || offsetCell.Type() == vb::VarType::Boolean) return;
-  const vb::Single gain = vb::CSng(gainCell), offset = vb::CSng(offsetCell);
-  const std::string type = Setting("Type", "");
-  const vb::Single valMin = modVyr::ReadSingle(SettingOrRangeDetail(env_, settings_, moduleId_, type, r_ + "ValMin"));
-  const vb::Single valMax = modVyr::ReadSingle(SettingOrRangeDetail(env_, settings_, moduleId_, type, r_ + "ValMax"));
-  const double slope = gain * 100.0 / period;
-  if (slope == 0 || valMax == valMin) return;
-  const double calMin = (valMin - offset * 100.0 / period) / slope;
-  const double calMax = calMin + (double(valMax) - valMin) / slope;
-  // As programming computes them.
-  auto same = [&](const std::string& lo, const std::string& hi) {
-    const vb::Single cl = modVyr::ReadSingle(lo), ch = modVyr::ReadSingle(hi);
-    if (cl == ch) return false;
-    const vb::Single s = (valMax - valMin) / (ch - cl);
-    return vb::CSng(vb::Value(static_cast<double>(s) * period / 100)) == gain &&
-           vb::CSng(vb::Value(static_cast<double>(valMin - cl * s) * period / 100)) == offset;
+  const vb::Value highCell = Cell("HiTriF"), lowCell = Cell("LoTriF");
+  if (gainCell.Type() != vb::VarType::Single || offsetCell.Type() != vb::VarType::Single) return;
+  const vb::Single gain = gainCell.ToSingle(), offset = offsetCell.ToSingle();
+  const bool hasLow = highCell.Type() == vb::VarType::Single && lowCell.Type() == vb::VarType::Single;
+  const vb::Single high = hasLow ? highCell.ToSingle() : 0, low = hasLow ? lowCell.ToSingle() : 0;
+  const double slope = gain * 100.0 / period, base = offset * 100.0 / period;
+  if (slope != 0) ActionBack(gain);
+
+  // As programming computes the cells from the four texts.
+  auto programs = [&](const std::string& cl, const std::string& chi, const std::string& vl, const std::string& vh) {
+    const vb::Single a = modVyr::ReadSingle(cl), b = modVyr::ReadSingle(chi);
+    const vb::Single u = modVyr::ReadSingle(vl), v = modVyr::ReadSingle(vh);
+    if (a == b) return false;
+    const vb::Single s = (v - u) / (b - a);
+    const vb::Single g = vb::CSng(vb::Value(static_cast<double>(s) * period / 100));
+    if (g != gain || vb::CSng(vb::Value(static_cast<double>(u - a * s) * period / 100)) != offset) return false;
+    if (!hasLow) return true;
+    const vb::Single h = g / 2000;
+    return modVyr::MaxSingle(a, b) * h - modVyr::MinSingle(a, b) == low;
   };
-  const auto [lo, hi] = ShortestSamePair(calMin, calMax, same);
-  if (lo.empty()) return;
-  Put("CalMin", lo);
-  Put("CalMax", hi);
+  auto put = [&](const std::string& cl, const std::string& chi, const std::string& vl, const std::string& vh) {
+    Put("CalMin", cl);
+    Put("CalMax", chi);
+    Put("ValMin", vl);
+    Put("ValMax", vh);
+  };
+
+  const std::string type = Setting("Type", "");
+  if (slope == 0) {
+    // An on-time its source does not move: both on-time ends are the
+    // offset's, and LoTriF (HiTriF 0) is minus the smaller Cal end.
+    const std::string calMin = hasLow ? SingleText(-low) : "0";
+    const std::string calMax = SettingOrRangeDetail(env_, settings_, moduleId_, type, r_ + "CalMax");
+    const std::string duty =
+        ShortestSame(base, [&](const std::string& t) { return programs(calMin, calMax, t, t); });
+    if (programs(calMin, calMax, duty, duty)) put(calMin, calMax, duty, duty);
+    return;
+  }
+  const std::string valMinText = SettingOrRangeDetail(env_, settings_, moduleId_, type, r_ + "ValMin");
+  const std::string valMaxText = SettingOrRangeDetail(env_, settings_, moduleId_, type, r_ + "ValMax");
+  const vb::Single valMin = modVyr::ReadSingle(valMinText), valMax = modVyr::ReadSingle(valMaxText);
+  double estimateMax = 0;
+  if (valMax != valMin) {
+    const double calMin = (valMin - base) / slope;
+    const double calMax = calMin + (double(valMax) - valMin) / slope;
+    estimateMax = std::max(calMin, calMax);
+    const auto [lo, hi] = ShortestSamePair(calMin, calMax, [&](const std::string& l, const std::string& h) {
+      return programs(l, h, valMinText, valMaxText);
+    });
+    if (!lo.empty()) return put(lo, hi, valMinText, valMaxText);
+  }
+  if (!hasLow || high == 0) return;
+
+  // The smaller end m from LoTriF = M x HiTriF - m, near its value at the
+  // estimated larger end M; then M, and the on-time span over the rising
+  // (or else the falling) Cal span.
+  const double nearMin = estimateMax * high - low;
+  for (int decimals = 0; decimals <= 7; ++decimals) {
+    const std::string minText = FixedText(nearMin, decimals);
+    const double m = modVyr::ReadSingle(minText), bigger = (double(low) + m) / high;
+    for (const bool rising : {true, false}) {
+      const double a = rising ? m : bigger, b = rising ? bigger : m;
+      std::string found[4];
+      auto withMax = [&](const std::string& maxText) {
+        const std::string cl = rising ? minText : maxText, chi = rising ? maxText : minText;
+        const double u = a * slope + base, v = u + slope * (b - a);
+        const auto [vl, vh] = ShortestSamePair(u, v, [&](const std::string& l, const std::string& h) {
+          return programs(cl, chi, l, h);
+        });
+        if (vl.empty()) return false;
+        found[0] = cl, found[1] = chi, found[2] = vl, found[3] = vh;
+        return true;
+      };
+      if (withMax(ShortestSame(bigger, withMax))) return put(found[0], found[1], found[2], found[3]);
+    }
+  }
+}
+
+// The action follows the on-time's way with the source: longer as the
+// source rises is the direct action. The module holds nothing else of it.
+void Relay::ActionBack(vb::Single gain) {
+  const char* action = gain > 0 ? "Direct PWM" : "Reverse PWM";
+  for (const std::string& entry : modVyrScript::EntriesOfList(env_.Store(), r_ + "Action", settings_, moduleId_))
+    if (entry == action) return Put("Action", entry);
 }
 
 constexpr const char* kRelays[] = {"R1", "R2"};

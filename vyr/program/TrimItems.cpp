@@ -26,6 +26,7 @@ using modVyrWiz::ResultsReadValue;
 // Group 0's position 3 ("ConfigDef") is the option pair, not a box.
 constexpr int16_t kModeGroup = 0, kSectionGroup = 1, kInputGroup = 2, kConstantGroup = 5, kSystemGroup = 6;
 constexpr int16_t kConfigDefPosition = 3;
+constexpr int16_t kTrimGroupCount = 7;
 constexpr int16_t kOutputSection = 2, kConstantSection = 5;
 // A missing "Tr5" lists ten constants whatever the model offers.
 constexpr int16_t kConstantDefaultNames = 10;
@@ -188,6 +189,17 @@ class TrimChoice {
 }  // namespace
 
 bool SelectTrimItems(ProgramEnv& env, platform::db::Recordset& settings, const std::string& moduleId, bool silent) {
+  // The wizard's trim page: "No trim menu" gives the module no item at
+  // all, so that the choice does what it says and the read-back, which
+  // takes the page from the masks, gives it back.
+  const std::string menu = modVyrWiz::ChannelKey(10) + "Type";
+  const std::string kind = ResultsReadValue(settings, menu, "");
+  if (silent && kind == modVyrWiz::ChannelKey(10) + "NotSet") {
+    for (int16_t group = 0; group < kTrimGroupCount; ++group)
+      modVyrWiz::ResultsReplaceRec(env.script.report, settings, modVyrWiz::ChannelKey(10) + std::to_string(group), "None",
+                                   moduleId);
+    return true;
+  }
   if (!env.loadTrimDialog) vb::Raise(91, "The trim dialog is not available");
   // Loaded for this call only, so every call starts from the design state.
   const std::unique_ptr<TrimDialog> dialog = env.loadTrimDialog();
@@ -200,6 +212,14 @@ bool SelectTrimItems(ProgramEnv& env, platform::db::Recordset& settings, const s
     accepted = dialog->MakeChoise();
   }
   if (accepted) choice.Write();
+  // Items chosen in the dialog are the trim menu; none chosen is none.
+  if (accepted && !silent && !kind.empty()) {
+    bool any = false;
+    for (int16_t group = 0; group < kTrimGroupCount; ++group)
+      any = any || ResultsReadValue(settings, modVyrWiz::ChannelKey(10) + std::to_string(group), "None") != "None";
+    modVyrWiz::ResultsReplaceRec(env.script.report, settings, menu,
+                                 modVyrWiz::ChannelKey(10) + (any ? "Menu" : "NotSet"), moduleId);
+  }
   return accepted;
 }
 

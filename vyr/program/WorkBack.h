@@ -9,25 +9,41 @@
 
 namespace vyr::program {
 
+// value rounded to so many decimals, "." whatever the locale (the settings
+// are read with Val); no "-0".
+inline std::string FixedText(double value, int decimals) {
+  char buffer[64];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr;
+  std::string t(buffer, end);
+  if (t.find_first_not_of("-0.") == std::string::npos) t = t.substr(t[0] == '-' ? 1 : 0);
+  return t;
+}
+
+// A single as the shortest decimal text that reads back as the same single
+// (-99999, 0.1, 12345.678), "." whatever the locale.
+inline std::string SingleText(float value) {
+  char buffer[64];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
+  std::string t(buffer, end);
+  if (t == "-0") t = "0";
+  // A huge or tiny single in fixed digits would be as long as its exponent.
+  if (t.size() > 24) t.assign(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+  return t;
+}
+
 // exact: what the inverse formula gives; same(text): whether programming
 // that text gives the cells the module holds. The shortest of exact's
 // roundings to 0 to 7 decimals that does; else exact in 7 significant
 // digits.
 template <class Same>
 std::string ShortestSame(double exact, Same&& same) {
-  // "." whatever the locale: the settings are read with Val.
-  auto text = [&](std::chars_format format, int precision) {
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, exact, format, precision).ptr;
-    std::string t(buffer, end);
-    if (t == "-0") t = "0";
-    return t;
-  };
   for (int decimals = 0; decimals <= 7; ++decimals) {
-    std::string candidate = text(std::chars_format::fixed, decimals);
+    std::string candidate = FixedText(exact, decimals);
     if (same(candidate)) return candidate;
   }
-  return text(std::chars_format::general, 7);
+  char buffer[64];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, exact, std::chars_format::general, 7).ptr;
+  return std::string(buffer, end);
 }
 
 // The same for two settings worked back together (the ends of a span):

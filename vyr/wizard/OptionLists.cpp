@@ -408,7 +408,8 @@ void SelectRelayAction(WizardRun& run) {
     return;
   }
   const std::string key = Str(rows, "Key");
-  std::string value = "?";
+  // Without an action the relay keeps its type's own picture.
+  std::string value = Str(rows, "Value");
   if (const RelayAction* action = FindRelayAction(run.services.model.device, wiz.ListOpt[2].Text())) {
     if (action->usesFields) {
       wiz.labField[1].Enabled = *action->usesFields;

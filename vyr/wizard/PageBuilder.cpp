@@ -236,11 +236,12 @@ class PageBuild {
       std::string current = list.Tag;
       std::optional<std::string> setting = CurrentSetting(results_, title.Tag);
       if (setting) current = EndsWith(title.Tag, "Source") ? setting->substr(0, 3) : *setting;
-      // A pulse-width relay's action that the record lacks (read back: the
-      // module holds one code for both) stays unchosen in a Verify: a
-      // default or the last entry would look read. Nothing it programs
-      // depends on the action.
-      if (!setting && EndsWith(title.Tag, "Action") && PulseWidthRelay(title.Tag) &&
+      // A pulse-width relay's action that the record lacks or holds empty
+      // (a read-back whose gain gave no way, a Verify that left it
+      // unchosen) stays unchosen in a Verify or Modify: a default or the
+      // last entry would look read. Nothing it programs depends on the
+      // action.
+      if ((!setting || setting->empty()) && EndsWith(title.Tag, "Action") && PulseWidthRelay(title.Tag) &&
           (state_.Type == wtVerify || state_.Type == wtModify)) {
         list.SetListIndex(-1);
         continue;

@@ -82,14 +82,12 @@ class RoundTripTest : public programtest::ProgramTest {
   std::set<std::string> direct_;  // the direct keys: copied into the image as they stand
 };
 
-// The analog reader writes the value limits back only where a unit change
-// applies; elsewhere the new record has none.
-bool NotWrittenBack(const std::string& key, const std::string& readBack, bool pcSpecial);
-
 // Why a setting does not travel, or an empty text when it does.
 std::string NotTravelling(const std::string& key, const std::map<std::string, std::string>& programmed,
                           bool pcSpecial);
-// Whether an analog value limit is left out of the new record by design.
-bool NotWrittenBack(const std::string& key, const std::string& readBack, bool pcSpecial);
+// The action a pulse-width relay of the record comes back with: the one
+// named after the way its on-time goes as the source rises; none ("") for
+// an on-time the source does not move.
+std::string PulseWidthActionOf(const std::map<std::string, std::string>& programmed, const std::string& relay);
 
 }  // namespace roundtrip

@@ -36,9 +36,7 @@ class RoundTrip : public RoundTripTest {
     ASSERT_NE(moduleId_, programmedId);
     const bool pcSpecial = vb::CLng(Cell("M1Sel")) == 255;
     const auto readBack = AllSettings();
-    std::vector<Mismatch> mismatches;
-    for (Mismatch& m : Compare(programmed, readBack, pcSpecial))
-      if (!NotWrittenBack(m.key, m.readBack, pcSpecial)) mismatches.push_back(std::move(m));
+    const std::vector<Mismatch> mismatches = Compare(programmed, readBack, pcSpecial);
     EXPECT_TRUE(mismatches.empty()) << definition.name << (pcSpecial ? " (PC special)" : "") << Listed(mismatches)
                                     << "\nthe trace's reports:" << Reports();
     EXPECT_EQ(readBack.count("Verify"), 1u);

@@ -49,7 +49,6 @@ constexpr Rule kNotInModule[] = {
     {"CoTrgMin", "the wizard's limits of an entry"},
     {"CoTrgMax", "the wizard's limits of an entry"},
     {"EType", "the wizard's choice of equation page; the module holds the equation itself"},
-    {"TrType", "the wizard's choice of trim page; the module holds the trim masks"},
     {"A2CanUse", "the wizard's note that the CH1 range takes CH2's terminals"},
     {"??ContIn", "the wizard's note of the input that serves the channel; the module holds that input's function"},
     {"StanMain", "the wizard's menu choice"},
@@ -62,12 +61,6 @@ std::string Why(const Rule* begin, const Rule* end, const std::string& key) {
   for (const Rule* r = begin; r != end; ++r)
     if (Matches(r->key, key)) return r->why;
   return "";
-}
-
-bool SystemTable(const std::string& code) {
-  for (const char* s : {"TCKF", "TCKR", "TCJF", "TCJR", "TCTF", "TCTR", "Pt100"})
-    if (code == s) return true;
-  return false;
 }
 
 std::string Setting(const std::map<std::string, std::string>& s, const std::string& key) {
@@ -84,29 +77,19 @@ std::string NotTravelling(const std::string& key, const std::map<std::string, st
   const std::string ch = key.substr(0, 2);
   const std::string type = Setting(programmed, ch + "Type");
   if (key.ends_with("TableL") && value == "None") return "without a table the readers write no table key";
-  if (Matches("E?TableL", key) && !pcSpecial) return "the equation's tables are read back for a PC special only";
   if ((Matches("D?EngMin", key) || Matches("D?EngMax", key) || Matches("D?ValMin", key) || Matches("D?ValMax", key)) &&
       Setting(programmed, ch + "TableL") != "None" && !Setting(programmed, ch + "TableL").empty())
     return "an input with a table holds no scale of its spans";
   if (Matches("A?SamRat", key) && Setting(programmed, ch + "Mg").starts_with("Ac"))
     return "an ac channel's rate is no choice of its page (the Verify drops it); programming sets \"Fast\"";
-  if ((Matches("R?ValMin", key) || Matches("R?ValMax", key)) && (type == ch + "PWM" || type == ch + "PWS"))
-    return "a pulse-width relay holds gain and offset, no on-time span: the read-back takes its range's";
-  if ((Matches("R?CalMin", key) || Matches("R?CalMax", key)) && (type == ch + "PWM" || type == ch + "PWS") &&
-      (vb::Val(Setting(programmed, ch + "ValMin")) != 0 || vb::Val(Setting(programmed, ch + "ValMax")) != 100))
-    return "a pulse-width relay's source span is worked back over its range's on-time span, 0 to 100";
   if (Matches("D?EngUnt", key) && Setting(programmed, ch + "Contro") == "Y")
     return "a control input's unit cell holds its function's name (RESET, TARE, HOLD, ENABLE, LOGIC)";
-  if (Matches("R?Action", key) && (type == ch + "PWM" || type == ch + "PWS"))
-    return "a pulse-width relay has one operation code; its action is not coded";
-  if (Matches("R?Type", key) && type == ch + "Equati")
-    return "a relay the equation switches is coded as not in use and reads back \"NotSet\"";
-  if (Matches("R?Type", key) && type == ch + "PWS")
-    return "the slow pulse width is programmed as pulse width and reads back \"PWM\"";
-  if (Matches("D?Type", key) && type == ch + "OvrWrt")
-    return "a pulse input the equation writes is programmed out of use (Taldo) and reads back \"NotSet\"";
-  if (Matches("A?Type", key) && type == ch + "OvrWrt")
-    return "an analog input the equation writes is programmed out of use and reads back \"NotSet\"";
+  if (Matches("R?CalMax", key) && (type == ch + "PWM" || type == ch + "PWS") &&
+      PulseWidthActionOf(programmed, ch).empty())
+    return "an on-time its source does not move holds only the smaller end of its source span";
+  if (Matches("R?Action", key) && (type == ch + "PWM" || type == ch + "PWS") &&
+      value != PulseWidthActionOf(programmed, ch))
+    return "a pulse-width relay's action comes back as the way its on-time goes, which this one's does not name";
   if (Matches("A?Mg", key))
     return "the analog reader restores type, sampling, hold type and linearisation, not the range's other settings";
   if (Matches("A?RanUnt", key) && Setting(programmed, ch + "TableL") != "None" &&
@@ -118,20 +101,16 @@ std::string NotTravelling(const std::string& key, const std::map<std::string, st
   if ((Matches("A?EngMin", key) || Matches("A?EngMax", key)) && Setting(programmed, ch + "TableL") != "None" &&
       !Setting(programmed, ch + "TableL").empty())
     return "a channel with a table holds no scale of its engineering span";
-  if (Matches("A?TableL", key) && !pcSpecial) return "an ordinary module's analog tables are not read back";
-  if (Matches("A?TableL", key) && SystemTable(value))
-    return "a system table is not downloaded: the channel holds its linearisation choice (LookUp)";
   // Settings of a channel out of use are not programmed at all.
   if (key != ch + "Type" && (type == ch + "NotSet" || type == ch + "Equati" || type == ch + "OvrWrt"))
     return "the channel is not in use";
   return "";
 }
 
-// The analog reader writes the value limits back only where a unit change
-// applies (the add-on's input selection or ReConfig against the range's
-// order); elsewhere the new record has none.
-bool NotWrittenBack(const std::string& key, const std::string& readBack, bool pcSpecial) {
-  return !pcSpecial && (Matches("A?ValMin", key) || Matches("A?ValMax", key)) && readBack == "<missing>";
+std::string PulseWidthActionOf(const std::map<std::string, std::string>& programmed, const std::string& relay) {
+  const double rise = (vb::Val(Setting(programmed, relay + "ValMax")) - vb::Val(Setting(programmed, relay + "ValMin"))) /
+                      (vb::Val(Setting(programmed, relay + "CalMax")) - vb::Val(Setting(programmed, relay + "CalMin")));
+  return rise > 0 ? "Direct PWM" : rise < 0 ? "Reverse PWM" : "";
 }
 
 }  // namespace roundtrip

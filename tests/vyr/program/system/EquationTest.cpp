@@ -193,9 +193,8 @@ TEST_F(EquationTest, ReadBackOfFlagsTimerAndAuto) {
       Start(model);
       Put(vb::Integer(c.ticks), "Etimer");
       Put(vb::Byte(c.eauto), "Eauto");
-      Put(vb::Byte(1), "E0TableL");  // ignored unless a PC special; slot 1 holds nothing readable here
+      Put(vb::Byte(0), "E0TableL");  // no table
       State().SetupFlagByte = c.flags;
-      if (c.pcSpecial) Put(vb::Byte(0), "E0TableL");
       EXPECT_TRUE(Read(c.pcSpecial));
       // No program: the equation page's type is "No equation".
       auto expected = c.expected;
@@ -206,16 +205,18 @@ TEST_F(EquationTest, ReadBackOfFlagsTimerAndAuto) {
   }
 }
 
-TEST_F(EquationTest, ReadBackOfAPcSpecialsTablesMakesNewTableRecords) {
-  for (auto model : kModels) {
-    SCOPED_TRACE(ModelName(model));
+// The slots hold the tables on every module, PC special or not.
+TEST_F(EquationTest, ReadBackOfTheEquationsTablesMakesNewTableRecords) {
+  for (auto model : kModels)
+  for (bool pcSpecial : {true, false}) {
+    SCOPED_TRACE(std::string(ModelName(model)) + (pcSpecial ? " PC special" : ""));
     Start(model, {{"E2TableL", "EqFlow"}});
     Tables();
     ASSERT_TRUE(Program());
     Put(vb::Byte(3), "E1TableL");  // not its own slot: left unset
     ForgetSettings();
 
-    EXPECT_TRUE(Read(true));
+    EXPECT_TRUE(Read(pcSpecial));
     const std::string code = Setting("E2TableL");
     EXPECT_EQ(Setting("E0TableL"), "<missing>");
     EXPECT_EQ(Setting("E1TableL"), "<missing>");

@@ -185,6 +185,8 @@ TEST_F(FieldBusTest, BaudRateIsItsListPlace) {
   }
 }
 
+// Times come back as the shortest text that programs the same ticks (31
+// ticks are 1.015792 s, and "1" programs 31 again).
 TEST_F(FieldBusTest, ReadBackOfEachProtocol) {
   struct Case {
     DeviceModel model;
@@ -194,29 +196,29 @@ TEST_F(FieldBusTest, ReadBackOfEachProtocol) {
       {DeviceModel::Taldo,
        {{"FiType", "FiMrtu"}, {"FiRepVal", "5"}, {"FiTouVal", "1"}, {"FiAddVal", "12"}, {"FiBau", "9600"},
         {"FiStop", "2"}, {"FiPari", "Even"}},
-       {{"FiType", "FiMrtu"}, {"FiRepVal", "5"}, {"FiTouVal", "1.015792"}, {"FiAddVal", "12"}, {"FiBau", "9600"},
+       {{"FiType", "FiMrtu"}, {"FiRepVal", "5"}, {"FiTouVal", "1"}, {"FiAddVal", "12"}, {"FiBau", "9600"},
         {"FiStop", "2"}, {"FiPari", "Even"}}},
       {DeviceModel::Merin,
        {{"FiType", "FiMasc"}, {"FiTouVal", "100"}, {"FiAddVal", "247"}, {"FiBau", "1200"}, {"FiStop", "1"},
         {"FiPari", "Odd"}},
-       {{"FiType", "FiMasc"}, {"FiTouVal", "100.006"}, {"FiAddVal", "247"}, {"FiBau", "1200"}, {"FiStop", "1"},
+       {{"FiType", "FiMasc"}, {"FiTouVal", "100"}, {"FiAddVal", "247"}, {"FiBau", "1200"}, {"FiStop", "1"},
         {"FiPari", "Odd"}}},
       // protocol 3: the time cell comes back as the send time, the time-out stays unset
       {DeviceModel::Taldo,
        {{"FiType", "FiMtal"}, {"FiSend", "Ch1 M4 "}, {"FiSndVal", "2"}, {"FiTouVal", "5"}, {"FiBau", "38400"},
         {"FiStop", "1"}, {"FiPari", "None"}},
-       {{"FiType", "FiMtal"}, {"FiSend", "Ch1M4 "}, {"FiSndVal", "1.998817"}, {"FiAddVal", "1"},
+       {{"FiType", "FiMtal"}, {"FiSend", "Ch1M4 "}, {"FiSndVal", "2"}, {"FiAddVal", "1"},
         {"FiBau", "38400"}, {"FiStop", "1"}, {"FiPari", "None"}}},
       {DeviceModel::Merin,
        {{"FiType", "FiMtal"}, {"FiSend", "P1 m7 "}, {"FiSndVal", "0"}, {"FiBau", "4800"}, {"FiStop", "2"},
         {"FiPari", "Odd"}},
-       {{"FiType", "FiMtal"}, {"FiSend", "P1 m7 "}, {"FiSndVal", "0.00"}, {"FiAddVal", "1"}, {"FiBau", "4800"},
+       {{"FiType", "FiMtal"}, {"FiSend", "P1 m7 "}, {"FiSndVal", "0"}, {"FiAddVal", "1"}, {"FiBau", "4800"},
         {"FiStop", "2"}, {"FiPari", "Odd"}}},
       // an empty mask still reads back as a setting
       {DeviceModel::Taldo,
        {{"FiType", "FiMtal"}, {"FiSend", "None"}, {"FiSndVal", "1"}, {"FiBau", "2400"}, {"FiStop", "1"},
         {"FiPari", "None"}},
-       {{"FiType", "FiMtal"}, {"FiSend", ""}, {"FiSndVal", "1.015792"}, {"FiAddVal", "1"}, {"FiBau", "2400"},
+       {{"FiType", "FiMtal"}, {"FiSend", ""}, {"FiSndVal", "1"}, {"FiAddVal", "1"}, {"FiBau", "2400"},
         {"FiStop", "1"}, {"FiPari", "None"}}},
   };
   for (const auto& c : cases) {

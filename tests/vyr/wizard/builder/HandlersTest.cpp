@@ -35,22 +35,23 @@ TEST_P(HandlersTest, RelayActionTable) {
     std::string enablePicture;   // "" : left as it was
   };
   // The newer model latches on and off either way; the older one has one
-  // latching action each way. The other model's names are no action.
+  // latching action each way. The other model's names are no action, and
+  // without an action the relay shows its type's picture.
   const std::vector<Case> taldo{
       {"Direct", "R1Direct", true, "CoTimer"},       {"Reverse", "R1Revers", true, "CoTimer"},
       {"Dir.LatOn", "R1DirLon", false, "CoTimer"},   {"Rev.LatOff", "R1RevLof", false, "CoTimer"},
       {"Rev.LatOn", "R1RevLon", false, "CoTimer"},   {"Dir.LatOff", "R1DirLof", false, "CoTimer"},
       {"Window", "R1DirWin", true, "CoTimer"},       {"Rev.Win.", "R1RevWin", true, "CoTimer"},
       {"Direct PWM", "R1DirPwm", std::nullopt, "None"}, {"Reverse PWM", "R1RevPwm", std::nullopt, "None"},
-      {"Latch", "?", std::nullopt, ""},             {"", "?", std::nullopt, ""},
+      {"Latch", "R1Direct", std::nullopt, ""},      {"", "R1Direct", std::nullopt, ""},
   };
   const std::vector<Case> merin{
       {"Direct", "R1Direct", true, "CoTimer"},         {"Reverse", "R1Revers", true, "CoTimer"},
       {"Window", "R1DirWin", true, "CoTimer"},         {"Latch", "R1DirLat", false, "CoTimer"},
       {"Rev.Win.", "R1RevWin", true, "CoTimer"},       {"Rev.Latch", "R1RevLat", false, "CoTimer"},
       {"Direct PWM", "R1DirPwm", std::nullopt, "None"}, {"Reverse PWM", "R1RevPwm", std::nullopt, "None"},
-      {"Dir.LatOn", "?", std::nullopt, ""},            {"latch", "?", std::nullopt, ""},
-      {"", "?", std::nullopt, ""},
+      {"Dir.LatOn", "R1Direct", std::nullopt, ""},     {"latch", "R1Direct", std::nullopt, ""},
+      {"", "R1Direct", std::nullopt, ""},
   };
   const std::vector<Case>& cases = IsMerin() ? merin : taldo;
   for (const auto& c : cases) {
@@ -75,11 +76,11 @@ TEST_P(HandlersTest, RelayActionTable) {
   SelectRelayAction(*run_);
   EXPECT_EQ(State().BuildMessages, "SelectRelayAction: no picture key R1Nowhere on this page.\r\n");
   EXPECT_FALSE(Setting("R1Nowhere"));
-  // Only the relay action lists count: the setting keeps the last action's "?".
+  // Only the relay action lists count: the setting keeps the last one's.
   OneList(2, "A1HoldTy", {"Window"});
   Page().ImageOption.Tag = "R1Graphi";
   SelectRelayAction(*run_);
-  EXPECT_EQ(Setting("R1Graphi"), "?");
+  EXPECT_EQ(Setting("R1Graphi"), "R1Direct");
   // A pulse-width action after a latching one leaves fields 1 and 8 out;
   // the action's own setting is the commit's, not written here.
   Build("R2OnOff");

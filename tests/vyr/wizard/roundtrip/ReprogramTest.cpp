@@ -42,6 +42,9 @@ constexpr const char* kWorkedBack[] = {
     "D1EngMin", "D1EngMax", "D1RanUnt", "D1HoldTy", "EType", "Tr0", "Tr1", "A1TableL", "A2CurSOn", "A1RanUnt",
     "A2RanUnt", "A1Tsamp", "A2Tsamp", "A2Type", "A2EngMin", "A2EngMax", "A2ValMin", "A2ValMax", "A2SamRat",
     "A2TableL", "D1TableL", "E0TableL", "E1TableL", "E2TableL", "E3TableL", "O1ValMin", "O1ValMax",
+    "R1Type", "R2Type", "R2CalMin", "R2CalMax", "R1ValMin", "R1ValMax", "R2ValMin", "R2ValMax", "R2LimMin",
+    "R2LimMax", "R2PwmVal", "A1Type", "D1Type", "TrType", "FiTouVal", "FiSndVal", "EconA", "EconB", "EconC",
+    "EconD",
 };
 
 std::string SettingOf(const std::map<std::string, std::string>& settings, const std::string& key) {
@@ -192,15 +195,15 @@ TEST_P(Reprogram, TheReadBackRecordProgramsTheSameMemory) {
     const std::string ch = std::string(key).substr(0, 2);
     const auto type = programmed.find(ch + "Type");
     if (type != programmed.end() && type->second == ch + "NotSet" && std::string(key) != ch + "Type") continue;
-    // A pulse-width relay's two actions program the same cells: the
-    // module does not tell them, and the Verify must not choose one as if
-    // it had.
-    if (std::string(key).ends_with("Action") && type != programmed.end() && type->second.ends_with("PWM")) {
-      const auto chosen = verified.find(key);
-      if (chosen != verified.end() && !chosen->second.empty())
-        lost << "\n  " << key << ": the Verify chose \"" << chosen->second << "\"";
-      continue;
-    }
+    // A pulse-width relay's two actions program the same cells: what the
+    // module tells is the way its on-time goes as the source rises, and
+    // the action comes back as that way's.
+    std::string expected = p->second;
+    if (std::string(key).ends_with("Action") && type != programmed.end() &&
+        (type->second.ends_with("PWM") || type->second.ends_with("PWS")))
+      expected = roundtrip::PulseWidthActionOf(programmed, ch);
+    // An on-time its source does not move holds only the smaller Cal end.
+    if (!roundtrip::NotTravelling(key, programmed, true).empty() && std::string(key).ends_with("CalMax")) continue;
     // The module's value comes from the read-back, never from a default
     // the Verify would put in its place, and the Verify keeps it.
     for (const auto* from : {&read, &verified}) {
@@ -210,6 +213,8 @@ TEST_P(Reprogram, TheReadBackRecordProgramsTheSameMemory) {
       const char* when = from == &read ? " read back" : " after the Verify";
       const auto v = from->find(key);
       std::string got = v == from->end() ? "<missing>" : v->second;
+      // An action left unchosen is none.
+      if (expected.empty() && v == from->end()) got = "";
       // A table key the record lacks programs no table.
       if (std::string(key).ends_with("TableL") && v == from->end()) got = "None";
       // The wizard's source entry names the source in its first three
@@ -222,8 +227,8 @@ TEST_P(Reprogram, TheReadBackRecordProgramsTheSameMemory) {
         if (!why.empty()) lost << "\n  " << key << when << ": " << why;
         continue;
       }
-      if (!SameNumberOrText(p->second, got))
-        lost << "\n  " << key << ": \"" << p->second << "\" came back \"" << got << "\"" << when;
+      if (!SameNumberOrText(expected, got))
+        lost << "\n  " << key << ": \"" << expected << "\" came back \"" << got << "\"" << when;
     }
   }
   EXPECT_EQ(lost.str(), "");

@@ -79,8 +79,7 @@ void WizardTrip::Trip(const std::string& std) {
   for (const roundtrip::Mismatch& m : Compare(programmed, readBack, pcSpecial))
     // A source setting holds the wizard's list entry, whose first three
     // characters name the source; the module keeps only that.
-    if (!roundtrip::NotWrittenBack(m.key, m.readBack, pcSpecial) &&
-        !(m.key.ends_with("Source") && m.programmed.substr(0, 3) == m.readBack))
+    if (!(m.key.ends_with("Source") && m.programmed.substr(0, 3) == m.readBack))
       listed << "\n  " << m.key << ": programmed \"" << m.programmed << "\", read back \"" << m.readBack << "\"";
   EXPECT_EQ(listed.str(), "") << std;
 }
