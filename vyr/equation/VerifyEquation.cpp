@@ -185,12 +185,18 @@ EvalCheck EquationEvaluation::CheckMemValues(int row, const std::string& minText
   std::string numberMessages;
   bool numbers = false;
   if (design_.rangeCheckTestsComma) {
-    const bool maxOk = modVyrWiz::CheckNumeric(maxText, numberMessages, caption);
-    const bool minOk = modVyrWiz::CheckNumeric(minText, numberMessages, caption);
+    const bool maxOk = modVyrWiz::CheckSingle(maxText, numberMessages, caption);
+    const bool minOk = modVyrWiz::CheckSingle(minText, numberMessages, caption);
     numbers = maxOk && minOk;
   } else {
     // Numbers as typed: the runtime reads "2,5" as 2 where it stores a range.
     numbers = vb::IsTypedNumber(maxText) && vb::IsTypedNumber(minText);
+    // A range no single holds is the evaluation's overflow: said, not taken.
+    if (numbers) {
+      const bool maxOk = modVyrWiz::CheckSingle(maxText, numberMessages, caption);
+      const bool minOk = modVyrWiz::CheckSingle(minText, numberMessages, caption);
+      numbers = maxOk && minOk;
+    }
   }
   if (maxText != minText && minEnabled && numbers) {
     const auto k = static_cast<size_t>(row);
@@ -199,7 +205,10 @@ EvalCheck EquationEvaluation::CheckMemValues(int row, const std::string& minText
     return {true, Tail("EvalEdOk"), EvalStyle::EditCaption};
   }
   const std::string refusal = caption + Message("EvalMiMa") + kCrLf;
-  if (!design_.rangeCheckTestsComma) return {false, refusal + Tail("EvalEdEr"), EvalStyle::Error};
+  if (!design_.rangeCheckTestsComma) {
+    const std::string overflow = numberMessages.empty() ? "" : numberMessages + kCrLf;
+    return {false, refusal + overflow + Tail("EvalEdEr"), EvalStyle::Error};
+  }
   return {false,
           refusal + ResultText + numberMessages + kCrLf + EquDescription + kCrLf + "<About>" + kCrLf +
               Message("EvalEdEr"),
@@ -219,7 +228,7 @@ EvalCheck EquationEvaluation::CheckMemEng(int row, const std::string& unitText, 
 EvalCheck EquationEvaluation::ConstantChanged(int index, const std::string& text, const std::string& labelCaption) {
   std::string why;
   const auto caption = design_.constantRefusalWithoutCaption ? std::optional<std::string>("") : std::nullopt;
-  if (modVyrWiz::CheckNumeric(text, why, caption)) {
+  if (modVyrWiz::CheckSingle(text, why, caption)) {
     registers.ConValues[static_cast<size_t>(index)] = text;
     CheckAuto();
     return {true, "", EvalStyle::EditCaption};
