@@ -76,6 +76,7 @@ void EquationEvaluation::VerifyEquation(Recordset& results, const std::string& v
   const Model& model = env_.store.model;
 
   LoadEquationLabels(env_, results, registers);
+  AutoResult = false;  // no evaluation of this module has written a range yet
   programList.assign(1, std::string());
   ReadEquationAndFillArray(env_, results, programList);
   // A program the reader refused (its box has said so) is left as it is:
@@ -147,10 +148,18 @@ void EquationEvaluation::CheckAuto() {
     ResultText = "Auto Evaluate Disabled !!";
     return;
   }
+  if (!AutoResult) {
+    ownMins_ = registers.EngMins;
+    ownMaxs_ = registers.EngMaxs;
+  }
   EvalEquat::SimOptions conditions;
   conditions.TableKey = TableCode;
   AutoResult = EvalEquat::AutoEvaluate(sim_, env_.store.prompter, registers.ConValues, registers.EngMaxs,
                                        registers.EngMins, programList, ResultText, conditions);
+  if (!AutoResult) {
+    registers.EngMins = ownMins_;
+    registers.EngMaxs = ownMaxs_;
+  }
 }
 
 EvalRowLook EquationEvaluation::RowLook(int row) const {

@@ -290,6 +290,33 @@ TEST_P(VerifyTest, AStoredValueNoSingleHoldsFailsTheEvaluationAndSavesNoRange) {
   }
 }
 
+TEST_P(VerifyTest, AFailedEvaluationInTheWindowPutsBackTheRangesNoEvaluationWrote) {
+  // (Ch1 + Ch2) x Con_c, the constant offered by the trim menu.
+  AddRows(With({{"EquForm", "m0m1+c*M4 "}, {"EconC", "1"}, {"E4EngUnt", "mA"}, {"E4EngMin", "98"},
+                {"E4EngMax", "99"}, {"Tr0", "Trim Config"}, {"Tr1", "Con "}}));
+  window_.answer = [](EquationEvaluation& e) {
+    EXPECT_TRUE(e.AutoResult) << e.ResultText;
+    // Typed on the way to "3e38": "1e3" evaluates, "3e38" overflows the product.
+    EXPECT_TRUE(e.ConstantChanged(2, "1e3", "EntName").accepted);
+    EXPECT_TRUE(e.AutoResult) << e.ResultText;
+    EXPECT_EQ(vb::Val(e.registers.EngMaxs[4]), 15000);
+    EXPECT_TRUE(e.ConstantChanged(2, "3e38", "EntName").accepted);
+    EXPECT_FALSE(e.AutoResult);
+    EXPECT_NE(e.ResultText.find("Overflow"), std::string::npos) << e.ResultText;
+    // The rows are the user's again, with the ranges as they were stored.
+    EXPECT_EQ(e.RowLook(4).boxes, vyr::modEquShared::EvalStyle::EditData);
+    EXPECT_EQ(e.registers.EngMins[4], "98");
+    EXPECT_EQ(e.registers.EngMaxs[4], "99");
+    return true;
+  };
+  Verify();
+  ASSERT_EQ(window_.shown, 1);
+  const auto saved = RowsOf();
+  EXPECT_EQ(saved.at("EconC"), "3e38");
+  EXPECT_EQ(saved.at("E4EngMin"), "98");
+  EXPECT_EQ(saved.at("E4EngMax"), "99");
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, VerifyTest, vyr::test::BothModels(), vyr::test::ModelParamName());
 
 }  // namespace
