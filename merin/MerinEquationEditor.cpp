@@ -261,9 +261,12 @@ std::vector<std::string> MerinEditorRules::OkWarnings(const EquEditor& e) const 
     // A constant named "Not Used" is not saved.
     if (e.registers.ConLabels[k] == modEquShared::kNotUsed) continue;
     msg.clear();
-    if (!modVyrWiz::CheckNumeric(e.registers.ConValues[k], msg, "Constant " + std::string(1, static_cast<char>('a' + i))))
-      out.push_back("Constant " + std::string(1, static_cast<char>('a' + i)) + " (\"" + e.registers.ConValues[k] +
-                    "\") is no number.");
+    const std::string name = "Constant " + std::string(1, static_cast<char>('a' + i));
+    const std::string& value = e.registers.ConValues[k];
+    if (!modVyrWiz::CheckNumeric(value, msg, name))
+      out.push_back(name + " (\"" + value + "\") is no number.");
+    else if (!modVyrWiz::FitsSingle(value))
+      out.push_back(name + " (\"" + value + "\") is beyond the range of a single: the module cannot hold it.");
   }
   const size_t length = StoredLength(e.lines);
   if (length > static_cast<size_t>(kDesignedLength))

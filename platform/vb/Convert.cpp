@@ -97,6 +97,8 @@ double Val(const std::string& text) {
   return d;
 }
 
+Single ValSingle(const std::string& text) { return CSng(Value(Val(text))); }
+
 std::string Str(const Value& number) {
   if (number.IsNull()) return "";
   switch (number.Type()) {

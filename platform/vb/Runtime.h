@@ -24,6 +24,10 @@ bool CBool(const Value& v);
 // number; "&H" with up to four digits is a signed 16-bit value (&HFFFF =
 // -1), with five to eight a signed 32-bit one ("&O" alike); no number gives 0.
 double Val(const std::string& text);
+// Val's number as a Single, as CSng converts it: beyond a single's range it is
+// the Overflow (6), never an infinity. The one conversion of a typed or stored
+// text that the module holds as a single.
+Single ValSingle(const std::string& text);
 std::string Str(const Value& number);  // leading blank when not negative; 0.5 gives " .5"; Null gives ""
 // Hex/Oct: upper case, no leading zeros; an Integer (Boolean, Byte) value as
 // 16 bits, anything else rounded to a Long, so -1 gives FFFF or FFFFFFFF.

@@ -1,7 +1,5 @@
 #include "taldo/trim/TrimModule.h"
 
-#include <cmath>
-
 #include "platform/vb/Runtime.h"
 
 namespace vyr::taldo {
@@ -9,11 +7,8 @@ namespace vyr::taldo {
 std::optional<vb::Single> TrimValue(const std::string& text) {
   // "2,5" and "1,000" are numbers to the runtime, read as 25 and 1000: not what was typed.
   if (!vb::IsTypedNumber(text)) return std::nullopt;
-  const vb::Value value(text);
   try {
-    const vb::Single single = vb::CSng(value);
-    if (!std::isfinite(single)) return std::nullopt;
-    return single;
+    return vb::ValSingle(text);
   } catch (...) {
     return std::nullopt;
   }

@@ -43,7 +43,9 @@ NumericState CheckFields(const std::vector<std::string>& texts, const std::vecto
   for (size_t i = 0; i < texts.size(); ++i) {
     if (i >= numeric.size() || !numeric[i]) continue;
     const std::string caption = i < captions.size() ? captions[i] : std::string();
-    if (!modVyrWiz::CheckNumeric(texts[i], errors, caption)) {
+    // Every number box of the dialog is a number of the module (a constant's value, a value
+    // written by script), which holds none beyond a single's range.
+    if (!modVyrWiz::CheckSingle(texts[i], errors, caption)) {
       errors += "\r\n";
       state.failing[i] = true;
     }

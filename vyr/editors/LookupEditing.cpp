@@ -216,9 +216,9 @@ RangeUpdate UpdateInputs(const LookEnv& env, Recordset& points, const std::strin
   // texts themselves when the row is left, so the points must be computed
   // from the very numbers it will hold.
   std::string fault;
-  const bool minOk = modVyrWiz::CheckNumeric(inMinText, fault, std::string("Input range min"));
+  const bool minOk = modVyrWiz::CheckSingle(inMinText, fault, std::string("Input range min"));
   if (!minOk) fault += "\r\n";
-  if (!modVyrWiz::CheckNumeric(inMaxText, fault, std::string("Input range max"))) fault += "\r\n";
+  if (!modVyrWiz::CheckSingle(inMaxText, fault, std::string("Input range max"))) fault += "\r\n";
   if (!fault.empty()) {
     env.prompter.MsgBox(fault + "Nothing was changed.", ui::vbExclamation, kLookTitle);
     return RangeUpdate::BadRange;
@@ -227,8 +227,8 @@ RangeUpdate UpdateInputs(const LookEnv& env, Recordset& points, const std::strin
     env.prompter.MsgBox("The table has no points: there are no inputs to recompute.", ui::vbExclamation);
     return RangeUpdate::NoPoints;
   }
-  const vb::Single inMin = vb::CSng(vb::Value(inMinText));
-  const vb::Single inMax = vb::CSng(vb::Value(inMaxText));
+  const vb::Single inMin = vb::ValSingle(inMinText);
+  const vb::Single inMax = vb::ValSingle(inMaxText);
   WriteBatch batch(env.db.ParentWorkspace());
   for (points.MoveFirst(); !points.Eof(); points.MoveNext()) {
     points.Edit();

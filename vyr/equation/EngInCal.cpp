@@ -95,7 +95,7 @@ void EngInCal::FieldCheck(int index) {
   for (int i = 0; i < 8; ++i) {
     const std::optional<std::string> tag =
         design.tags[i] ? std::optional<std::string>(design.tags[i]) : std::nullopt;
-    captionRed[i] = !modVyrWiz::CheckNumeric(txtField[i], msg, tag);
+    captionRed[i] = !modVyrWiz::CheckSingle(txtField[i], msg, tag);
   }
   if (msg.empty()) CaculateZero(msg);
   if (msg.empty()) CaculateSpan(msg);
@@ -128,7 +128,7 @@ void EngInCal::CaculateZero(std::string& msg) {
     vb::Single* into[] = {&CalRangeMin, &CalRangeMax, &CalEngMin, &CalEngMax,
                           &CalInput1,   &CalReading1, &CalInput2, &CalReading2};
     const int boxes[] = {0, 1, 2, 3, 4, 6, 5, 7};
-    for (int k = 0; k < 8; ++k) *into[k] = Stored(vb::Val(txtField[boxes[k]]));
+    for (int k = 0; k < 8; ++k) *into[k] = vb::ValSingle(txtField[boxes[k]]);
   } catch (...) {
     msg = "Caculate Zero: " + vb::CurrentError().Description();
     captionRed[8] = true;

@@ -894,7 +894,7 @@ void EquEditor::EquShowResult() {
       std::array<bool, 32> memInt{};
       for (size_t i = 0; i < 32; ++i) {
         // A value no single holds is the overflow a constant gives, not infinity.
-        memValues[i] = vb::CSng(vb::Value(vb::Val(txtMemIn[i])));
+        memValues[i] = vb::ValSingle(txtMemIn[i]);
         memInt[i] = Inthk[i];
         memInTip[i] = i >= 10 ? registers.VarNames[i - 10] : registers.EngUnits[i];
       }
@@ -903,7 +903,7 @@ void EquEditor::EquShowResult() {
       for (size_t i = 0; i < 10; ++i) {
         // "2,5" would be 25: no number as typed, as "" is none.
         if (!vb::IsTypedNumber(txtCon[i])) vb::Raise(vb::err::TypeMismatch);
-        conValues[i] = vb::CSng(vb::Value(txtCon[i]));
+        conValues[i] = vb::ValSingle(txtCon[i]);
         conInt[i] = InCon[i];
         conTip[i] = registers.ConLabels[i];
       }
@@ -938,12 +938,12 @@ void EquEditor::CheckEvaluateMsg() {
   bool failed = false;
   for (int i = 0; i < kMemInBoxes; ++i) {
     const auto k = static_cast<size_t>(i);
-    labMemRed[k] = !modVyrWiz::CheckNumeric(txtMemIn[k], msg, MemLabel(i));
+    labMemRed[k] = !modVyrWiz::CheckSingle(txtMemIn[k], msg, MemLabel(i));
     failed = failed || labMemRed[k];
   }
   for (int i = 0; i < kConBoxes; ++i) {
     const auto k = static_cast<size_t>(i);
-    labConRed[k] = !modVyrWiz::CheckNumeric(txtCon[k], msg, ConLabel(i));
+    labConRed[k] = !modVyrWiz::CheckSingle(txtCon[k], msg, ConLabel(i));
     failed = failed || labConRed[k];
   }
   ShowHelperText(failed ? msg : Message("EquStp"), false, true);

@@ -27,7 +27,10 @@ void EquEditor::ShowSelectedItem() {
         if (!item.labRangeRed[1] && item.txtRangeEnabled[1]) registers.EngMaxs[n] = item.txtRange[1];
       }
     } else if ((tag == "C" || tag == "Mc") && n < 10) {
-      if (profile.constantTakenUnchecked || !item.labRangeRed[0]) registers.ConValues[n] = item.txtRange[1];
+      // A value no single holds is never taken: the module could not be programmed with it.
+      const std::string& value = item.txtRange[1];
+      if ((profile.constantTakenUnchecked && modVyrWiz::FitsSingle(value)) || !item.labRangeRed[0])
+        registers.ConValues[n] = value;
       registers.ConLabels[n] = item.txtEdit;
     } else if (tag == "V" && n < 22) {
       registers.VarNames[n] = item.txtEdit;
@@ -153,7 +156,7 @@ void EquEditor::RangeCheck(int /*index*/) {
   const std::string& tag = item.txtEditTag;
   if (tag == "E") {
     for (size_t i = 0; i < 2; ++i) {
-      item.labRangeRed[i] = item.txtRangeEnabled[i] && !modVyrWiz::CheckNumeric(item.txtRange[i], msg, item.labRange[i]);
+      item.labRangeRed[i] = item.txtRangeEnabled[i] && !modVyrWiz::CheckSingle(item.txtRange[i], msg, item.labRange[i]);
     }
     if (item.txtRange[0] == item.txtRange[1] && item.txtRangeEnabled[1]) {
       msg += item.labRange[0] + item.labRange[1] + " " + " must be different.";
@@ -166,7 +169,7 @@ void EquEditor::RangeCheck(int /*index*/) {
     helpKey = "EquRange";
   } else if (tag == "C" || tag == "Mc") {
     const std::string key = tag == "C" ? "EquCon" : "EquConS";
-    if (item.txtRangeVisible[1] && !modVyrWiz::CheckNumeric(item.txtRange[1], msg, item.labRange[0])) {
+    if (item.txtRangeVisible[1] && !modVyrWiz::CheckSingle(item.txtRange[1], msg, item.labRange[0])) {
       item.labRangeRed[0] = true;
       helpKey = key;
     } else {

@@ -66,8 +66,9 @@ bool AutoEvaluate(EquSimulator& sim, platform::ui::Prompter& prompter, const std
     for (int i = 0; i < kInputs; ++i)
       if (modEquShared::ListHasText(list, sim.Language().EquCodeToText("m" + std::to_string(i)))) read.push_back(i);
     found = RangesFound(read, list);
-    for (size_t i = 0; i < constantTexts.size(); ++i)
-      sim.state.Constant[i].Value = static_cast<vb::Single>(vb::Val(constantTexts[i]));
+    // Beyond a single's range a constant or an input end is the Overflow, which
+    // fails the evaluation, not an infinity folded into the ranges.
+    for (size_t i = 0; i < constantTexts.size(); ++i) sim.state.Constant[i].Value = vb::ValSingle(constantTexts[i]);
     sim.state.ErrorText.clear();
 
     for (size_t i = 0; rules.inputsTakePart && i < kInputs; ++i) {
@@ -83,7 +84,7 @@ bool AutoEvaluate(EquSimulator& sim, platform::ui::Prompter& prompter, const std
     for (unsigned j = 0; j < combinations; ++j) {
       for (size_t k = 0; k < read.size(); ++k) {
         const auto i = static_cast<size_t>(read[k]);
-        sim.state.Memory[i].Value = static_cast<vb::Single>(vb::Val((j >> k) & 1u ? maxTexts[i] : minTexts[i]));
+        sim.state.Memory[i].Value = vb::ValSingle((j >> k) & 1u ? maxTexts[i] : minTexts[i]);
       }
       sim.RunEquation(list, conditions);
       if (!sim.state.ErrorText.empty()) return failed();

@@ -76,6 +76,7 @@ void EquationEvaluation::VerifyEquation(Recordset& results, const std::string& v
   const Model& model = env_.store.model;
 
   LoadEquationLabels(env_, results, registers);
+  AutoResult = false;  // no evaluation of this module has written a range yet
   programList.assign(1, std::string());
   ReadEquationAndFillArray(env_, results, programList);
   // A program the reader refused (its box has said so) is left as it is:
@@ -147,10 +148,18 @@ void EquationEvaluation::CheckAuto() {
     ResultText = "Auto Evaluate Disabled !!";
     return;
   }
+  if (!AutoResult) {
+    ownMins_ = registers.EngMins;
+    ownMaxs_ = registers.EngMaxs;
+  }
   EvalEquat::SimOptions conditions;
   conditions.TableKey = TableCode;
   AutoResult = EvalEquat::AutoEvaluate(sim_, env_.store.prompter, registers.ConValues, registers.EngMaxs,
                                        registers.EngMins, programList, ResultText, conditions);
+  if (!AutoResult) {
+    registers.EngMins = ownMins_;
+    registers.EngMaxs = ownMaxs_;
+  }
 }
 
 EvalRowLook EquationEvaluation::RowLook(int row) const {
@@ -185,12 +194,18 @@ EvalCheck EquationEvaluation::CheckMemValues(int row, const std::string& minText
   std::string numberMessages;
   bool numbers = false;
   if (design_.rangeCheckTestsComma) {
-    const bool maxOk = modVyrWiz::CheckNumeric(maxText, numberMessages, caption);
-    const bool minOk = modVyrWiz::CheckNumeric(minText, numberMessages, caption);
+    const bool maxOk = modVyrWiz::CheckSingle(maxText, numberMessages, caption);
+    const bool minOk = modVyrWiz::CheckSingle(minText, numberMessages, caption);
     numbers = maxOk && minOk;
   } else {
     // Numbers as typed: the runtime reads "2,5" as 2 where it stores a range.
     numbers = vb::IsTypedNumber(maxText) && vb::IsTypedNumber(minText);
+    // A range no single holds is the evaluation's overflow: said, not taken.
+    if (numbers) {
+      const bool maxOk = modVyrWiz::CheckSingle(maxText, numberMessages, caption);
+      const bool minOk = modVyrWiz::CheckSingle(minText, numberMessages, caption);
+      numbers = maxOk && minOk;
+    }
   }
   if (maxText != minText && minEnabled && numbers) {
     const auto k = static_cast<size_t>(row);
@@ -199,7 +214,10 @@ EvalCheck EquationEvaluation::CheckMemValues(int row, const std::string& minText
     return {true, Tail("EvalEdOk"), EvalStyle::EditCaption};
   }
   const std::string refusal = caption + Message("EvalMiMa") + kCrLf;
-  if (!design_.rangeCheckTestsComma) return {false, refusal + Tail("EvalEdEr"), EvalStyle::Error};
+  if (!design_.rangeCheckTestsComma) {
+    const std::string overflow = numberMessages.empty() ? "" : numberMessages + kCrLf;
+    return {false, refusal + overflow + Tail("EvalEdEr"), EvalStyle::Error};
+  }
   return {false,
           refusal + ResultText + numberMessages + kCrLf + EquDescription + kCrLf + "<About>" + kCrLf +
               Message("EvalEdEr"),
@@ -219,7 +237,7 @@ EvalCheck EquationEvaluation::CheckMemEng(int row, const std::string& unitText, 
 EvalCheck EquationEvaluation::ConstantChanged(int index, const std::string& text, const std::string& labelCaption) {
   std::string why;
   const auto caption = design_.constantRefusalWithoutCaption ? std::optional<std::string>("") : std::nullopt;
-  if (modVyrWiz::CheckNumeric(text, why, caption)) {
+  if (modVyrWiz::CheckSingle(text, why, caption)) {
     registers.ConValues[static_cast<size_t>(index)] = text;
     CheckAuto();
     return {true, "", EvalStyle::EditCaption};

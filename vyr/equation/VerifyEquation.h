@@ -121,6 +121,10 @@ class EquationEvaluation {
   SelectOptionRun selectOption_;
   EvaluateWindow* window_;
   const VerifyDesign& design_;
+  // The ranges no evaluation wrote (loaded or typed), which a failed
+  // evaluation puts back: an earlier evaluation's ranges belong to constants
+  // that no longer stand.
+  std::array<std::string, 10> ownMins_, ownMaxs_;
 };
 
 }  // namespace vyr::modEquShared

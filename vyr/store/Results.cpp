@@ -175,4 +175,20 @@ bool CheckNumeric(const std::string& text, std::string& msg, const std::optional
   return false;
 }
 
+bool FitsSingle(const std::string& text) {
+  try {
+    (void)vb::ValSingle(text);
+    return true;
+  } catch (const vb::RuntimeError&) {
+    return false;
+  }
+}
+
+bool CheckSingle(const std::string& text, std::string& msg, const std::optional<std::string>& caption) {
+  if (!CheckNumeric(text, msg, caption)) return false;
+  if (FitsSingle(text)) return true;
+  msg += caption.value_or(" Value") + " Must lie between -3.402823E+38 and 3.402823E+38 (Overflow) ";
+  return false;
+}
+
 }  // namespace vyr::modVyrWiz

@@ -50,6 +50,11 @@ void ResultsRemoveUnused(platform::db::Database& mainDb, Recordset& results);
 // msg caption (" Value" when omitted, for a text that is no number) and the
 // reason, and returns False.
 bool CheckNumeric(const std::string& text, std::string& msg, const std::optional<std::string>& caption = {});
+// CheckNumeric for a box whose number the module holds as a single: a number
+// beyond a single's range (vb::ValSingle's Overflow) is refused as well.
+bool CheckSingle(const std::string& text, std::string& msg, const std::optional<std::string>& caption = {});
+// Whether vb::ValSingle reads text without an Overflow.
+bool FitsSingle(const std::string& text);
 // The same by the model's rule: where it says so, an omitted caption is
 // " Value" before the comma's reason as well.
 bool CheckNumeric(const Model& model, const std::string& text, std::string& msg,

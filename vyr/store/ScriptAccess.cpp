@@ -1,5 +1,6 @@
 #include "vyr/store/ScriptAccess.h"
 
+#include <cmath>
 #include <optional>
 
 #include "codec/Codec.h"
@@ -50,6 +51,14 @@ std::string NibblesToChars(const std::string& nibbles) {
   return out;
 }
 
+// A single's coding. One that is not finite (an infinity a setting or a
+// calculation gave) is the Overflow CSng raises, so the block that writes it
+// fails with its message instead of programming 7f800000.
+std::string SingleCoding(vb::Single value) {
+  if (!std::isfinite(value)) vb::Raise(vb::err::Overflow);
+  return codec::FloatString(value);
+}
+
 // The coding of a value, "" with refused set for a DataType it has none.
 std::string CodeValue(ScriptEnv& env, const vb::Value& value, vb::Byte dt, bool& refused) {
   refused = false;
@@ -57,7 +66,7 @@ std::string CodeValue(ScriptEnv& env, const vb::Value& value, vb::Byte dt, bool&
     case 1: return codec::IntString(modVyr::WordToInteger(vb::CLng(value)));
     case 2: case 12: return codec::IntString(vb::CInt(value));
     case 3: return codec::LongString(vb::CLng(value));
-    case 4: case 14: return codec::FloatString(vb::CSng(value));
+    case 4: case 14: return SingleCoding(vb::CSng(value));
     case 31: return codec::CharString(vb::CByte(vb::Value(vb::Val("&H" + vb::CStr(value)))));
     case 24: case 27: {
       const std::string text = value.IsString() ? value.ToString() + "00" : vb::CStr(value);
@@ -75,7 +84,7 @@ std::string CodeValue(ScriptEnv& env, const vb::Value& value, vb::Byte dt, bool&
 std::string CodeText(ScriptEnv& env, const std::string& text, vb::Byte dt, bool& refused) {
   refused = false;
   switch (dt) {
-    case 4: case 14: return codec::FloatString(static_cast<vb::Single>(vb::Val(text)));
+    case 4: case 14: return SingleCoding(vb::ValSingle(text));
     case 31: {
       if (env.model.hexByteMustConvert) return codec::CharString(vb::CByte(vb::Value(vb::Val("&H" + text))));
       vb::Byte byte = 0;
@@ -291,7 +300,7 @@ bool WriteVyrViaKey(ScriptEnv& env, const vb::Value& value, const std::string& k
     Report(env, "Read Before WriteVyrViaKey:" + data);
     return false;
   }
-  data = "1W@" + codec::FloatString(vb::CSng(value));
+  data = "1W@" + SingleCoding(vb::CSng(value));
   if (!env.link.SendReceiveData(data, cell->address)) {
     Report(env, "WriteVyrViaKey:" + data);
     return false;

@@ -46,6 +46,10 @@ TEST(FieldLayout, NumericCheckPutsALinePerFailingFieldAboveTheKeptMessage) {
       {{"12.5", "x", "3"}, "Hello", {false, false, false}},
       {{"12,5", "x", "3"}, "Start Must use a \".\" not a \",\" when entering decimals. \r\nHello", {true, false, false}},
       {{"abc", "12,5", ""}, "Start Must Be Numeric \r\nCount Must Be Numeric \r\nHello", {true, false, true}},
+      // A number no single holds, as the constant's Value box of the equation editor gets it.
+      {{"1e39", "1e39", "-3.4e38"},
+       "Start Must lie between -3.402823E+38 and 3.402823E+38 (Overflow) \r\nHello",
+       {true, false, false}},
   };
   for (const Case& c : cases) {
     const NumericState state = CheckFields(c.texts, numeric, captions, "Hello");

@@ -203,12 +203,13 @@ TEST_F(LookupEditing, UpdateRecomputesEveryInputAndRefusesATableWithoutPoints) {
 
 TEST_F(LookupEditing, UpdateChecksBothRangeTextsBeforeWritingAnyPoint) {
   // A text the header field could not hold as the same number: a decimal
-  // comma, letters, a number followed by text, an empty box.
+  // comma, letters, a number followed by text, an empty box, a number beyond
+  // a single's range.
   for (DeviceModel model : kBothModels) {
     Use(model);
     const int32_t look = AddTable("U", "Range");
     for (auto [inMin, inMax] : std::vector<std::pair<std::string, std::string>>{
-             {"1,5", "10"}, {"0", "abc"}, {"-50", "150 units"}, {"", "5"}}) {
+             {"1,5", "10"}, {"0", "abc"}, {"-50", "150 units"}, {"", "5"}, {"0", "1e39"}, {"-4e38", "5"}}) {
       auto points = Points(look);
       prompter_->AnswerEnter();
       EXPECT_EQ(UpdateInputs(Env(), *points, inMin, inMax), RangeUpdate::BadRange) << inMin << " " << inMax;

@@ -113,6 +113,23 @@ TEST_P(Calibration, BoxesThatAreNoNumbersComputeNothing) {
   EXPECT_FALSE(cal->okEnabled);
 }
 
+TEST_P(Calibration, EveryBoxRefusesWhatNoSingleHolds) {
+  // Boxes 0 to 7: the present range, the engineering range, the known inputs and the readings.
+  for (int box = 0; box < 8; ++box) {
+    for (const char* text : {"1e39", "-3.5e38"}) {
+      SCOPED_TRACE(std::to_string(box) + " " + text);
+      auto cal = With("0", "100", "2", "98");
+      ASSERT_TRUE(cal->okEnabled);
+      const std::string result = cal->txtField[8];
+      cal->SetText(box, text);
+      EXPECT_TRUE(cal->captionRed[box]);
+      EXPECT_NE(cal->txtHelper.find("(Overflow)"), std::string::npos) << cal->txtHelper;
+      EXPECT_FALSE(cal->okEnabled);
+      EXPECT_EQ(cal->txtField[8], result) << "nothing is computed from it";
+    }
+  }
+}
+
 TEST_P(Calibration, TheHelpFollowsTheBox) {
   auto cal = With("0", "100", "2", "98");
   cal->SetText(7, "x");

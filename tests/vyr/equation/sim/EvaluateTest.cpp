@@ -1,7 +1,9 @@
 // AutoEvaluate and the replay from initial values.
 #include <gtest/gtest.h>
 
+#include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
+#include "tests/support/ModelNames.h"
 #include "tests/vyr/equation/fixture/EquFixture.h"
 #include "tests/vyr/equation/sim/SimLines.h"
 #include "vyr/equation/Evaluate.h"
@@ -98,6 +100,59 @@ TEST_F(AutoTest, AnEvaluationAlreadyFlaggedWarnsAndGoesAhead) {
   EXPECT_EQ(prompter_.Calls()[0].prompt, "The equation is already evaluating");
   EXPECT_EQ(result_, "!!Auto Evaluate!! M4 =4 to 20, ");
 }
+
+// A constant or an input end beyond a single's range is the evaluation's
+// Overflow, on both models: the evaluation fails and leaves every range as it
+// was, instead of folding an infinity into the outputs.
+class AutoOverflow : public EquTest, public ::testing::WithParamInterface<vyr::DeviceModel> {
+ protected:
+  AutoOverflow() : EquTest(GetParam()) {}
+  ProgramList Program(const std::vector<std::string>& codes) {
+    ProgramList list;
+    for (const std::string& c : codes) list.push_back(language_->EquCodeToText(c) + "\t" + c);
+    list.push_back("<End>\t.");
+    return list;
+  }
+};
+
+TEST_P(AutoOverflow, AValueNoSingleHoldsFailsTheEvaluation) {
+  struct Case {
+    const char* what;
+    int constant;  // the constant given the text, or -1
+    int maxInput;  // the input whose maximum is the text, or -1
+    std::vector<std::string> codes;
+  };
+  const Case cases[] = {
+      {"constant", 0, -1, {"a", "M4"}},
+      {"constant of a program that reads an input", 1, -1, {"m0", "b", "+", "M4"}},
+      {"input maximum", -1, 0, {"m0", "M4"}},
+      {"input maximum of an input read second", -1, 3, {"m0", "m3", "+", "M4"}},
+  };
+  for (const char* text : {"1e39", "-4e38", "1e400"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " " + text);
+      Texts constants{"2", "0", "0", "0", "0", "0", "0", "0", "0", "0"};
+      Texts min{"4", "0", "0", "0", "1", "0"}, max{"20", "0", "0", "5", "2", "0"};
+      if (c.constant >= 0) constants[static_cast<size_t>(c.constant)] = text;
+      if (c.maxInput >= 0) max[static_cast<size_t>(c.maxInput)] = text;
+      const Texts minBefore = min, maxBefore = max;
+      std::string result;
+      EXPECT_FALSE(AutoEvaluate(*sim_, prompter_, constants, max, min, Program(c.codes), result, {}));
+      EXPECT_EQ(result, "!!User Evaluate!! WARNINGS " + vb::ErrorText(vb::err::Overflow));
+      EXPECT_EQ(min, minBefore);
+      EXPECT_EQ(max, maxBefore);
+      EXPECT_FALSE(sim_->Evaluating);
+    }
+  }
+  // The largest single is a value like any other.
+  Texts constants{"3.4e38"}, min{"4", "0", "0", "0"}, max{"20", "0", "0", "0"};
+  std::string result;
+  ASSERT_TRUE(AutoEvaluate(*sim_, prompter_, constants, max, min, Program({"a", "M4"}), result, {})) << result;
+  EXPECT_EQ(vb::Val(max[4]), vb::Val(min[4]));
+  EXPECT_NEAR(vb::Val(max[4]), 3.4e38, 1e32);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, AutoOverflow, vyr::test::BothModels(), vyr::test::ModelParamName());
 
 class ReplayTest : public EquTest {
  protected:

@@ -1,7 +1,11 @@
 // The equation check of the wizard, headless on both models.
 #include "tests/vyr/equation/verify/VerifyFixture.h"
 
+#include <functional>
 #include <stdexcept>
+
+#include "platform/vb/Runtime.h"
+#include "platform/vb/RuntimeError.h"
 
 namespace equtest {
 namespace {
@@ -224,6 +228,93 @@ TEST_P(VerifyTest, FieldChecksAndTheirMessages) {
       << e->ConstantChanged(2, "abc", "EntName").message;
   EXPECT_TRUE(e->ConstantChanged(2, "1.5", "EntName").accepted);
   EXPECT_EQ(e->registers.ConValues[2], "1.5");
+}
+
+TEST_P(VerifyTest, TheWindowsBoxesRefuseWhatNoSingleHolds) {
+  AddRows(With({{"Eauto", "N"}, {"E4EngUnt", "mA"}, {"EquForm", "m0m1+c+M4 "}, {"EconC", "2"}}));
+  EquationEvaluation* e = nullptr;
+  window_.answer = [&e](EquationEvaluation& ev) {
+    e = &ev;
+    return false;
+  };
+  Verify();
+  ASSERT_NE(e, nullptr);
+  struct Case {
+    const char* what;
+    std::function<vyr::modEquShared::EvalCheck()> check;
+  };
+  const Case refusals[] = {
+      {"maximum", [&] { return e->CheckMemValues(4, "0", "1e39", true, "M4"); }},
+      {"minimum", [&] { return e->CheckMemValues(4, "-3.5e38", "0", true, "M4"); }},
+      {"both", [&] { return e->CheckMemValues(4, "-1e39", "1e39", true, "M4"); }},
+      {"constant", [&] { return e->ConstantChanged(2, "1e39", "EntName"); }},
+      {"negative constant", [&] { return e->ConstantChanged(2, "-4e38", "EntName"); }},
+  };
+  for (const Case& c : refusals) {
+    const auto refused = c.check();
+    EXPECT_FALSE(refused.accepted) << c.what;
+    EXPECT_EQ(refused.caption, vyr::modEquShared::EvalStyle::Error) << c.what;
+    EXPECT_NE(refused.message.find("(Overflow)"), std::string::npos) << c.what << ": " << refused.message;
+  }
+  EXPECT_EQ(e->registers.EngMaxs[4], "0");
+  EXPECT_EQ(e->registers.EngMins[4], "0");
+  EXPECT_EQ(e->registers.ConValues[2], "2");
+  // The largest single is taken.
+  EXPECT_TRUE(e->CheckMemValues(4, "-3.4e38", "3.4e38", true, "M4").accepted);
+  EXPECT_TRUE(e->ConstantChanged(2, "3.4e38", "EntName").accepted);
+}
+
+TEST_P(VerifyTest, AStoredValueNoSingleHoldsFailsTheEvaluationAndSavesNoRange) {
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> rows;
+  };
+  const Case cases[] = {
+      {"constant", {{"EconC", "1e39"}}},
+      {"input maximum", {{"A1EngMax", "1e39"}}},
+      {"input minimum", {{"A2EngMin", "-1e39"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Exec("DELETE FROM Module WHERE Module = 7");
+    auto rows = With({{"EquForm", "m0m1+c+M4 "}, {"EconC", "2"}, {"E4EngUnt", "mA"}, {"E4EngMin", "4"},
+                      {"E4EngMax", "20"}});
+    for (const auto& [k, v] : c.rows) rows[k] = v;
+    AddRows(rows);
+    Verify(false);
+    EXPECT_FALSE(evaluation_->AutoResult);
+    EXPECT_EQ(evaluation_->ResultText, "!!User Evaluate!! WARNINGS " + vb::ErrorText(vb::err::Overflow));
+    const auto saved = RowsOf();
+    EXPECT_EQ(saved.at("E4EngMin"), "4");
+    EXPECT_EQ(saved.at("E4EngMax"), "20");
+  }
+}
+
+TEST_P(VerifyTest, AFailedEvaluationInTheWindowPutsBackTheRangesNoEvaluationWrote) {
+  // (Ch1 + Ch2) x Con_c, the constant offered by the trim menu.
+  AddRows(With({{"EquForm", "m0m1+c*M4 "}, {"EconC", "1"}, {"E4EngUnt", "mA"}, {"E4EngMin", "98"},
+                {"E4EngMax", "99"}, {"Tr0", "Trim Config"}, {"Tr1", "Con "}}));
+  window_.answer = [](EquationEvaluation& e) {
+    EXPECT_TRUE(e.AutoResult) << e.ResultText;
+    // Typed on the way to "3e38": "1e3" evaluates, "3e38" overflows the product.
+    EXPECT_TRUE(e.ConstantChanged(2, "1e3", "EntName").accepted);
+    EXPECT_TRUE(e.AutoResult) << e.ResultText;
+    EXPECT_EQ(vb::Val(e.registers.EngMaxs[4]), 15000);
+    EXPECT_TRUE(e.ConstantChanged(2, "3e38", "EntName").accepted);
+    EXPECT_FALSE(e.AutoResult);
+    EXPECT_NE(e.ResultText.find("Overflow"), std::string::npos) << e.ResultText;
+    // The rows are the user's again, with the ranges as they were stored.
+    EXPECT_EQ(e.RowLook(4).boxes, vyr::modEquShared::EvalStyle::EditData);
+    EXPECT_EQ(e.registers.EngMins[4], "98");
+    EXPECT_EQ(e.registers.EngMaxs[4], "99");
+    return true;
+  };
+  Verify();
+  ASSERT_EQ(window_.shown, 1);
+  const auto saved = RowsOf();
+  EXPECT_EQ(saved.at("EconC"), "3e38");
+  EXPECT_EQ(saved.at("E4EngMin"), "98");
+  EXPECT_EQ(saved.at("E4EngMax"), "99");
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, VerifyTest, vyr::test::BothModels(), vyr::test::ModelParamName());

@@ -2,6 +2,9 @@
 // switch-off, the image it builds (direct keys, description, blocks, setup
 // flag), the download and the reset, the busy flag, failing blocks, and the
 // Merin driver's reuse of the module's image.
+#include <cmath>
+#include <limits>
+
 #include "platform/vb/Runtime.h"
 #include "sim/Faults.h"
 #include "tests/support/ModelNames.h"
@@ -164,6 +167,44 @@ TEST_P(ProgramBothModels, WhileBusyItReturnsFalseAndTouchesNothing) {
   EXPECT_TRUE(program_->status.ProgrammingBusy());
   EXPECT_EQ(Traced("Program All Quit Early"), 0u);
   EXPECT_EQ(RowsFrom(0), 0);
+}
+
+TEST_P(ProgramBothModels, ASettingWhoseSingleIsNotFiniteIsNotProgrammed) {
+  // A value the module cannot hold fails the write as CSng does, whether a
+  // stored text (a direct key) or a block's own single brings it.
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> settings;
+    std::vector<std::pair<std::string, vb::Value>> cells;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      {"constant text", {{"EconB", "1e39"}}, {}},
+      {"negative constant text", {{"EconB", "-4e38"}}, {}},
+      {"constant text past a double", {{"EconB", "1e400"}}, {}},
+      {"block's infinity", {}, {{"EconB", vb::Value(inf)}}},
+      {"block's negative infinity", {}, {{"EconB", vb::Value(-inf)}}},
+      {"block's NaN", {}, {{"EconB", vb::Value(std::numeric_limits<float>::quiet_NaN())}}},
+  };
+  Start(GetParam());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Set({{"EconA", "1.5"}, {"EconB", "2.5"}});
+    for (const auto& [key, value] : c.settings) Set({{key, value}});
+    TestBlocks::cells = c.cells;
+    const size_t before = Traced("Program All error;Overflow");
+    EXPECT_FALSE(Program({{"cells", &TestBlocks::WritesCells}}));
+    EXPECT_EQ(Traced("Program All error;Overflow"), before + 1);
+    // The module keeps a finite value; the rest of the definition is programmed.
+    const vb::Value held = ModuleValue("EconB");
+    EXPECT_TRUE(std::isfinite(vb::CDbl(held))) << vb::CStr(held);
+    EXPECT_EQ(vb::CDbl(ModuleValue("EconA")), 1.5);
+  }
+  // The largest single is programmed as it is.
+  Set({{"EconB", "3.4e38"}});
+  TestBlocks::cells.clear();
+  EXPECT_TRUE(Program({{"cells", &TestBlocks::WritesCells}}));
+  EXPECT_FLOAT_EQ(static_cast<float>(vb::CDbl(ModuleValue("EconB"))), 3.4e38f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ProgramBothModels, vyr::test::BothModels(), vyr::test::ModelParamName());
