@@ -97,10 +97,7 @@ class Printouts : public ::testing::TestWithParam<Program> {
   // Record 12, configured, in its module window.
   vyr::VYR* OpenModule() {
     vyr::test::ModelProgram& q = *p;
-    q.session.MainDb().Execute("INSERT INTO ModuleHeader (Module, Description, SN) VALUES (12, 'Tank A', 4711)");
-    for (const auto& [key, value] : vyr::test::Configured(std::get<0>(GetParam()), q.session.MainDb()))
-      q.session.MainDb().Execute("INSERT INTO Module (Module, Key, txtValue) VALUES (12, " + vyr::SqlText(key) + ", " +
-                                 vyr::SqlText(value) + ")");
+    vyr::test::InsertConfigured(std::get<0>(GetParam()), q.session.MainDb(), 12);
     auto* windows = q.Main().findChild<vyr::ModuleWindows*>();
     return windows != nullptr ? windows->Open(12) : nullptr;
   }
