@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -59,6 +60,18 @@ std::optional<QMargins> FrameExtents(const QWidget& w) {
   if (!said.contains(QLatin1Char('=')) || values.size() != 4) return std::nullopt;
   return QMargins(values[0].trimmed().toInt(), values[2].trimmed().toInt(), values[1].trimmed().toInt(),
                   values[3].trimmed().toInt());
+}
+
+// The windows the window manager keeps, from the bottom of its stack to the
+// top (_NET_CLIENT_LIST_STACKING, read with xprop).
+std::vector<WId> Stacking() {
+  QProcess xprop;
+  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+  std::vector<WId> ids;
+  if (!xprop.waitForFinished(5000) || xprop.exitCode() != 0) return ids;
+  const QString said = QString::fromLatin1(xprop.readAllStandardOutput());
+  for (const QString& id : said.section(QLatin1Char('#'), 1).split(QLatin1Char(','))) ids.push_back(id.trimmed().toULongLong(nullptr, 16));
+  return ids;
 }
 
 // Until the window is on the screen with the frame the window manager gave
@@ -148,7 +161,12 @@ TEST_P(Frames, TheWizardItsStatusNoteAndThePrinterChooserOpenFramedInReach) {
     for (QWidget* top : QApplication::topLevelWidgets()) {
       if (auto* note = qobject_cast<vyr::frmLabel*>(top); note != nullptr && note->isVisible()) {
         noteSeen = true;
-        Check(*note, name + " Configure > the status note \"" + note->Label1->text().toStdString() + "\"");
+        const std::string where = name + " Configure > the status note \"" + note->Label1->text().toStdString() + "\"";
+        Check(*note, where);
+        // Shown before the wizard, it stays in sight over it.
+        const std::vector<WId> stack = Stacking();
+        const auto at = [&stack](const QWidget* w) { return std::find(stack.begin(), stack.end(), w->winId()); };
+        if (at(note) == stack.end() || at(note) < at(wiz)) problems.push_back(where + ": lies behind the wizard");
       }
     }
     wiz->close();
