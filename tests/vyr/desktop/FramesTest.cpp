@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -28,6 +27,7 @@
 #include "tests/support/ModalUser.h"
 #include "tests/support/MenuWalk.h"
 #include "tests/support/ModelNames.h"
+#include "tests/support/WindowManager.h"
 #include "tests/support/ProgramUser.h"
 #include "tests/vyr/desktop/Desktop.h"
 #include "tests/vyr/records/window/ConfiguredModule.h"
@@ -46,34 +46,6 @@ using Program = vyr::test::ProgramParam;
 
 std::string ProgramName(const Program& p) { return vyr::test::ProgramName(std::get<0>(p), std::get<1>(p)); }
 
-// The frame the window manager gave the window, from its own record on the
-// window (_NET_FRAME_EXTENTS), read with xprop: Qt keeps the margins it
-// found when first asked, which may be before the window was framed. Unset
-// while the window manager has recorded none.
-std::optional<QMargins> FrameExtents(const QWidget& w) {
-  QProcess xprop;
-  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w.winId()), QStringLiteral("_NET_FRAME_EXTENTS")});
-  if (!xprop.waitForFinished(5000) || xprop.exitCode() != 0) return std::nullopt;
-  // _NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom
-  const QString said = QString::fromLatin1(xprop.readAllStandardOutput());
-  const QStringList values = said.section(QLatin1Char('='), 1).split(QLatin1Char(','));
-  if (!said.contains(QLatin1Char('=')) || values.size() != 4) return std::nullopt;
-  return QMargins(values[0].trimmed().toInt(), values[2].trimmed().toInt(), values[1].trimmed().toInt(),
-                  values[3].trimmed().toInt());
-}
-
-// The windows the window manager keeps, from the bottom of its stack to the
-// top (_NET_CLIENT_LIST_STACKING, read with xprop).
-std::vector<WId> Stacking() {
-  QProcess xprop;
-  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
-  std::vector<WId> ids;
-  if (!xprop.waitForFinished(5000) || xprop.exitCode() != 0) return ids;
-  const QString said = QString::fromLatin1(xprop.readAllStandardOutput());
-  for (const QString& id : said.section(QLatin1Char('#'), 1).split(QLatin1Char(','))) ids.push_back(id.trimmed().toULongLong(nullptr, 16));
-  return ids;
-}
-
 // Until the window is on the screen with the frame the window manager gave
 // it (a frameless window has none to wait for).
 bool Framed(QWidget& w) {
@@ -81,14 +53,14 @@ bool Framed(QWidget& w) {
   return QTest::qWaitFor(
       [&] {
         const QWindow* h = w.windowHandle();
-        return h != nullptr && h->isExposed() && (frameless || FrameExtents(w).has_value());
+        return h != nullptr && h->isExposed() && (frameless || vyr::test::FrameExtents(w).has_value());
       },
       10000);
 }
 
 QRect FrameOf(const QWidget& w) {
   if (w.windowFlags().testFlag(Qt::FramelessWindowHint)) return w.geometry();
-  return w.geometry().marginsAdded(FrameExtents(w).value_or(QMargins()));
+  return w.geometry().marginsAdded(vyr::test::FrameExtents(w).value_or(QMargins()));
 }
 
 class Frames : public ::testing::TestWithParam<Program> {
@@ -164,7 +136,7 @@ TEST_P(Frames, TheWizardItsStatusNoteAndThePrinterChooserOpenFramedInReach) {
         const std::string where = name + " Configure > the status note \"" + note->Label1->text().toStdString() + "\"";
         Check(*note, where);
         // Shown before the wizard, it stays in sight over it.
-        const std::vector<WId> stack = Stacking();
+        const std::vector<WId> stack = vyr::test::Stacking();
         const auto at = [&stack](const QWidget* w) { return std::find(stack.begin(), stack.end(), w->winId()); };
         if (at(note) == stack.end() || at(note) < at(wiz)) problems.push_back(where + ": lies behind the wizard");
       }
