@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace platform::ui {
@@ -37,12 +38,12 @@ bool IsPlacedWindow(const QWidget* w) {
 
 }  // namespace
 
-QRect PlaceInReach(const QRect& frame, const QRect& area, const QRect& menu, bool sizable) {
+QRect PlaceInReach(const QRect& frame, const QRect& area, const QRect& bars, bool sizable) {
   QRect r = frame;
   if (sizable) r.setSize(r.size().boundedTo(area.size()));
-  if (!menu.isEmpty() && r.intersects(menu)) {
+  if (!bars.isEmpty() && r.intersects(bars)) {
     QRect below = r;
-    below.moveTop(menu.bottom() + 1);
+    below.moveTop(bars.bottom() + 1);
     if (below.bottom() <= area.bottom()) r = below;
   }
   r.moveLeft(Clamped(r.left(), r.width(), area.left(), area.width()));
@@ -68,6 +69,25 @@ WindowReach::WindowReach(QMainWindow& main, QMdiArea* area) : QObject(&main), ma
 WindowReach::~WindowReach() { qApp->removeEventFilter(this); }
 
 bool WindowReach::eventFilter(QObject* watched, QEvent* event) {
+  // A window placed before the window manager framed it is placed again by
+  // its real frame once it is on the screen (framing comes before mapping).
+  if (event->type() == QEvent::Expose && !awaitingFrame_.empty()) {
+    const auto* shown = qobject_cast<QWindow*>(watched);
+    if (shown == nullptr || !shown->isExposed()) return false;
+    for (auto it = awaitingFrame_.begin(); it != awaitingFrame_.end();) {
+      if (!*it) {
+        it = awaitingFrame_.erase(it);
+      } else if ((*it)->windowHandle() == shown) {
+        QPointer<QWidget> w = *it;
+        awaitingFrame_.erase(it);
+        if (Framed(w)) Place(w);
+        break;
+      } else {
+        ++it;
+      }
+    }
+    return false;
+  }
   if (event->type() != QEvent::Show || event->spontaneous() || !watched->isWidgetType()) return false;
   auto* w = static_cast<QWidget*>(watched);
   const bool child = qobject_cast<QMdiSubWindow*>(w) != nullptr;
@@ -93,18 +113,44 @@ void WindowReach::PlaceTopLevel(QWidget* window) {
   const QScreen* screen = main_ && main_->screen() ? main_->screen() : window->screen();
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
-  QRect menu;
+  QRect bars;
   if (main_ && window != main_ && main_->isVisible()) {
-    if (const QWidget* bar = main_->menuWidget(); bar != nullptr && bar->isVisible())
-      menu = QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+    if (const QWidget* bar = main_->menuWidget(); bar != nullptr && bar->isVisible()) {
+      const QRect menu(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+      const QRect mainFrame = main_->geometry().marginsAdded(FrameMargins(main_));
+      bars = QRect(mainFrame.topLeft(), QPoint(mainFrame.right(), menu.bottom()));
+    }
   }
-  const QRect frame = window->frameGeometry();
   const QRect inner = window->geometry();
+  const QMargins margins = FrameMargins(window);
+  const QRect frame = inner.marginsAdded(margins);
   const bool sizable = window->minimumSize() != window->maximumSize();
-  const QRect place = PlaceInReach(frame, screen->availableGeometry(), menu, sizable);
-  if (place.size() != frame.size())
-    window->resize(inner.width() - (frame.width() - place.width()), inner.height() - (frame.height() - place.height()));
-  if (place.topLeft() != frame.topLeft()) window->move(place.topLeft());
+  const QRect place = PlaceInReach(frame, screen->availableGeometry(), bars, sizable);
+  if (place.size() != frame.size()) window->resize(place.marginsRemoved(margins).size());
+  // move() takes the frame's corner by the margins Qt knows, none before
+  // the window manager framed the window.
+  const QPoint known = inner.topLeft() - window->frameGeometry().topLeft();
+  const QPoint client = place.marginsRemoved(margins).topLeft();
+  if (client != inner.topLeft()) window->move(client - known);
+  if (!Framed(window) && std::find(awaitingFrame_.begin(), awaitingFrame_.end(), window) == awaitingFrame_.end())
+    awaitingFrame_.push_back(window);
+}
+
+bool WindowReach::Framed(const QWidget* window) const {
+  return window->windowFlags().testFlag(Qt::FramelessWindowHint) || window->frameGeometry() != window->geometry();
+}
+
+QMargins WindowReach::FrameMargins(const QWidget* window) const {
+  const auto known = [this](const QWidget* w) -> QMargins {
+    if (!Framed(w)) return {};
+    const QRect frame = w->frameGeometry(), inner = w->geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+  };
+  if (Framed(window) || !main_ || window == main_) return known(window);
+  // Not framed yet: the window manager will give it the main window's
+  // frame.
+  return known(main_);
 }
 
 void WindowReach::PlaceChild(QWidget* subWindow) {

@@ -3,18 +3,22 @@
 // themselves in twips on a screen of their time; here one rule, applied as
 // each window is shown, keeps them in reach on the screen the program has:
 //
-// - a top-level window or dialog opens wholly on the available area of the
+// - a top-level window or dialog opens with its frame (the title bar and
+//   borders a window manager adds) wholly on the available area of the
 //   screen that holds the main window (shrunk to it when it is sizable and
 //   larger; a fixed one larger than the area keeps its top left corner on
-//   it), and never over the main window's menu bar where it fits below it;
+//   it), and never over the main window's title and menu bars where it fits
+//   below them;
 // - a child window of the main window's multiple-document area opens inside
 //   the area's visible part where it fits, else at its top left corner, and
 //   the area shows scroll bars for whatever reaches past its edge.
 //
 // Windows the user moves afterwards stay where the user puts them.
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <vector>
 
 class QMainWindow;
 class QMdiArea;
@@ -23,9 +27,9 @@ class QWidget;
 namespace platform::ui {
 
 // The place a top-level window of frame `frame` takes on `area`, keeping
-// clear of `menu` (an empty rectangle: no menu to keep clear of). Whether it
+// clear of `bars` (an empty rectangle: nothing to keep clear of). Whether it
 // may shrink: `sizable`.
-QRect PlaceInReach(const QRect& frame, const QRect& area, const QRect& menu, bool sizable);
+QRect PlaceInReach(const QRect& frame, const QRect& area, const QRect& bars, bool sizable);
 // The place a child window of frame `frame` takes in a visible part `view`.
 QRect PlaceChildInView(const QRect& frame, const QRect& view);
 
@@ -47,9 +51,14 @@ class WindowReach : public QObject {
  private:
   void PlaceTopLevel(QWidget* window);
   void PlaceChild(QWidget* subWindow);
+  // Whether the window manager has framed the window (a frameless one
+  // needs none); the frame it has, or will have.
+  bool Framed(const QWidget* window) const;
+  QMargins FrameMargins(const QWidget* window) const;
 
   QPointer<QMainWindow> main_;
   QPointer<QMdiArea> area_;
+  std::vector<QPointer<QWidget>> awaitingFrame_;
 };
 
 }  // namespace platform::ui

@@ -153,7 +153,9 @@ std::vector<std::string> FormLayoutProblems(const QWidget& window, const std::st
   return out;
 }
 
-std::vector<std::string> WindowReachProblems(const QWidget& window, const QMainWindow& main, const std::string& where) {
+std::vector<std::string> WindowReachProblems(const QWidget& window, const QMainWindow& main, const std::string& where,
+                                             const FrameOf& frameOf) {
+  const auto frameOfWindow = [&frameOf](const QWidget& w) { return frameOf ? frameOf(w) : w.frameGeometry(); };
   std::vector<std::string> out;
   const QMdiSubWindow* sub = qobject_cast<const QMdiSubWindow*>(&window);
   if (sub == nullptr) sub = qobject_cast<const QMdiSubWindow*>(window.parentWidget());
@@ -177,14 +179,18 @@ std::vector<std::string> WindowReachProblems(const QWidget& window, const QMainW
   }
   const QScreen* screen = main.screen();
   if (screen == nullptr) return out;
-  const QRect frame = window.frameGeometry();
+  const QRect frame = frameOfWindow(window);
   const QRect area = screen->availableGeometry();
   if (!area.contains(frame)) out.push_back(where + ": the window " + Rect(frame) + " lies off the screen " + Rect(area));
   if (&window != &main) {
     if (const QWidget* bar = main.menuWidget(); bar != nullptr && bar->isVisible()) {
+      // The title bar above the menu bar, where a window manager draws one.
       const QRect menu(bar->mapToGlobal(QPoint(0, 0)), bar->size());
-      if (frame.intersects(menu))
-        out.push_back(where + ": the window " + Rect(frame) + " covers the main window's menu bar " + Rect(menu));
+      const QRect mainFrame = frameOfWindow(main);
+      const QRect bars(QPoint(mainFrame.left(), mainFrame.top()), QPoint(mainFrame.right(), menu.bottom()));
+      if (frame.intersects(bars))
+        out.push_back(where + ": the window " + Rect(frame) + " covers the main window's title or menu bar " +
+                      Rect(bars));
     }
   }
   return out;

@@ -4,7 +4,9 @@
 // every single-line caption as wide as its text in the control's font, each
 // button's centre taken by the button itself, so a click reaches it, lists
 // that show rows and entries that can be read; and where the window lies.
+#include <QRect>
 #include <QString>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -27,12 +29,14 @@ std::vector<std::string> FormLayoutProblems(const QWidget& window, const std::st
                                             const OverlapsAllowed& allowed = {});
 
 // Where a window the program opened lies: a top-level window wholly on the
-// available area of the main window's screen and over none of its menu bar
-// (the main window itself aside); a child window of the main window's
+// available area of the main window's screen, frame included, and over none
+// of its title and menu bars (the main window itself aside); a child window of the main window's
 // multiple-document area with its top left corner in sight and every part
 // of it in reach of the area's scroll bars.
+// frameOf gives a top-level window's frame (its frameGeometry() when empty).
+using FrameOf = std::function<QRect(const QWidget&)>;
 std::vector<std::string> WindowReachProblems(const QWidget& window, const QMainWindow& main,
-                                             const std::string& where);
+                                             const std::string& where, const FrameOf& frameOf = {});
 
 // Every visible widget of the window whose text is in a face the face map
 // (platform::ui::MappedFaces) does not hand out, or not installed here.

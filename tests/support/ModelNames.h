@@ -6,6 +6,7 @@
 
 #include <ostream>
 #include <string>
+#include <tuple>
 
 #include "vyr/core/Model.h"
 #include "vyr/core/ProgramVersion.h"
@@ -29,6 +30,19 @@ inline auto BothModels() { return testing::Values(DeviceModel::Taldo, DeviceMode
 
 struct ModelParamName {
   std::string operator()(const testing::TestParamInfo<DeviceModel>& info) const { return ModelName(info.param); }
+};
+
+// The four programs, as the values of a parameterised suite named by
+// ProgramParamName (".../TaldoDebug").
+using ProgramParam = std::tuple<DeviceModel, Edition>;
+inline auto AllPrograms() {
+  return testing::Values(ProgramParam{DeviceModel::Taldo, Edition::Debug}, ProgramParam{DeviceModel::Taldo, Edition::EndUser},
+                         ProgramParam{DeviceModel::Merin, Edition::Debug}, ProgramParam{DeviceModel::Merin, Edition::EndUser});
+}
+struct ProgramParamName {
+  std::string operator()(const testing::TestParamInfo<ProgramParam>& info) const {
+    return ProgramName(std::get<0>(info.param), std::get<1>(info.param));
+  }
 };
 
 }  // namespace test

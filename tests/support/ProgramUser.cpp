@@ -19,6 +19,7 @@
 #include "platform/vb/CNumber.h"
 #include "platform/vb/Runtime.h"
 #include "taldo/forms/TaldoProgram.h"
+#include "tests/support/ShownPicture.h"
 #include "tests/vyr/program/roundtrip/RoundTripFixture.h"
 #include "vyr/core/modVyr.h"
 #include "vyr/records/forms/VYR.h"
@@ -75,6 +76,9 @@ VYR* ModelProgram::ModuleWindow(int32_t id) {
 QImage ModelProgram::Picture() { return CaptionedPicture(&Main()); }
 
 QImage CaptionedPicture(QWidget* window) {
+  // Where a window manager drew the caption, it is in the picture.
+  if (window->isWindow() && QGuiApplication::platformName() == QStringLiteral("xcb") && FrameExtents(*window))
+    return ShownPicture(window).toImage();
   const QPixmap client = window->grab();
   const int strip = 26;
   QImage picture(client.width(), client.height() + strip, QImage::Format_RGB32);

@@ -42,8 +42,8 @@ struct ModelProgram : RunningProgram {
   QImage Picture();
 };
 
-// A window as the user sees it: its client area under a strip with its
-// caption.
+// A window as the user sees it: with the frame a window manager drew, or
+// else its client area under a strip with its caption.
 QImage CaptionedPicture(QWidget* window);
 
 // Read Program From VYR by its File item; waits until the new record's

@@ -55,7 +55,7 @@ TEST(LayoutCheck, WhereAWindowLies) {
   const Case cases[] = {
       {"a dialog below the screen's edge", [&] { return QRect(300, screen.bottom() - 200, 300, 400); }, "lies off the screen"},
       {"a dialog on the screen", [&] { return QRect(300, 200, 300, 400); }, ""},
-      {"a window over the menu bar", [&] { return QRect(0, menu.top(), 200, 100); }, "covers the main window's menu bar"},
+      {"a window over the menu bar", [&] { return QRect(0, menu.top(), 200, 100); }, "covers the main window's title or menu bar"},
       {"a window below the menu bar", [&] { return QRect(0, menu.bottom() + 1, 200, 100); }, ""},
   };
   for (const Case& c : cases) {

@@ -1,27 +1,17 @@
 // Every menu of each of the four programs, walked offscreen: each item
 // enabled as the program's menus give it at start, and each enabled one
-// opened once, the window it leads to answered or closed. Every window of
-// ours that comes up (modal or not) passes the layout check.
+// opened once (tests/support/MenuWalk.h). Every window of ours that comes
+// up (modal or not) passes the layout check.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
-#include <QDialog>
 #include <QMainWindow>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTest>
-#include <QTimer>
-#include <QUrl>
 #include <algorithm>
 #include <map>
-#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -30,16 +20,15 @@
 #include "platform/settings/Settings.h"
 #include "tests/support/Folders.h"
 #include "tests/support/FormLayout.h"
-#include "tests/support/UrlCatcher.h"
+#include "tests/support/MenuWalk.h"
 #include "tests/support/ModelNames.h"
 #include "tests/support/ProgramUser.h"
-#include "vyr/core/forms/frmMsg.h"
 
 namespace {
 
 using vyr::DeviceModel;
 using vyr::Edition;
-using Program = std::tuple<DeviceModel, Edition>;
+using Program = vyr::test::ProgramParam;
 
 std::string ProgramName(const Program& p) { return vyr::test::ProgramName(std::get<0>(p), std::get<1>(p)); }
 
@@ -101,12 +90,8 @@ const std::map<std::string, std::string> kLeadsTo = {
     {"TALDO Programmer User Guide", "document taldo-qz41822-manual-6.pdf"},
 };
 
-using vyr::test::UrlCatcher;
-
 // Controls the forms lay over one another: the New/Open list on its tab strip's page.
 const vyr::test::OverlapsAllowed kPlacedSo = {{"TabStrip1", "ListView1"}};
-
-bool OursForm(const QWidget* w) { return QByteArray(w->metaObject()->className()).startsWith("vyr::"); }
 
 // Everything the walk measures of a window it reached: a form of ours its
 // layout and faces, any window where it lies.
@@ -119,42 +104,6 @@ void Measure(const QWidget& window, const QMainWindow& main, const std::string& 
   }
   problems.insert(problems.end(), found.begin(), found.end());
 }
-
-std::string Named(const QWidget* w) {
-  return std::string(w->metaObject()->className()) + " \"" + w->windowTitle().toStdString() + "\"";
-}
-
-// Answers every modal window that comes up: measured when it is one of the
-// program's forms, then closed (a message by its default button, a dialog by
-// Cancel, anything else by its close box).
-class ModalAnswerer {
- public:
-  ModalAnswerer(std::vector<std::string>& problems, const QMainWindow& main) : problems_(problems), main_(main) {
-    timer_.setInterval(10);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
-    timer_.start();
-  }
-  std::string where;
-  std::vector<std::string> seen;
-
- private:
-  void Answer() {
-    QWidget* w = QApplication::activeModalWidget();
-    if (!w || !w->isVisible() || answering_) return;
-    answering_ = true;
-    seen.push_back(Named(w));
-    Measure(*w, main_, where + " > " + Named(w), OursForm(w), problems_);
-    if (auto* msg = qobject_cast<vyr::frmMsg*>(w)) msg->Command1->click();
-    else if (auto* box = qobject_cast<QMessageBox*>(w)) box->defaultButton() ? box->defaultButton()->click() : box->reject();
-    else if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->reject();
-    else w->close();
-    answering_ = false;
-  }
-  std::vector<std::string>& problems_;
-  const QMainWindow& main_;
-  QTimer timer_;
-  bool answering_ = false;
-};
 
 class MenuWalk : public ::testing::TestWithParam<Program> {
  protected:
@@ -177,54 +126,17 @@ TEST_P(MenuWalk, EveryItemIsEnabledAsGivenAndOpensItsWindow) {
 
   std::vector<std::string> problems;
   Measure(p.Main(), p.Main(), ProgramName(prog) + " main window", true, problems);
-  ModalAnswerer answerer(problems, p.Main());
-  UrlCatcher shell;
-  QDesktopServices::setUrlHandler(QStringLiteral("file"), &shell, "open");
-  for (QAction* m : bar->actions()) {
-    if (!m->menu() || !m->isVisible()) continue;
-    for (QAction* item : m->menu()->actions()) {
-      if (!item->isVisible() || item->isSeparator() || !item->isEnabled()) continue;
-      if (item->text() == QStringLiteral("E&xit")) continue;  // last, below
-      const std::string where = ProgramName(prog) + " " + m->text().toStdString() + " > " + item->text().toStdString();
-      SCOPED_TRACE(where);
-      answerer.where = where;
-      std::set<QWidget*> before;
-      for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->isVisible()) before.insert(top);
-      const QList<QMdiSubWindow*> subsBefore = p.Main().Mdi()->subWindowList();
-      const size_t modalsBefore = answerer.seen.size();
-      const int urlsBefore = static_cast<int>(shell.urls.size());
-      const bool checkedBefore = item->isChecked();
-      p.Choose(m->menu(), item);
-      ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 20000)) << where;
-      QApplication::processEvents();
-      // What the item led to: modal windows answered, new windows, a new
-      // check mark, the shell asked to open a document, or a rearrangement.
-      std::vector<std::string> led;
-      for (size_t i = modalsBefore; i < answerer.seen.size(); ++i) led.push_back(answerer.seen[i]);
-      for (QMdiSubWindow* sub : p.Main().Mdi()->subWindowList()) {
-        if (subsBefore.contains(sub) || !sub->isVisible() || !sub->widget()) continue;
-        led.push_back(Named(sub->widget()));
-        Measure(*sub->widget(), p.Main(), where + " > " + Named(sub->widget()), true, problems);
-        sub->close();
-      }
-      for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (!top->isVisible() || before.count(top) || qobject_cast<QMenu*>(top)) continue;
-        led.push_back(Named(top));
-        Measure(*top, p.Main(), where + " > " + Named(top), OursForm(top), problems);
-        top->close();
-      }
-      if (item->isCheckable() && item->isChecked() != checkedBefore) led.push_back("check mark");
-      if (static_cast<int>(shell.urls.size()) > urlsBefore) led.push_back("document " + shell.urls.back().fileName().toStdString());
-      const bool arrangement = m->text() == QStringLiteral("&Window");
-      EXPECT_TRUE(!led.empty() || arrangement) << where << " led to nothing";
-      if (auto to = kLeadsTo.find(item->text().toStdString()); to != kLeadsTo.end()) {
-        EXPECT_TRUE(std::any_of(led.begin(), led.end(), [&](const std::string& l) { return l.find(to->second) == 0; }))
-            << where << " led to " << ::testing::PrintToString(led);
-      }
+  const auto walked = vyr::test::WalkMenus(p, ProgramName(prog), [&](QWidget& w, const std::string& where, bool ours) {
+    Measure(w, p.Main(), where, ours, problems);
+  });
+  for (const vyr::test::ItemWalked& step : walked) {
+    const bool arrangement = step.menu == "&Window";
+    EXPECT_TRUE(!step.led.empty() || arrangement) << step.where << " led to nothing";
+    if (auto to = kLeadsTo.find(step.item); to != kLeadsTo.end()) {
+      EXPECT_TRUE(std::any_of(step.led.begin(), step.led.end(), [&](const std::string& l) { return l.find(to->second) == 0; }))
+          << step.where << " led to " << ::testing::PrintToString(step.led);
     }
   }
-  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
   std::string all;
   for (const std::string& line : problems) all += line + "\n";
   EXPECT_TRUE(problems.empty()) << problems.size() << " layout problems\n" << all;
@@ -239,12 +151,7 @@ TEST_P(MenuWalk, EveryItemIsEnabledAsGivenAndOpensItsWindow) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return closedDown && !p.Main().isVisible(); }, 10000));
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, MenuWalk,
-                         ::testing::Values(Program{DeviceModel::Taldo, Edition::Debug},
-                                           Program{DeviceModel::Taldo, Edition::EndUser},
-                                           Program{DeviceModel::Merin, Edition::Debug},
-                                           Program{DeviceModel::Merin, Edition::EndUser}),
-                         [](const ::testing::TestParamInfo<Program>& info) { return ProgramName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Programs, MenuWalk, vyr::test::AllPrograms(), vyr::test::ProgramParamName());
 
 }  // namespace
 

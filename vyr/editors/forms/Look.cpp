@@ -695,6 +695,14 @@ void Look::FitAxisLabels() {
   constexpr qreal kPadding = 6;  // the chart's padding either side of a label, and a pixel to spare
   const qreal angle = widest > plot / (labels.size() + 1) - kPadding ? -90 : 0;
   if (axisX_->labelsAngle() != angle) axisX_->setLabelsAngle(static_cast<int>(angle));
+  // The last label stands on the plot's right edge, half of it beyond: the
+  // chart keeps room for that half.
+  const int half = (angle == 0 ? metrics.horizontalAdvance(labels.last()) : metrics.height()) / 2 + 3;
+  QMargins margins = chart_->margins();
+  if (margins.right() != half) {
+    margins.setRight(half);
+    chart_->setMargins(margins);
+  }
 }
 
 std::vector<double> Look::ChartValues() const {

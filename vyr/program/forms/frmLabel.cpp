@@ -10,7 +10,10 @@
 
 namespace vyr {
 
-frmLabel::frmLabel() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
+// Kept over the other windows: it is shown before the window of the
+// operation it describes (the wizard), which a window manager would stack
+// over it.
+frmLabel::frmLabel() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("frmLabel"));
   platform::ui::SetTag(this, "Label");
   QPalette colours = palette();

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/ui/Twips.h"
+#include "tests/support/ShownPicture.h"
 #include "tests/taldo/readings/forms/RecordingProgram.h"
 
 int main(int argc, char** argv) {
@@ -26,19 +27,19 @@ int main(int argc, char** argv) {
   bool saved = true;
   if (argc == 4) {
     QTest::qWait(1500);
-    saved = program.Main().grab().save(QString::fromLocal8Bit(argv[2]));
+    saved = vyr::test::ShownPicture(&program.Main()).save(QString::fromLocal8Bit(argv[2]));
   }
   readingstest::Tick(window->ChNo[1]);
   readingstest::Tick(window->ChNo[4]);
   if (argc == 4) {
     QTest::mouseClick(window->TabStrip1, Qt::LeftButton, {}, window->TabStrip1->tabRect(1).center());
     QTest::qWait(3500);
-    saved = program.Main().grab().save(QString::fromLocal8Bit(argv[3])) && saved;
+    saved = vyr::test::ShownPicture(&program.Main()).save(QString::fromLocal8Bit(argv[3])) && saved;
   }
   QTest::mouseClick(window->TabStrip1, Qt::LeftButton, {}, window->TabStrip1->tabRect(2).center());
   // A few seconds of recording: the chart redraws every three.
   QTest::qWait(6500);
-  saved = program.Main().grab().save(QString::fromLocal8Bit(argv[1])) && saved;
+  saved = vyr::test::ShownPicture(&program.Main()).save(QString::fromLocal8Bit(argv[1])) && saved;
   QTest::mouseClick(window->cmdRecord, Qt::LeftButton);
   program.Main().Mdi()->closeAllSubWindows();
   return saved ? 0 : 1;

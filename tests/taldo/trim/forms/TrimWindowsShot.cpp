@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "tests/support/Folders.h"
+#include "tests/support/ShownPicture.h"
 #include "tests/taldo/trim/forms/TrimProgram.h"
 
 int main(int argc, char** argv) {
@@ -24,10 +25,10 @@ int main(int argc, char** argv) {
   constants->ConTxt[3]->setFocus();
   QTest::keyClicks(constants->ConTxt[3], QStringLiteral("x"));
   QTest::qWait(200);
-  const bool first = constants->grab().save(QString::fromLocal8Bit(argv[1]));
+  const bool first = vyr::test::ShownPicture(constants).save(QString::fromLocal8Bit(argv[1]));
   auto* memory = program.Open<vyr::taldo::TrimMem>("Trim Memory");
   if (!memory) return 1;
   QTest::qWait(200);
-  const bool second = memory->grab().save(QString::fromLocal8Bit(argv[2]));
+  const bool second = vyr::test::ShownPicture(memory).save(QString::fromLocal8Bit(argv[2]));
   return first && second ? 0 : 1;
 }

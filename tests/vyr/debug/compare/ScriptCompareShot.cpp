@@ -17,6 +17,7 @@
 
 #include "tests/support/Folders.h"
 #include "tests/support/ProgramUser.h"
+#include "tests/support/ShownPicture.h"
 #include "tests/vyr/records/catalogue/CatalogueFixture.h"
 #include "vyr/debug/forms/ScriptCompareBar.h"
 #include "vyr/debug/forms/ScriptWindows.h"
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
   w->DBGrid1->setFocus();
   w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(4, 2));
   QTest::qWait(300);
-  const bool saved = p.Main().grab().save(QString::fromLocal8Bit(argv[2]) + "/script-window-compare.png");
+  const bool saved = vyr::test::ShownPicture(&p.Main()).save(QString::fromLocal8Bit(argv[2]) + "/script-window-compare.png");
   p.Main().Mdi()->closeAllSubWindows();
   return saved ? 0 : 1;
 }

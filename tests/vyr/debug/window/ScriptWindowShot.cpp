@@ -18,6 +18,7 @@
 #include "platform/settings/Settings.h"
 #include "sim/PtyModule.h"
 #include "tests/support/ProgramUser.h"
+#include "tests/support/ShownPicture.h"
 #include "vyr/core/forms/SelectOption.h"
 #include "vyr/debug/forms/ScriptWindows.h"
 #include "vyr/debug/forms/StoreScript.h"
@@ -70,11 +71,11 @@ int main(int argc, char** argv) {
   tab(1);
   QTest::mouseClick(w->RunCmd[3], Qt::LeftButton);
   QTest::qWait(300);
-  saved = p.Main().grab().save(folder + "/script-window-own-size.png") && saved;
+  saved = vyr::test::ShownPicture(&p.Main()).save(folder + "/script-window-own-size.png") && saved;
   tab(2);
   QTimer::singleShot(500, [&] {
     if (auto* chooser = qobject_cast<vyr::SelectOption*>(QApplication::activeModalWidget())) {
-      saved = chooser->grab().save(folder + "/script-window-update-to-go.png") && saved;
+      saved = vyr::test::ShownPicture(chooser).save(folder + "/script-window-update-to-go.png") && saved;
       chooser->cmdCancel->click();
     } else {
       saved = false;
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
   const char* names[] = {"all", "received", "data", "to-go"};
   for (int v = 0; v < 4; ++v) {
     tab(v);
-    saved = p.Main().grab().save(folder + "/script-window-" + names[v] + ".png") && saved;
+    saved = vyr::test::ShownPicture(&p.Main()).save(folder + "/script-window-" + names[v] + ".png") && saved;
   }
   p.Main().Mdi()->closeAllSubWindows();
   return saved ? 0 : 1;

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+#include "tests/support/ShownPicture.h"
+
 namespace editorstest {
 
 inline void PollNamed(QString name, std::shared_ptr<std::function<void(QWidget*)>> action, int tries) {
@@ -79,7 +81,7 @@ inline void Key(QWidget* window, Qt::Key key, Qt::KeyboardModifiers mods = Qt::N
 inline void Shot(QWidget* w, const char* name) {
   if (const QString dir = qEnvironmentVariable("VYR_SCREENSHOT_DIR"); !dir.isEmpty()) {
     QTest::qWait(300);
-    EXPECT_TRUE(w->grab().save(dir + "/" + name));
+    EXPECT_TRUE(vyr::test::ShownPicture(w).save(dir + "/" + name));
   }
 }
 

@@ -117,7 +117,9 @@ TEST_F(LookEditor, AnOutValueThatDoesNotReadWholeIsRefusedInTheChartAndTheGrid) 
       ASSERT_EQ(cell->objectName(), "OutEditor");
       static_cast<QLineEdit*>(cell)->selectAll();
       QTest::keyClicks(cell, c.typed);
-      if (!c.refused) { EXPECT_EQ(editor->ChartValues()[50], c.stored) << "the chart follows a number"; }
+      if (!c.refused) {
+        EXPECT_EQ(editor->ChartValues()[50], c.stored) << "the chart follows a number";
+      }
       const size_t boxes = prompter_->Calls().size();
       if (c.refused) prompter_->AnswerEnter();
       Key(w, Qt::Key_Return);
@@ -130,6 +132,23 @@ TEST_F(LookEditor, AnOutValueThatDoesNotReadWholeIsRefusedInTheChartAndTheGrid) 
     Click(Button(w, "cmdClose(0)"));
   });
   vyr::editors::ViewAll(nullptr, Services());
+}
+
+// The chart's visible labels, each checked to lie whole inside the chart
+// (the last input's too, which stands on the plot's right edge) and drawn
+// without an ellipsis; their count.
+int ChartLabelsWhole(vyr::editors::Look* editor) {
+  int labels = 0;
+  const QRectF chart = editor->MSChart1->chart()->geometry();
+  for (QGraphicsItem* item : editor->MSChart1->scene()->items()) {
+    const auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+    if (!text || !text->isVisible()) continue;
+    const QString shown = text->toPlainText();
+    ++labels;
+    EXPECT_FALSE(shown.contains(QStringLiteral("...")) || shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(chart.contains(text->sceneBoundingRect())) << shown.toStdString() << " beyond the chart's edge";
+  }
+  return labels;
 }
 
 TEST_F(LookEditor, TheCaptionsFitAndNoControlHidesAnother) {
@@ -147,15 +166,8 @@ TEST_F(LookEditor, TheCaptionsFitAndNoControlHidesAnother) {
     Nav(w, "Last");
     ASSERT_EQ(Code(w), "U1");
     QCoreApplication::processEvents();
-    int labels = 0;
-    for (QGraphicsItem* item : Editor(w)->MSChart1->scene()->items()) {
-      const auto* text = dynamic_cast<QGraphicsTextItem*>(item);
-      if (!text || !text->isVisible()) continue;
-      const QString shown = text->toPlainText();
-      ++labels;
-      EXPECT_FALSE(shown.contains(QStringLiteral("...")) || shown.contains(QChar(0x2026))) << shown.toStdString();
-    }
-    EXPECT_GE(labels, 11 + 5) << "the inputs' labels every tenth row and the outputs' scale";
+    const auto labelsCut = [&] { return ChartLabelsWhole(Editor(w)); };
+    EXPECT_GE(labelsCut(), 11 + 5) << "the inputs' labels every tenth row and the outputs' scale";
     Shot(w, "lookup-table-editor-own-size.png");
     // Where the window gives them room, the labels lie flat again.
     w->resize(2 * w->width(), w->height());
@@ -163,6 +175,22 @@ TEST_F(LookEditor, TheCaptionsFitAndNoControlHidesAnother) {
     const QList<QAbstractAxis*> inputs = Editor(w)->MSChart1->chart()->axes(Qt::Horizontal);
     ASSERT_EQ(inputs.size(), 1);
     EXPECT_EQ(inputs[0]->labelsAngle(), 0);
+    labelsCut();
+    Click(Button(w, "cmdClose(0)"));
+  });
+  vyr::editors::ViewAll(nullptr, Services());
+}
+
+// The older model's window opens as wide as the screen, where the labels of
+// a thermocouple table lie flat and the last one ends at the plot's edge.
+TEST_F(LookEditor, AWideWindowShowsTheLastInputLabelWhole) {
+  Use(DeviceModel::Merin);
+  WhenShown("Look", [&](QWidget* w) {
+    w->resize(1278, 433);
+    Nav(w, "First");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Editor(w)->MSChart1->chart()->axes(Qt::Horizontal).at(0)->labelsAngle(), 0);
+    EXPECT_GE(ChartLabelsWhole(Editor(w)), 11 + 5);
     Click(Button(w, "cmdClose(0)"));
   });
   vyr::editors::ViewAll(nullptr, Services());

@@ -33,6 +33,7 @@
 #include "sim/PtyModule.h"
 #include "tests/support/Folders.h"
 #include "tests/support/ProgramUser.h"
+#include "tests/support/ShownPicture.h"
 #include "tests/vyr/equation/window/EditorUser.h"
 #include "tests/vyr/records/window/ConfiguredModule.h"
 #include "vyr/core/forms/SelectOption.h"
@@ -254,7 +255,7 @@ TEST_F(EditorWindowTest, StepModeWalksTheProgramLineByLine) {
   user_.At<vyr::Equation>([&](vyr::Equation* e) {
     ClickRow(e->cmdsList, 2);
     if (!shots.isEmpty()) {
-      EXPECT_TRUE(e->grab().save(shots + "/equation-edit.png"));
+      EXPECT_TRUE(vyr::test::ShownPicture(e).save(shots + "/equation-edit.png"));
     }
     QTest::mouseClick(e->optMode[1], Qt::LeftButton);
     EXPECT_TRUE(e->FrmStepVar->isVisible());
@@ -267,7 +268,7 @@ TEST_F(EditorWindowTest, StepModeWalksTheProgramLineByLine) {
     stacks.push_back(e->txtEquation[1]->toPlainText().toStdString());
     EXPECT_EQ(e->cmdsList->currentRow(), 3);
     if (!shots.isEmpty()) {
-      EXPECT_TRUE(e->grab().save(shots + "/equation-step.png"));
+      EXPECT_TRUE(vyr::test::ShownPicture(e).save(shots + "/equation-step.png"));
     }
     QTest::mouseClick(e->cmdStep[1], Qt::LeftButton);
     EXPECT_EQ(e->cmdsList->currentRow(), 2);
@@ -440,7 +441,7 @@ TEST_F(MerinEditorWindowTest, KeypadEquationIsSimulatedSavedProgrammedAndReadBac
     memory = e->txtEquation[2]->toPlainText().toStdString();
     ClickRow(e->cmdsList, 3);
     if (!shots.isEmpty()) {
-      EXPECT_TRUE(e->grab().save(shots + "/merin-equation-edit.png"));
+      EXPECT_TRUE(vyr::test::ShownPicture(e).save(shots + "/merin-equation-edit.png"));
     }
     // Step through it: the keypad is off, Auto Evaluate stays on.
     QTest::mouseClick(e->optMode[1], Qt::LeftButton);
@@ -452,7 +453,7 @@ TEST_F(MerinEditorWindowTest, KeypadEquationIsSimulatedSavedProgrammedAndReadBac
       steps.push_back(e->txtEquation[1]->toPlainText().toStdString());
     }
     if (!shots.isEmpty()) {
-      EXPECT_TRUE(e->grab().save(shots + "/merin-equation-step.png"));
+      EXPECT_TRUE(vyr::test::ShownPicture(e).save(shots + "/merin-equation-step.png"));
     }
     QTest::mouseClick(e->optMode[0], Qt::LeftButton);
     EXPECT_TRUE(e->cmdCommands[0]->isEnabled());

@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "tests/vyr/program/roundtrip/Definitions.h"
 #include "vyr/core/Model.h"
+#include "vyr/core/modVyrSql.h"
 
 namespace vyr::test {
 
@@ -30,6 +31,15 @@ inline std::map<std::string, std::string> Configured(vyr::DeviceModel device, pl
     settings["ObjReset"] = "D1";
   }
   return settings;
+}
+
+// Record id, "Tank A" of serial number 4711, with the configured settings.
+inline void InsertConfigured(vyr::DeviceModel device, platform::db::Database& db, int32_t id) {
+  const std::string module = std::to_string(id);
+  db.Execute("INSERT INTO ModuleHeader (Module, Description, SN) VALUES (" + module + ", 'Tank A', 4711)");
+  for (const auto& [key, value] : Configured(device, db))
+    db.Execute("INSERT INTO Module (Module, Key, txtValue) VALUES (" + module + ", " + vyr::SqlText(key) + ", " +
+               vyr::SqlText(value) + ")");
 }
 
 }  // namespace vyr::test

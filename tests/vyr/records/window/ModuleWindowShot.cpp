@@ -13,6 +13,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/settings/Settings.h"
 #include "sim/PtyModule.h"
+#include "tests/support/ShownPicture.h"
 #include "tests/vyr/records/window/ConfiguredModule.h"
 #include "vyr/core/Session.h"
 #include "vyr/core/forms/StartupWindows.h"
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
   if (!w) return 1;
   QTest::mouseClick(w->cmdAng[4], Qt::LeftButton);
   QTest::qWait(500);
-  const bool saved = main.grab().save(QString::fromLocal8Bit(argv[2]));
+  const bool saved = vyr::test::ShownPicture(&main).save(QString::fromLocal8Bit(argv[2]));
   main.Mdi()->closeAllSubWindows();
   return saved ? 0 : 1;
 }

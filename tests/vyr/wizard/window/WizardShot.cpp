@@ -23,6 +23,7 @@
 #include <string>
 
 #include "platform/ui/Twips.h"
+#include "tests/support/ShownPicture.h"
 #include "tests/vyr/wizard/window/WizardProgram.h"
 #include "vyr/equation/forms/frmEngInCal.h"
 
@@ -72,7 +73,7 @@ VYRwiz* AddInEnd(VYRwiz& wiz, bool merin) {
     }
     QTest::qWait(300);
     end = addIn;
-    if (!addIn->grab().save(qEnvironmentVariable("VYR_WIZARD_SHOT_FILE"))) end = nullptr;
+    if (!vyr::test::ShownPicture(addIn).save(qEnvironmentVariable("VYR_WIZARD_SHOT_FILE"))) end = nullptr;
     QTest::mouseClick(addIn->CmdBackNext[1], Qt::LeftButton);  // Close
   });
   QTest::mouseClick(wiz.cmdLookUp[2], Qt::LeftButton);
@@ -160,7 +161,7 @@ int main(int argc, char** argv) {
     }
     QTest::qWait(300);
     // The Add in's and the calibration's pictures are taken as they show.
-    saved = name == "addin" || name == "cal" || shown->grab().save(QString::fromLocal8Bit(argv[1]));
+    saved = name == "addin" || name == "cal" || vyr::test::ShownPicture(shown).save(QString::fromLocal8Bit(argv[1]));
     wiz->close();
   });
   QTest::mouseClick(module->cmdGeneral[0], Qt::LeftButton);

@@ -19,6 +19,7 @@
 #include "sim/PeerProcess.h"
 #include "tests/support/Folders.h"
 #include "tests/support/RunningProgram.h"
+#include "tests/support/ShownPicture.h"
 #include "vyr/core/Session.h"
 #include "vyr/core/forms/DiagKeys.h"
 #include "vyr/core/forms/StartupWindows.h"
@@ -189,7 +190,7 @@ TEST_F(Frame, PortLabelClickConnectsToTheSimulator) {
   // Under a real display (xvfb-run) the connected window can be kept as a picture.
   if (const QString shot = qEnvironmentVariable("VYR_SCREENSHOT"); !shot.isEmpty()) {
     QTest::qWait(1500);  // a display update from the module reaches labAssMod
-    EXPECT_TRUE(p.Main().grab().save(shot));
+    EXPECT_TRUE(vyr::test::ShownPicture(&p.Main()).save(shot));
   }
   QTest::mouseClick(p.Label("LabCom"), Qt::LeftButton);
   EXPECT_EQ(p.Text("LabCom"), "Com Port Closed");
