@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QSet>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -166,6 +167,9 @@ QSettings::Format Format() {
 // The file is <title>.ini, the name every build but one wrote; that one
 // build wrote <title>.conf, which is taken over where no .ini file is yet.
 void TakeOverConfFile(const QString& app) {
+  static QSet<QString> looked;  // once an application a process: every read and write comes here
+  if (looked.contains(app)) return;
+  looked.insert(app);
   const QString file = QSettings(Format(), QSettings::UserScope, "vyr", app).fileName();
   if (QFileInfo::exists(file) || !file.endsWith(QStringLiteral(".ini"))) return;
   const QString conf = file.chopped(4) + QStringLiteral(".conf");
