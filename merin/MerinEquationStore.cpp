@@ -5,7 +5,7 @@
 #include "merin/MerinEquation.h"
 #include "platform/vb/Runtime.h"
 #include "vyr/core/modVyr.h"
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/session/QueryAndMessage.h"
 #include "vyr/equation/EquStore.h"
 #include "vyr/store/Results.h"
 

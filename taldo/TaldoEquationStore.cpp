@@ -6,7 +6,7 @@
 #include "platform/vb/RuntimeError.h"
 #include "taldo/TaldoEquation.h"
 #include "vyr/core/modVyr.h"
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/session/QueryAndMessage.h"
 #include "vyr/equation/EquStore.h"
 #include "vyr/store/Results.h"
 

@@ -27,7 +27,7 @@
 #include "vyr/program/forms/frmSelectTrim.h"
 #include "vyr/program/ProgramDriver.h"
 #include "vyr/program/ReadBack.h"
-#include "vyr/core/Records.h"
+#include "vyr/core/records/Records.h"
 #include "vyr/store/Results.h"
 
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/session/QueryAndMessage.h"
 
 namespace vyr::taldo::OpenNewProcedures {
 

@@ -1,7 +1,7 @@
 #include "taldo/readings/ReadingsHeaderRules.h"
 
 #include "platform/vb/Runtime.h"
-#include "vyr/core/Trace.h"
+#include "vyr/core/link/Trace.h"
 #include "vyr/core/modVyr.h"
 
 namespace vyr::taldo {

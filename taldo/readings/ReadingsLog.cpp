@@ -5,11 +5,11 @@
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
 #include "taldo/readings/ReadingsExport.h"
-#include "vyr/core/StatusBar.h"
-#include "vyr/core/Trace.h"
+#include "vyr/core/link/StatusBar.h"
+#include "vyr/core/link/Trace.h"
 #include "vyr/core/modVyr.h"
-#include "vyr/core/modVyrDb.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/QueryAndMessage.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/store/Names.h"
 
 namespace vyr::taldo {

@@ -19,9 +19,9 @@
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Value.h"
 #include "vyr/core/Model.h"
-#include "vyr/core/RecordWindow.h"
-#include "vyr/core/Report.h"
-#include "vyr/core/RecordWindows.h"
+#include "vyr/core/records/RecordWindow.h"
+#include "vyr/core/link/Report.h"
+#include "vyr/core/records/RecordWindows.h"
 #include "taldo/readings/ReadingsClock.h"
 
 namespace vyr::taldo {

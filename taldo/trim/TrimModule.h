@@ -11,7 +11,7 @@
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Value.h"
 #include "vyr/core/Model.h"
-#include "vyr/core/ReportKind.h"
+#include "vyr/core/link/ReportKind.h"
 
 namespace vyr::taldo {
 

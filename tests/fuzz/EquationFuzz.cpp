@@ -24,7 +24,7 @@
 #include "taldo/TaldoEquation.h"
 #include "tests/fuzz/Surroundings.h"
 #include "vyr/core/modVyr.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/equation/EquLanguage.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "vyr/core/LinkFrame.h"
+#include "vyr/core/link/LinkFrame.h"
 
 namespace {
 

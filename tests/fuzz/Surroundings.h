@@ -9,9 +9,9 @@
 #include <string>
 
 #include "platform/ui/Prompter.h"
-#include "vyr/core/Report.h"
-#include "vyr/core/Status.h"
-#include "vyr/core/StatusBar.h"
+#include "vyr/core/link/Report.h"
+#include "vyr/core/link/Status.h"
+#include "vyr/core/link/StatusBar.h"
 
 namespace vyr::test {
 

@@ -3,7 +3,7 @@
 // for a user (benchmarks, tests that watch other things).
 #include <string>
 
-#include "vyr/core/LinkUi.h"
+#include "vyr/core/link/LinkUi.h"
 
 namespace vyr::test {
 

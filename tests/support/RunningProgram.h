@@ -10,7 +10,7 @@
 #include "tests/support/ModelNames.h"
 #include "vyr/core/Model.h"
 #include "vyr/core/ProgramVersion.h"
-#include "vyr/core/Session.h"
+#include "vyr/core/session/Session.h"
 #include "vyr/core/forms/StartupWindows.h"
 #include "vyr/core/forms/VyrTerm.h"
 #include "vyr/core/forms/VyrTermMenus.h"

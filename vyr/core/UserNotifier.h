@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "vyr/core/ReportKind.h"
+#include "vyr/core/link/ReportKind.h"
 
 namespace vyr {
 

@@ -6,7 +6,7 @@
 #include "codec/Codec.h"
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
-#include "vyr/core/Trace.h"
+#include "vyr/core/link/Trace.h"
 #include "vyr/core/modVyr.h"
 #include "vyr/store/ScriptRows.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/vb/Value.h"
-#include "vyr/core/Decode.h"
+#include "vyr/core/link/Decode.h"
 #include "vyr/core/Model.h"
 
 namespace vyr::debug {

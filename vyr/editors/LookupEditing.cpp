@@ -7,10 +7,10 @@
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
 #include "vyr/core/modVyr.h"
-#include "vyr/core/modVyrDb.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/QueryAndMessage.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/program/LookupTables.h"
-#include "vyr/core/Records.h"
+#include "vyr/core/records/Records.h"
 #include "vyr/store/Results.h"
 
 namespace vyr::editors {

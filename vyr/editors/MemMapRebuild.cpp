@@ -7,8 +7,8 @@
 #include "platform/vb/Runtime.h"
 #include "vyr/core/DataTypeSize.h"
 #include "vyr/core/modVyr.h"
-#include "vyr/core/modVyrDb.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/QueryAndMessage.h"
+#include "vyr/core/session/SqlTexts.h"
 
 namespace vyr::editors {
 

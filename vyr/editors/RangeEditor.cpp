@@ -8,9 +8,9 @@
 #include "platform/ui/Printer.h"
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
-#include "vyr/core/Print.h"
+#include "vyr/core/printing/Print.h"
 #include "vyr/core/modVyr.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/editors/BoundRow.h"
 #include "vyr/editors/Navigate.h"
 

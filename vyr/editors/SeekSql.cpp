@@ -7,7 +7,7 @@
 #include "platform/db/HeldLimit.h"
 #include "platform/vb/RuntimeError.h"
 #include "vyr/core/COMON.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 
 namespace vyr::editors {
 

@@ -1,6 +1,6 @@
 #include "vyr/enduser/HandOver.h"
 
-#include "vyr/core/StatusBar.h"
+#include "vyr/core/link/StatusBar.h"
 
 namespace vyr::enduser {
 

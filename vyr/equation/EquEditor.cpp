@@ -5,7 +5,7 @@
 
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/session/QueryAndMessage.h"
 #include "vyr/equation/EquStore.h"
 #include "vyr/equation/Evaluate.h"
 #include "vyr/store/Names.h"

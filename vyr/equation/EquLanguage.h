@@ -16,7 +16,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/vb/Value.h"
-#include "vyr/core/Status.h"
+#include "vyr/core/link/Status.h"
 #include "vyr/core/UserNotifier.h"
 #include "vyr/store/StoreEnv.h"
 

@@ -1,8 +1,8 @@
 #include "vyr/equation/EquSettings.h"
 
 #include "platform/vb/Runtime.h"
-#include "vyr/core/Print.h"
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/printing/Print.h"
+#include "vyr/core/session/QueryAndMessage.h"
 #include "vyr/equation/EquStore.h"
 #include "vyr/store/Names.h"
 #include "vyr/store/Results.h"

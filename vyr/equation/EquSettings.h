@@ -38,7 +38,7 @@ bool ListHasText(const ProgramList& list, const std::string& text);
 
 // The description and the program list on the page in progress, from the
 // printer's current position; header, pageNo and top are the printout's
-// layout state (vyr/core/Print.h).
+// layout state (vyr/core/printing/Print.h).
 void PrintEquation(const EquEnv& env, platform::ui::Printer& printer, Recordset& results,
                    const std::string& moduleName, const std::string& header, vb::Integer& pageNo, vb::Integer& top);
 

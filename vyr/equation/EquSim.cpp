@@ -8,8 +8,8 @@
 #include "platform/db/Recordset.h"
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
-#include "vyr/core/modVyrDb.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/QueryAndMessage.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/equation/EquStore.h"
 
 namespace vyr::EvalEquat {

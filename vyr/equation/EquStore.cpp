@@ -6,7 +6,7 @@
 #include "platform/vb/RuntimeError.h"
 #include "vyr/core/COMON.h"
 #include "vyr/core/modVyr.h"
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/session/QueryAndMessage.h"
 #include "vyr/store/DefinitionQueries.h"
 #include "vyr/store/Results.h"
 

@@ -9,7 +9,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Sqlite.h"
 #include "platform/vb/RuntimeError.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/equation/EquStore.h"
 #include "vyr/store/Results.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/vb/Runtime.h"
 #include "vyr/core/ScopedFlag.h"
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/session/QueryAndMessage.h"
 #include "vyr/equation/EquStore.h"
 #include "vyr/equation/Evaluate.h"
 #include "vyr/store/Names.h"

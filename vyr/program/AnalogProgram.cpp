@@ -5,7 +5,7 @@
 
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/session/QueryAndMessage.h"
 #include "vyr/program/AnalogChannel.h"
 #include "vyr/program/AnalogInputs.h"
 #include "vyr/program/LookupTables.h"

@@ -6,7 +6,7 @@
 
 #include "platform/vb/Runtime.h"
 #include "vyr/core/modVyr.h"
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/session/QueryAndMessage.h"
 #include "vyr/program/BlockTrap.h"
 #include "vyr/program/WorkBack.h"
 #include "vyr/program/RangeLookups.h"

@@ -12,7 +12,7 @@
 
 #include "vyr/core/ProgramVersion.h"
 #include "vyr/program/Bits.h"
-#include "vyr/core/RecordWindows.h"
+#include "vyr/core/records/RecordWindows.h"
 #include "vyr/store/ScriptEnv.h"
 #include "vyr/store/StoreEnv.h"
 

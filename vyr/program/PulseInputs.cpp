@@ -5,7 +5,7 @@
 
 #include "platform/vb/Runtime.h"
 #include "vyr/core/modVyr.h"
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/session/QueryAndMessage.h"
 #include "vyr/program/AnalogInputs.h"
 #include "vyr/program/Bits.h"
 #include "vyr/program/BlockTrap.h"

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "platform/vb/Runtime.h"
-#include "vyr/core/modVyrDb.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/QueryAndMessage.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/store/Results.h"
 
 namespace vyr::program {

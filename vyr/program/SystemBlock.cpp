@@ -4,7 +4,7 @@
 
 #include "platform/vb/Runtime.h"
 #include "vyr/core/modVyr.h"
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/session/QueryAndMessage.h"
 #include "vyr/program/Bits.h"
 #include "vyr/program/BlockTrap.h"
 #include "vyr/program/TrimItems.h"

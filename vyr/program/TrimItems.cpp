@@ -4,7 +4,7 @@
 
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/session/QueryAndMessage.h"
 #include "vyr/program/RangeLookups.h"
 #include "vyr/program/TrimDialog.h"
 #include "vyr/store/ListSettings.h"

@@ -9,8 +9,8 @@
 #include "platform/db/Recordset.h"
 #include "platform/vb/RuntimeError.h"
 #include "vyr/core/modVyr.h"
-#include "vyr/core/modVyrDb.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/QueryAndMessage.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/records/ModuleLayout.h"
 #include "vyr/store/Names.h"
 

@@ -6,7 +6,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/vb/RuntimeError.h"
 #include "vyr/core/modVyr.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/store/Names.h"
 
 namespace vyr::records {

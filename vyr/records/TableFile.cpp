@@ -5,9 +5,9 @@
 
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
-#include "vyr/core/modVyrDb.h"
-#include "vyr/core/modVyrSql.h"
-#include "vyr/core/Records.h"
+#include "vyr/core/session/QueryAndMessage.h"
+#include "vyr/core/session/SqlTexts.h"
+#include "vyr/core/records/Records.h"
 #include "vyr/store/LookTable.h"
 
 namespace vyr::records {

@@ -7,8 +7,8 @@
 #include "platform/db/Database.h"
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
-#include "vyr/core/StatusBar.h"
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/link/StatusBar.h"
+#include "vyr/core/session/QueryAndMessage.h"
 #include "vyr/store/ScriptRows.h"
 
 namespace vyr::modVyrScript {

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "vyr/core/modVyr.h"
-#include "vyr/core/modVyrDb.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/QueryAndMessage.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/store/Results.h"
 #include "vyr/store/WizardSql.h"
 

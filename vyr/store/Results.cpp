@@ -5,7 +5,7 @@
 #include "platform/vb/RuntimeError.h"
 #include "platform/vb/Runtime.h"
 #include "vyr/core/modVyr.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/store/Names.h"
 #include "vyr/store/SqlLike.h"
 

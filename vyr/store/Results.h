@@ -14,7 +14,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "vyr/core/Model.h"
-#include "vyr/core/Report.h"
+#include "vyr/core/link/Report.h"
 
 namespace vyr::modVyrWiz {
 

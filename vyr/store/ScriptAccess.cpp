@@ -8,7 +8,7 @@
 #include "platform/vb/RuntimeError.h"
 #include "vyr/core/NumberText.h"
 #include "vyr/core/modVyr.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/store/ScriptRows.h"
 
 namespace vyr::modVyrScript {

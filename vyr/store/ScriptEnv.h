@@ -12,10 +12,10 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Prompter.h"
-#include "vyr/core/Link.h"
+#include "vyr/core/link/Link.h"
 #include "vyr/core/Model.h"
-#include "vyr/core/Report.h"
-#include "vyr/core/Status.h"
+#include "vyr/core/link/Report.h"
+#include "vyr/core/link/Status.h"
 #include "vyr/core/UserNotifier.h"
 
 namespace vyr {

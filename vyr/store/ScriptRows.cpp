@@ -7,7 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/vb/RuntimeError.h"
 #include "platform/vb/Runtime.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 
 namespace vyr::modVyrScript {
 

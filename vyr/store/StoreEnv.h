@@ -6,7 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Prompter.h"
 #include "vyr/core/Model.h"
-#include "vyr/core/Report.h"
+#include "vyr/core/link/Report.h"
 
 namespace vyr {
 

@@ -1,7 +1,7 @@
 #include "vyr/store/WizardSql.h"
 
 #include "platform/vb/RuntimeError.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/store/Results.h"
 
 namespace vyr::modWizShared {

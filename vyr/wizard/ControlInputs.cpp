@@ -3,7 +3,7 @@
 #include <array>
 #include <span>
 
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/store/DefinitionQueries.h"
 #include "vyr/store/Names.h"
 #include "vyr/store/Results.h"

@@ -7,7 +7,7 @@
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
 #include "vyr/core/modVyr.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/store/Results.h"
 #include "vyr/wizard/StepEngine.h"
 #include "vyr/wizard/WizardSources.h"

@@ -4,7 +4,7 @@
 
 #include "platform/vb/RuntimeError.h"
 #include "vyr/core/modVyr.h"
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/session/QueryAndMessage.h"
 #include "vyr/records/SourceData.h"
 #include "vyr/store/Names.h"
 

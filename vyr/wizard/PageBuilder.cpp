@@ -6,7 +6,7 @@
 
 #include "platform/vb/Runtime.h"
 #include "vyr/core/modVyr.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/store/LookTable.h"
 #include "vyr/store/Results.h"
 #include "vyr/wizard/ControlInputs.h"

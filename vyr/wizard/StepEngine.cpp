@@ -5,7 +5,7 @@
 #include "platform/vb/RuntimeError.h"
 #include "vyr/core/ScopedFlag.h"
 #include "vyr/core/modVyr.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/store/DefinitionQueries.h"
 #include "vyr/store/Results.h"
 #include "vyr/wizard/WizardRules.h"

@@ -2,7 +2,7 @@
 
 #include "platform/vb/RuntimeError.h"
 #include "vyr/core/modVyr.h"
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/session/QueryAndMessage.h"
 #include "vyr/store/Names.h"
 #include "vyr/store/Results.h"
 #include "vyr/wizard/ControlInputs.h"

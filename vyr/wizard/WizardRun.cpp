@@ -1,7 +1,7 @@
 #include "vyr/wizard/WizardRun.h"
 
 #include "platform/vb/RuntimeError.h"
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/session/QueryAndMessage.h"
 
 namespace vyr::modWizShared {
 

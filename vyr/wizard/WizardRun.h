@@ -14,7 +14,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/Prompter.h"
 #include "vyr/core/Model.h"
-#include "vyr/core/Report.h"
+#include "vyr/core/link/Report.h"
 #include "vyr/store/StoreEnv.h"
 #include "vyr/wizard/WizardPage.h"
 #include "vyr/wizard/WizardState.h"

@@ -5,7 +5,7 @@
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
 #include "vyr/core/modVyr.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/records/SourceData.h"
 #include "vyr/store/DefinitionQueries.h"
 #include "vyr/store/LookTable.h"

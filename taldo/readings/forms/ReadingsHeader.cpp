@@ -14,7 +14,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/vb/RuntimeError.h"
 #include "taldo/readings/ReadingsHeaderRules.h"
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/session/QueryAndMessage.h"
 
 namespace vyr::taldo {
 

@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <array>
 
-#include "vyr/core/RecordWindow.h"
+#include "vyr/core/records/RecordWindow.h"
 
 class QLabel;
 class QLineEdit;

@@ -6,7 +6,7 @@
 
 #include "platform/vb/Runtime.h"
 #include "tests/vyr/equation/fixture/EditorFixture.h"
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/session/QueryAndMessage.h"
 
 namespace equtest {
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/vb/Runtime.h"
 #include "tests/vyr/core/link/LinkFixture.h"
 #include "vyr/core/Model.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 
 namespace editorstest {
 

@@ -41,7 +41,7 @@
 #include "tests/vyr/equation/window/EditorUser.h"
 #include "tests/vyr/records/catalogue/CatalogueFixture.h"
 #include "vyr/core/modVyr.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "taldo/readings/forms/Read.h"
 #include "taldo/readings/forms/ReadingsHeader.h"
 #include "vyr/editors/forms/MemMap.h"

@@ -21,7 +21,7 @@
 #include "tests/support/Folders.h"
 #include "tests/support/ModelNames.h"
 #include "tests/support/ProgramUser.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/records/forms/VYR.h"
 #include "vyr/wizard/forms/VYRwiz.h"
 

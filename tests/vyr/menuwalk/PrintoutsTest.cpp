@@ -33,7 +33,7 @@
 #include "tests/support/PrintoutCheck.h"
 #include "tests/support/ProgramUser.h"
 #include "tests/vyr/records/window/ConfiguredModule.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/core/forms/dlgSelectPrinter.h"
 #include "vyr/editors/forms/Range.h"
 #include "vyr/editors/forms/Standards.h"

@@ -3,7 +3,7 @@
 #include <QPointer>
 
 #include "platform/ui/QtPrompter.h"
-#include "vyr/core/Session.h"
+#include "vyr/core/session/Session.h"
 #include "vyr/core/forms/SelectOption.h"
 #include "vyr/core/forms/VyrTerm.h"
 #include "vyr/core/forms/frmMsg.h"

@@ -1,6 +1,6 @@
 #include "vyr/app/forms/ProgramWindows.h"
 
-#include "vyr/core/Session.h"
+#include "vyr/core/session/Session.h"
 #include "vyr/core/forms/VyrTerm.h"
 #include "vyr/debug/forms/ScriptWindows.h"
 #include "vyr/editors/forms/MainWindowEditors.h"

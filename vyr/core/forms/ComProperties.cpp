@@ -10,9 +10,9 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Twips.h"
-#include "vyr/core/Link.h"
-#include "vyr/core/LinkUi.h"
-#include "vyr/core/PortProbe.h"
+#include "vyr/core/link/Link.h"
+#include "vyr/core/link/LinkUi.h"
+#include "vyr/core/link/PortProbe.h"
 
 namespace vyr {
 

@@ -11,7 +11,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/RuntimeError.h"
-#include "vyr/core/Trace.h"
+#include "vyr/core/link/Trace.h"
 #include "vyr/core/forms/FormPosition.h"
 
 namespace vyr {

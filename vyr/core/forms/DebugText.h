@@ -14,7 +14,7 @@
 #include <string>
 
 #include "vyr/core/Model.h"
-#include "vyr/core/Report.h"
+#include "vyr/core/link/Report.h"
 
 class QAction;
 class QMdiArea;

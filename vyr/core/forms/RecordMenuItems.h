@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "vyr/core/RecordWindow.h"
+#include "vyr/core/records/RecordWindow.h"
 
 class QAction;
 class QMdiSubWindow;

@@ -7,7 +7,7 @@
 
 #include "platform/ui/QtPrompter.h"
 #include "platform/ui/Twips.h"
-#include "vyr/core/Session.h"
+#include "vyr/core/session/Session.h"
 #include "vyr/core/forms/DiagKeys.h"
 
 namespace vyr {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "vyr/core/SessionUi.h"
+#include "vyr/core/session/SessionUi.h"
 #include "vyr/core/forms/InstanceLink.h"
 #include "vyr/core/forms/Splash.h"
 #include "vyr/core/forms/VyrTerm.h"

@@ -21,13 +21,13 @@
 #include "platform/ui/Twips.h"
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
-#include "vyr/core/Session.h"
+#include "vyr/core/session/Session.h"
 #include "vyr/core/forms/DiagPictures.h"
 #include "vyr/core/forms/FormPosition.h"
 #include "vyr/core/forms/ProgramPrinter.h"
 #include "vyr/core/forms/VyrTermMenus.h"
 #include "vyr/core/forms/frmMsg.h"
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/session/QueryAndMessage.h"
 
 namespace vyr {
 

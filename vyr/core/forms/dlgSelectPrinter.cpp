@@ -7,7 +7,7 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Twips.h"
-#include "vyr/core/PrintChooser.h"
+#include "vyr/core/printing/PrintChooser.h"
 
 namespace vyr {
 

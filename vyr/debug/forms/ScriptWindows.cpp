@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 
-#include "vyr/core/Session.h"
+#include "vyr/core/session/Session.h"
 #include "vyr/core/forms/SelectOption.h"
 #include "vyr/core/forms/VyrTerm.h"
 #include "vyr/debug/forms/StoreScript.h"

@@ -11,11 +11,11 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/vb/Value.h"
-#include "vyr/core/RecordWindow.h"
+#include "vyr/core/records/RecordWindow.h"
 #include "vyr/debug/ScriptSteps.h"
 #include "vyr/debug/forms/ScriptCompareBar.h"
 #include "vyr/debug/forms/ScriptWindowEnv.h"
-#include "vyr/core/RecordWindows.h"
+#include "vyr/core/records/RecordWindows.h"
 
 class QLabel;
 class QLineEdit;

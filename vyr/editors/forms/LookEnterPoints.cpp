@@ -19,8 +19,8 @@
 #include "platform/ui/Twips.h"
 #include "platform/vb/RuntimeError.h"
 #include "vyr/core/modVyr.h"
-#include "vyr/core/modVyrDb.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/QueryAndMessage.h"
+#include "vyr/core/session/SqlTexts.h"
 
 namespace vyr::editors {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "vyr/core/Session.h"
+#include "vyr/core/session/Session.h"
 #include "vyr/core/forms/FileDialogsQt.h"
 #include "vyr/core/forms/RecordMenuItems.h"
 #include "vyr/core/forms/VyrTerm.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "vyr/core/forms/DiagPictures.h"
-#include "vyr/core/Session.h"
+#include "vyr/core/session/Session.h"
 #include "vyr/core/forms/MainWindowNotifier.h"
 #include "vyr/equation/VerifyEquation.h"
 #include "vyr/equation/forms/VyrEvaluate.h"

@@ -12,7 +12,7 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Twips.h"
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/session/QueryAndMessage.h"
 
 namespace vyr {
 

@@ -13,7 +13,7 @@
 #include "platform/ui/ListTabStops.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Twips.h"
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/session/QueryAndMessage.h"
 #include "vyr/equation/PasteCheck.h"
 
 namespace vyr {

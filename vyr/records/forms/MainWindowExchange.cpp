@@ -1,7 +1,7 @@
 #include "vyr/records/forms/MainWindowExchange.h"
 
-#include "vyr/core/Session.h"
-#include "vyr/core/StatusBar.h"
+#include "vyr/core/session/Session.h"
+#include "vyr/core/link/StatusBar.h"
 #include "vyr/core/forms/RecordMenuItems.h"
 #include "vyr/core/forms/VyrTerm.h"
 #include "vyr/core/forms/VyrTermMenus.h"

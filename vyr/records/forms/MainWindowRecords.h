@@ -8,8 +8,8 @@
 #include <QPointer>
 
 #include "vyr/core/ProgramVersion.h"
-#include "vyr/core/RecordWindows.h"
-#include "vyr/core/Records.h"
+#include "vyr/core/records/RecordWindows.h"
+#include "vyr/core/records/Records.h"
 #include "vyr/records/forms/OpenVyr.h"
 
 namespace vyr {

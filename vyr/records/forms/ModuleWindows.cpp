@@ -4,7 +4,7 @@
 #include <QMdiSubWindow>
 #include <algorithm>
 
-#include "vyr/core/Session.h"
+#include "vyr/core/session/Session.h"
 #include "vyr/core/forms/VyrTerm.h"
 #include "vyr/equation/EquSettings.h"
 #include "vyr/program/forms/MainWindowProgrammer.h"

@@ -19,7 +19,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/Runtime.h"
-#include "vyr/core/StatusBar.h"
+#include "vyr/core/link/StatusBar.h"
 #include "vyr/core/forms/FormPosition.h"
 #include "vyr/records/forms/CatalogModel.h"
 

@@ -16,7 +16,7 @@
 
 #include "platform/db/Recordset.h"
 #include "vyr/records/Catalog.h"
-#include "vyr/core/Records.h"
+#include "vyr/core/records/Records.h"
 
 class QListView;
 class QPushButton;

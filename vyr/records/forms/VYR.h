@@ -17,9 +17,9 @@
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Value.h"
 #include "vyr/core/Model.h"
-#include "vyr/core/RecordWindow.h"
+#include "vyr/core/records/RecordWindow.h"
 #include "vyr/records/ModuleDiagram.h"
-#include "vyr/core/RecordWindows.h"
+#include "vyr/core/records/RecordWindows.h"
 
 class QAbstractButton;
 class QButtonGroup;

@@ -4,7 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "vyr/core/Session.h"
+#include "vyr/core/session/Session.h"
 #include "vyr/core/forms/DiagPictures.h"
 #include "vyr/core/forms/MainWindowNotifier.h"
 #include "vyr/core/forms/VyrTerm.h"

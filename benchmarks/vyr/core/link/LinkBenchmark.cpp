@@ -16,11 +16,11 @@
 #include "sim/Module.h"
 #include "sim/PtyModule.h"
 #include "tests/support/QuietLinkUi.h"
-#include "vyr/core/Link.h"
-#include "vyr/core/LinkUi.h"
+#include "vyr/core/link/Link.h"
+#include "vyr/core/link/LinkUi.h"
 #include "vyr/core/Model.h"
-#include "vyr/core/Report.h"
-#include "vyr/core/Status.h"
+#include "vyr/core/link/Report.h"
+#include "vyr/core/link/Status.h"
 
 namespace {
 

@@ -23,11 +23,11 @@
 #include "platform/serial/Port.h"
 #include "platform/ui/ScriptedPrompter.h"
 #include "tests/support/QuietLinkUi.h"
-#include "vyr/core/Link.h"
+#include "vyr/core/link/Link.h"
 #include "vyr/core/Model.h"
-#include "vyr/core/Report.h"
-#include "vyr/core/Status.h"
-#include "vyr/core/Trace.h"
+#include "vyr/core/link/Report.h"
+#include "vyr/core/link/Status.h"
+#include "vyr/core/link/Trace.h"
 #include "vyr/core/forms/DebugText.h"
 
 namespace {

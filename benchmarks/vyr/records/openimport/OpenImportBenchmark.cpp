@@ -45,7 +45,7 @@
 #include "tests/support/Folders.h"
 #include "tests/support/ProgramUser.h"
 #include "tests/vyr/program/roundtrip/Definitions.h"
-#include "vyr/core/RecordWindow.h"
+#include "vyr/core/records/RecordWindow.h"
 #include "vyr/records/forms/OpenVyr.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "taldo/readings/forms/Read.h"
 #include "taldo/readings/forms/ReadingsHeader.h"
 #include "taldo/readings/forms/ReadingsWindows.h"
-#include "vyr/core/Session.h"
+#include "vyr/core/session/Session.h"
 #include "vyr/core/forms/StartupWindows.h"
 #include "vyr/records/forms/MainWindowRecords.h"
 

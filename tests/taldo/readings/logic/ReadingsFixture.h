@@ -15,10 +15,10 @@
 #include "taldo/readings/ReadingsHeaderRules.h"
 #include "taldo/readings/ReadingsLog.h"
 #include "tests/support/ModuleWorld.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/program/Identity.h"
 #include "vyr/program/ProgramEnv.h"
-#include "vyr/core/RecordWindows.h"
+#include "vyr/core/records/RecordWindows.h"
 #include "vyr/store/ScriptAccess.h"
 
 namespace readingstest {

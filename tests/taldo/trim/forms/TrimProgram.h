@@ -17,7 +17,7 @@
 #include "taldo/trim/forms/TrimMem.h"
 #include "taldo/trim/forms/TrimWindows.h"
 #include "tests/support/TestWaits.h"
-#include "vyr/core/Session.h"
+#include "vyr/core/session/Session.h"
 #include "vyr/core/forms/StartupWindows.h"
 #include "vyr/core/forms/VyrTerm.h"
 #include "vyr/core/forms/VyrTermMenus.h"

@@ -9,7 +9,7 @@
 #include "codec/Codec.h"
 #include "platform/vb/RuntimeError.h"
 #include "tests/support/ModelNames.h"
-#include "vyr/core/Decode.h"
+#include "vyr/core/link/Decode.h"
 #include "vyr/core/Model.h"
 
 namespace {

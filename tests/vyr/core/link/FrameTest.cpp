@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "vyr/core/LinkFrame.h"
+#include "vyr/core/link/LinkFrame.h"
 
 namespace vyr {
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "platform/serial/Port.h"
-#include "vyr/core/Link.h"
-#include "vyr/core/LinkUi.h"
+#include "vyr/core/link/Link.h"
+#include "vyr/core/link/LinkUi.h"
 #include "vyr/core/Model.h"
-#include "vyr/core/Report.h"
-#include "vyr/core/Status.h"
+#include "vyr/core/link/Report.h"
+#include "vyr/core/link/Status.h"
 
 namespace vyr {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "vyr/core/Report.h"
-#include "vyr/core/Status.h"
+#include "vyr/core/link/Report.h"
+#include "vyr/core/link/Status.h"
 
 namespace vyr {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/vb/RuntimeError.h"
-#include "vyr/core/Status.h"
+#include "vyr/core/link/Status.h"
 
 namespace vyr {
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/ui/PrinterRecorder.h"
 #include "tests/platform/ui/printer/PdfText.h"
 #include "tests/support/PrintoutCheck.h"
-#include "vyr/core/Print.h"
+#include "vyr/core/printing/Print.h"
 
 namespace {
 

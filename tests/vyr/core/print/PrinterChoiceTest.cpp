@@ -9,7 +9,7 @@
 
 #include "platform/ui/PrinterRecorder.h"
 #include "tests/platform/ui/ModalDriver.h"
-#include "vyr/core/PrintChooser.h"
+#include "vyr/core/printing/PrintChooser.h"
 #include "vyr/core/forms/dlgSelectPrinter.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "tests/platform/db/Fixture.h"
 #include "tests/support/Folders.h"
 #include "vyr/core/Model.h"
-#include "vyr/core/Session.h"
-#include "vyr/core/SessionUi.h"
+#include "vyr/core/session/Session.h"
+#include "vyr/core/session/SessionUi.h"
 
 namespace sessiontest {
 

@@ -8,9 +8,9 @@
 #include "platform/settings/Settings.h"
 #include "platform/vb/RuntimeError.h"
 #include "tests/vyr/core/session/SessionFixture.h"
-#include "vyr/core/SessionConfig.h"
-#include "vyr/core/SessionPassword.h"
-#include "vyr/core/Workgroup.h"
+#include "vyr/core/session/SessionConfig.h"
+#include "vyr/core/session/SessionPassword.h"
+#include "vyr/core/session/Workgroup.h"
 
 namespace sessiontest {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/vyr/core/session/SessionFixture.h"
-#include "vyr/core/SessionFiles.h"
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/session/SessionFiles.h"
+#include "vyr/core/session/QueryAndMessage.h"
 
 namespace sessiontest {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/vb/RuntimeError.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 
 namespace vyr {
 namespace {

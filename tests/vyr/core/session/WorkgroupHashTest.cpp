@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "vyr/core/Workgroup.h"
+#include "vyr/core/session/Workgroup.h"
 
 namespace vyr {
 namespace {

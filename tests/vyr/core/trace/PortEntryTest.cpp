@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "platform/vb/RuntimeError.h"
-#include "vyr/core/PortProbe.h"
+#include "vyr/core/link/PortProbe.h"
 
 namespace vyr {
 namespace {

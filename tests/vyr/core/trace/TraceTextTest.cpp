@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "vyr/core/Trace.h"
+#include "vyr/core/link/Trace.h"
 
 namespace vyr {
 namespace {

@@ -28,7 +28,7 @@
 #include "tests/support/ModelNames.h"
 #include "tests/support/ProgramUser.h"
 #include "tests/vyr/editors/forms/FormsDriver.h"
-#include "vyr/core/Decode.h"
+#include "vyr/core/link/Decode.h"
 #include "vyr/core/forms/SelectOption.h"
 #include "vyr/core/modVyr.h"
 #include "vyr/debug/forms/ScriptWindows.h"

@@ -7,7 +7,7 @@
 
 #include "platform/settings/Settings.h"
 #include "tests/vyr/editors/EditorsFixture.h"
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/session/QueryAndMessage.h"
 #include "vyr/editors/LookupEditing.h"
 #include "vyr/program/LookupTables.h"
 

@@ -13,7 +13,7 @@
 #include "platform/vb/Runtime.h"
 #include "tests/support/Folders.h"
 #include "tests/support/ModuleWorld.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/store/ImageBuild.h"
 #include "vyr/store/ImageDownload.h"
 #include "vyr/store/ScriptAccess.h"

@@ -13,7 +13,7 @@
 #include "tests/vyr/records/catalogue/CatalogueFixture.h"
 #include "tests/vyr/records/window/ConfiguredModule.h"
 #include "vyr/core/modVyr.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/records/ModuleDefinitionFile.h"
 #include "vyr/records/forms/MainWindowExchange.h"
 #include "vyr/records/forms/MainWindowRecords.h"

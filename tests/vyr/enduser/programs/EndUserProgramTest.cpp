@@ -53,7 +53,7 @@
 #include "tests/vyr/records/window/ConfiguredModule.h"
 #include "vyr/core/forms/FileDialogsQt.h"
 #include "vyr/core/modVyr.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/app/forms/ProgramWindows.h"
 #include "vyr/records/ModuleDefinitionFile.h"
 #include "vyr/records/forms/MainWindowExchange.h"

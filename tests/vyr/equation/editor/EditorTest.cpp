@@ -9,7 +9,7 @@
 #include "taldo/TaldoEquation.h"
 #include "tests/support/ModelNames.h"
 #include "tests/vyr/equation/fixture/EditorFixture.h"
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/session/QueryAndMessage.h"
 #include "vyr/equation/EquEditor.h"
 
 namespace equtest {

@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "platform/ui/Text.h"
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/session/QueryAndMessage.h"
 #include "tests/vyr/equation/fixture/EquFixture.h"
 #include "vyr/equation/forms/frmPasteEqu.h"
 

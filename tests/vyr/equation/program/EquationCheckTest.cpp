@@ -15,7 +15,7 @@
 #include "tests/support/Folders.h"
 #include "tests/support/RunningProgram.h"
 #include "vyr/core/modVyr.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/core/forms/SelectOption.h"
 #include "vyr/equation/forms/EquationCheck.h"
 

@@ -20,9 +20,9 @@
 #include "tests/vyr/core/forms/frame/ModalCatcher.h"
 #include "tests/vyr/records/window/ConfiguredModule.h"
 #include "vyr/core/forms/SelectOption.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/equation/forms/VyrEvaluate.h"
-#include "vyr/core/Records.h"
+#include "vyr/core/records/Records.h"
 #include "vyr/records/forms/VYR.h"
 #include "vyr/wizard/forms/VYRwiz.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/ui/PrinterRecorder.h"
 #include "tests/vyr/equation/fixture/EquFixture.h"
-#include "vyr/core/Print.h"
+#include "vyr/core/printing/Print.h"
 #include "vyr/equation/EquSettings.h"
 
 namespace equtest {

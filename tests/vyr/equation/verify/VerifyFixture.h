@@ -11,7 +11,7 @@
 
 #include "tests/support/ModelNames.h"
 #include "tests/vyr/equation/fixture/EquFixture.h"
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/session/QueryAndMessage.h"
 #include "vyr/equation/VerifyEquation.h"
 
 namespace equtest {

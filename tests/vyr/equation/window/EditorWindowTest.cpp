@@ -38,7 +38,7 @@
 #include "tests/vyr/records/window/ConfiguredModule.h"
 #include "vyr/core/forms/SelectOption.h"
 #include "vyr/core/forms/frmMsg.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/editors/forms/Ed.h"
 #include "vyr/editors/forms/Look.h"
 #include "vyr/equation/forms/Equation.h"

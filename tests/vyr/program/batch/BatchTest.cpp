@@ -6,7 +6,7 @@
 #include "platform/vb/Runtime.h"
 #include "tests/support/ModelNames.h"
 #include "tests/vyr/program/driver/DriverFixture.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/program/ProgramDriver.h"
 #include "vyr/program/ReadBack.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/vyr/program/fixture/ProgramFixture.h"
-#include "vyr/core/Report.h"
+#include "vyr/core/link/Report.h"
 #include "vyr/program/Blocks.h"
 
 namespace programtest {

@@ -9,7 +9,7 @@
 #include "sim/Faults.h"
 #include "tests/support/ModelNames.h"
 #include "tests/vyr/program/driver/DriverFixture.h"
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/session/QueryAndMessage.h"
 #include "vyr/program/Identity.h"
 #include "vyr/program/ProgramDriver.h"
 #include "vyr/store/ScriptAccess.h"

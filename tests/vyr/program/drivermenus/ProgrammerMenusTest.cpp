@@ -22,11 +22,11 @@
 #include "tests/support/ModelNames.h"
 #include "tests/support/RunningProgram.h"
 #include "tests/vyr/core/forms/frame/ModalCatcher.h"
-#include "vyr/core/Session.h"
+#include "vyr/core/session/Session.h"
 #include "vyr/core/forms/StartupWindows.h"
 #include "vyr/core/forms/VyrTermMenus.h"
 #include "vyr/core/forms/frmMsg.h"
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/session/QueryAndMessage.h"
 #include "vyr/program/forms/MainWindowProgrammer.h"
 
 namespace {

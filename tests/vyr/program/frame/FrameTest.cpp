@@ -3,7 +3,7 @@
 #include "platform/vb/RuntimeError.h"
 #include "tests/vyr/program/fixture/ProgramFixture.h"
 #include "vyr/program/BlockTrap.h"
-#include "vyr/core/Records.h"
+#include "vyr/core/records/Records.h"
 
 namespace programtest {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "tests/vyr/program/pulse/IoBlockTest.h"
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/session/QueryAndMessage.h"
 #include "vyr/program/OutputBlock.h"
 
 namespace programtest {

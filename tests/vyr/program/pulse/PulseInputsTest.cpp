@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "tests/vyr/program/pulse/IoBlockTest.h"
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/session/QueryAndMessage.h"
 #include "vyr/program/PulseInputs.h"
 
 namespace programtest {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "tests/vyr/program/fixture/ProgramFixture.h"
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/session/QueryAndMessage.h"
 #include "vyr/program/RelayBlock.h"
 #include "vyr/store/ScriptAccess.h"
 

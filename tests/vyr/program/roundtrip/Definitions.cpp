@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "platform/db/Recordset.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 
 namespace roundtrip {
 

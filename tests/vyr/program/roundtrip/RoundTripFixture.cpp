@@ -9,7 +9,7 @@
 #include "codec/Codec.h"
 #include "platform/vb/CNumber.h"
 #include "platform/vb/Runtime.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/program/ProgramDriver.h"
 #include "vyr/program/ReadBack.h"
 #include "vyr/store/ScriptRows.h"

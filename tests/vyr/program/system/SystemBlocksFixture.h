@@ -7,7 +7,7 @@
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
 #include "tests/vyr/program/fixture/ProgramFixture.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/store/ScriptAccess.h"
 
 namespace programtest {

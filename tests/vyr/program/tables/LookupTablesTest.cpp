@@ -7,7 +7,7 @@
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
 #include "tests/vyr/program/tables/TablesFixture.h"
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/session/QueryAndMessage.h"
 #include "vyr/program/LookupTables.h"
 #include "vyr/store/LookTable.h"
 #include "vyr/store/ScriptAccess.h"

@@ -11,7 +11,7 @@
 #include "tests/platform/ui/ModalDriver.h"
 #include "tests/vyr/program/fixture/ProgramFixture.h"
 #include "tests/vyr/program/trim/TrimTestUtil.h"
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/session/QueryAndMessage.h"
 #include "vyr/program/TrimItems.h"
 
 namespace {

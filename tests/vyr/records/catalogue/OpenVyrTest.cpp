@@ -9,7 +9,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/vb/Runtime.h"
 #include "tests/vyr/records/catalogue/CatalogueFixture.h"
-#include "vyr/core/StatusBar.h"
+#include "vyr/core/link/StatusBar.h"
 
 namespace cataloguetest {
 namespace {

@@ -9,8 +9,8 @@
 #include "platform/vb/Runtime.h"
 #include "platform/vb/Value.h"
 #include "vyr/core/modVyr.h"
-#include "vyr/core/modVyrSql.h"
-#include "vyr/core/Records.h"
+#include "vyr/core/session/SqlTexts.h"
+#include "vyr/core/records/Records.h"
 
 namespace exchangetest {
 

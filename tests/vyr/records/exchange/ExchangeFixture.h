@@ -15,9 +15,9 @@
 
 #include "platform/db/Database.h"
 #include "platform/ui/ScriptedPrompter.h"
-#include "vyr/core/Report.h"
-#include "vyr/core/Status.h"
-#include "vyr/core/StatusBar.h"
+#include "vyr/core/link/Report.h"
+#include "vyr/core/link/Status.h"
+#include "vyr/core/link/StatusBar.h"
 #include "vyr/records/ExchangeEnv.h"
 
 namespace exchangetest {

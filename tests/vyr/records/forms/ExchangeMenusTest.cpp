@@ -26,7 +26,7 @@
 #include "tests/vyr/core/forms/frame/ModalCatcher.h"
 #include "tests/vyr/core/forms/menus/MenusFixture.h"
 #include "tests/vyr/records/catalogue/CatalogueFixture.h"
-#include "vyr/core/RecordWindow.h"
+#include "vyr/core/records/RecordWindow.h"
 #include "vyr/core/forms/RecordMenuItems.h"
 #include "vyr/core/forms/frmMsg.h"
 #include "vyr/core/modVyr.h"

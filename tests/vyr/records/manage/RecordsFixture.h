@@ -18,8 +18,8 @@
 #include "platform/ui/ScriptedPrompter.h"
 #include "tests/vyr/core/link/LinkFixture.h"
 #include "tests/vyr/records/standin/StandInWindows.h"
-#include "vyr/core/modVyrSql.h"
-#include "vyr/core/Records.h"
+#include "vyr/core/session/SqlTexts.h"
+#include "vyr/core/records/Records.h"
 
 namespace recordstest {
 

@@ -5,7 +5,7 @@
 
 #include "platform/vb/Runtime.h"
 #include "tests/vyr/records/manage/RecordsFixture.h"
-#include "vyr/core/StatusBar.h"
+#include "vyr/core/link/StatusBar.h"
 
 namespace recordstest {
 namespace {

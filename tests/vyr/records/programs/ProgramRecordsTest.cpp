@@ -27,7 +27,7 @@
 #include "tests/support/ModelNames.h"
 #include "tests/support/TestWaits.h"
 #include "tests/vyr/records/catalogue/CatalogueFixture.h"
-#include "vyr/core/Session.h"
+#include "vyr/core/session/Session.h"
 #include "vyr/core/forms/StartupWindows.h"
 #include "vyr/core/forms/VyrTermMenus.h"
 #include "vyr/records/forms/MainWindowRecords.h"

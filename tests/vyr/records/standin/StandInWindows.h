@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "vyr/core/RecordWindow.h"
-#include "vyr/core/RecordWindows.h"
+#include "vyr/core/records/RecordWindow.h"
+#include "vyr/core/records/RecordWindows.h"
 
 namespace vyr::test {
 

@@ -6,7 +6,7 @@
 #include "platform/db/Database.h"
 #include "tests/vyr/program/roundtrip/Definitions.h"
 #include "vyr/core/Model.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 
 namespace vyr::test {
 

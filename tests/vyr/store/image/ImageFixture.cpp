@@ -7,7 +7,7 @@
 #include "platform/vb/Runtime.h"
 #include "tests/support/Folders.h"
 #include "vyr/core/DataTypeSize.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/store/ScriptRows.h"
 
 namespace imagetest {

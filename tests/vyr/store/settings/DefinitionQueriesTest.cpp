@@ -8,7 +8,7 @@
 #include "platform/ui/Prompter.h"
 #include "platform/vb/RuntimeError.h"
 #include "tests/vyr/store/settings/StoreFixture.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/store/DefinitionQueries.h"
 #include "vyr/store/LookTable.h"
 #include "vyr/store/WizardSql.h"

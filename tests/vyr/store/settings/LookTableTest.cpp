@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/vyr/store/settings/StoreFixture.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/store/LookTable.h"
 
 namespace storetest {

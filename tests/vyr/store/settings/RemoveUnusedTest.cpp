@@ -7,7 +7,7 @@
 
 #include "platform/vb/RuntimeError.h"
 #include "tests/vyr/store/settings/StoreFixture.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/store/Results.h"
 
 namespace storetest {

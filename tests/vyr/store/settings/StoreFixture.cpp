@@ -3,7 +3,7 @@
 #include "platform/vb/Value.h"
 #include "tests/support/Folders.h"
 #include "vyr/core/modVyr.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 
 namespace storetest {
 

@@ -19,9 +19,9 @@
 #include "platform/ui/ScriptedPrompter.h"
 #include "tests/platform/db/Fixture.h"
 #include "vyr/core/Model.h"
-#include "vyr/core/Report.h"
-#include "vyr/core/Status.h"
-#include "vyr/core/StatusBar.h"
+#include "vyr/core/link/Report.h"
+#include "vyr/core/link/Status.h"
+#include "vyr/core/link/StatusBar.h"
 #include "vyr/store/StoreEnv.h"
 
 namespace storetest {

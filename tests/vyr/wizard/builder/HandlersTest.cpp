@@ -8,7 +8,7 @@
 
 #include "tests/vyr/wizard/builder/PageFixture.h"
 #include "tests/vyr/wizard/fixture/ScriptedHost.h"
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/session/QueryAndMessage.h"
 #include "vyr/store/Names.h"
 #include "vyr/store/WizardSql.h"
 #include "vyr/wizard/ControlInputs.h"

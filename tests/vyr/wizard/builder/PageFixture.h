@@ -11,7 +11,7 @@
 
 #include "tests/support/ModelNames.h"
 #include "tests/vyr/wizard/fixture/WizardWorld.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/store/DefinitionQueries.h"
 #include "vyr/wizard/PageBuilder.h"
 #include "vyr/wizard/WizardRun.h"

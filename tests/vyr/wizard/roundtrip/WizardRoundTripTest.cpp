@@ -14,7 +14,7 @@
 #include "tests/vyr/wizard/fixture/NewModuleWalk.h"
 #include "tests/vyr/wizard/fixture/ScriptedHost.h"
 #include "vyr/core/modVyr.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/program/ProgramDriver.h"
 #include "vyr/wizard/PageBuilder.h"
 #include "vyr/wizard/Wizard.h"

@@ -10,7 +10,7 @@
 
 #include "tests/support/ModelNames.h"
 #include "tests/vyr/program/fixture/ProgramFixture.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/store/DefinitionQueries.h"
 #include "vyr/wizard/FieldValidation.h"
 

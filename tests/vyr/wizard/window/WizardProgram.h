@@ -22,7 +22,7 @@
 #include "tests/support/RunningProgram.h"
 #include "tests/vyr/records/window/ConfiguredModule.h"
 #include "vyr/core/modVyr.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/records/forms/MainWindowRecords.h"
 #include "vyr/records/forms/OpenVyr.h"
 #include "vyr/records/forms/ModuleWindows.h"

@@ -20,7 +20,7 @@
 #include "tests/support/Folders.h"
 #include "tests/support/RunningProgram.h"
 #include "tests/support/ShownPicture.h"
-#include "vyr/core/Session.h"
+#include "vyr/core/session/Session.h"
 #include "vyr/core/forms/DiagKeys.h"
 #include "vyr/core/forms/StartupWindows.h"
 

@@ -14,7 +14,7 @@
 
 #include "tests/support/Folders.h"
 #include "tests/support/RunningProgram.h"
-#include "vyr/core/Session.h"
+#include "vyr/core/session/Session.h"
 #include "vyr/core/forms/FileDialogsQt.h"
 #include "vyr/core/forms/StartupWindows.h"
 #include "vyr/core/forms/VyrTermMenus.h"

@@ -23,7 +23,7 @@
 #include <QUrl>
 #include <functional>
 
-#include "vyr/core/Session.h"
+#include "vyr/core/session/Session.h"
 #include "vyr/core/forms/FileDialogsQt.h"
 #include "vyr/core/forms/StartupWindows.h"
 #include "vyr/core/forms/VyrTermMenus.h"

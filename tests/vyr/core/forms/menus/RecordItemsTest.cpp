@@ -15,7 +15,7 @@
 
 #include "platform/ui/PrinterRecorder.h"
 #include "tests/vyr/core/forms/menus/MenusFixture.h"
-#include "vyr/core/RecordWindow.h"
+#include "vyr/core/records/RecordWindow.h"
 #include "vyr/core/forms/RecordMenuItems.h"
 #include "vyr/core/forms/SelectOption.h"
 #include "vyr/core/forms/dlgSelectPrinter.h"

@@ -18,10 +18,10 @@
 #include "platform/serial/PortsSetting.h"
 #include "platform/settings/Settings.h"
 #include "sim/PeerProcess.h"
-#include "vyr/core/Link.h"
-#include "vyr/core/LinkUi.h"
-#include "vyr/core/Report.h"
-#include "vyr/core/Status.h"
+#include "vyr/core/link/Link.h"
+#include "vyr/core/link/LinkUi.h"
+#include "vyr/core/link/Report.h"
+#include "vyr/core/link/Status.h"
 #include "vyr/core/forms/ComProperties.h"
 
 namespace vyr {

@@ -19,10 +19,10 @@
 #include "platform/ui/Twips.h"
 #include "tests/support/QuietLinkUi.h"
 #include "platform/serial/Port.h"
-#include "vyr/core/Link.h"
-#include "vyr/core/Report.h"
-#include "vyr/core/Status.h"
-#include "vyr/core/Trace.h"
+#include "vyr/core/link/Link.h"
+#include "vyr/core/link/Report.h"
+#include "vyr/core/link/Status.h"
+#include "vyr/core/link/Trace.h"
 #include "vyr/core/forms/DebugText.h"
 
 namespace vyr {

@@ -12,7 +12,7 @@
 #include "codec/Codec.h"
 #include "tests/vyr/core/forms/frame/ModalCatcher.h"
 #include "tests/vyr/records/window/ConfiguredModule.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 #include "vyr/records/forms/VYR.h"
 #include "vyr/debug/values/forms/AnalogIn.h"
 #include "vyr/debug/values/forms/DebValue.h"

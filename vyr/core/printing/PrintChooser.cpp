@@ -1,4 +1,4 @@
-#include "vyr/core/PrintChooser.h"
+#include "vyr/core/printing/PrintChooser.h"
 
 namespace vyr {
 

@@ -3,8 +3,8 @@
 #include "codec/Codec.h"
 #include "platform/db/Database.h"
 #include "platform/vb/RuntimeError.h"
-#include "vyr/core/Session.h"
-#include "vyr/core/SessionFiles.h"
+#include "vyr/core/session/Session.h"
+#include "vyr/core/session/SessionFiles.h"
 
 namespace vyr {
 namespace fs = std::filesystem;

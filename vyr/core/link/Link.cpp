@@ -1,4 +1,4 @@
-#include "vyr/core/Link.h"
+#include "vyr/core/link/Link.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -10,9 +10,9 @@
 #include "platform/serial/Port.h"
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
-#include "vyr/core/LinkUi.h"
-#include "vyr/core/Report.h"
-#include "vyr/core/Status.h"
+#include "vyr/core/link/LinkUi.h"
+#include "vyr/core/link/Report.h"
+#include "vyr/core/link/Status.h"
 
 namespace vyr {
 namespace {

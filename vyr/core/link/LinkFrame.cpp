@@ -1,4 +1,4 @@
-#include "vyr/core/LinkFrame.h"
+#include "vyr/core/link/LinkFrame.h"
 
 namespace vyr {
 

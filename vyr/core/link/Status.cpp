@@ -1,4 +1,4 @@
-#include "vyr/core/Status.h"
+#include "vyr/core/link/Status.h"
 
 #include <QEventLoop>
 #include <QTimer>

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/vb/RuntimeError.h"
-#include "vyr/core/Workgroup.h"
+#include "vyr/core/session/Workgroup.h"
 
 namespace vyr {
 namespace {

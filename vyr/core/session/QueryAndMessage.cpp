@@ -1,8 +1,8 @@
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/session/QueryAndMessage.h"
 
 #include "platform/vb/RuntimeError.h"
-#include "vyr/core/Session.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/Session.h"
+#include "vyr/core/session/SqlTexts.h"
 
 namespace vyr::modVyr {
 

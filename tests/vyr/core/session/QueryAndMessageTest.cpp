@@ -3,7 +3,7 @@
 
 #include "tests/support/ModelNames.h"
 #include "tests/vyr/core/session/SessionFixture.h"
-#include "vyr/core/modVyrDb.h"
+#include "vyr/core/session/QueryAndMessage.h"
 
 namespace sessiontest {
 namespace {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "vyr/core/StatusBar.h"
+#include "vyr/core/link/StatusBar.h"
 
 namespace vyr {
 

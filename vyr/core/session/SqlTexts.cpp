@@ -1,4 +1,4 @@
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/session/SqlTexts.h"
 
 #include <cctype>
 

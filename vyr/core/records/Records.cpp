@@ -1,13 +1,13 @@
-#include "vyr/core/Records.h"
+#include "vyr/core/records/Records.h"
 
 #include <cmath>
 #include <memory>
 
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
-#include "vyr/core/StatusBar.h"
-#include "vyr/core/modVyrDb.h"
-#include "vyr/core/modVyrSql.h"
+#include "vyr/core/link/StatusBar.h"
+#include "vyr/core/session/QueryAndMessage.h"
+#include "vyr/core/session/SqlTexts.h"
 
 namespace vyr::records {
 

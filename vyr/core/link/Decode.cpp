@@ -1,4 +1,4 @@
-#include "vyr/core/Decode.h"
+#include "vyr/core/link/Decode.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "vyr/core/Report.h"
+#include "vyr/core/link/Report.h"
 
 #include <QTime>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/vb/CNumber.h"
-#include "vyr/core/Status.h"
+#include "vyr/core/link/Status.h"
 
 namespace vyr {
 

@@ -8,8 +8,8 @@
 
 #include "platform/db/Sqlite.h"
 #include "platform/vb/RuntimeError.h"
-#include "vyr/core/SessionConfig.h"
-#include "vyr/core/Workgroup.h"
+#include "vyr/core/session/SessionConfig.h"
+#include "vyr/core/session/Workgroup.h"
 
 namespace vyr {
 namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
-#include "vyr/core/SessionPassword.h"
+#include "vyr/core/session/SessionPassword.h"
 
 #include "platform/settings/Settings.h"
-#include "vyr/core/SessionConfig.h"
+#include "vyr/core/session/SessionConfig.h"
 
 namespace vyr {
 

@@ -1,4 +1,4 @@
-#include "vyr/core/Trace.h"
+#include "vyr/core/link/Trace.h"
 
 #include "platform/vb/Runtime.h"
 #include "platform/vb/Value.h"

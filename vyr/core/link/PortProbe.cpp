@@ -1,9 +1,9 @@
-#include "vyr/core/PortProbe.h"
+#include "vyr/core/link/PortProbe.h"
 
 #include "platform/serial/Port.h"
 #include "platform/settings/Settings.h"
 #include "platform/vb/RuntimeError.h"
-#include "vyr/core/Link.h"
+#include "vyr/core/link/Link.h"
 
 namespace vyr {
 

@@ -1,4 +1,4 @@
-#include "vyr/core/SessionFiles.h"
+#include "vyr/core/session/SessionFiles.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

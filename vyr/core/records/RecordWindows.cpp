@@ -1,4 +1,4 @@
-#include "vyr/core/RecordWindows.h"
+#include "vyr/core/records/RecordWindows.h"
 
 #include <algorithm>
 

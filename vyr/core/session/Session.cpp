@@ -1,4 +1,4 @@
-#include "vyr/core/Session.h"
+#include "vyr/core/session/Session.h"
 
 #include <unistd.h>
 
@@ -6,10 +6,10 @@
 #include "platform/db/Errors.h"
 #include "platform/vb/RuntimeError.h"
 #include "vyr/core/COMON.h"
-#include "vyr/core/SessionConfig.h"
-#include "vyr/core/SessionFiles.h"
-#include "vyr/core/SessionPassword.h"
-#include "vyr/core/Workgroup.h"
+#include "vyr/core/session/SessionConfig.h"
+#include "vyr/core/session/SessionFiles.h"
+#include "vyr/core/session/SessionPassword.h"
+#include "vyr/core/session/Workgroup.h"
 
 namespace vyr {
 namespace fs = std::filesystem;

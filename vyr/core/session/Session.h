@@ -11,8 +11,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "vyr/core/Model.h"
-#include "vyr/core/SessionFiles.h"
-#include "vyr/core/SessionUi.h"
+#include "vyr/core/session/SessionFiles.h"
+#include "vyr/core/session/SessionUi.h"
 
 namespace vyr {
 

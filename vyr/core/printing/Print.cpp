@@ -1,4 +1,4 @@
-#include "vyr/core/Print.h"
+#include "vyr/core/printing/Print.h"
 
 #include <QColor>
 #include <algorithm>

@@ -14,13 +14,13 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Prompter.h"
 #include "vyr/core/Model.h"
-#include "vyr/core/RecordWindows.h"
+#include "vyr/core/records/RecordWindows.h"
 
 namespace vyr::records {
 
 // What record management works with: the program's profile, the main
 // database, message boxes, the record windows and the mouse pointer
-// (vbHourglass, vbDefault of vyr/core/StatusBar.h).
+// (vbHourglass, vbDefault of vyr/core/link/StatusBar.h).
 struct RecordsEnv {
   const Model& model;
   platform::db::Database& db;

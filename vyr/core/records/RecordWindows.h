@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "platform/ui/Prompter.h"
-#include "vyr/core/Link.h"
+#include "vyr/core/link/Link.h"
 #include "vyr/core/Model.h"
-#include "vyr/core/RecordWindow.h"
+#include "vyr/core/records/RecordWindow.h"
 
 namespace vyr::records {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "vyr/core/ReportKind.h"
+#include "vyr/core/link/ReportKind.h"
 
 namespace vyr {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "vyr/core/LinkFrame.h"
+#include "vyr/core/link/LinkFrame.h"
 #include "vyr/core/Model.h"
 
 class QEventLoop;
