@@ -1,9 +1,8 @@
 #pragma once
 // The per-user settings store of the old runtime (GetSetting, SaveSetting,
 // DeleteSetting) by application, section and key, kept in one INI file per
-// application under the XDG config folder: $XDG_CONFIG_HOME/vyr/<app>.ini,
-// each name escaped once ("[New%2FOpen]"); the files Qt's own INI writer
-// left are read as well.
+// application under the XDG config folder, $XDG_CONFIG_HOME/vyr/<app>.ini,
+// in Qt's INI format.
 // Names compare without letter case, as the old store's did. Failures to
 // read or write never raise: reading gives the default, writing reports
 // false; the callers ignore both, as the old programs did.

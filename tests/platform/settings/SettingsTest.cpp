@@ -69,64 +69,72 @@ std::string FileText(const std::string& app) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TEST_F(SettingsTest, AnOddNameIsEscapedOnceInTheFile) {
-  ASSERT_TRUE(SaveSetting("Once", "New/Open", "MainLeft", "240"));
-  ASSERT_TRUE(SaveSetting("Once", "Ports", "1", "/dev/ttyUSB0"));
-  ASSERT_TRUE(SaveSetting("Once", "Properties", "Line", " 9600,n,8,1"));
-  const std::string text = FileText("Once");
-  EXPECT_NE(text.find("[New%2FOpen]\nMainLeft=240\n"), std::string::npos) << text;
+// The file is Qt's own INI file, as the earliest builds wrote it: a name
+// escaped by the store and its "%" again by Qt.
+TEST_F(SettingsTest, TheFileIsQtsIniFile) {
+  ASSERT_TRUE(SaveSetting("Qt", "New/Open", "MainLeft", "240"));
+  ASSERT_TRUE(SaveSetting("Qt", "Ports", "1", "/dev/ttyUSB0"));
+  ASSERT_TRUE(SaveSetting("Qt", "Properties", "Line", " 9600,n,8,1"));
+  const std::string text = FileText("Qt");
+  EXPECT_NE(text.find("[New%252FOpen]\nMainLeft=240\n"), std::string::npos) << text;
   EXPECT_NE(text.find("1=/dev/ttyUSB0\n"), std::string::npos) << text;
   EXPECT_NE(text.find("Line=\" 9600,n,8,1\"\n"), std::string::npos) << text;
-  EXPECT_EQ(text.find("%25"), std::string::npos) << text;
-  EXPECT_EQ(GetSetting("Once", "Properties", "Line"), " 9600,n,8,1");
+  EXPECT_EQ(GetSetting("Qt", "Properties", "Line"), " 9600,n,8,1");
+  EXPECT_EQ(std::filesystem::path(SettingsFile("Qt")), dir.Path() / "vyr" / "Qt.ini");
 }
 
-// A file the earlier store wrote (Qt's own INI writer): its names escaped
-// twice or as Qt escapes them, its values quoted and escaped as Qt did.
-TEST_F(SettingsTest, TheEarlierStoresFileIsRead) {
-  // Where every earlier build wrote it, not wherever SettingsFile says now.
-  const std::filesystem::path documented = dir.Path() / "vyr" / "Earlier.ini";
-  std::filesystem::create_directories(documented.parent_path());
-  {
-    std::ofstream out(documented);
-    out << "[New%252FOpen]\nMainLeft=120\nMaximized=N\n\n[Cfg%20Window]\nLast%20File=\"a, b\\\\c\"\n"
-        << "[Properties]\nCommPort=3\nNote=@@at\n";
+// The files earlier builds left at the documented name: Qt's INI writer
+// with the names escaped by the store ("[New%252FOpen]"), and a writer of
+// their own that escaped a name once ("[New%2FOpen]"), which Qt reads as
+// a group inside a group. Both read, names without letter case, and a
+// save keeps a section's keys together where it was found.
+TEST_F(SettingsTest, TheEarlierBuildsFilesAreRead) {
+  const struct {
+    const char* app;
+    const char* placement;  // the section "New/Open"
+    const char* window;     // "Cfg Window"
+    const char* lastFile;   // its key "Last File"
+  } cases[] = {
+      {"QtWritten", "New%252FOpen", "Cfg%20Window", "Last%20File"},
+      {"OwnWritten", "New%2FOpen", "Cfg Window", "Last File"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.app);
+    const std::filesystem::path documented = dir.Path() / "vyr" / (std::string(c.app) + ".ini");
+    std::filesystem::create_directories(documented.parent_path());
+    std::ofstream(documented) << "[" << c.placement << "]\nMainLeft=120\nMaximized=N\n\n"
+                              << "[" << c.window << "]\n" << c.lastFile << "=\"a, b; \\\"c\\\" d\\\\e\"\n\n"
+                              << "[Properties]\nCommPort=3\nNote=@@at\nName=Caf\xc3\xa9\n";
+    EXPECT_EQ(std::filesystem::path(SettingsFile(c.app)), documented);
+    EXPECT_EQ(GetSetting(c.app, "new/open", "MAINLEFT"), "120");
+    EXPECT_EQ(GetSetting(c.app, "Cfg Window", "Last File"), "a, b; \"c\" d\\e");
+    EXPECT_EQ(GetSetting(c.app, "properties", "CommPort"), "3");
+    EXPECT_EQ(GetSetting(c.app, "Properties", "Note"), "@at");
+    EXPECT_EQ(GetSetting(c.app, "Properties", "name"), "Caf\xe9");  // UTF-8 in the file, Windows-1252 here
+
+    ASSERT_TRUE(SaveSetting(c.app, "New/Open", "MainLeft", "240"));
+    EXPECT_EQ(GetAllSettings(c.app, "New/Open"),
+              (std::vector<std::pair<std::string, std::string>>{{"MainLeft", "240"}, {"Maximized", "N"}}))
+        << FileText(c.app);
+    EXPECT_EQ(GetSetting(c.app, "Cfg Window", "Last File"), "a, b; \"c\" d\\e") << "kept through the rewrite";
+    DeleteSetting(c.app, "NEW/OPEN");
+    EXPECT_EQ(GetSetting(c.app, "New/Open", "Maximized", "gone"), "gone");
+    EXPECT_EQ(GetSetting(c.app, "Properties", "CommPort"), "3");
   }
-  EXPECT_EQ(GetSetting("Earlier", "New/Open", "MainLeft"), "120");
-  EXPECT_EQ(GetSetting("Earlier", "Cfg Window", "Last File"), "a, b\\c");
-  EXPECT_EQ(GetSetting("Earlier", "Properties", "CommPort"), "3");
-  EXPECT_EQ(GetSetting("Earlier", "Properties", "Note"), "@at");
-  // A new placement goes under the name as written now, and is read first.
-  ASSERT_TRUE(SaveSetting("Earlier", "New/Open", "MainLeft", "240"));
-  EXPECT_EQ(GetSetting("Earlier", "New/Open", "MainLeft"), "240");
-  EXPECT_NE(FileText("Earlier").find("[New%2FOpen]\nMainLeft=240"), std::string::npos) << FileText("Earlier");
-  EXPECT_EQ(GetSetting("Earlier", "Cfg Window", "Last File"), "a, b\\c") << "kept through the rewrite";
-  EXPECT_EQ(std::filesystem::path(SettingsFile("Earlier")), documented);
 }
 
-// One build wrote <title>.conf instead: its settings are taken over, and
-// what is saved after goes to the .ini file.
-TEST_F(SettingsTest, TheOneBuildsConfFileIsTakenOver) {
-  const std::filesystem::path folder = dir.Path() / "vyr";
-  std::filesystem::create_directories(folder);
-  {
-    std::ofstream out(folder / "Moved.conf");
-    out << "[Ports]\n1=/dev/pts/7\n\n[Properties]\nCommPort=1\n\n[New%2FOpen]\nMainLeft=240\n";
+// A line Qt cannot parse, as a hand edit may leave: the rest is read and
+// written. Qt tells of it only to the first reader of the file, here a get
+// in one file and a save in the other.
+TEST_F(SettingsTest, ALineQtCannotParseIsPassedOver) {
+  for (const std::string app : {"EditedGet", "EditedSave"}) {
+    const std::filesystem::path file = dir.Path() / "vyr" / (app + ".ini");
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << "[Properties]\nno equals here\nCommPort=3\n[Ports\n";
   }
-  EXPECT_EQ(GetSetting("Moved", "Properties", "CommPort", "9"), "1");
-  EXPECT_EQ(GetSetting("Moved", "Ports", "1"), "/dev/pts/7");
-  EXPECT_EQ(GetSetting("Moved", "New/Open", "MainLeft"), "240");
-  ASSERT_TRUE(SaveSetting("Moved", "Properties", "CommPort", "2"));
-  EXPECT_NE(FileText("Moved").find("CommPort=2"), std::string::npos);
-  EXPECT_EQ(std::filesystem::path(SettingsFile("Moved")), folder / "Moved.ini");
-  // A .ini file already there wins over a .conf beside it.
-  {
-    std::ofstream out(folder / "Both.ini");
-    out << "[Properties]\nCommPort=4\n";
-    std::ofstream conf(folder / "Both.conf");
-    conf << "[Properties]\nCommPort=5\n";
-  }
-  EXPECT_EQ(GetSetting("Both", "Properties", "CommPort"), "4");
+  EXPECT_EQ(GetSetting("EditedGet", "Properties", "CommPort"), "3");
+  EXPECT_TRUE(SaveSetting("EditedSave", "Properties", "CommPort", "4"));
+  EXPECT_EQ(GetSetting("EditedSave", "Properties", "CommPort"), "4");
 }
 
 TEST_F(SettingsTest, AnUnwritableStoreIsIgnored) {

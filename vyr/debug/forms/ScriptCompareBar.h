@@ -1,8 +1,8 @@
 #pragma once
 // The Data tool bar's compare mode and correction calculator of a script
-// window: the mode's options, the library script chosen from the catalog,
-// the per-row compare of the grid's current row, Run Compare, Copy from
-// Libary and the eight calculator boxes.
+// window: the mode's options, the library script picked from the library
+// list, the per-row compare of the grid's current row, Run Compare, Copy
+// from Libary and the eight calculator boxes.
 #include <QObject>
 #include <array>
 #include <cstdint>
@@ -38,7 +38,7 @@ class CompareHost {
   virtual void ShowCursorRow() = 0;
   // Whether a command runs (and may be waiting for the module).
   virtual bool Busy() const = 0;
-  // The catalog's choice of a library script: its number, -1 when cancelled.
+  // The script picked from the library list: its number, -1 when cancelled.
   virtual int32_t ChooseLibrary() = 0;
   virtual void ShowError(const std::string& text, int style, const std::string& title) = 0;
   virtual platform::db::Database& Db() = 0;

@@ -1,6 +1,6 @@
 // Compare mode and the correction calculator of the script window in each
-// debug program, offscreen, driven by clicks and keys: a library chosen
-// from the catalog, each data row's verdict as the grid moves and by Run
+// debug program, offscreen, driven by clicks and keys: a library picked
+// from the library list, each data row's verdict as the grid moves and by Run
 // Compare, Copy from Libary asked and answered, the mode ended by the
 // option, by a cancelled choice and by a view change, an empty library and
 // an empty view, and the calculator as numbers are typed.
@@ -58,7 +58,7 @@ class ScriptCompareWindow : public ::testing::TestWithParam<DeviceModel> {
     return w;
   }
   // Clicks "Compare Mode" and picks the script described so in the
-  // catalog (Cancel without one).
+  // library list (Cancel without one).
   void ChooseLibrary(StoreScript* w, const char* description) {
     editorstest::WhenShown("OpenVyr", [description](QWidget* d) {
       auto* dialog = static_cast<vyr::records::OpenVyr*>(d);
