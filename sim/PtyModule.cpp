@@ -8,6 +8,7 @@
 #include <optional>
 #include <poll.h>
 #include <pty.h>
+#include <sys/prctl.h>
 #include <stdexcept>
 #include <termios.h>
 #include <unistd.h>
@@ -99,8 +100,18 @@ void PtyModule::Unplug() {
   CloseFd(slave_);
 }
 
+void PtyModule::NoteLateness(int64_t ns) {
+  ++bursts_;
+  if (ns <= 0) return;
+  lateTotalNs_ += ns;
+  if (ns > lateWorstNs_) lateWorstNs_ = ns;
+}
+
 void PtyModule::Serve(int watchFd) {
   if (master_ < 0) return;
+  // The pace is kept to the character: the sleeps end when the byte is due,
+  // not up to the default timer slack later.
+  if (pace_) ::prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
   std::string out;          // bytes due on the line, not yet written
   int64_t nextByteNs = 0;   // paced: when the next byte may go
   bool blocked = false;     // the terminal's buffer is full
@@ -140,9 +151,11 @@ void PtyModule::Serve(int watchFd) {
         if (allowed > out.size()) allowed = out.size();
       }
       if (allowed > 0) {
+        const int64_t writeNs = pace_ ? NowUs() * 1000 : 0;
         ssize_t n = ::write(master_, out.data(), allowed);
         if (n > 0) {
           out.erase(0, static_cast<size_t>(n));
+          if (pace_ && out.empty()) NoteLateness(writeNs - (nextByteNs + (n - 1) * kByteNs));
           nextByteNs += n * kByteNs;
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
           // Nobody has read the line for a long while: what waits there is stale.

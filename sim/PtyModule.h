@@ -54,9 +54,21 @@ class PtyModule {
   // are only counted here (a real tty would get tcsendbreak()).
   int32_t BreaksSent() const { return breaks_; }
 
+  // Paced: how far the line fell behind its pace since the last call, the
+  // runner woken late by a busy machine. Each time the line goes idle, the
+  // time by which its last byte went out after it was due; a real line is
+  // never late, so a measurement of the far end can leave this out.
+  struct Lateness {
+    int64_t totalNs = 0;
+    int64_t worstNs = 0;
+    int64_t bursts = 0;  // the times the line went idle
+  };
+  Lateness TakePaceLateness() { return {lateTotalNs_.exchange(0), lateWorstNs_.exchange(0), bursts_.exchange(0)}; }
+
  private:
   void Serve(int watchFd);
   void Wake();
+  void NoteLateness(int64_t ns);
   int64_t NowUs() const;
 
   Module module_;
@@ -69,6 +81,7 @@ class PtyModule {
   std::thread thread_;
   std::atomic<bool> stop_{false};
   std::atomic<int32_t> breaks_{0};
+  std::atomic<int64_t> lateTotalNs_{0}, lateWorstNs_{0}, bursts_{0};
   int64_t startUs_ = 0;
 };
 

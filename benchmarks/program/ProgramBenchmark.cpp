@@ -4,9 +4,14 @@
 //  - wall time of ProgramAll and of ReadVyrProgram against the wire time of
 //    the replies they took (a pseudo-terminal carries the requests at once,
 //    so the replies' time is the bound that applies) plus the fixed wait of
-//    the reset; target within 10%. The ratio is given with the reset wait
-//    in both and without it (the wait's 5 s taken from both), which the
-//    fixed wait does not dilute;
+//    the reset. The ratio is given with the reset wait in both and without
+//    it (the wait's 5 s taken from both), which the fixed wait does not
+//    dilute; target 1.02x without it. The simulator's pacing thread, woken
+//    late on a busy machine, puts a reply's last byte on the line after it
+//    was due, which no real line does: that lateness is measured by the
+//    simulator and printed, and the ratio is given with and without it. The
+//    simulator's late reading of a request stays counted against the link;
+//    what a user with a module waits for is then bounded from above;
 //  - the program thread's CPU time over the same span (target under 3% of
 //    the wall time).
 // Run: build/bin/vyr_program_benchmark [taldo|merin]
@@ -14,10 +19,12 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 
+#include "benchmarks/Load.h"
 #include "platform/db/Database.h"
 #include "platform/ui/ScriptedPrompter.h"
 #include "sim/PtyModule.h"
@@ -70,11 +77,23 @@ double WireMs(long bytes) { return bytes * 10.0 * 1000.0 / 9600.0; }
 struct Span {
   double wallMs = 0, cpuMs = 0;
   Wire wire;
+  sim::PtyModule::Lateness late;  // the simulator's, over the span
+  void Add(const Span& s) {
+    wallMs += s.wallMs;
+    cpuMs += s.cpuMs;
+    wire.exchanges += s.wire.exchanges;
+    wire.requestBytes += s.wire.requestBytes;
+    wire.replyBytes += s.wire.replyBytes;
+    late.totalNs += s.late.totalNs;
+    late.worstNs = std::max(late.worstNs, s.late.worstNs);
+    late.bursts += s.late.bursts;
+  }
 };
 
 template <class F>
 Span Measure(sim::PtyModule& peer, F&& f) {
   const size_t from = peer.With([](sim::Module& m) { return m.Requests().size(); });
+  (void)peer.TakePaceLateness();
   const double cpu0 = ThreadCpuMs();
   const auto t0 = std::chrono::steady_clock::now();
   f();
@@ -82,6 +101,7 @@ Span Measure(sim::PtyModule& peer, F&& f) {
   s.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   s.cpuMs = ThreadCpuMs() - cpu0;
   s.wire = WireSince(peer, from);
+  s.late = peer.TakePaceLateness();
   return s;
 }
 
@@ -91,20 +111,22 @@ constexpr double kResetWaitMs = 5000;
 
 void Print(const char* what, bool ok, const Span& s, double fixedWaitMs) {
   const double bound = WireMs(s.wire.replyBytes) + fixedWaitMs;
+  const double lateMs = s.late.totalNs / 1e6;
+  const double exchanges = static_cast<double>(s.wire.exchanges);
   std::printf("%s: %s; %zu exchanges, %ld request and %ld reply bytes\n", what, ok ? "ok" : "FAILED",
               s.wire.exchanges, s.wire.requestBytes, s.wire.replyBytes);
-  std::printf("  wall %.0f ms against the replies' wire time%s %.0f ms: %+.1f%% (target within 10%%; both ways on a "
-              "real line %.0f ms); %.2f ms a exchange over the bound\n",
+  std::printf("  wall %.0f ms against the replies' wire time%s %.0f ms: %+.1f%% (both ways on a real line %.0f ms); "
+              "%.3f ms a exchange over the bound\n",
               s.wallMs, fixedWaitMs > 0 ? " and the reset wait" : "", bound, 100.0 * (s.wallMs - bound) / bound,
-              WireMs(s.wire.requestBytes + s.wire.replyBytes) + fixedWaitMs,
-              (s.wallMs - bound) / static_cast<double>(s.wire.exchanges));
-  if (fixedWaitMs > 0) {
-    std::printf("  ratio %.3fx with the reset wait, %.3fx without it (wall %.0f ms against %.0f ms)\n",
-                s.wallMs / bound, (s.wallMs - fixedWaitMs) / (bound - fixedWaitMs), s.wallMs - fixedWaitMs,
-                bound - fixedWaitMs);
-  } else {
-    std::printf("  ratio %.3fx\n", s.wallMs / bound);
-  }
+              WireMs(s.wire.requestBytes + s.wire.replyBytes) + fixedWaitMs, (s.wallMs - bound) / exchanges);
+  std::printf("  the simulator's line behind its pace: %.0f ms (%.3f ms a exchange, worst %.1f ms); the rest, the "
+              "link's and the program's: %.3f ms a exchange\n",
+              lateMs, lateMs / exchanges, s.late.worstNs / 1e6, (s.wallMs - bound - lateMs) / exchanges);
+  const double wall = s.wallMs - fixedWaitMs, floor = bound - fixedWaitMs;
+  std::printf("  ratio %.3fx%s (wall %.0f ms against %.0f ms); without the simulator's lateness %.3fx (target "
+              "1.02x)\n",
+              wall / floor, fixedWaitMs > 0 ? " without the reset wait" : "", wall, floor, (wall - lateMs) / floor);
+  if (fixedWaitMs > 0) std::printf("  with the reset wait %.3fx\n", s.wallMs / bound);
   std::printf("  CPU %.0f ms = %.2f%% of the wall time (target under 3%%)\n", s.cpuMs, 100.0 * s.cpuMs / s.wallMs);
 }
 
@@ -161,8 +183,8 @@ int Bench(vyr::DeviceModel device) {
     auto image = db->OpenRecordset("SELECT * FROM Script WHERE Script = " + moduleId,
                                    platform::db::RecordsetType::Dynaset);
 
-    std::printf("%s, definition %s (%zu settings), 9600 baud\n", taldo ? "Taldo" : "Merin", definition.name.c_str(),
-                values.size());
+    std::printf("%s, definition %s (%zu settings), 9600 baud; load %s\n", taldo ? "Taldo" : "Merin",
+                definition.name.c_str(), values.size(), bench::MachineLoad().c_str());
     bool programmed = false;
     std::string description = definition.description;
     const Span p = Measure(peer, [&] { programmed = vyr::program::ProgramAll(env, *settings, *image, moduleId, description); });
@@ -172,12 +194,9 @@ int Bench(vyr::DeviceModel device) {
     const Span r = Measure(peer, [&] { vyr::program::ReadVyrProgram(env); });
     Print("ReadVyrProgram", windows.opened.size() == 1, r, 0);
     Span both = p;
-    both.wallMs += r.wallMs;
-    both.cpuMs += r.cpuMs;
-    both.wire.exchanges += r.wire.exchanges;
-    both.wire.requestBytes += r.wire.requestBytes;
-    both.wire.replyBytes += r.wire.replyBytes;
+    both.Add(r);
     Print("Program and read-back", programmed && windows.opened.size() == 1, both, kResetWaitMs);
+    std::printf("load after: %s\n", bench::MachineLoad().c_str());
     rc = programmed && windows.opened.size() == 1 ? 0 : 4;
   }
   fs::remove_all(dir);

@@ -90,11 +90,14 @@ struct Port::Impl {
   std::function<void(const std::string&)> onLost;
 
   int32_t threshold = 1;
-  // Armed while the notifier is off because the rest is on its way; a timer
-  // descriptor, as the wait is a fraction of a millisecond over whole characters.
+  // Armed while the rest is on its way: first with the notifier off until
+  // the last character is due, then (listening) with it on for that one, the
+  // timer then being the limit. A timer descriptor, as the times fall between
+  // milliseconds.
   int gatherFd = -1;
   QSocketNotifier* gatherNotifier = nullptr;
   bool gathering = false;
+  bool listening = false;
   bool paced = false;     // awaited input was seen to come at the line's rate
   bool probing = false;   // the next wake-up tells whether it does
   int32_t confirmFrom = 0;  // while confirming that: the bytes there at the wake-up
@@ -279,8 +282,20 @@ struct Port::Impl {
 
   void Readable() {
     ++inNotifier;
-    if (Drain() && !StartGather()) Dispatch();
+    if (Drain()) {
+      if (!listening) {
+        if (!StartGather()) Dispatch();
+      } else if (static_cast<int32_t>(input.size()) >= threshold || LineEventsPending()) {
+        // The last character is in: the handler gets it now, not at a timer.
+        StopGather();
+        Dispatch();
+      }
+    }
     --inNotifier;
+  }
+
+  bool LineEventsPending() const {
+    return std::any_of(pending.begin(), pending.end(), [](int16_t code) { return code != comm::EvReceive; });
   }
 
   // The time one character takes on the line: start, data, parity and stop bits.
@@ -289,7 +304,8 @@ struct Port::Impl {
     return bits * 1000000000LL / settings.baud;
   }
 
-  bool ArmGather(int64_t ns) {
+  // Gathers until atNs on the monotonic clock.
+  bool ArmGather(int64_t atNs) {
     if (gatherFd < 0) {
       gatherFd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
       if (gatherFd < 0) return false;  // then every byte wakes the handler, as without a threshold
@@ -297,16 +313,19 @@ struct Port::Impl {
       QObject::connect(gatherNotifier, &QSocketNotifier::activated, &context, [this] { Gathered(); });
     }
     itimerspec when{};
-    when.it_value.tv_sec = static_cast<time_t>(ns / 1000000000);
-    when.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
-    if (::timerfd_settime(gatherFd, 0, &when, nullptr) != 0) return false;
+    when.it_value.tv_sec = static_cast<time_t>(atNs / 1000000000);
+    when.it_value.tv_nsec = static_cast<long>(atNs % 1000000000);
+    if (when.it_value.tv_sec == 0 && when.it_value.tv_nsec == 0) when.it_value.tv_nsec = 1;  // 0 disarms
+    if (::timerfd_settime(gatherFd, TFD_TIMER_ABSTIME, &when, nullptr) != 0) return false;
     gatherNotifier->setEnabled(true);
     gathering = true;
+    listening = false;
     return true;
   }
 
   void StopGather() {
     confirmFrom = 0;
+    listening = false;
     if (!gathering) return;
     gathering = false;
     itimerspec off{};
@@ -341,9 +360,8 @@ struct Port::Impl {
     }
     // On a faster line the rest is as good as here: nothing to wait for.
     if (!paced || threshold <= 1 || waiting == 0 || waiting >= threshold || !notifier) return false;
-    for (int16_t code : pending)
-      if (code != comm::EvReceive) return false;  // line events go out at once
-    if (!confirm) return WaitForChars(threshold - waiting);
+    if (LineEventsPending()) return false;  // line events go out at once
+    if (!confirm) return AwaitRest(threshold - waiting, NowNs());
     if (!WaitForChars(std::min<int64_t>(threshold - waiting, kConfirmChars))) return false;
     confirmFrom = waiting;
     return true;
@@ -352,13 +370,36 @@ struct Port::Impl {
   // Stops watching the line for the time `chars` characters take to cross
   // it, and a quarter character more for a sender that runs a little late.
   bool WaitForChars(int64_t chars) {
-    if (!ArmGather(chars * CharNs() + CharNs() / 4)) return false;
+    if (!ArmGather(NowNs() + chars * CharNs() + CharNs() / 4)) return false;
     notifier->setEnabled(false);
+    return true;
+  }
+
+  // Waits for `chars` characters that cannot all be in before fromNs plus
+  // their time on the line: without looking until the last one is due, then
+  // for that one on the line itself, so that the handler has it as soon as
+  // it is in. A character's time after it was due, what has come goes to
+  // the handler (a reply shorter than awaited, a sender running late).
+  bool AwaitRest(int64_t chars, int64_t fromNs) {
+    const int64_t lastDueNs = fromNs + chars * CharNs();
+    if (chars > 1) {
+      if (!ArmGather(lastDueNs - CharNs())) return false;
+      notifier->setEnabled(false);
+      return true;
+    }
+    return Listen(lastDueNs + CharNs());
+  }
+
+  bool Listen(int64_t untilNs) {
+    if (!ArmGather(untilNs)) return false;
+    notifier->setEnabled(true);
+    listening = true;
     return true;
   }
 
   void Gathered() {
     const int32_t confirming = confirmFrom;
+    const bool wasListening = listening;
     StopGather();
     if (fd < 0) return;
     if (notifier) notifier->setEnabled(true);
@@ -367,6 +408,9 @@ struct Port::Impl {
       // Nothing more came: the line delivered faster than its rate.
       paced = static_cast<int32_t>(input.size()) > confirming;
       if (paced && StartGather()) return;
+    } else if (!wasListening && notifier && static_cast<int32_t>(input.size()) < threshold &&
+               !LineEventsPending() && Listen(NowNs() + 2 * CharNs())) {
+      return;  // the last character, on the line itself
     }
     Dispatch();
   }
@@ -404,7 +448,7 @@ struct Port::Impl {
     if (::ioctl(fd, FIONREAD, &unread) != 0) unread = 0;
     const auto waiting = static_cast<int32_t>(input.size()) + unread;
     if (waiting >= threshold) return;  // the notifier hands it over
-    WaitForChars(queued + threshold - waiting);
+    AwaitRest(queued + threshold - waiting, NowNs());
   }
 
   void Dispatch() {

@@ -79,18 +79,20 @@ class Port {
   // Bytes the receive handler is waiting for; 1 (the default) raises the
   // event as soon as anything arrives. With more, on a line seen (by
   // AwaitInput) to carry input at its rate, once input is waiting the port
-  // stops watching the line for the time it takes to carry the rest at the
-  // port's rate, then raises the event with whatever has come: a paced reply
-  // costs a wake-up or two rather than one a character. Nothing is held back
-  // longer than the line needs, and on a faster line (a pseudo-terminal)
-  // input is handed over as it comes. Values below 1 count as 1.
+  // stops watching the line until the last awaited character is due, then
+  // watches it for that one and raises the event the moment all is in (a
+  // character's time after it was due, with whatever has come): a paced
+  // reply costs two wake-ups rather than one a character, and is handed
+  // over on its last byte, not at a timer. On a faster line (a
+  // pseudo-terminal) input is handed over as it comes. Values below 1
+  // count as 1.
   void SetReceiveThreshold(int32_t bytes);
   // The same, right after writing a request that `bytes` answer. The first
   // reply's first byte tells whether the line runs at its rate (it cannot
   // come sooner than a character's time); then the port does not wait for
   // the replies' first bytes but at once for what is still going out and
-  // then them to cross the line: one wake-up a reply. It looks again now and
-  // then, in case the line has changed.
+  // then them to cross the line, up to their last character. It looks again
+  // now and then, in case the line has changed.
   void AwaitInput(int32_t bytes);
   int32_t ReceiveThreshold() const;
 

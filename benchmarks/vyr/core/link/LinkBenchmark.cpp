@@ -3,7 +3,8 @@
 //     its 2-second reply time-out (target: under 3 % of the wall time);
 //  2. the overhead of 1,000 read requests against a module that paces its
 //     replies at 9600 baud, over the wire time of their bytes (target:
-//     within 10 %).
+//     within 2 %), with and without the simulator's own lateness (its
+//     pacing thread woken late on a busy machine), and the machine's load.
 // Run on demand: build-<dir>/bin/vyr_link_benchmark
 #include <QCoreApplication>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "benchmarks/Load.h"
 #include "codec/Codec.h"
 #include "platform/serial/Port.h"
 #include "sim/Module.h"
@@ -106,6 +108,7 @@ int PacedReads() {
   }
   const int count = 1000;
   size_t requestBytes = 0, replyBytes = 0;
+  (void)bench.peer.TakePaceLateness();
   const double w0 = Seconds(CLOCK_MONOTONIC), c0 = Seconds(CLOCK_THREAD_CPUTIME_ID);
   for (int i = 0; i < count; ++i) {
     std::string data = "1RB" + codec::IntString(3072 + 4 * (i % 64));
@@ -117,6 +120,7 @@ int PacedReads() {
     replyBytes += MakeFrame(data).size();
   }
   const double wall = Seconds(CLOCK_MONOTONIC) - w0, cpu = Seconds(CLOCK_THREAD_CPUTIME_ID) - c0;
+  const sim::PtyModule::Lateness late = bench.peer.TakePaceLateness();
   // 9600 baud, 8N1: 10 bits a byte.
   const double byteTime = 10.0 / 9600.0;
   const double pacedBound = double(replyBytes) * byteTime;
@@ -125,8 +129,14 @@ int PacedReads() {
   std::printf("paced reads: %d requests, %zu request bytes, %zu reply bytes\n", count, requestBytes, replyBytes);
   std::printf("  wall %.3f s; wire time of the paced replies %.3f s; of both directions on a real line %.3f s\n",
               wall, pacedBound, lineBound);
-  std::printf("  overhead over the paced wire time %.2f %% (target within 10 %%): %s; %.3f ms per request; CPU %.3f s\n",
-              overhead, overhead <= 10.0 ? "met" : "MISSED", 1000.0 * wall / count, cpu);
+  const double lateS = late.totalNs / 1e9;
+  const double ours = 100.0 * (wall - lateS - pacedBound) / pacedBound;
+  std::printf("  overhead over the paced wire time %.2f %%; %.3f ms per request; CPU %.3f s\n", overhead,
+              1000.0 * wall / count, cpu);
+  std::printf("  the simulator's line behind its pace %.3f s (worst %.1f ms); without it %.2f %% (target within 2 %%): "
+              "%s, %.3f ms per request over the wire; load %s\n",
+              lateS, late.worstNs / 1e6, ours, ours <= 2.0 ? "met" : "MISSED",
+              1000.0 * (wall - lateS - pacedBound) / count, bench::MachineLoad().c_str());
   return 0;
 }
 
