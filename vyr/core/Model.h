@@ -65,8 +65,9 @@ struct DataTypeTable {
   // Text codes 59 up to this one are 8 x (DT - 57) bytes; codes above it and
   // below 99 are unknown (size 0). 98 in Taldo, 73 in Merin.
   uint8_t lastSizedText = 98;
-  // Whether the traffic decoder's display table has a row for code 25.
-  bool decoderKnowsType25 = true;
+  // Whether code 25, a 32-bit delay, exists: the traffic decoder shows it and
+  // the script file writes it as a whole number; Merin knows no code 25.
+  bool hasType25 = true;
   // Whether the to-go builder writes a run shorter than 4 bytes as one whole
   // word ending at the run's end (Merin) instead of a short write (Taldo).
   bool shortRunAsWholeWord = false;
@@ -196,7 +197,9 @@ struct Model {
   // removed) instead of clearing it, so blocks start from the image's own
   // configuration texts.
   bool keepsImage = false;
-  // A new record header also gets the time of day in its "Time" field.
+  // A record header keeps the time of day in its "Time" field, apart from
+  // the date, when it is made and when its module window saves it; else
+  // "Date" holds both.
   bool headerHasTime = false;
   // Hexadecimal byte cells (DataType 31) that do not convert fail the write
   // instead of writing 0.
