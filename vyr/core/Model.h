@@ -20,6 +20,39 @@ enum class Edition { Debug, EndUser };
 // The one choice between the models' own rules tables: a model added to
 // DeviceModel stops the build here (-Werror=switch) until each caller has
 // its rules.
+//
+// A model difference is stated one way: a plain value is a field of the
+// profile below; rules that only one file reads are a small table at the top
+// of that file, one per model, chosen with ByModel; a procedure that differs
+// throughout is an interface the model's folder implements (taldo/, merin/).
+// Nothing else compares or switches over the model:
+// Layering.NoModelComparisonOutsideTheProfile (cmake/CheckModelChoices.cmake)
+// fails on a comparison, on a switch over DeviceModel outside ByModel, on a
+// file that calls ByModel and is not listed here, and on a listed table its
+// file does not name.
+//
+// Rules tables:
+//   vyr/core/forms/SelectOption.cpp        SelectOptionDesign
+//   vyr/core/forms/frmToSend.cpp           ToSendRules
+//   vyr/debug/EditByType.cpp               EditRules
+//   vyr/editors/forms/Look.cpp             LookDesign
+//   vyr/editors/forms/LookEnterPoints.cpp  EnterPointsDesign
+//   vyr/equation/EngInCal.cpp              CalDesign
+//   vyr/equation/VerifyEquation.cpp        VerifyDesign
+//   vyr/program/AnalogProgram.cpp          AnalogRules
+//   vyr/program/FieldBusBlock.cpp          FieldBusRules
+//   vyr/program/ProgramDriver.cpp          DriverRules
+//   vyr/program/PulseInputs.cpp            PulseRules
+//   vyr/program/ReadBack.cpp               ReadRules
+//   vyr/program/RelayBlock.cpp             RelayRules
+//   vyr/program/SystemBlock.cpp            SystemRules
+//   vyr/program/TrimDialog.h               TrimLayout
+//   vyr/records/ModuleDefinitionFile.cpp   FileRules
+//   vyr/records/ModuleDiagram.cpp          RelayRules
+//   vyr/records/forms/VYR.cpp              WindowRules
+//   vyr/wizard/ControlInputs.cpp           Rule
+//   vyr/wizard/OptionLists.cpp             RelayAction
+//   vyr/wizard/WizardRules.h               WizardRules
 template <class T>
 const T& ByModel(DeviceModel device, const T& taldo, const T& merin) {
   switch (device) {
