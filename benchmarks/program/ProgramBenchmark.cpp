@@ -163,7 +163,7 @@ int Bench(vyr::DeviceModel device) {
                                  taldo ? vyr::ProgramVersion{19, 2, 6} : vyr::ProgramVersion{1, 5, 95},
                                  /*diagnostics=*/false,
                                  &registry,
-                                 vyr::TrimDialogLoaderFor(nullptr, device),
+                                 vyr::TrimDialogLoaderFor(nullptr, model),
                                  {},
                                  {},
                                  {}};

@@ -26,7 +26,7 @@ void ApplyMerin(Model& m) {
 
   m.dataTypes.lastSizedText = 73;
   m.memMapStepField = "Length";
-  m.dataTypes.decoderKnowsType25 = false;
+  m.dataTypes.hasType25 = false;
   m.dataTypes.shortRunAsWholeWord = true;
 
   m.nibbleValueCap = 150;

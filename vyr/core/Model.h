@@ -20,6 +20,39 @@ enum class Edition { Debug, EndUser };
 // The one choice between the models' own rules tables: a model added to
 // DeviceModel stops the build here (-Werror=switch) until each caller has
 // its rules.
+//
+// A model difference is stated one way: a plain value is a field of the
+// profile below; rules that only one file reads are a small table at the top
+// of that file, one per model, chosen with ByModel; a procedure that differs
+// throughout is an interface the model's folder implements (taldo/, merin/).
+// Nothing else compares or switches over the model:
+// Layering.NoModelComparisonOutsideTheProfile (cmake/CheckModelChoices.cmake)
+// fails on a comparison, on a switch over DeviceModel outside ByModel, on a
+// file that calls ByModel and is not listed here, and on a listed table its
+// file does not name.
+//
+// Rules tables:
+//   vyr/core/forms/SelectOption.cpp        SelectOptionDesign
+//   vyr/core/forms/frmToSend.cpp           ToSendRules
+//   vyr/debug/EditByType.cpp               EditRules
+//   vyr/editors/forms/Look.cpp             LookDesign
+//   vyr/editors/forms/LookEnterPoints.cpp  EnterPointsDesign
+//   vyr/equation/EngInCal.cpp              CalDesign
+//   vyr/equation/VerifyEquation.cpp        VerifyDesign
+//   vyr/program/AnalogProgram.cpp          AnalogRules
+//   vyr/program/FieldBusBlock.cpp          FieldBusRules
+//   vyr/program/ProgramDriver.cpp          DriverRules
+//   vyr/program/PulseInputs.cpp            PulseRules
+//   vyr/program/ReadBack.cpp               ReadRules
+//   vyr/program/RelayBlock.cpp             RelayRules
+//   vyr/program/SystemBlock.cpp            SystemRules
+//   vyr/program/TrimDialog.h               TrimLayout
+//   vyr/records/ModuleDefinitionFile.cpp   FileRules
+//   vyr/records/ModuleDiagram.cpp          RelayRules
+//   vyr/records/forms/VYR.cpp              WindowRules
+//   vyr/wizard/ControlInputs.cpp           Rule
+//   vyr/wizard/OptionLists.cpp             RelayAction
+//   vyr/wizard/WizardRules.h               WizardRules
 template <class T>
 const T& ByModel(DeviceModel device, const T& taldo, const T& merin) {
   switch (device) {
@@ -65,8 +98,9 @@ struct DataTypeTable {
   // Text codes 59 up to this one are 8 x (DT - 57) bytes; codes above it and
   // below 99 are unknown (size 0). 98 in Taldo, 73 in Merin.
   uint8_t lastSizedText = 98;
-  // Whether the traffic decoder's display table has a row for code 25.
-  bool decoderKnowsType25 = true;
+  // Whether code 25, a 32-bit delay, exists: the traffic decoder shows it and
+  // the script file writes it as a whole number; Merin knows no code 25.
+  bool hasType25 = true;
   // Whether the to-go builder writes a run shorter than 4 bytes as one whole
   // word ending at the run's end (Merin) instead of a short write (Taldo).
   bool shortRunAsWholeWord = false;
@@ -196,7 +230,9 @@ struct Model {
   // removed) instead of clearing it, so blocks start from the image's own
   // configuration texts.
   bool keepsImage = false;
-  // A new record header also gets the time of day in its "Time" field.
+  // A record header keeps the time of day in its "Time" field, apart from
+  // the date, when it is made and when its module window saves it; else
+  // "Date" holds both.
   bool headerHasTime = false;
   // Hexadecimal byte cells (DataType 31) that do not convert fail the write
   // instead of writing 0.

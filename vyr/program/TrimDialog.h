@@ -33,11 +33,10 @@ struct TrimLayout {
   }
 };
 
-inline const TrimLayout& TrimLayoutOf(DeviceModel model) {
-  // The older model's add-on has one constant more.
-  static const TrimLayout taldo{ModelProfile(DeviceModel::Taldo, Edition::Debug).hasHotKey, 9};
-  static const TrimLayout merin{ModelProfile(DeviceModel::Merin, Edition::Debug).hasHotKey, 10};
-  return ByModel(model, taldo, merin);
+// The running program's layout: the hot key box as its profile says, and the
+// older model's add-on has one constant more.
+inline TrimLayout TrimLayoutOf(const Model& model) {
+  return {model.hasHotKey, ByModel<int16_t>(model.device, 9, 10)};
 }
 
 class TrimDialog {

@@ -49,7 +49,7 @@ class TrimChoice {
  public:
   TrimChoice(ProgramEnv& env, platform::db::Recordset& settings, const std::string& moduleId, TrimDialog& dialog)
       : env_(env), settings_(settings), moduleId_(moduleId), dialog_(dialog),
-        layout_(TrimLayoutOf(env.model().device)) {}
+        layout_(TrimLayoutOf(env.model())) {}
 
   void Fill() {
     FillMode();
@@ -183,7 +183,7 @@ class TrimChoice {
   platform::db::Recordset& settings_;
   const std::string& moduleId_;
   TrimDialog& dialog_;
-  const TrimLayout& layout_;
+  const TrimLayout layout_;
 };
 
 }  // namespace

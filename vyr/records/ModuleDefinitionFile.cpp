@@ -39,14 +39,10 @@ struct FileRules {
   std::vector<std::string> foreignActions;
 };
 
-FileRules RulesFor(DeviceModel device) {
-  switch (device) {
-    case DeviceModel::Taldo:
-      return {true, true, {{"Latch", "Dir.LatOn"}, {"Rev.Latch", "Rev.LatOff"}}, {}};
-    case DeviceModel::Merin:
-      return {false, false, {}, {"Dir.LatOn", "Rev.LatOff", "Rev.LatOn", "Dir.LatOff"}};
-  }
-  return {};
+const FileRules& RulesFor(DeviceModel device) {
+  static const FileRules taldo{true, true, {{"Latch", "Dir.LatOn"}, {"Rev.Latch", "Rev.LatOff"}}, {}};
+  static const FileRules merin{false, false, {}, {"Dir.LatOn", "Rev.LatOff", "Rev.LatOn", "Dir.LatOff"}};
+  return ByModel(device, taldo, merin);
 }
 
 bool EndsWith(const std::string& text, const std::string& tail) {
@@ -115,7 +111,7 @@ void TableSlots::Add(const std::string& settingsKey, const std::string& value) {
 }
 
 void ExportModuleDefinition(const ExchangeEnv& env, int32_t id, std::string& path) {
-  const FileRules rules = RulesFor(env.model().device);
+  const FileRules& rules = RulesFor(env.model().device);
   Writer out;
   try {
     if (rules.addsExtension && !EndsWith(vb::UCase(path), ".VYR")) path += ".vyr";
@@ -220,7 +216,7 @@ struct StatusNotes {
 }  // namespace
 
 int32_t ImportModuleDefinition(const ExchangeEnv& env, const std::string& path) {
-  const FileRules rules = RulesFor(env.model().device);
+  const FileRules& rules = RulesFor(env.model().device);
   int32_t id = 0;
   ImportNotes notes;
   StatusNotes told;

@@ -35,11 +35,7 @@ const RelayRules& RelayRulesOf(DeviceModel device) {
   static const RelayRules merin{{"Direct", "Reverse", "Window", "Latch", "Rev.Win.", "Rev.Latch"},
                                 {"Direct PWM", "Reverse PWM"},
                                 {"Latch", "Rev.Latch"}};
-  switch (device) {
-    case DeviceModel::Taldo: return taldo;
-    case DeviceModel::Merin: return merin;
-  }
-  return taldo;
+  return ByModel(device, taldo, merin);
 }
 
 bool In(const std::vector<std::string>& list, const std::string& value) {

@@ -44,8 +44,8 @@ std::map<int32_t, int> DataTypes(const ExchangeEnv& env) {
 
 std::string UnknownText(int dataType) { return "Unknown DT:" + modVyr::VarToStr(vb::Value(dataType)); }
 
-Field ExportValue(DeviceModel device, int dataType, const std::string& datSend) {
-  switch (ValueClassOf(device, dataType)) {
+Field ExportValue(const DataTypeTable& types, int dataType, const std::string& datSend) {
+  switch (ValueClassOf(types, dataType)) {
     case ValueClass::NoData:
       return Field::Quoted("No data required");
     case ValueClass::Word:
@@ -81,8 +81,8 @@ int64_t WholeNumber(const Reader& in, const Field& value, int64_t low, int64_t h
   return static_cast<int64_t>(v);
 }
 
-std::string ImportValue(const Reader& in, DeviceModel device, int dataType, const Field& value) {
-  switch (ValueClassOf(device, dataType)) {
+std::string ImportValue(const Reader& in, const DataTypeTable& types, int dataType, const Field& value) {
+  switch (ValueClassOf(types, dataType)) {
     case ValueClass::NoData:
       return "No data";
     case ValueClass::Word:
@@ -108,17 +108,7 @@ std::string ImportValue(const Reader& in, DeviceModel device, int dataType, cons
 
 }  // namespace
 
-ValueClass ValueClassOf(DeviceModel device, int dataType) {
-  // The one difference: the older model has no 32-bit type 25.
-  bool type25IsLong = false;
-  switch (device) {
-    case DeviceModel::Taldo:
-      type25IsLong = true;
-      break;
-    case DeviceModel::Merin:
-      type25IsLong = false;
-      break;
-  }
+ValueClass ValueClassOf(const DataTypeTable& types, int dataType) {
   switch (dataType) {
     case 0:
       return ValueClass::NoData;
@@ -130,7 +120,7 @@ ValueClass ValueClassOf(DeviceModel device, int dataType) {
     case 3:
       return ValueClass::Long;
     case 25:
-      return type25IsLong ? ValueClass::Long : ValueClass::Unknown;
+      return types.hasType25 ? ValueClass::Long : ValueClass::Unknown;
     case 4:
     case 14:
     case 30:
@@ -185,13 +175,13 @@ void ExportScript(const ExchangeEnv& env, int32_t scriptId, const std::string& p
       const auto type = types.find(address);
       // An empty text is a text (a cell never written, imported back); an
       // empty number is no number.
-      const bool text = type != types.end() && ValueClassOf(env.model().device, type->second) == ValueClass::Text;
+      const bool text = type != types.end() && ValueClassOf(env.model().dataTypes, type->second) == ValueClass::Text;
       if (stored.IsNull() || (modVyr::VarToStr(stored).empty() && !text))
         vb::Raise(vb::err::InvalidUseOfNull,
                   "The script's row at address " + std::to_string(address) + " holds no data; no file was written");
       const std::string datSend = modVyr::VarToStr(stored);
       out.Write(Field::Integer(address),
-                type == types.end() ? Field::Quoted(kNotFound) : ExportValue(env.model().device, type->second, datSend));
+                type == types.end() ? Field::Quoted(kNotFound) : ExportValue(env.model().dataTypes, type->second, datSend));
     }
     out.Save(path);
   } catch (...) {
@@ -239,7 +229,7 @@ int32_t ImportScript(const ExchangeEnv& env, const std::string& path) {
           const auto type = types.find(static_cast<int32_t>(add));
           const std::string datSend = type == types.end()
                                           ? std::string(kNotFound)
-                                          : ImportValue(in, env.model().device, type->second, r.second);
+                                          : ImportValue(in, env.model().dataTypes, type->second, r.second);
           rows->AddNew();
           rows->Set("Script", vb::Value(id));
           rows->Set("Ty", vb::Value(std::string("d")));

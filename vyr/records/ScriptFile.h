@@ -20,7 +20,8 @@ enum class ValueClass {
   UnknownText, // written "Unknown DT:" and the type, read back as text
   Unknown,     // written "Unknown DT:" and the type, read as "DT??:" and the type
 };
-ValueClass ValueClassOf(DeviceModel device, int dataType);
+// Of the models' codes only 25 differs (DataTypeTable::hasType25).
+ValueClass ValueClassOf(const DataTypeTable& types, int dataType);
 
 // Writes the data rows of script scriptId to path. A script without data
 // rows or a row without data writes no file. Failures are shown ("Export

@@ -12,6 +12,15 @@ namespace vyr {
 
 using platform::ui::PlaceTwips;
 
+namespace {
+
+// Merin opens it where it was designed on the screen, Taldo over its owner.
+struct ToSendRules {
+  bool atDesignPlace;
+};
+
+}  // namespace
+
 frmToSend::frmToSend(QWidget* owner, DeviceModel model) : QDialog(owner), model_(model) {
   setObjectName(QStringLiteral("frmToSend"));
   setWindowTitle(QStringLiteral("Outputs To Send"));
@@ -43,11 +52,11 @@ frmToSend::frmToSend(QWidget* owner, DeviceModel model) : QDialog(owner), model_
 
 bool frmToSend::MakeChoise() {
   Accepted = false;
-  // Merin opens it where it was designed on the screen, Taldo over its owner.
-  switch (model_) {
-    case DeviceModel::Taldo: platform::ui::CentreOnOwner(this); break;
-    case DeviceModel::Merin: platform::ui::MoveOnScreenTwips(this, 2385, 3180); break;
-  }
+  static constexpr ToSendRules taldo{false}, merin{true};
+  if (ByModel(model_, taldo, merin).atDesignPlace)
+    platform::ui::MoveOnScreenTwips(this, 2385, 3180);
+  else
+    platform::ui::CentreOnOwner(this);
   exec();
   return Accepted;
 }

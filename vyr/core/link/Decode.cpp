@@ -226,7 +226,7 @@ std::string DecodeDataValue(const Model& model, const std::string& data, vb::Byt
     case 24:
       return OutputSource(data);
     case 25:
-      if (!model.dataTypes.decoderKnowsType25) break;
+      if (!model.dataTypes.hasType25) break;
       return DecimalForm(static_cast<double>(LongOf(data)) * kDelayStep) + "Sec";
     case 26: {
       const vb::Byte b = ByteOf(data);

@@ -8,17 +8,6 @@ namespace vyr::records {
 
 namespace {
 
-// Whether the model's programs have a readings log window.
-bool HasReadingsLogWindow(DeviceModel device) {
-  switch (device) {
-    case DeviceModel::Taldo:
-      return true;
-    case DeviceModel::Merin:
-      return false;
-  }
-  return false;
-}
-
 bool IsWindowKind(const std::string& kind) { return kind == "Module" || kind == "Script" || kind == "Read"; }
 
 }  // namespace
@@ -41,7 +30,7 @@ void RecordWindows::OpenRecordWindow(const std::string& kind, int32_t id) {
   if (!IsWindowKind(kind)) return;
   // A program without script records has no window for them either.
   if (kind == "Script" && !model_.hasScriptRecords) return;
-  if (kind == "Read" && !HasReadingsLogWindow(model_.device)) {
+  if (kind == "Read" && !model_.hasReadingsLog) {
     prompter_.MsgBox("Reading log disabled on MERIN", platform::ui::vbOKOnly, model_.programTitle);
     return;
   }

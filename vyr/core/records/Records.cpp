@@ -15,17 +15,6 @@ namespace {
 
 constexpr size_t kDescriptionLength = 50;
 
-// Whether the model keeps the time of day apart from the date in a header.
-bool TimeApartFromDate(DeviceModel device) {
-  switch (device) {
-    case DeviceModel::Taldo:
-      return false;
-    case DeviceModel::Merin:
-      return true;
-  }
-  return false;
-}
-
 // The kinds that have header tables; only these names reach an SQL text.
 bool HasHeaderTable(const std::string& kind) {
   return kind == "Module" || kind == "Script" || kind == "Read" || kind == "Look";
@@ -92,7 +81,7 @@ bool AddHeaderRow(const Model& model, platform::db::Database& db, const std::str
   // The old engine's Yes/No field is never Null: a new table is a user
   // table, which the editor's lists (System = False) show.
   if (kind == "Look") rs->Set("System", vb::Value(false));
-  if (TimeApartFromDate(model.device)) {
+  if (model.headerHasTime) {
     rs->Set("Date", vb::Value(vb::Date{std::floor(now.serial)}));
     rs->Set("Time", vb::Value(vb::TimeSerial(vb::Hour(now), vb::Minute(now), vb::Second(now))));
   } else {

@@ -59,12 +59,10 @@ struct LookDesign {
   bool updateRedrawsChart;
 };
 
-LookDesign DesignOf(DeviceModel model) {
-  switch (model) {
-    case DeviceModel::Taldo: return {3840, 1800, 4575, 1455, true};
-    case DeviceModel::Merin: return {4650, 1755, 3915, 1575, false};
-  }
-  return DesignOf(DeviceModel::Taldo);
+const LookDesign& DesignOf(DeviceModel model) {
+  static const LookDesign taldo{3840, 1800, 4575, 1455, true};
+  static const LookDesign merin{4650, 1755, 3915, 1575, false};
+  return ByModel(model, taldo, merin);
 }
 
 constexpr double kFormWidth = 8475, kFormHeight = 5400;
@@ -146,7 +144,7 @@ Look::Look(QWidget* owner, LookServices services) : QDialog(owner), services_(st
 Look::~Look() = default;
 
 void Look::BuildControls() {
-  const LookDesign d = DesignOf(services_.model.device);
+  const LookDesign& d = DesignOf(services_.model.device);
   resize(ui::TwipsToPixelsX(kFormWidth), ui::TwipsToPixelsY(kFormHeight));
   setSizeGripEnabled(true);
 
@@ -765,7 +763,7 @@ void Look::LiveEdit(int row, const QString& text) {
 
 void Look::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  const LookDesign d = DesignOf(services_.model.device);
+  const LookDesign& d = DesignOf(services_.model.device);
   const double innerW = ui::PixelsToTwipsX(width(), this), innerH = ui::PixelsToTwipsY(height(), this);
   // The grid keeps its width and runs down to the bottom; the chart fills
   // the rest, above the strip of axis legends and mark buttons.

@@ -39,14 +39,11 @@ struct EnterPointsDesign {
   bool boldOptions;
 };
 
-EnterPointsDesign DesignOf(DeviceModel model) {
-  switch (model) {
-    case DeviceModel::Taldo:
-      return {10755, 4980, 5055, 5655, 6105, 2745, 9255, "&Create Table From Points", true};
-    case DeviceModel::Merin:
-      return {9480, 3705, 3780, 5655, 4830, 2745, 7980, "&Create table from selected points", false};
-  }
-  return DesignOf(DeviceModel::Taldo);
+const EnterPointsDesign& DesignOf(DeviceModel model) {
+  static const EnterPointsDesign taldo{10755, 4980, 5055, 5655, 6105, 2745, 9255, "&Create Table From Points", true};
+  static const EnterPointsDesign merin{9480,  3705, 3780, 5655, 4830, 2745, 7980,
+                                       "&Create table from selected points", false};
+  return ByModel(model, taldo, merin);
 }
 
 constexpr double kHeight = 4560;
@@ -56,7 +53,7 @@ constexpr double kHeight = 4560;
 LookEnterPoints::LookEnterPoints(QWidget* owner, const Model& model, platform::db::Database& db,
                                  platform::db::Recordset& existing, platform::db::Recordset& points)
     : QDialog(owner), model_(model), db_(db), existing_(existing), points_(points) {
-  const EnterPointsDesign d = DesignOf(model.device);
+  const EnterPointsDesign& d = DesignOf(model.device);
   setObjectName(QStringLiteral("LookEnterPoints"));
   setWindowTitle(QStringLiteral("Enter Points for New Table"));
   platform::ui::SetFixedDialogFrame(this, false);

@@ -28,7 +28,7 @@ MainWindowProgrammer::MainWindowProgrammer(VyrTerm& main, Session& session, Prog
   // The module windows come with the records; until then a record read
   // back opens no window.
   env_.records = nullptr;
-  env_.loadTrimDialog = TrimDialogLoaderFor(&main, main.Profile().device);
+  env_.loadTrimDialog = TrimDialogLoaderFor(&main, main.Profile());
   env_.beep = [] { QApplication::beep(); };
   env_.setMousePointer = [&main](MousePointer p) { main.SetMousePointer(static_cast<int16_t>(p)); };
   env_.showMsg = [&main](const std::string& text) { main.ShowMsg(text); };

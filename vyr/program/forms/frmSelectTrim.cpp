@@ -44,7 +44,7 @@ bool NotUsed(const QCheckBox* box) { return platform::ui::Tag(box) == program::k
 
 }  // namespace
 
-frmSelectTrim::frmSelectTrim(QWidget* owner, DeviceModel model)
+frmSelectTrim::frmSelectTrim(QWidget* owner, const Model& model)
     : QDialog(owner), layout_(program::TrimLayoutOf(model)) {
   setObjectName(QStringLiteral("frmSelectTrim"));
   setWindowTitle(QStringLiteral("Configure QF550 Trim Mode"));
@@ -198,7 +198,7 @@ void frmSelectTrim::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-program::TrimDialogLoader TrimDialogLoaderFor(QWidget* owner, DeviceModel model) {
+program::TrimDialogLoader TrimDialogLoaderFor(QWidget* owner, const Model& model) {
   return [owner, model] { return std::unique_ptr<program::TrimDialog>(new frmSelectTrim(owner, model)); };
 }
 

@@ -23,8 +23,9 @@ namespace vyr {
 class frmSelectTrim : public QDialog, public program::TrimDialog {
   Q_OBJECT
  public:
-  // owner: the main window (null in tests); the elements are the model's.
-  frmSelectTrim(QWidget* owner, DeviceModel model);
+  // owner: the main window (null in tests); the elements are those of the
+  // running program's profile.
+  frmSelectTrim(QWidget* owner, const Model& model);
 
   // chkT[g][i] is chkT<g>(i); null where the array has no element.
   std::array<std::vector<QCheckBox*>, 7> chkT;
@@ -59,10 +60,10 @@ class frmSelectTrim : public QDialog, public program::TrimDialog {
  private:
   QCheckBox* Box(int16_t group, int16_t index) const;
   QCheckBox* AddBox(int16_t group, int16_t index, const char* caption, QWidget* parent);
-  const program::TrimLayout& layout_;
+  const program::TrimLayout layout_;
 };
 
 // A loader for ProgramEnv::loadTrimDialog: the dialog owned by owner.
-program::TrimDialogLoader TrimDialogLoaderFor(QWidget* owner, DeviceModel model);
+program::TrimDialogLoader TrimDialogLoaderFor(QWidget* owner, const Model& model);
 
 }  // namespace vyr

@@ -46,18 +46,13 @@ struct WindowRules {
   int32_t widthTwips;
   int32_t heightTwips;
   bool captionHasDescription;  // "VYR 12-Tank A", else "VYR 12"
-  bool headerHasTime;          // Date and Time apart
   bool statusLabel;            // Program and Modify show frmLabel
 };
 
 const WindowRules& RulesOf(DeviceModel device) {
-  static const WindowRules taldo{7920, 4515, true, false, false};
-  static const WindowRules merin{7860, 4440, false, true, true};
-  switch (device) {
-    case DeviceModel::Taldo: return taldo;
-    case DeviceModel::Merin: return merin;
-  }
-  return taldo;
+  static const WindowRules taldo{7920, 4515, true, false};
+  static const WindowRules merin{7860, 4440, false, true};
+  return ByModel(device, taldo, merin);
 }
 
 constexpr const char* kBlockTips[11] = {"CH1 Properties",  "CH2 Properties",      "P1 Properties",
@@ -276,7 +271,7 @@ void VYR::ShowSerialNo() { labModName->setText(ToQt("Serial No:" + IdText(serial
 bool VYR::UpdateScriptHeading() {
   if (!headerDirty_) return true;
   try {
-    const bool apart = RulesOf(env_.model.device).headerHasTime;
+    const bool apart = env_.model.headerHasTime;  // Date and Time apart
     const vb::Date now = vb::Now();
     const vb::Date today = vb::DateSerial(vb::Year(now), vb::Month(now), vb::Day(now));
     const vb::Date time = vb::TimeSerial(vb::Hour(now), vb::Minute(now), vb::Second(now));

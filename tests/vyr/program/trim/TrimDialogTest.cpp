@@ -27,6 +27,8 @@ using testing_ui::WhenModal;
 using vyr::DeviceModel;
 using vyr::frmSelectTrim;
 
+vyr::Model Debug(DeviceModel device) { return vyr::ModelProfile(device, vyr::Edition::Debug); }
+
 std::vector<std::string> Captions(QWidget* w, int group, int last) {
   std::vector<std::string> out;
   for (int i = 1; i <= last; ++i) {
@@ -37,8 +39,8 @@ std::vector<std::string> Captions(QWidget* w, int group, int last) {
 }
 
 TEST(TrimDialog, ElementsAndCaptionsPerModel) {
-  frmSelectTrim taldo(nullptr, DeviceModel::Taldo);
-  frmSelectTrim merin(nullptr, DeviceModel::Merin);
+  frmSelectTrim taldo(nullptr, Debug(DeviceModel::Taldo));
+  frmSelectTrim merin(nullptr, Debug(DeviceModel::Merin));
   EXPECT_EQ(taldo.windowTitle().toStdString(), "Configure QF550 Trim Mode");
   EXPECT_EQ(Captions(&taldo, 0, 4),
             (std::vector<std::string>{"Enable Trim Menu", "Enable Config Mode", "-", "Enable Hot Key"}));
@@ -76,8 +78,20 @@ TEST(TrimDialog, ElementsAndCaptionsPerModel) {
   EXPECT_THROW(merin.SetValue(0, 4, true), vb::RuntimeError);
 }
 
+// The boxes are those of the profile the dialog is given, not of the debug
+// edition of its model.
+TEST(TrimDialog, TheHotKeyBoxIsTheGivenProfiles) {
+  vyr::Model profile = vyr::ModelProfile(DeviceModel::Taldo, vyr::Edition::EndUser);
+  frmSelectTrim with(nullptr, profile);
+  EXPECT_EQ(Captions(&with, 0, 4).back(), "Enable Hot Key");
+  profile.hasHotKey = false;
+  frmSelectTrim without(nullptr, profile);
+  EXPECT_EQ(Captions(&without, 0, 4).back(), "-");
+  EXPECT_THROW(without.SetValue(0, 4, true), vb::RuntimeError);
+}
+
 TEST(TrimDialog, NothingAppliesWhileLoadingAndDisableTrimItemMarksABox) {
-  frmSelectTrim w(nullptr, DeviceModel::Taldo);
+  frmSelectTrim w(nullptr, Debug(DeviceModel::Taldo));
   w.SetValue(0, 1, true);
   w.SetValue(1, 3, true);
   w.SetValue(3, 2, true);
@@ -94,7 +108,7 @@ TEST(TrimDialog, NothingAppliesWhileLoadingAndDisableTrimItemMarksABox) {
 class TrimDialogRules : public testing::TestWithParam<DeviceModel> {};
 
 TEST_P(TrimDialogRules, SectionsFollowTheTrimMenuAndItemsTheirSection) {
-  frmSelectTrim w(nullptr, GetParam());
+  frmSelectTrim w(nullptr, Debug(GetParam()));
   const int lastConstant = GetParam() == DeviceModel::Merin ? 10 : 9;
   // Sections ticked, items ticked, trim menu off, relay 2 unusable, one
   // relay 1 item unusable.
@@ -161,7 +175,7 @@ TEST_P(TrimDialogRules, SectionsFollowTheTrimMenuAndItemsTheirSection) {
 }
 
 TEST_P(TrimDialogRules, CancelAnswersFalseAfterAnyClicks) {
-  frmSelectTrim w(nullptr, GetParam());
+  frmSelectTrim w(nullptr, Debug(GetParam()));
   WhenModal([&](QWidget* win) {
     ClickToggle(Chk(win, 0, 1));
     ClickToggle(Chk(win, 1, 1));
