@@ -50,6 +50,43 @@ bool SingleName(const std::string& source, std::string& name) {
   return true;
 }
 
+// The literal values of a SELECT's conditions (WHERE, ON, HAVING) as named
+// parameters after the statement's own, so that opens that differ only in
+// the values they look for share one prepared statement. The select list,
+// ORDER BY, GROUP BY and LIMIT keep their literals: there a literal may name
+// a column or a count. Left as written where a literal might not be a plain
+// value (a blob's X'..', a number beyond a Long or not plain decimal).
+void LiteralsAsParameters(std::vector<Token>& tokens, std::vector<vb::Value>& parameters) {
+  bool condition = false;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    Token& t = tokens[i];
+    if (t.kind == Tok::Word) {
+      if (t.Is("WHERE") || t.Is("ON") || t.Is("HAVING")) condition = true;
+      else if (t.Is("SELECT") || t.Is("FROM") || t.Is("ORDER") || t.Is("GROUP") || t.Is("LIMIT") ||
+               t.Is("UNION") || t.Is("EXCEPT") || t.Is("INTERSECT"))
+        condition = false;
+      continue;
+    }
+    if (!condition || (i > 0 && tokens[i - 1].kind == Tok::Word)) continue;
+    vb::Value value;
+    if (t.kind == Tok::String && t.text.size() >= 2 && t.text.front() == '\'' && t.text.back() == '\'') {
+      std::string text;
+      for (size_t k = 1; k + 1 < t.text.size(); ++k) {
+        text += t.text[k];
+        if (t.text[k] == '\'' && k + 2 < t.text.size() && t.text[k + 1] == '\'') ++k;
+      }
+      value = vb::Value(std::move(text));
+    } else if (t.kind == Tok::Number && !t.text.empty() &&
+               t.text.find_first_not_of("0123456789") == std::string::npos && t.text.size() <= 9) {
+      value = vb::Value(static_cast<vb::Long>(std::stol(t.text)));
+    } else {
+      continue;
+    }
+    parameters.push_back(std::move(value));
+    t = {Tok::Word, " " + ParameterName(parameters.size()) + " "};  // apart from a word written against it
+  }
+}
+
 }  // namespace
 
 bool NoCase::operator()(const std::string& a, const std::string& b) const { return Upper(a) < Upper(b); }
@@ -84,16 +121,19 @@ std::string WithRowids(const DatabaseCore& core, const std::vector<Token>& trans
   std::string sql = dialect::Join(t);
   // A name that is no rowid table (a view of someone else's, a function
   // result) leaves the statement as it was: read only.
-  sqlite3_stmt* probe = nullptr;
-  int rc = sqlite3_prepare_v2(core.Conn().Handle(), sql.c_str(), -1, &probe, nullptr);
-  if (rc != SQLITE_OK || !probe) {
+  if (prepared) {
+    // Kept by text: the next open of this statement prepares nothing.
+    try {
+      *prepared = std::make_unique<sqlite::Statement>(core.Conn(), sql, sqlite::Statement::Use::Reuse);
+    } catch (const vb::RuntimeError&) {
+      return plain;
+    }
+  } else {
+    sqlite3_stmt* probe = nullptr;
+    const int rc = sqlite3_prepare_v2(core.Conn().Handle(), sql.c_str(), -1, &probe, nullptr);
     sqlite3_finalize(probe);
-    return plain;
+    if (rc != SQLITE_OK || !probe) return plain;
   }
-  if (prepared)
-    *prepared = std::make_unique<sqlite::Statement>(core.Conn(), probe);
-  else
-    sqlite3_finalize(probe);
   if (ridCount) *ridCount = k;
   return sql;
 }
@@ -365,10 +405,12 @@ std::unique_ptr<Recordset> Database::OpenRecordset(std::string_view source, Reco
     if (type == RecordsetType::Table) err::Raise(err::InvalidArgument, "a table recordset needs a table name");
     tokens = dialect::TranslateTokens(src);
   }
+  std::vector<vb::Value> literals;
+  LiteralsAsParameters(tokens, literals);
   // Snapshots keep the rowids too: Find uses them to reach rows by index.
   std::unique_ptr<sqlite::Statement> prepared;
   std::string sql = WithRowids(*core_, tokens, kRidPrefix, nullptr, &prepared);
-  std::unique_ptr<Recordset> rs(new Recordset(core_, src, std::move(sql), type));
+  std::unique_ptr<Recordset> rs(new Recordset(core_, src, std::move(sql), type, std::move(literals)));
   rs->prepared_ = std::move(prepared);
   rs->Load();
   return rs;
@@ -388,6 +430,7 @@ std::unique_ptr<Recordset> Database::OpenRecordset(std::string_view sql, std::ve
   if (marks != parameters.size())
     err::Raise(err::InvalidArgument, "the statement has " + std::to_string(marks) + " parameter marks for " +
                                           std::to_string(parameters.size()) + " values");
+  LiteralsAsParameters(tokens, parameters);
   std::unique_ptr<sqlite::Statement> prepared;
   std::string translated = WithRowids(*core_, tokens, kRidPrefix, nullptr, &prepared);
   std::unique_ptr<Recordset> rs(new Recordset(core_, std::string(sql), std::move(translated), type, std::move(parameters)));

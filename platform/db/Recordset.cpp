@@ -213,9 +213,14 @@ bool Recordset::Updatable() const {
 void Recordset::Load() {
   auto& c = core_->Conn();
   // The opening's own statement, prepared a moment ago, serves the first load.
-  std::unique_ptr<sqlite::Statement> own = prepared_ ? std::move(prepared_) : std::make_unique<sqlite::Statement>(c, sql_);
+  std::unique_ptr<sqlite::Statement> own =
+      prepared_ ? std::move(prepared_) : std::make_unique<sqlite::Statement>(c, sql_, sqlite::Statement::Use::Reuse);
   sqlite::Statement& st = *own;
   BindParameters(st);
+  // The statement may have been kept from an earlier open: its first step
+  // prepares it again if the schema moved since, so its columns are read
+  // after that step.
+  bool stepped = st.Step();
   if (!shape_) {
     auto shape = std::make_shared<Shape>();
     int n = st.ColumnCount();
@@ -281,7 +286,7 @@ void Recordset::Load() {
   store->loadedUnattributed = c.Log()->unattributed;
   const int64_t maxRows = HeldLimit::MaxRows(), maxBytes = HeldLimit::MaxBytes();
   int64_t held = 0;
-  while (st.Step()) {
+  for (; stepped; stepped = st.Step()) {
     if (maxRows > 0 && static_cast<int64_t>(store->order.size()) >= maxRows)
       err::Raise(err::Reserved, "the statement ran past its limit of " + std::to_string(maxRows) +
                                     " rows held and was stopped");

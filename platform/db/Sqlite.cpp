@@ -257,7 +257,7 @@ ReadSet Connection::ReadsOf(const std::string& sql) const {
   bool all = false;
   // A statement whose plan cannot be read depends on every table.
   try {
-    Statement plan(*this, "EXPLAIN " + sql);
+    Statement plan(*this, "EXPLAIN " + sql, Statement::Use::Reuse);
     std::vector<std::pair<int64_t, int64_t>> opened;  // (schema number, root page)
     while (plan.Step()) {
       const std::string op = plan.ColumnText(1);

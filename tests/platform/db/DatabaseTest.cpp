@@ -401,6 +401,44 @@ TEST_F(DbTest, KeptStatementsFollowSchemaChangesAndOutliveTheDatabase) {
   rs.reset();
 }
 
+// Opens that differ only in the values of their conditions share one kept
+// statement: each reads its own rows, literals elsewhere keep their places
+// (a field's name, a count, a sort), and a schema changed by another
+// program shows in the next open's fields.
+TEST_F(DbTest, OpensThatDifferInValuesReadTheirOwnRowsAndFollowTheSchema) {
+  struct Case {
+    const char* sql;
+    std::vector<std::string> keys;
+  };
+  const Case cases[] = {
+      {"SELECT * FROM Module WHERE Module = 5 AND Key <> 'A1Range' ORDER BY Key", {"A1Type", "D1Type"}},
+      {"SELECT * FROM Module WHERE Module = 6 AND Key <> 'A1Range' ORDER BY Key", {"A1Type"}},
+      {"SELECT * FROM Module WHERE Module = 5 AND Key <> 'D1Type' ORDER BY Key", {"A1Range", "A1Type"}},
+      {"SELECT TOP 1 * FROM Module WHERE Module = 5 ORDER BY 2", {"A1Range"}},
+      {"SELECT Module.* FROM Module INNER JOIN ModuleKeys ON Module.Key = ModuleKeys.Key AND ModuleKeys.Ch = 'D1'",
+       {"D1Type"}},
+      {"SELECT * FROM Module WHERE Key IN ('D1Type', 'it''s') OR txtValue LIKE 'A1Dc*' ORDER BY Key", {"A1Type", "D1Type"}},
+  };
+  for (int pass = 0; pass < 2; ++pass)  // the second time from kept statements
+    for (const Case& c : cases) {
+      auto rs = db->OpenRecordset(c.sql);
+      EXPECT_EQ(Keys(*rs), c.keys) << c.sql;
+    }
+  auto named = db->OpenRecordset("SELECT 'x' AS Tag, 7, Key FROM Module WHERE Key = 'x' OR Module = 6");
+  ASSERT_EQ(named->FieldCount(), 3);
+  EXPECT_EQ(named->Field(0).name, "Tag");
+  EXPECT_EQ(named->Get(0), Value("x"));
+  EXPECT_EQ(named->Get(1).ToLong(), 7);
+  // A dynaset over a kept statement reads its row again after a write.
+  auto dynaset = db->OpenRecordset("SELECT * FROM Module WHERE Module = 6");
+  db->Execute("UPDATE Module SET txtValue = 'A1DcVolt' WHERE Module = 6");
+  EXPECT_EQ(dynaset->Get("txtValue"), Value("A1DcVolt"));
+  RawExec(front, "ALTER TABLE Module ADD COLUMN Extra TEXT; UPDATE Module SET Extra = 'x' || Key;");
+  auto after = db->OpenRecordset("SELECT * FROM Module WHERE Module = 5 AND Key <> 'A1Range' ORDER BY Key");
+  ASSERT_EQ(after->FieldCount(), 4);
+  EXPECT_EQ(after->Get("Extra"), Value("xA1Type"));
+}
+
 // Finds by equal texts go through a map of the rows: what they find must be
 // what the criterion finds through the file, after every kind of write.
 TEST_F(DbTest, FindsByEqualTextsFindWhatTheFileHoldsAfterEveryWrite) {

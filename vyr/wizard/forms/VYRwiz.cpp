@@ -427,17 +427,23 @@ QtWizardHost::~QtWizardHost() { delete window_; }
 
 void QtWizardHost::ShowModal(Wizard& wizard) {
   delete window_;
-  window_ = new VYRwiz(owner_, wizard.Run().page, pictures_);
-  window_->onCloseBox = [this] { Unload(); };
-  QPointer<VYRwiz> window = window_;
+  window_ = nullptr;
+  const int show = ++shows_;
   if (wizard.Run().state.Type == wtVerify) {
     // A Verify presses Next by itself through every page that passes: it
-    // runs before the window shows, which then shows only the page it
-    // stopped on (a Verify that passes is never drawn).
+    // runs before the window exists, which then shows only the page it
+    // stopped on (a Verify that passes makes no window at all).
     hideAsked_ = false;
+    unloadAsked_ = false;
+    focusList_ = -1;
     wizard.Form_Activate();
-    if (!window || window != window_ || hideAsked_) return;
+    if (show != shows_ || hideAsked_ || unloadAsked_) return;
   }
+  window_ = new VYRwiz(owner_, wizard.Run().page, pictures_);
+  window_->onCloseBox = [this] { Unload(); };
+  if (focusList_ >= 0) window_->ListOpt.at(focusList_)->setFocus();
+  focusList_ = -1;
+  QPointer<VYRwiz> window = window_;
   window_->onFirstShow = [&wizard] { wizard.Form_Activate(); };
   window_->exec();
   if (window) window->Sync();
@@ -449,6 +455,7 @@ void QtWizardHost::Hide() {
 }
 
 void QtWizardHost::Unload() {
+  unloadAsked_ = true;
   if (!window_) return;
   VYRwiz* w = window_;
   window_ = nullptr;
@@ -466,6 +473,7 @@ void QtWizardHost::Yield() {
 
 void QtWizardHost::SetFocusList(int list) {
   if (window_) window_->ListOpt.at(list)->setFocus();
+  else focusList_ = list;  // a Verify before its window: the window takes it
 }
 
 bool QtWizardHost::SelectOption(int& index, const std::vector<std::string>& options, const std::string& caption,

@@ -80,7 +80,8 @@ class VYRwiz : public QDialog {
 };
 
 // The wizard's host in the programs: each modal show makes a VYRwiz over the
-// wizard's page, owned by the main window; nested runs get hosts of their own.
+// wizard's page, owned by the main window (a Verify only once its run stops
+// on a page); nested runs get hosts of their own.
 class QtWizardHost : public modWizShared::WizardHost {
  public:
   QtWizardHost(QWidget* owner, DeviceModel model, DiagPictures* pictures,
@@ -106,7 +107,10 @@ class QtWizardHost : public modWizShared::WizardHost {
   const modWizShared::WizardServices& services_;
   const modWizShared::PageRoutines& routines_;
   VYRwiz* window_ = nullptr;
-  bool hideAsked_ = false;  // the run hid its window (a Verify before it showed)
+  bool hideAsked_ = false;    // the run hid its window (a Verify before it showed)
+  bool unloadAsked_ = false;  // the run closed it
+  int focusList_ = -1;        // the list the run gave the focus before the window was made
+  int shows_ = 0;             // modal shows begun, so a nested one is told apart
 };
 
 }  // namespace vyr
