@@ -23,7 +23,6 @@
 #include "vyr/core/forms/VyrTerm.h"
 #include "vyr/core/modVyr.h"
 #include "vyr/core/modVyrDb.h"
-#include "vyr/core/modVyrSql.h"
 #include "vyr/debug/ScriptCompare.h"
 #include "vyr/debug/ScriptRecord.h"
 #include "vyr/debug/EditByType.h"
@@ -394,7 +393,8 @@ void StoreScript::CellChanged() {
   try {
     const std::string cellText = FromQt(model_->data(index, Qt::DisplayRole).toString());
     if (cellText.empty() || !record_.View()->HasCurrent()) return;
-    CellRow row{vb::CStr(record_.View()->Get("Ty")), vb::CInt(record_.View()->Get("Add")), vb::CStr(record_.View()->Get("DatSend"))};
+    const platform::db::Recordset& view = *record_.View();
+    CellRow row{vb::CStr(view.Get("Ty")), vb::CInt(view.Get("Add")), vb::CStr(view.Get("DatSend"))};
     currentAddress_ = row.add;
     currentTy_ = row.ty;
     const modVyr::MemMapLookup lookup = MemMapLookupOf(env_.session.MemMapRs());
@@ -691,8 +691,9 @@ void StoreScript::MakeBlockRead() {
     if (!pick("Select start address", start)) return;
     if (!pick("Start address =" + modVyrScript::HexText(start) + "\r\nSelect end address", end)) return;
     if (end > start) {
-      EngineRun("Create Read",
-                [&] { return modVyrScript::MakeMemBlockRead(env, record_.Rows(), record_.IdText(), start, end, false); });
+      EngineRun("Create Read", [&] {
+        return modVyrScript::MakeMemBlockRead(env, record_.Rows(), record_.IdText(), start, end, false);
+      });
       return;
     }
     if (main.ThePrompter().MsgBox("The end address must lie above the start address.",

@@ -435,7 +435,8 @@ void VYR::Configure() {
   if (block <= 8) {
     if (env_.wizard) {
       if (statusLabel) env_.statusLabel->ShowStatusLabel("Modify Wizard");
-      if (env_.wizard->WizModify(*rows_.results, moduleIdText_, modVyrWiz::ChannelKey(static_cast<vb::Integer>(block)))) {
+      if (env_.wizard->WizModify(*rows_.results, moduleIdText_,
+                                 modVyrWiz::ChannelKey(static_cast<vb::Integer>(block)))) {
         UpdateTheGraphicies(false, nullptr, header, page, top);
         UpdateScriptHeading();
       }

@@ -68,7 +68,8 @@ TEST_P(ScriptRecordTest, TheHeaderIsFoundReadAndStamped) {
   const vb::Date when = vb::DateSerial(2026, 3, 4);
   record_->SaveHeading("Tank A", when);
   EXPECT_EQ(Text("SELECT Description FROM ScriptHeader WHERE Script = 12"), "Tank A");
-  auto rs = db_->OpenRecordset("SELECT Date FROM ScriptHeader WHERE Script = 12", platform::db::RecordsetType::Snapshot);
+  auto rs =
+      db_->OpenRecordset("SELECT Date FROM ScriptHeader WHERE Script = 12", platform::db::RecordsetType::Snapshot);
   EXPECT_EQ(rs->Get(0).ToDate().serial, when.serial);
 }
 
