@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/vb/Runtime.h"
+#include "vyr/debug/ScriptView.h"
+#include "vyr/store/ImageBuild.h"
 #include "vyr/store/ScriptRows.h"
 
 namespace vyr::debug {
@@ -61,7 +63,62 @@ RunTally Loop(ScriptEnv& env, platform::db::Recordset& view, const RunWatch& wat
   return tally;
 }
 
+// The pointer reset, then one send when it went through.
+std::string ResetAndSendStep(ScriptEnv& env, platform::db::Recordset& view) {
+  std::string failure = PointerResetStep(env, view);
+  if (failure.empty() && !env.status.ScriptLoopDone()) failure = SendStep(env, view);
+  return failure;
+}
+
+bool ToGo(ScriptEnv& env, const std::string& script, platform::db::Recordset& rows, vb::Integer start,
+          vb::Integer end) {
+  return modVyrScript::UpdateToGo(env, script, rows, start, end, false);
+}
+
+vb::Integer Address(const platform::db::Recordset& view) { return vb::CInt(view.Get("Add")); }
+
 }  // namespace
+
+const RowRun kReadRun{"b", ViewReceived, {"Step (one read)", "Read To End", "Read All"},
+                      " holds no read rows: Create Read makes them from the memory map.", ReadStep, ReadLoop};
+const RowRun kSendRun{"z", ViewToGo, {"Step", "Run To End", "Run All"},
+                      " holds no write rows: Update To Go on the Data tab makes them from its data rows.",
+                      ResetAndSendStep, SendLoop};
+
+const RangeBuild kToGoBuild{"Update To Go", ViewToGo, UpdateToGoOptions, true, ToGo};
+const RangeBuild kDataBuild{"Build Data", ViewData, BuildDataOptions, false, modVyrScript::MakeMemBlock};
+
+bool RangePick::Press(ScriptEnv& env, platform::db::Recordset& view, const RangeBuild& build) {
+  const auto endAt = [&](vb::Integer add) { return build.belowProtected ? ClampEnd(env.model, add, false) : add; };
+  if (pending_) {
+    end_ = endAt(Address(view));
+    return end_ != 0;
+  }
+  pending_ = true;
+  start_ = Address(view);
+  end_ = 0;
+  int16_t choice = 0;
+  if (!env.selectOption(choice, build.options(start_), env.model.fileDescription, "")) {
+    pending_ = false;
+    return false;
+  }
+  if (choice == 0) {
+    view.MoveFirst();
+    start_ = Address(view);
+  }
+  if (choice == 0 || choice == 1) {
+    view.MoveLast();
+    end_ = endAt(Address(view));
+  } else if (choice == 2 || !build.belowProtected) {
+    env.status.ShowStatus("Scroll down grid to select end add");
+    return false;
+  } else {
+    env.status.SetStopRequested(false);
+    view.MoveLast();
+    end_ = Address(view);
+  }
+  return end_ != 0;
+}
 
 std::string ReadStep(ScriptEnv& env, platform::db::Recordset& view) {
   if (view.AbsolutePosition() == -1) {

@@ -4,11 +4,14 @@
 // stores the reply in its row and moves on, or on a failed exchange beeps,
 // shows the failure and stays on the row. ScriptLoopDone ends the loops
 // that repeat them; a loop tells its rows as it goes and how it ended.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/db/Recordset.h"
+#include "platform/vb/Value.h"
 #include "vyr/store/ScriptEnv.h"
 
 namespace vyr::debug {
@@ -49,5 +52,57 @@ void EndRun(ScriptEnv& env, RunTally& tally, const std::string& failure);
 RunTally ReadLoop(ScriptEnv& env, platform::db::Recordset& view, const RunWatch& watch = {});
 // The pointer reset, then send steps until ScriptLoopDone.
 RunTally SendLoop(ScriptEnv& env, platform::db::Recordset& view, const RunWatch& watch = {});
+
+// The runs of one kind of rows the module is sent, as the Received and To
+// Go bars give them: one step, from the current row to the end, all rows.
+struct RowRun {
+  const char* kind;                  // the rows' kind prefix
+  int view;                          // the view the run shows its rows in
+  std::array<const char*, 3> names;  // step, to the end, all
+  const char* noRows;                // after "Script<n>" when it has none
+  std::string (*step)(ScriptEnv& env, platform::db::Recordset& view);
+  RunTally (*loop)(ScriptEnv& env, platform::db::Recordset& view, const RunWatch& watch);
+};
+extern const RowRun kReadRun;  // the read rows ("b")
+extern const RowRun kSendRun;  // the write rows ("z"), the pointer reset first
+
+// A build over a range of the view's rows (Update To Go, Build Data), as
+// its chooser offers it.
+struct RangeBuild {
+  const char* name;
+  int view;  // the view that shows what it built
+  std::vector<std::string> (*options)(vb::Integer start);
+  // The ends stop below the protected area (ClampEnd), but for the option
+  // after "select end", which goes to the last row with the area.
+  bool belowProtected;
+  bool (*build)(ScriptEnv& env, const std::string& script, platform::db::Recordset& rows, vb::Integer start,
+                vb::Integer end);
+};
+extern const RangeBuild kToGoBuild;  // the "z" rows from the "d" rows
+extern const RangeBuild kDataBuild;  // the "d" rows from the "b" rows
+
+// The range of a build, picked in one press or two: the first starts at
+// the view's current row and asks how far; "select end" leaves the end to
+// the row current at the second press.
+class RangePick {
+ public:
+  // One press over view; True when the range is whole (an end not 0).
+  bool Press(ScriptEnv& env, platform::db::Recordset& view, const RangeBuild& build);
+  // No end is waited for any more (a Stop, a view change).
+  void Cancel() {
+    pending_ = false;
+    end_ = 0;
+  }
+  void Done() { pending_ = false; }
+  // The first press waits for the second.
+  bool Pending() const { return pending_; }
+  vb::Integer Start() const { return start_; }
+  vb::Integer End() const { return end_; }
+
+ private:
+  bool pending_ = false;
+  vb::Integer start_ = 0;
+  vb::Integer end_ = 0;
+};
 
 }  // namespace vyr::debug

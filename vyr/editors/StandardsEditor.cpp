@@ -168,20 +168,28 @@ void StandardsEditor::UpdateMenu1() {
 
 std::string StandardsEditor::KeyOf(const std::string& line) const { return COMON::SplitTrimmed(model_, line, "\t", false); }
 
-void StandardsEditor::Menu1Clicked(int line) {
-  if (menuLoading_ || line < 0 || line >= static_cast<int>(menu1Lines_.size()) || !menu1_) return;
-  menu1Selected_ = line;
-  const std::string key = KeyOf(menu1Lines_[static_cast<size_t>(line)]);
-  labMen1Red_ = true;
-  if (IsWholeNumber(key) && SaveMenu1()) {
+void StandardsEditor::Menu1Clicked(int line) { MenuClicked(0, line); }
+void StandardsEditor::Menu2Clicked(int line) { MenuClicked(1, line); }
+
+void StandardsEditor::MenuClicked(int part, int line) {
+  const bool items = part == 1;
+  const std::vector<std::string>& lines = items ? menu2Lines_ : menu1Lines_;
+  std::unique_ptr<Recordset>& rs = items ? menu2_ : menu1_;
+  if (menuLoading_ || (items && menu2Loading_) || line < 0 || line >= static_cast<int>(lines.size()) || !rs) return;
+  (items ? menu2Selected_ : menu1Selected_) = line;
+  const std::string key = KeyOf(lines[static_cast<size_t>(line)]);
+  bool& notFound = items ? labMen2Red_ : labMen1Red_;
+  notFound = true;
+  if (IsWholeNumber(key) && (items ? SaveMenu2() : SaveMenu1())) {
     try {
-      const platform::db::Bookmark here = menu1_->HasCurrent() ? menu1_->GetBookmark() : -1;
-      menu1_->FindFirst("Mgrp=" + key);
-      if (!menu1_->NoMatch()) {
-        labMen1Red_ = false;
-        Menu1Reposition();
-      } else {
-        if (here >= 0) menu1_->SetBookmark(here);
+      const platform::db::Bookmark here = rs->HasCurrent() ? rs->GetBookmark() : -1;
+      rs->FindFirst((items ? "Itm=" : "Mgrp=") + key);
+      if (!rs->NoMatch()) {
+        notFound = false;
+        if (items) Menu2Reposition();
+        else Menu1Reposition();
+      } else if (here >= 0) {
+        rs->SetBookmark(here);
       }
     } catch (const vb::RuntimeError& e) {
       Tell(e);
@@ -219,28 +227,6 @@ void StandardsEditor::Menu1Reposition() {
   });
   menu2Loading_ = false;
   Busy(false);
-}
-
-void StandardsEditor::Menu2Clicked(int line) {
-  if (menuLoading_ || menu2Loading_ || line < 0 || line >= static_cast<int>(menu2Lines_.size()) || !menu2_) return;
-  menu2Selected_ = line;
-  const std::string key = KeyOf(menu2Lines_[static_cast<size_t>(line)]);
-  labMen2Red_ = true;
-  if (IsWholeNumber(key) && SaveMenu2()) {
-    try {
-      const platform::db::Bookmark here = menu2_->HasCurrent() ? menu2_->GetBookmark() : -1;
-      menu2_->FindFirst("Itm=" + key);
-      if (!menu2_->NoMatch()) {
-        labMen2Red_ = false;
-        Menu2Reposition();
-      } else {
-        if (here >= 0) menu2_->SetBookmark(here);
-      }
-    } catch (const vb::RuntimeError& e) {
-      Tell(e);
-    }
-  }
-  Changed();
 }
 
 void StandardsEditor::Menu2Reposition() {

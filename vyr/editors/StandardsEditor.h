@@ -81,6 +81,10 @@ class StandardsEditor {
   std::function<void(bool busy)> hourglass;
 
  private:
+  // A click on a line of Menu1 (part 0) or Menu2 (part 1): the boxes
+  // written, then the row of the line's number found and what hangs on it
+  // shown; a number without a row marks the list, and the row stays.
+  void MenuClicked(int part, int line);
   void Menu1Reposition();
   void Menu2Reposition();
   void SelectRangeAndList(const std::string& mg, const std::string& ch);

@@ -23,8 +23,8 @@
 #include "vyr/core/forms/VyrTerm.h"
 #include "vyr/core/modVyr.h"
 #include "vyr/core/session/QueryAndMessage.h"
-#include "vyr/core/session/SqlTexts.h"
 #include "vyr/debug/ScriptCompare.h"
+#include "vyr/debug/ScriptRecord.h"
 #include "vyr/debug/EditByType.h"
 #include "vyr/debug/ScriptView.h"
 #include "vyr/debug/values/RawValue.h"
@@ -63,7 +63,6 @@ class ScriptGridModel : public platform::ui::RecordsetModel {
 namespace {
 
 using platform::db::Recordset;
-using platform::db::RecordsetType;
 using platform::ui::FromQt;
 using platform::ui::ToQt;
 using platform::ui::vbCritical;
@@ -82,7 +81,8 @@ QPushButton* Button(QWidget* parent, QLayout* layout, const char* name, int inde
 
 }  // namespace
 
-StoreScript::StoreScript(ScriptWindowEnv env, QWidget* parent) : QWidget(parent), env_(env) {
+StoreScript::StoreScript(ScriptWindowEnv env, QWidget* parent)
+    : QWidget(parent), env_(env), record_(env_.session.MainDb()) {
   Build();
   registration_ = std::make_unique<records::RecordWindows::Registration>(env_.records.Windows(), *this);
 }
@@ -231,18 +231,13 @@ bool StoreScript::eventFilter(QObject* watched, QEvent* event) {
 bool StoreScript::OpenSaveRec(int32_t& id) {
   platform::ui::Prompter& prompter = env_.main.ThePrompter();
   try {
-    scriptIdText_ = modVyrScript::NumberText(id);
-    headerRs_ = env_.session.MainDb().OpenRecordset("SELECT * from ScriptHeader;", RecordsetType::Dynaset);
-    headerRs_->FindFirst("Script = " + scriptIdText_);
-    if (headerRs_->NoMatch()) {
-      prompter.MsgBox("Did not find '" + scriptIdText_ + "'", vbOKOnly | vbCritical);
+    if (!record_.OpenHeader(id)) {
+      prompter.MsgBox("Did not find '" + record_.IdText() + "'", vbOKOnly | vbCritical);
       return false;
     }
-    setWindowTitle(ToQt("Store Script " + scriptIdText_));
-    scriptRs_ = env_.session.MainDb().OpenRecordset(
-        modVyrScript::ScriptSelectSql(scriptIdText_, -1, -1, "", true), RecordsetType::Dynaset);
-    // A Null description reads as an empty one.
-    txtDescriptionBox->setText(ToQt(modVyr::VarToStr(headerRs_->Get("Description"))));
+    setWindowTitle(ToQt("Store Script " + record_.IdText()));
+    record_.OpenRows();
+    txtDescriptionBox->setText(ToQt(record_.Description()));
     headingDirty_ = false;
     loaded_ = true;
     SelectTab(ViewAll);
@@ -253,7 +248,7 @@ bool StoreScript::OpenSaveRec(int32_t& id) {
   }
 }
 
-int32_t StoreScript::GetID() { return static_cast<int32_t>(vb::Val(scriptIdText_)); }
+int32_t StoreScript::GetID() { return static_cast<int32_t>(vb::Val(record_.IdText())); }
 
 std::string StoreScript::RecordCaption() const { return FromQt(windowTitle()); }
 
@@ -262,10 +257,7 @@ std::string StoreScript::txtDescription() const { return FromQt(txtDescriptionBo
 bool StoreScript::UpdateScriptHeading() {
   if (!headingDirty_) return true;
   try {
-    headerRs_->Edit();
-    headerRs_->Set("Description", vb::Value(txtDescription()));
-    headerRs_->Set("Date", vb::Value(vb::Now()));
-    headerRs_->Update();
+    record_.SaveHeading(txtDescription(), vb::Now());
     headingDirty_ = false;
     return true;
   } catch (...) {
@@ -332,8 +324,7 @@ void StoreScript::SelectTab(int view) {
 }
 
 void StoreScript::ViewChange(int view) {
-  endPending_ = false;
-  rangeEnd_ = 0;
+  range_.Cancel();
   if (OptData[0]) OptData[0]->setChecked(true);
   for (int v = 0; v < 4; ++v) {
     tBar[v]->setVisible(v == view);
@@ -349,36 +340,27 @@ void StoreScript::ViewChange(int view) {
     }
   };
   step([this] {
-    if (currentAddress_ != -1 && viewRs_ && viewRs_->HasCurrent()) {
-      currentAddress_ = vb::CInt(viewRs_->Get("Add"));
-      currentTy_ = vb::CStr(viewRs_->Get("Ty"));
+    if (currentAddress_ != -1 && record_.View() && record_.View()->HasCurrent()) {
+      currentAddress_ = vb::CInt(record_.View()->Get("Add"));
+      currentTy_ = vb::CStr(record_.View()->Get("Ty"));
     }
   });
   step([this] {
     model_->SetRecordset(nullptr);
-    viewRs_ = env_.session.MainDb().OpenRecordset(ViewSql(scriptIdText_, currentView_), RecordsetType::Dynaset);
+    record_.OpenView(currentView_);
   });
-  step([this] {
-    // The row of the same address and kind when the view has it, else the
-    // first of the address.
-    const std::string add = "Add = " + std::to_string(currentAddress_);
-    if (!currentTy_.empty()) {
-      viewRs_->FindFirst(add + " AND Ty = " + SqlText(currentTy_));
-      if (!viewRs_->NoMatch()) return;
-    }
-    viewRs_->FindFirst(add);
-  });
+  step([this] { record_.FindRow(currentAddress_, currentTy_); });
   step([this] { Attach(); });
   step([this] {
-    if (viewRs_->HasCurrent()) {
-      currentAddress_ = vb::CInt(viewRs_->Get("Add"));
-      currentTy_ = vb::CStr(viewRs_->Get("Ty"));
+    if (record_.View()->HasCurrent()) {
+      currentAddress_ = vb::CInt(record_.View()->Get("Add"));
+      currentTy_ = vb::CStr(record_.View()->Get("Ty"));
     }
   });
 }
 
 void StoreScript::Attach() {
-  model_->SetRecordset(viewRs_.get(), kColumns);
+  model_->SetRecordset(record_.View(), kColumns);
   // Room for a request or a text piece in the data column.
   const int digit = DBGrid1->fontMetrics().horizontalAdvance(QLatin1Char('0'));
   DBGrid1->setColumnWidth(0, 5 * digit);
@@ -410,16 +392,12 @@ void StoreScript::CellChanged() {
   model_->MoveTo(index.row());
   try {
     const std::string cellText = FromQt(model_->data(index, Qt::DisplayRole).toString());
-    if (cellText.empty() || !viewRs_->HasCurrent()) return;
-    CellRow row{vb::CStr(viewRs_->Get("Ty")), vb::CInt(viewRs_->Get("Add")), vb::CStr(viewRs_->Get("DatSend"))};
+    if (cellText.empty() || !record_.View()->HasCurrent()) return;
+    const platform::db::Recordset& view = *record_.View();
+    CellRow row{vb::CStr(view.Get("Ty")), vb::CInt(view.Get("Add")), vb::CStr(view.Get("DatSend"))};
     currentAddress_ = row.add;
     currentTy_ = row.ty;
-    platform::db::Recordset& memMap = env_.session.MemMapRs();
-    const modVyr::MemMapLookup lookup = [&memMap](vb::Integer address) -> std::optional<modVyr::MemMapEntry> {
-      memMap.FindFirst(modVyr::MemMapCriterion(address));
-      if (memMap.NoMatch()) return std::nullopt;
-      return modVyr::MemMapEntry{memMap.Get("Description"), memMap.Get("DT")};
-    };
+    const modVyr::MemMapLookup lookup = MemMapLookupOf(env_.session.MemMapRs());
     const std::string column = kColumns[static_cast<size_t>(index.column())].caption;
     if (auto text = CellStatusText(env_.main.Profile(), lookup, column, cellText, row))
       env_.script.status.ShowStatus(*text);
@@ -429,11 +407,11 @@ void StoreScript::CellChanged() {
 }
 
 void StoreScript::CellEdit() {
-  if (Busy() || !viewRs_) return;
+  if (Busy() || !record_.View()) return;
   Status& status = env_.script.status;
   const QModelIndex index = DBGrid1->currentIndex();
   if (index.isValid()) model_->MoveTo(index.row());
-  if (!index.isValid() || !viewRs_->HasCurrent()) {
+  if (!index.isValid() || !record_.View()->HasCurrent()) {
     status.ShowStatus("Must select a row with data");
     QApplication::beep();
     return;
@@ -441,9 +419,9 @@ void StoreScript::CellEdit() {
   try {
     status.ShowStatus("Edit Message");
     const std::string column = kColumns[static_cast<size_t>(index.column())].caption;
-    const std::string ty = vb::CStr(viewRs_->Get("Ty"));
+    const std::string ty = vb::CStr(record_.View()->Get("Ty"));
     const auto plainText = [&](const char* field) {
-      std::string text = modVyr::VarToStr(viewRs_->Get(field));
+      std::string text = modVyr::VarToStr(record_.View()->Get(field));
       const std::string message = modVyr::GetMessage(env_.main.Profile(), env_.session.MainDb(), "Edit Message");
       for (;;) {
         if (!editors::FldOne(&env_.main, message, text, "123data----", 11, "Edit Message", "")) return;
@@ -454,19 +432,14 @@ void StoreScript::CellEdit() {
             platform::ui::vbOK)
           return;
       }
-      viewRs_->Edit();
-      viewRs_->Set(field, vb::Value(text));
-      viewRs_->Update();
+      record_.WriteCell(field, text);
     };
     if (column == "Rec Data / Cmd Send" && ty != "d") {
       plainText("DatSend");
     } else if (column == "Rec Data / Cmd Send") {
-      std::string value = modVyr::VarToStr(viewRs_->Get("DatSend"));
-      if (modVyrScript::EditDataAtAddress(env_.editByType, value, vb::CInt(viewRs_->Get("Add")))) {
-        viewRs_->Edit();
-        viewRs_->Set("DatSend", vb::Value(value));
-        viewRs_->Update();
-      }
+      std::string value = modVyr::VarToStr(record_.View()->Get("DatSend"));
+      if (modVyrScript::EditDataAtAddress(env_.editByType, value, vb::CInt(record_.View()->Get("Add"))))
+        record_.WriteCell("DatSend", value);
     } else if (column == "CmdRec") {
       plainText("CmdRec");
     }
@@ -547,15 +520,14 @@ void StoreScript::GenClick(int index) {
   if (Busy()) return;
   switch (index) {
     case 0: {
-      if (!viewRs_ || viewRs_->RecordCount() == 0) return;
+      if (!record_.View() || record_.View()->RecordCount() == 0) return;
       try {
-        if (viewRs_->HasCurrent()) currentAddress_ = vb::CInt(viewRs_->Get("Add"));
+        if (record_.View()->HasCurrent()) currentAddress_ = vb::CInt(record_.View()->Get("Add"));
         std::string text = modVyrScript::HexText(currentAddress_);
         std::string message = "Enter the address in HEX to jump to";
         for (;;) {
           if (!editors::FldOne(&env_.main, message, text, "Address", 8, RecordCaption(), "")) return;
-          viewRs_->FindFirst("Add = " + std::to_string(ReadHexAddress(text)));
-          if (!viewRs_->NoMatch()) break;
+          if (record_.FindAddress(ReadHexAddress(text))) break;
           message = "Address ont found, enter the address in HEX to jump to or cancel.";
         }
         ShowCursorRow();
@@ -579,22 +551,15 @@ void StoreScript::GenClick(int index) {
 }
 
 bool StoreScript::AllRows(bool moveFirst) {
-  if (!viewRs_ || viewRs_->RecordCount() == 0) return false;
-  if (moveFirst) viewRs_->MoveFirst();
+  if (!record_.View() || record_.View()->RecordCount() == 0) return false;
+  if (moveFirst) record_.View()->MoveFirst();
   return true;
 }
 
-bool StoreScript::HasRowsToSend(const char* kindPrefix, const std::string& title) {
-  const std::string kind = kindPrefix;
-  auto rs = env_.session.MainDb().OpenRecordset(
-      "SELECT Count(*) FROM Script WHERE Script = " + SqlNumber(scriptIdText_) + " AND Ty LIKE '" + kind + "*'",
-      RecordsetType::Snapshot);
-  if (vb::CLng(rs->Get(0)) > 0) return true;
-  const std::string why =
-      kind == "b" ? " holds no read rows: Create Read makes them from the memory map."
-                  : " holds no write rows: Update To Go on the Data tab makes them from its data rows.";
+bool StoreScript::HasRowsToSend(const RowRun& run, const std::string& title) {
+  if (record_.HasRowsOfKind(run.kind)) return true;
   labRun->setText(ToQt(title + ": nothing to send"));
-  env_.main.ThePrompter().MsgBox("Script" + scriptIdText_ + why, platform::ui::vbInformation, title);
+  env_.main.ThePrompter().MsgBox("Script" + record_.IdText() + run.noRows, platform::ui::vbInformation, title);
   return false;
 }
 
@@ -603,7 +568,7 @@ void StoreScript::DatClick(int index) {
   const bool stop = index == 1;
   Frame(stop, [this] { DatCmd[0]->setEnabled(false); DatCmd[1]->setEnabled(true); },
         [this, index, &env] {
-          if (index == 0) UpdateToGoPress();
+          if (index == 0) PickAndBuild(kToGoBuild);
           if (index == 2) {
             const std::string name = "Run Compare";
             const RunTally tally = compare_->RunCompare([this, &name](const RunTally& t) { ShowRun(name, t); });
@@ -612,198 +577,85 @@ void StoreScript::DatClick(int index) {
           if (index == 3) compare_->CopyFromLibary();
           if (index == 1) {
             env.status.SetStopRequested(true);
-            endPending_ = false;
-            rangeEnd_ = 0;
+            range_.Cancel();
           }
         },
         [this, &env] {
           DatCmd[0]->setEnabled(true);
-          if (!endPending_) {
+          if (!range_.Pending()) {
             env.status.SetProgress(0);
             DatCmd[1]->setEnabled(false);
           }
         });
 }
 
-void StoreScript::UpdateToGoPress() {
+void StoreScript::PickAndBuild(const RangeBuild& build) {
   ScriptEnv& env = env_.script;
-  const Model& model = env.model;
-  if (!viewRs_) return;
-  if (!endPending_) {
-    endPending_ = true;
-    rangeStart_ = vb::CInt(viewRs_->Get("Add"));
-    rangeEnd_ = 0;
-    int16_t choice = 0;
-    if (!env.selectOption(choice, UpdateToGoOptions(rangeStart_), model.fileDescription, "")) {
-      endPending_ = false;
-      return;
-    }
-    switch (choice) {
-      case 0:
-        viewRs_->MoveFirst();
-        rangeStart_ = vb::CInt(viewRs_->Get("Add"));
-        viewRs_->MoveLast();
-        rangeEnd_ = ClampEnd(model, vb::CInt(viewRs_->Get("Add")), false);
-        break;
-      case 1:
-        viewRs_->MoveLast();
-        rangeEnd_ = ClampEnd(model, vb::CInt(viewRs_->Get("Add")), false);
-        break;
-      case 2:
-        env.status.ShowStatus("Scroll down grid to select end add");
-        return;
-      default:
-        env.status.SetStopRequested(false);
-        viewRs_->MoveLast();
-        rangeEnd_ = vb::CInt(viewRs_->Get("Add"));
-        break;
-    }
-  } else {
-    rangeEnd_ = ClampEnd(model, vb::CInt(viewRs_->Get("Add")), false);
-  }
-  if (endPending_ && rangeEnd_ != 0) {
-    Detach();
-    if (!EngineRun("Update To Go", [&] {
-          return modVyrScript::UpdateToGo(env, scriptIdText_, *scriptRs_, rangeStart_, rangeEnd_, false);
-        }))
-      QApplication::beep();
-    SelectTab(ViewToGo);
-    endPending_ = false;
-  }
+  if (!record_.View() || !range_.Press(env, *record_.View(), build)) return;
+  Detach();
+  if (!EngineRun(build.name,
+                 [&] { return build.build(env, record_.IdText(), record_.Rows(), range_.Start(), range_.End()); }))
+    QApplication::beep();
+  SelectTab(build.view);
+  range_.Done();
 }
 
 void StoreScript::RunClick(int index) {
-  ScriptEnv& env = env_.script;
-  const bool stop = index == 5;
-  const auto run = [this, &env](const std::string& name) {
-    Detach();
-    ReadLoop(env, *viewRs_, [this, &name](const RunTally& t) { ShowRun(name, t); });
-    SelectTab(ViewReceived);
-  };
-  Frame(stop,
-        [this] {
-          for (int i = 0; i < 5; ++i) RunCmd[i]->setEnabled(false);
-          RunCmd[5]->setEnabled(true);
-        },
-        [this, index, &env, &run] {
-          switch (index) {
-            case 0:
-              Detach();
-              MakeBlockRead();
-              SelectTab(ViewReceived);
-              break;
-            case 1:
-              if (!HasRowsToSend("b", "Step (one read)")) break;
-              ReadStep(env, *viewRs_);
-              model_->Refresh();
-              ShowCursorRow();
-              break;
-            case 2:
-              if (!HasRowsToSend("b", "Read To End")) break;
-              run("Read To End");
-              break;
-            case 3:
-              if (!HasRowsToSend("b", "Read All") || !AllRows(true)) break;
-              run("Read All");
-              break;
-            case 4:
-              BuildDataPress();
-              break;
-            default:
-              env.status.SetStopRequested(true);
-              endPending_ = false;
-              rangeEnd_ = 0;
-              break;
-          }
-        },
-        [this, &env] {
-          if (endPending_) {
-            RunCmd[4]->setEnabled(true);
-          } else {
-            for (int i = 0; i < 5; ++i) RunCmd[i]->setEnabled(true);
-            env.status.SetProgress(0);
-            RunCmd[5]->setEnabled(false);
-          }
-        });
-}
-
-void StoreScript::BuildDataPress() {
-  ScriptEnv& env = env_.script;
-  if (!viewRs_) return;
-  if (!endPending_) {
-    endPending_ = true;
-    rangeStart_ = vb::CInt(viewRs_->Get("Add"));
-    rangeEnd_ = 0;
-    int16_t choice = 0;
-    if (!env.selectOption(choice, BuildDataOptions(rangeStart_), env.model.fileDescription, "")) {
-      endPending_ = false;
-      return;
-    }
-    if (choice == 0) {
-      viewRs_->MoveFirst();
-      rangeStart_ = vb::CInt(viewRs_->Get("Add"));
-      viewRs_->MoveLast();
-      rangeEnd_ = vb::CInt(viewRs_->Get("Add"));
-    } else if (choice == 1) {
-      viewRs_->MoveLast();
-      rangeEnd_ = vb::CInt(viewRs_->Get("Add"));
+  RowsClick(kReadRun, RunCmd, 1, RunCmd[4], index, [this](int own) {
+    if (own == 0) {
+      Detach();
+      MakeBlockRead();
+      SelectTab(ViewReceived);
     } else {
-      env.status.ShowStatus("Scroll down grid to select end add");
-      return;
+      PickAndBuild(kDataBuild);
     }
-  } else {
-    rangeEnd_ = vb::CInt(viewRs_->Get("Add"));
-  }
-  if (endPending_ && rangeEnd_ != 0) {
-    Detach();
-    if (!EngineRun("Build Data",
-                   [&] { return modVyrScript::MakeMemBlock(env, scriptIdText_, *scriptRs_, rangeStart_, rangeEnd_); }))
-      QApplication::beep();
-    SelectTab(ViewData);
-    endPending_ = false;
-  }
+  });
 }
 
-void StoreScript::GoClick(int index) {
+void StoreScript::GoClick(int index) { RowsClick(kSendRun, GoCmd, 0, nullptr, index, {}); }
+
+void StoreScript::RowsClick(const RowRun& run, std::span<QPushButton* const> bar, int first,
+                            QPushButton* keptWhilePending, int index, const std::function<void(int)>& own) {
   ScriptEnv& env = env_.script;
-  const bool stop = index == 3;
-  const auto run = [this, &env](const std::string& name) {
-    Detach();
-    SendLoop(env, *viewRs_, [this, &name](const RunTally& t) { ShowRun(name, t); });
-    SelectTab(ViewToGo);
-  };
+  const int stopAt = static_cast<int>(bar.size()) - 1;
+  const bool stop = index == stopAt;
   Frame(stop,
-        [this] {
-          for (int i = 0; i < 3; ++i) GoCmd[i]->setEnabled(false);
-          GoCmd[3]->setEnabled(true);
+        [&] {
+          for (int i = 0; i < stopAt; ++i) bar[static_cast<size_t>(i)]->setEnabled(false);
+          bar[static_cast<size_t>(stopAt)]->setEnabled(true);
         },
-        [this, index, &env, &run] {
-          switch (index) {
-            case 0:
-              if (!HasRowsToSend("z", "Step")) break;
-              if (PointerResetStep(env, *viewRs_).empty() && !env.status.ScriptLoopDone()) SendStep(env, *viewRs_);
-              model_->Refresh();
-              ShowCursorRow();
-              break;
-            case 1:
-              if (!HasRowsToSend("z", "Run To End")) break;
-              run("Run To End");
-              break;
-            case 2:
-              if (!HasRowsToSend("z", "Run All") || !AllRows(true)) break;
-              run("Run All");
-              break;
-            default:
-              env.status.SetStopRequested(true);
-              endPending_ = false;
-              rangeEnd_ = 0;
-              break;
+        [&] {
+          if (stop) {
+            env.status.SetStopRequested(true);
+            range_.Cancel();
+            return;
           }
+          const int command = index - first;
+          if (command < 0 || command > 2) {
+            if (own) own(index);
+            return;
+          }
+          const std::string name = run.names[static_cast<size_t>(command)];
+          if (!HasRowsToSend(run, name)) return;
+          if (command == 0) {
+            run.step(env, *record_.View());
+            model_->Refresh();
+            ShowCursorRow();
+            return;
+          }
+          if (command == 2 && !AllRows(true)) return;
+          Detach();
+          run.loop(env, *record_.View(), [this, &name](const RunTally& t) { ShowRun(name, t); });
+          SelectTab(run.view);
         },
-        [this, &env] {
-          for (int i = 0; i < 3; ++i) GoCmd[i]->setEnabled(true);
+        [&] {
+          if (range_.Pending() && keptWhilePending) {
+            keptWhilePending->setEnabled(true);
+            return;
+          }
+          for (int i = 0; i < stopAt; ++i) bar[static_cast<size_t>(i)]->setEnabled(true);
           env.status.SetProgress(0);
-          GoCmd[3]->setEnabled(false);
+          bar[static_cast<size_t>(stopAt)]->setEnabled(false);
         });
 }
 
@@ -830,9 +682,7 @@ void StoreScript::MakeBlockRead() {
     activateWindow();
     setFocus();
     if (key.empty()) return false;
-    session.MemMapRs().FindFirst("MemKey = " + SqlText(key));
-    if (session.MemMapRs().NoMatch()) vb::Raise(3021);
-    address = vb::CInt(session.MemMapRs().Get("AddDec"));
+    address = MemKeyAddress(session.MemMapRs(), key);
     return true;
   };
   for (;;) {
@@ -841,8 +691,9 @@ void StoreScript::MakeBlockRead() {
     if (!pick("Select start address", start)) return;
     if (!pick("Start address =" + modVyrScript::HexText(start) + "\r\nSelect end address", end)) return;
     if (end > start) {
-      EngineRun("Create Read",
-                [&] { return modVyrScript::MakeMemBlockRead(env, *scriptRs_, scriptIdText_, start, end, false); });
+      EngineRun("Create Read", [&] {
+        return modVyrScript::MakeMemBlockRead(env, record_.Rows(), record_.IdText(), start, end, false);
+      });
       return;
     }
     if (main.ThePrompter().MsgBox("The end address must lie above the start address.",

@@ -7,11 +7,13 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/db/Recordset.h"
 #include "platform/vb/Value.h"
 #include "vyr/core/records/RecordWindow.h"
+#include "vyr/debug/ScriptRecord.h"
 #include "vyr/debug/ScriptSteps.h"
 #include "vyr/debug/forms/ScriptCompareBar.h"
 #include "vyr/debug/forms/ScriptWindowEnv.h"
@@ -74,11 +76,11 @@ class StoreScript : public QWidget, public RecordWindow, private CompareHost {
 
   int CurrentView() const { return currentView_; }
   vb::Integer CurrentAddress() const { return currentAddress_; }
-  bool EndPending() const { return endPending_; }
+  bool EndPending() const { return range_.Pending(); }
   // Whether a command runs (and may be waiting for the module).
   bool Busy() const override { return depth_ > 0; }
   // The rows of the view (null before a record is loaded).
-  platform::db::Recordset* ViewRs() const override { return viewRs_.get(); }
+  platform::db::Recordset* ViewRs() const override { return record_.View(); }
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -102,12 +104,17 @@ class StoreScript : public QWidget, public RecordWindow, private CompareHost {
   void DatClick(int index);
   void RunClick(int index);
   void GoClick(int index);
-  void UpdateToGoPress();
-  void BuildDataPress();
+  // A command of the Received or To Go bar: Step, to the end and all of
+  // run from index first on, Stop last; own gets the bar's other commands.
+  // keptWhilePending stays enabled while a range waits for its end.
+  void RowsClick(const RowRun& run, std::span<QPushButton* const> bar, int first, QPushButton* keptWhilePending,
+                 int index, const std::function<void(int)>& own);
+  // Update To Go and Build Data: the range picked, then built.
+  void PickAndBuild(const RangeBuild& build);
   bool AllRows(bool moveFirst);
-  // Whether the script holds rows of the kind a run sends; if not, says so
+  // Whether the script holds rows of the kind run sends; if not, says so
   // under title.
-  bool HasRowsToSend(const char* kindPrefix, const std::string& title);
+  bool HasRowsToSend(const RowRun& run, const std::string& title);
   // The run line and progress of a run named name; its end also in the
   // status line when it is done.
   void ShowRun(const std::string& name, const RunTally& tally);
@@ -128,17 +135,12 @@ class StoreScript : public QWidget, public RecordWindow, private CompareHost {
   ScriptEnv& Script() override;
 
   ScriptWindowEnv env_;
-  std::string scriptIdText_;
-  std::unique_ptr<platform::db::Recordset> headerRs_;
-  std::unique_ptr<platform::db::Recordset> scriptRs_;
-  std::unique_ptr<platform::db::Recordset> viewRs_;
+  ScriptRecord record_;
   ScriptGridModel* model_ = nullptr;
   int currentView_ = 0;
   vb::Integer currentAddress_ = -1;
   std::string currentTy_;
-  bool endPending_ = false;
-  vb::Integer rangeStart_ = 0;
-  vb::Integer rangeEnd_ = 0;
+  RangePick range_;
   bool headingDirty_ = false;
   bool loaded_ = false;
   bool unloaded_ = false;

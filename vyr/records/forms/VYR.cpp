@@ -22,17 +22,16 @@
 #include "vyr/core/COMON.h"
 #include "vyr/core/printing/Print.h"
 #include "vyr/core/modVyr.h"
-#include "vyr/core/session/SqlTexts.h"
 #include "vyr/core/forms/DiagPictures.h"
 #include "vyr/program/Identity.h"
 #include "vyr/program/ProgramDriver.h"
 #include "vyr/program/TrimItems.h"
 #include "vyr/program/forms/frmLabel.h"
 #include "vyr/records/ModuleLayout.h"
+#include "vyr/records/ModuleOpening.h"
 #include "vyr/records/PropertyList.h"
 #include "vyr/records/SourceData.h"
 #include "vyr/store/Names.h"
-#include "vyr/store/Results.h"
 
 namespace vyr {
 
@@ -184,72 +183,32 @@ bool VYR::OpenSaveRec(int32_t& id) {
   serialNo_ = 0;
   headerDirty_ = false;
   const WindowRules& rules = RulesOf(env_.model.device);
-  const std::string key = SqlNumber(moduleIdText_);
-
-  headerRs_ = env_.mainDb.OpenRecordset("SELECT * from ModuleHeader;", platform::db::RecordsetType::Dynaset);
-  headerRs_->FindFirst("Module = " + key);
-  if (headerRs_->NoMatch()) {
-    env_.prompter.MsgBox("Did not find '" + moduleIdText_ + "'", platform::ui::vbOKOnly | platform::ui::vbCritical,
-                         "Module");
-    return false;
-  }
-  const std::string description = modVyr::VarToStr(headerRs_->Get("Description"));
-  if (!rules.captionHasDescription) SetCaptionFromHeader();
-  txtDescriptionBox->setText(ToQt(description));
-  if (rules.captionHasDescription) SetCaptionFromHeader();
-  const vb::Value sn = headerRs_->Get("SN");
-  serialNo_ = sn.IsNull() ? 0 : vb::CLng(sn);
-  ShowSerialNo();
-
-  // The opening's own writes (the script header, a Verify run) go in one
-  // commit; a run that never got to it runs again at the next open, as the
-  // "Verify" row goes last.
-  std::optional<platform::db::WriteBatch> batch(std::in_place, env_.mainDb.ParentWorkspace());
-  scriptHeaderRs_ = env_.mainDb.OpenRecordset("SELECT * from ScriptHeader;", platform::db::RecordsetType::Dynaset);
-  scriptHeaderRs_->FindFirst("Script = " + key);
-  if (scriptHeaderRs_->NoMatch()) {
-    scriptHeaderRs_->AddNew();
-    scriptHeaderRs_->Set("Script", vb::Value(id));
-    scriptHeaderRs_->Set("Description", vb::Value(std::string("New script my module")));
-    scriptHeaderRs_->Update();
-    scriptHeaderRs_->FindFirst("Script = " + key);
-    if (scriptHeaderRs_->NoMatch()) {
-      env_.prompter.MsgBox("Did not find script '" + moduleIdText_ + "'",
-                           platform::ui::vbOKOnly | platform::ui::vbCritical, "Module");
-      return false;
-    }
-  }
-  scriptHeaderRs_->Edit();
-  scriptHeaderRs_->Set("Description", headerRs_->Get("Description"));
-  scriptHeaderRs_->Update();
-
-  results_ = env_.mainDb.OpenRecordset(gobCon::BuildSelectSql("Module", "Module", moduleIdText_, true, ""),
-                                       platform::db::RecordsetType::Dynaset);
-  imageRs_ = env_.mainDb.OpenRecordset(gobCon::BuildSelectSql("Script", "Script", moduleIdText_, true, ""),
-                                       platform::db::RecordsetType::Dynaset);
-
   std::string header;
   vb::Integer page = 0, top = 0;
-  if (modVyrWiz::ResultsReadValue(*results_, "Verify", "N") == "Verify") {
-    if (env_.wizard) env_.wizard->WizVerify(*results_, moduleIdText_);
-    if (env_.programmer) program::SelectTrimItems(*env_.programmer, *results_, moduleIdText_, true);
-    modVyrWiz::ResultsRemoveUnused(env_.mainDb, *results_);
-    modVyrWiz::ResultsDeleteRec(*results_, "Verify");
-    UpdateTheGraphicies(false, nullptr, header, page, top);
-    batch.reset();
-  } else {
-    // The New Module wizard waits for the user: outside the batch.
-    batch.reset();
-    if (!UpdateTheGraphicies(false, nullptr, header, page, top) && env_.wizard &&
-        env_.wizard->WizSelection(*results_, moduleIdText_)) {
-      nameFromStandard_ = true;
-      UpdateTheGraphicies(false, nullptr, header, page, top);
-      nameFromStandard_ = false;
-      headerRs_->Edit();
-      headerRs_->Set("Description", vb::Value(FromQt(txtDescriptionBox->text())));
-      headerRs_->Update();
-    }
-  }
+  const auto draw = [&] { return UpdateTheGraphicies(false, nullptr, header, page, top); };
+  const records::ModuleOpeningSteps steps{
+      .showHeader =
+          [&](const std::string& description, int32_t serialNo) {
+            if (!rules.captionHasDescription) SetCaptionFromHeader();
+            txtDescriptionBox->setText(ToQt(description));
+            if (rules.captionHasDescription) SetCaptionFromHeader();
+            serialNo_ = serialNo;
+            ShowSerialNo();
+          },
+      .verify =
+          [this](platform::db::Recordset& results) {
+            if (env_.wizard) env_.wizard->WizVerify(results, moduleIdText_);
+            if (env_.programmer) program::SelectTrimItems(*env_.programmer, results, moduleIdText_, true);
+          },
+      .draw = draw,
+      .newModule = [&](platform::db::Recordset& results) -> std::optional<std::string> {
+        if (!env_.wizard || !env_.wizard->WizSelection(results, moduleIdText_)) return std::nullopt;
+        nameFromStandard_ = true;
+        draw();
+        nameFromStandard_ = false;
+        return FromQt(txtDescriptionBox->text());
+      }};
+  if (!records::OpenModuleRows(env_.mainDb, env_.prompter, id, rows_, steps)) return false;
   // The wizard's status note lasts as long as the opening that ran it; the
   // program's window takes the keyboard back from it.
   if (RulesOf(env_.model.device).statusLabel && env_.statusLabel && env_.statusLabel->Window()) {
@@ -261,7 +220,7 @@ bool VYR::OpenSaveRec(int32_t& id) {
 }
 
 void VYR::SetCaptionFromHeader() {
-  std::string caption = "VYR" + IdText(vb::CLng(headerRs_->Get("Module")));
+  std::string caption = "VYR" + IdText(vb::CLng(rows_.header->Get("Module")));
   if (RulesOf(env_.model.device).captionHasDescription) caption += "-" + FromQt(txtDescriptionBox->text());
   setWindowTitle(ToQt(caption));
 }
@@ -283,18 +242,18 @@ bool VYR::UpdateScriptHeading() {
         rs.Set("Date", vb::Value(now));
       }
     };
-    headerRs_->Edit();
-    stamp(*headerRs_);
-    headerRs_->Set("Description", vb::Value(FromQt(txtDescriptionBox->text())));
+    rows_.header->Edit();
+    stamp(*rows_.header);
+    rows_.header->Set("Description", vb::Value(FromQt(txtDescriptionBox->text())));
     if (!apart) SetCaptionFromHeader();
-    if (serialNo_ != 0) headerRs_->Set("SN", vb::Value(serialNo_));
-    headerRs_->Update();
+    if (serialNo_ != 0) rows_.header->Set("SN", vb::Value(serialNo_));
+    rows_.header->Update();
 
-    scriptHeaderRs_->Edit();
-    scriptHeaderRs_->Set("Description", headerRs_->Get("Description"));
-    stamp(*scriptHeaderRs_);
-    if (serialNo_ != 0) scriptHeaderRs_->Set("SN", vb::Value(serialNo_));
-    scriptHeaderRs_->Update();
+    rows_.scriptHeader->Edit();
+    rows_.scriptHeader->Set("Description", rows_.header->Get("Description"));
+    stamp(*rows_.scriptHeader);
+    if (serialNo_ != 0) rows_.scriptHeader->Set("SN", vb::Value(serialNo_));
+    rows_.scriptHeader->Update();
     return true;
   } catch (const std::exception& e) {
     const auto* rt = dynamic_cast<const vb::RuntimeError*>(&e);
@@ -471,18 +430,19 @@ void VYR::Configure() {
   if (block <= 8) {
     if (env_.wizard) {
       if (statusLabel) env_.statusLabel->ShowStatusLabel("Modify Wizard");
-      if (env_.wizard->WizModify(*results_, moduleIdText_, modVyrWiz::ChannelKey(static_cast<vb::Integer>(block)))) {
+      if (env_.wizard->WizModify(*rows_.results, moduleIdText_,
+                                 modVyrWiz::ChannelKey(static_cast<vb::Integer>(block)))) {
         UpdateTheGraphicies(false, nullptr, header, page, top);
         UpdateScriptHeading();
       }
     }
   } else if (block == 9) {
-    if (env_.equation && env_.equation->Edit(*results_, moduleIdText_)) {
-      if (env_.wizard) env_.wizard->WizVerify(*results_, moduleIdText_);
+    if (env_.equation && env_.equation->Edit(*rows_.results, moduleIdText_)) {
+      if (env_.wizard) env_.wizard->WizVerify(*rows_.results, moduleIdText_);
       UpdateTheGraphicies(false, nullptr, header, page, top);
     }
   } else if (env_.programmer) {
-    program::SelectTrimItems(*env_.programmer, *results_, moduleIdText_, false);
+    program::SelectTrimItems(*env_.programmer, *rows_.results, moduleIdText_, false);
     UpdateTheGraphicies(false, nullptr, header, page, top);
   }
   setFocus();
@@ -501,7 +461,7 @@ void VYR::Program() {
     ~Enable() { w->setEnabled(true); }
   } enable{this};
   std::string description = txtDescription();
-  if (program::ProgramAll(*env_.programmer, *results_, *imageRs_, moduleIdText_, description)) {
+  if (program::ProgramAll(*env_.programmer, *rows_.results, *rows_.image, moduleIdText_, description)) {
     headerDirty_ = true;
     // A failed read gives -1, which is shown and written as it is.
     serialNo_ = program::ReadSerialNumber(*env_.programmer);
@@ -535,7 +495,7 @@ void VYR::PrintWiz(platform::ui::Printer& printer) {
   modVyr::PrintPageHeader(printer, header, page);
   printer.SetCurrentX(15);
   if (!UpdateTheGraphicies(true, &printer, header, page, listTop)) return;
-  if (env_.printEquation) env_.printEquation(printer, *results_, moduleIdText_, header, page, listTop);
+  if (env_.printEquation) env_.printEquation(printer, *rows_.results, moduleIdText_, header, page, listTop);
   if (env_.printLookupTables) env_.printLookupTables(GetID(), printer, header, page, listTop);
   SelectListMakeSQL();
 }
@@ -558,7 +518,7 @@ void VYR::closeEvent(QCloseEvent* e) {
     Guarded("Form_Unload", [this, &dropImage] {
       // Only a loaded record has an image of its own to drop, and only once
       // its headings are safe.
-      if (headerRs_ && scriptHeaderRs_) dropImage = UpdateScriptHeading() && env_.dropImage;
+      if (rows_.HeadersOpen()) dropImage = UpdateScriptHeading() && env_.dropImage;
     });
     CloseRecordsets();
     if (dropImage) {
@@ -569,16 +529,6 @@ void VYR::closeEvent(QCloseEvent* e) {
   e->accept();
 }
 
-void VYR::CloseRecordsets() {
-  for (auto* rs : {&headerRs_, &scriptHeaderRs_, &results_, &imageRs_}) {
-    if (!*rs) continue;
-    try {
-      (*rs)->Close();
-    } catch (const vb::RuntimeError&) {
-      // Closing what is already gone changes nothing.
-    }
-    rs->reset();
-  }
-}
+void VYR::CloseRecordsets() { rows_.Close(); }
 
 }  // namespace vyr

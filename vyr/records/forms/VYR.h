@@ -19,6 +19,7 @@
 #include "vyr/core/Model.h"
 #include "vyr/core/records/RecordWindow.h"
 #include "vyr/records/ModuleDiagram.h"
+#include "vyr/records/ModuleOpening.h"
 #include "vyr/core/records/RecordWindows.h"
 
 class QAbstractButton;
@@ -150,10 +151,7 @@ class VYR : public QWidget, public RecordWindow {
 
   ModuleWindowEnv env_;
   std::string moduleIdText_;
-  std::unique_ptr<platform::db::Recordset> headerRs_;
-  std::unique_ptr<platform::db::Recordset> scriptHeaderRs_;
-  std::unique_ptr<platform::db::Recordset> results_;
-  std::unique_ptr<platform::db::Recordset> imageRs_;
+  records::ModuleRows rows_;
   QButtonGroup* blocks_ = nullptr;
   int32_t serialNo_ = 0;
   bool headerDirty_ = false;

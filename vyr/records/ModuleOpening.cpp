@@ -1,0 +1,77 @@
+#include "vyr/records/ModuleOpening.h"
+
+#include "platform/vb/Runtime.h"
+#include "platform/vb/RuntimeError.h"
+#include "vyr/core/modVyr.h"
+#include "vyr/core/session/SqlTexts.h"
+#include "vyr/store/Results.h"
+
+namespace vyr::records {
+
+using platform::db::RecordsetType;
+
+void ModuleRows::Close() {
+  for (auto* rs : {&header, &scriptHeader, &results, &image}) {
+    if (!*rs) continue;
+    try {
+      (*rs)->Close();
+    } catch (const vb::RuntimeError&) {
+    }
+    rs->reset();
+  }
+}
+
+bool OpenModuleRows(platform::db::Database& db, platform::ui::Prompter& prompter, int32_t id, ModuleRows& rows,
+                    const ModuleOpeningSteps& steps) {
+  const std::string idText = vb::Str(vb::Value(id));
+  const std::string key = SqlNumber(idText);
+  const auto missing = [&](const std::string& what) {
+    prompter.MsgBox("Did not find " + what + "'" + idText + "'", platform::ui::vbOKOnly | platform::ui::vbCritical,
+                    "Module");
+    return false;
+  };
+
+  rows.header = db.OpenRecordset("SELECT * from ModuleHeader;", RecordsetType::Dynaset);
+  rows.header->FindFirst("Module = " + key);
+  if (rows.header->NoMatch()) return missing("");
+  const vb::Value sn = rows.header->Get("SN");
+  steps.showHeader(modVyr::VarToStr(rows.header->Get("Description")), sn.IsNull() ? 0 : vb::CLng(sn));
+
+  std::optional<platform::db::WriteBatch> batch(std::in_place, db.ParentWorkspace());
+  rows.scriptHeader = db.OpenRecordset("SELECT * from ScriptHeader;", RecordsetType::Dynaset);
+  rows.scriptHeader->FindFirst("Script = " + key);
+  if (rows.scriptHeader->NoMatch()) {
+    rows.scriptHeader->AddNew();
+    rows.scriptHeader->Set("Script", vb::Value(id));
+    rows.scriptHeader->Set("Description", vb::Value(std::string("New script my module")));
+    rows.scriptHeader->Update();
+    rows.scriptHeader->FindFirst("Script = " + key);
+    if (rows.scriptHeader->NoMatch()) return missing("script ");
+  }
+  rows.scriptHeader->Edit();
+  rows.scriptHeader->Set("Description", rows.header->Get("Description"));
+  rows.scriptHeader->Update();
+
+  rows.results = db.OpenRecordset(gobCon::BuildSelectSql("Module", "Module", idText, true, ""), RecordsetType::Dynaset);
+  rows.image = db.OpenRecordset(gobCon::BuildSelectSql("Script", "Script", idText, true, ""), RecordsetType::Dynaset);
+
+  if (modVyrWiz::ResultsReadValue(*rows.results, "Verify", "N") == "Verify") {
+    steps.verify(*rows.results);
+    modVyrWiz::ResultsRemoveUnused(db, *rows.results);
+    modVyrWiz::ResultsDeleteRec(*rows.results, "Verify");
+    steps.draw();
+    batch.reset();
+    return true;
+  }
+  batch.reset();
+  if (!steps.draw()) {
+    if (const std::optional<std::string> description = steps.newModule(*rows.results)) {
+      rows.header->Edit();
+      rows.header->Set("Description", vb::Value(*description));
+      rows.header->Update();
+    }
+  }
+  return true;
+}
+
+}  // namespace vyr::records
