@@ -1,4 +1,5 @@
 #pragma once
+// Window: taldo/readings/forms/frmChartX.h
 // The X axis dialog's check of its four boxes (from date and time, to date
 // and time): which boxes hold no date or time, and whether the range they
 // make is valid.

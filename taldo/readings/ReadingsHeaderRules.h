@@ -1,4 +1,5 @@
 #pragma once
+// Window: taldo/readings/forms/ReadingsHeader.h
 // The readings header dialog's rules: the 84 record intervals it offers, the
 // check of the maximum and the name, and what it reads from and writes to
 // the header row. The dialog (forms/ReadingsHeader) shows them.

@@ -1,4 +1,5 @@
 #pragma once
+// Window: taldo/readings/forms/Read.h
 // The readings log window's logic: one log (a ReadHeader row and its rows in
 // Read), the latest live value of each of the eight channel slots, the
 // recorder that writes a row of them on every tick of the window's timer

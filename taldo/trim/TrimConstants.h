@@ -1,4 +1,5 @@
 #pragma once
+// Window: taldo/trim/forms/TrimMde.h
 // The logic of the live window "Trim Constants": the connected module's
 // serial number, whether its trim menu is on, and the labels and values of
 // the constants Con_a to Con_i, those its trim menu offers open for edit.

@@ -1,4 +1,5 @@
 #pragma once
+// Window: taldo/trim/forms/TrimMem.h
 // The logic of the live window "Trim Memory": the six single floats the
 // connected module holds for the equation memories M4 to M9 at fixed
 // addresses, read with "1RB" and written one "1W@" each. The window

@@ -1,4 +1,5 @@
 #pragma once
+// Window: vyr/core/forms/FileDialogsQt.h
 // The Save-as and Open dialogs of modOpenSaveMin and OpenDocument of
 // API95common, as logic: what each dialog offers, what comes back, when an
 // existing file may be replaced and how a failed document opening reads.

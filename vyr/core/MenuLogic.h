@@ -1,4 +1,5 @@
 #pragma once
+// Window: vyr/core/forms/VyrTermMenus.h
 // The main window's menu rules that need no window: which importer a chosen
 // file goes to, and which Edit items carry shortcut keys.
 #include <string>

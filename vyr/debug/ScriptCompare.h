@@ -1,4 +1,5 @@
 #pragma once
+// Window: vyr/debug/forms/StoreScript.h, vyr/debug/forms/ScriptCompareBar.h
 // Compare mode of the script window without its widgets: the library rows'
 // query, the verdict of one data cell against the library's cell of the
 // same address, the decoding of two coded values by data type, the copy

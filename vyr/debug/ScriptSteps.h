@@ -1,4 +1,5 @@
 #pragma once
+// Window: vyr/debug/forms/StoreScript.h
 // The script window's steps over the current row of its view: a read of
 // the Received view, the pointer reset and a send of the To Go view. Each
 // stores the reply in its row and moves on, or on a failed exchange beeps,

@@ -1,4 +1,5 @@
 #pragma once
+// Window: vyr/debug/forms/StoreScript.h
 // What the script window works out without its widgets: the rows of each
 // view, the end of a range below the protected area, the choosers' options,
 // the hexadecimal address of Goto Address and the status texts of the

@@ -1,4 +1,5 @@
 #pragma once
+// Window: vyr/editors/forms/frmAddToListHeaderEdit.h
 // The add-to-list window's logic. In the newer model it shows the entries
 // of the pick lists whose name begins with the typed text, read only; in
 // the older one it edits list headers (AddToListHeaderEdit) one at a time

@@ -1,4 +1,5 @@
 #pragma once
+// Window: vyr/editors/forms/Ed.h
 // The field input dialog's arithmetic: where its captions and boxes go and
 // how wide the boxes are (twips, from the designed geometry), and the check
 // of its numeric fields that runs on every change.

@@ -1,4 +1,5 @@
 #pragma once
+// Window: vyr/editors/forms/Look.h
 // The lookup-table editor's commands as logic: the list filter, creating a
 // table from entered points, copying and deleting a table, recomputing the
 // inputs from a range, the marks and their joins, and the lock code. The

@@ -1,4 +1,5 @@
 #pragma once
+// Window: vyr/editors/forms/MemMap.h
 // The memory-map editor's commands on MemMapRs that need no window: the
 // numbered copies of "Make Multible Entries", "Delete" and the criterion of
 // "&Goto". The window asks the user and hands the answers in.

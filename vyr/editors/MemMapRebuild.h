@@ -1,4 +1,5 @@
 #pragma once
+// Window: vyr/editors/forms/MemMap.h
 // The rebuild of the memory map's derived tables ("Update Dec Address"):
 // decimal addresses of groups and items, the byte map (every byte of every
 // item, then filler chunks over what no item covers inside a group), each

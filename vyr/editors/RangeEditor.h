@@ -1,4 +1,5 @@
 #pragma once
+// Window: vyr/editors/forms/Range.h
 // The range editor's logic: the Range rows with the header boxes of the
 // current one, the detail rows of its type (RangeDet joined with
 // ModuleKeys), the diagram and multiplexer notes of those rows, the cell

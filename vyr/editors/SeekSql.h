@@ -1,4 +1,5 @@
 #pragma once
+// Window: vyr/editors/forms/Seek.h
 // The search dialog's logic: the statement a search runs (the base query,
 // a LIKE condition for every filled filter, the ORDER BY clause), the check
 // that a statement only reads, and the texts of its list lines and picks.

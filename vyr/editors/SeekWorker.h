@@ -1,4 +1,5 @@
 #pragma once
+// Window: vyr/editors/forms/Seek.h
 // Where the search dialog's statements run: a thread of their own with a
 // connection of its own to the dialog's database file, so that the window
 // keeps answering while a typed statement sorts or recurses up to its bounds,

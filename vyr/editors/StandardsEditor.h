@@ -1,4 +1,5 @@
 #pragma once
+// Window: vyr/editors/forms/Standards.h
 // The wizard menu and steps editor's logic: the menu groups (Menu1) of the
 // chosen menu, the items (Menu2) of the current group, the steps
 // (StandSteps) of the current item's standard and the range types the

@@ -1,4 +1,5 @@
 #pragma once
+// Window: vyr/equation/forms/frmEngInCal.h
 // The engineering calibration "Calibrate Input in Engineering Units": from
 // a wizard page's present range and engineering range, two known inputs
 // and what the module displayed for them, it works out the input range that

@@ -1,4 +1,5 @@
 #pragma once
+// Window: vyr/equation/forms/Equation.h
 // The equation editor's model (the window Equation binds to it): the
 // program list and its selection, the labels, the symbolic step simulation,
 // the keypad's faces, the item editor, the help box, the step mode and what

@@ -1,4 +1,5 @@
 #pragma once
+// Window: vyr/equation/forms/frmPasteEqu.h
 // The check of a program list pasted from the clipboard: the text is split
 // into lines, built into a stored program and read back, so that every line
 // comes back in its standard form. The build works on a settings set of its

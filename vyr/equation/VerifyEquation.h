@@ -1,4 +1,5 @@
 #pragma once
+// Window: vyr/equation/forms/VyrEvaluate.h
 // The check of a module's equation while the configuration wizard runs
 // (the logic of the window VyrEvaluate, "Evaluate Equation Outputs"): the
 // equation rebuilt and stored, the update mode asked when none is set, the

@@ -1,4 +1,5 @@
 #pragma once
+// Window: vyr/records/forms/OpenVyr.h
 // The record catalogue of the New/Open dialog as data: its tabs, the items
 // of the New tab, the items a header table lists, the keys that name them,
 // and which buttons a list allows. The dialog (forms/OpenVyr) shows these.

@@ -1,4 +1,5 @@
 #pragma once
+// Window: vyr/records/forms/VYR.h
 // The module window's block diagram as data: which picture each block shows,
 // which overlay marks a block that a pulse input controls, what the enable
 // pictures beside the relays show, the control texts of the pulse inputs,

@@ -1,4 +1,5 @@
 #pragma once
+// Window: vyr/records/forms/VYR.h
 // The module window's property list: the lines that show the settings of
 // the selected block. The settings become one to three lines each; range,
 // limit, calibration, source, control and range-type settings become the

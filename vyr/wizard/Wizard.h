@@ -1,4 +1,5 @@
 #pragma once
+// Window: vyr/wizard/forms/VYRwiz.h
 // The wizard window's logic: the five entry methods, the automatic start of
 // the first activation and the handlers of the window's controls. It runs
 // in a WizardHost: the Qt dialog VYRwiz in the programs, a scripted host in

@@ -1,4 +1,5 @@
 #pragma once
+// Window: vyr/wizard/forms/VYRwiz.h
 // The wizard window's page as plain data: six option lists with their titles
 // and look-up buttons, thirteen fields with their labels, three shift
 // buttons, Back/Next/Finish, the help box, the message and headline labels,

@@ -1,4 +1,5 @@
 #pragma once
+// Logic: taldo/readings/ReadingsLog.h
 // The readings log window: one log's live values and record settings, its
 // rows in a grid, and a chart of chosen channels over time, on three tabs.
 // A child window of the main window, one for each open log; the recorder

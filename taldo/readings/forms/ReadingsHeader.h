@@ -1,4 +1,5 @@
 #pragma once
+// Logic: taldo/readings/ReadingsHeaderRules.h
 // The readings header dialog "Store Readings": the log's name, its maximum
 // number of readings, the stop-or-loop choice and the record interval, with
 // "Record Replace", "Open" and "Cancel". Edit works on the header row the

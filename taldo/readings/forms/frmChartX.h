@@ -1,4 +1,5 @@
 #pragma once
+// Logic: taldo/readings/ChartRange.h
 // "X Axis Settings": the chart's time range, all records or a range from a
 // date and time to another, applied to the readings window that opened it.
 #include <QDialog>

@@ -1,4 +1,5 @@
 #pragma once
+// Logic: taldo/trim/TrimConstants.h
 // The live window "Trim Constants (must be enabled within the Brisca)",
 // modeless over the main window: the module's serial number, whether its
 // trim menu is on, and Con_a to Con_i with the trimmable ones open for

@@ -1,4 +1,5 @@
 #pragma once
+// Logic: taldo/trim/TrimMemory.h
 // The live window "Trim Memory (must not be written to in the equation)",
 // modeless over the main window: the six values the module holds for the
 // equation memories M4 to M9, read again by "Read" and written by

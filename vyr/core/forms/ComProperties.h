@@ -1,4 +1,5 @@
 #pragma once
+// Logic: vyr/core/link/PortProbe.h
 // The port settings dialog ComProperties: lists the port numbers that exist
 // (each with its state), lets the user choose one and saves it ("OK/Save")
 // or saves it and connects ("Connect").

@@ -1,4 +1,5 @@
 #pragma once
+// Logic: vyr/core/link/Trace.h
 // The trace window DebugText and the Tools menu items that gate it.
 //
 // TraceMenu is the trace's side of the main window: it owns the checkable

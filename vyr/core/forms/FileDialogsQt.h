@@ -1,4 +1,5 @@
 #pragma once
+// Logic: vyr/core/FileDialogs.h
 // The Qt side of the file dialogs and of document opening: Qt's own
 // (non-native) file dialog, centred on the screen, asking before it replaces
 // a file through the program's Prompter; documents go to the desktop's

@@ -1,4 +1,5 @@
 #pragma once
+// Logic: vyr/core/link/Status.h, vyr/core/link/Link.h
 // The program's main window: the multiple-document frame of the record
 // windows and editors, the status bar the rest of the program writes to, the
 // serial port with its link, and the menu bar. Its first activation opens the

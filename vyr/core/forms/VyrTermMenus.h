@@ -1,4 +1,5 @@
 #pragma once
+// Logic: vyr/core/MenuLogic.h
 // The main window's menus: File, Edit, Tools, Window and Help, and
 // UpdateClientMenu, which switches the record-dependent items as record
 // windows come and go.

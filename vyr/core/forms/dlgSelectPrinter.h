@@ -1,4 +1,5 @@
 #pragma once
+// Logic: vyr/core/printing/PrintChooser.h
 // The printer chooser: a list of the installed printers, the current one
 // selected. It exists only while SetPrinter runs.
 #include <QDialog>

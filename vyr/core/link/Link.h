@@ -1,4 +1,5 @@
 #pragma once
+// Window: vyr/core/forms/VyrTerm.h
 // The serial link to a module: framed requests and their replies, the
 // module's mode, unsolicited traffic and the port's opening and closing. The
 // main window VyrTerm owns one Link and offers its operations under these

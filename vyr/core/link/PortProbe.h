@@ -1,4 +1,5 @@
 #pragma once
+// Window: vyr/core/forms/ComProperties.h
 // The port settings dialog's logic: which port numbers exist and in what
 // state (opened and closed again one by one), and applying and saving the
 // chosen number. The dialog ComProperties shows the entries and the texts.

@@ -1,4 +1,5 @@
 #pragma once
+// Window: vyr/core/forms/VyrTerm.h
 // The status procedures and the program-wide flags that the link, the image
 // engine and the long operations share. One Status lives in the program's
 // session; everything runs on the one window thread.

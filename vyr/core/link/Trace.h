@@ -1,4 +1,5 @@
 #pragma once
+// Window: vyr/core/forms/DebugText.h
 // The trace window's text rules, apart from the window: how a reported text
 // is written, how the window's text is kept short, and the shared formatter
 // of times in milliseconds that the readings windows use.

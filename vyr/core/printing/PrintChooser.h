@@ -1,4 +1,5 @@
 #pragma once
+// Window: vyr/core/forms/dlgSelectPrinter.h
 // What the printer chooser dlgSelectPrinter does, apart from its widgets.
 // The choice changes only the program's current printer.
 #include <string>

@@ -1,4 +1,5 @@
 #pragma once
+// Logic: vyr/debug/ScriptCompare.h
 // The Data tool bar's compare mode and correction calculator of a script
 // window: the mode's options, the library script picked from the library
 // list, the per-row compare of the grid's current row, Run Compare, Copy

@@ -1,4 +1,5 @@
 #pragma once
+// Window: vyr/debug/values/forms/WriteBinary.h
 // The raw four-byte value of WriteBinary: its six readings and the five
 // ways of entering a new one. Pure; the window in forms/ binds to these.
 #include <cstdint>

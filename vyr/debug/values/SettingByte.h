@@ -1,4 +1,6 @@
 #pragma once
+// Windows: AnalogIn.h, DigitalIn.h, OutputConfig.h, RemoteControl.h, RelayConfig.h,
+//   DebValue.h, MuxConfig.h and SetupFlags.h in vyr/debug/values/forms/
 // The one-byte setting blocks' coded values and what their editors show:
 // each editor's decode (coded value to the state of its controls) and
 // encode (that state to the coded value it hands back). Pure; the windows

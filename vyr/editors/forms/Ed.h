@@ -1,4 +1,5 @@
 #pragma once
+// Logic: vyr/editors/FieldLayout.h
 // The field input dialog "Field Input": a message and one or more fields
 // (FldsEdit), one field with a password character (FldOne) or one memo
 // (FldMemo). The caller's values change only when the dialog closes by OK.

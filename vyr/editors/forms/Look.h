@@ -1,4 +1,5 @@
 #pragma once
+// Logic: vyr/editors/LookupEditing.h
 // The lookup-table editor "Look Up Table": a navigator over the tables, the
 // bound header fields, the points grid (only Out takes typing; the Mark
 // column's button marks a point) and the chart of the points, kept in step

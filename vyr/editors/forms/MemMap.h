@@ -1,4 +1,5 @@
 #pragma once
+// Logic: vyr/editors/MemMapCommands.h, vyr/editors/MemMapRebuild.h
 // The memory-map editor "frmMemMap", a child window of the debug programs'
 // main window: one item of MemMapRs at a time in boxes bound through the
 // data control (whose arrows move MemMapRs itself), the description of its

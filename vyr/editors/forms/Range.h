@@ -1,4 +1,5 @@
 #pragma once
+// Logic: vyr/editors/RangeEditor.h
 // The range editor "Range", a child window of the main window: the Range
 // rows behind a navigator with the current row's boxes, the detail rows of
 // its type in a grid with cell buttons on Key and Value, the wiring diagram

@@ -1,4 +1,5 @@
 #pragma once
+// Logic: vyr/editors/SeekSql.h, vyr/editors/SeekWorker.h
 // The search dialog "Seek": up to three filter boxes over three columns of a
 // query; the list follows as the user types (a running search gives way to
 // a newer one at its next check), and the caller gets the first column's

@@ -1,4 +1,5 @@
 #pragma once
+// Logic: vyr/editors/StandardsEditor.h
 // The wizard menu and steps editor "Standards", a child window of the main
 // window: the menu chosen by OptMain, its groups (Menu1) and the current
 // group's items (Menu2) with their bound boxes and "+"/"-", the current

@@ -1,4 +1,5 @@
 #pragma once
+// Logic: vyr/editors/AddToListEditor.h
 // The add-to-list window "AddToListHeaderEdit", a child window of the main
 // window: the pick-list entries of the lists whose name begins with the
 // typed text (read only), or, where the model keeps list headers, one

@@ -1,4 +1,5 @@
 #pragma once
+// Logic: vyr/equation/EquEditor.h
 // The equation editor window "Special Function Equation Editor": the
 // program list, the keypad, the stack and memory displays, the item editor,
 // the simulation options and the step mode over one EquEditor. Every

@@ -1,4 +1,5 @@
 #pragma once
+// Logic: vyr/equation/VerifyEquation.h
 // The window "Evaluate Equation Outputs" of both models: the inputs' and
 // the equation outputs' units and ranges, the equation's constants, and the
 // evaluation's messages. It shows what EquationEvaluation works out and

@@ -1,4 +1,5 @@
 #pragma once
+// Logic: vyr/equation/EngInCal.h
 // The dialog "Calibrate Input in Engineering Units" over the calibration's
 // logic (vyr/equation/EngInCal.h): ten boxes with their captions, the help
 // pane and OK/Cancel. Typing, focus and the mouse over a box run the

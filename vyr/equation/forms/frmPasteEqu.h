@@ -1,4 +1,5 @@
 #pragma once
+// Logic: vyr/equation/PasteCheck.h
 // "Build Equation and Check": takes the equation editor's program list out
 // to the clipboard, brings an edited list back, checks it by building and
 // reading it again, and on Accept puts the checked lines into the editor's

@@ -1,4 +1,5 @@
 #pragma once
+// Logic: vyr/program/TrimDialog.h
 // The trim-menu dialog "Configure QF550 Trim Mode": which items the QF550
 // add-on's trim menu and config mode offer. It holds nothing but its boxes
 // and keeps them consistent: a section is open only while the trim menu is

@@ -1,4 +1,5 @@
 #pragma once
+// Logic: vyr/records/Catalog.h
 // The record catalogue "New/Open": a modal dialog whose tabs list the
 // stored records of one kind each (the first tab offers the new ones), with
 // Open/New, Cancel, in-place Rename and Delete. FileOpen is the catalogue

@@ -1,4 +1,5 @@
 #pragma once
+// Logic: vyr/wizard/Wizard.h, vyr/wizard/WizardPage.h
 // The wizard window "VYR Wizard": draws one wizard run's page
 // (modWizShared::WizardPage) and hands the user's clicks, typing and the
 // close box back to it. It holds no state of its own beyond the widgets:

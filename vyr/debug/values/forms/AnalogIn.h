@@ -1,4 +1,5 @@
 #pragma once
+// Logic: vyr/debug/values/SettingByte.h
 // "Configeration Of Analog Input" (data type 20): the analog input's flags
 // and its a/d sampling rate.
 #include <array>

@@ -1,4 +1,5 @@
 #pragma once
+// Logic: vyr/debug/values/SettingByte.h
 // "Digital Input Threashold" (data type 28): the digital input's threshold
 // voltage, 0 to 22.95 V, typed in volts.
 #include "vyr/debug/values/forms/EntryForm.h"

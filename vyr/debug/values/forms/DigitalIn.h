@@ -1,4 +1,5 @@
 #pragma once
+// Logic: vyr/debug/values/SettingByte.h
 // "Digital Input Function" (data type 22): the pulse or digital input's
 // function and flags.
 #include <array>

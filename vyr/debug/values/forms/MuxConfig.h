@@ -1,4 +1,5 @@
 #pragma once
+// Logic: vyr/debug/values/SettingByte.h
 // "Configeration Of MUX" (data type 31): the multiplexer code in
 // hexadecimal, typed or looked up in MuxKeys.
 #include "vyr/debug/values/forms/EntryForm.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Logic: vyr/debug/values/SettingByte.h
 // "Output Configeration" (data type 24): the output's source and type, two
 // decimal digits.
 #include <vector>

@@ -1,4 +1,5 @@
 #pragma once
+// Logic: vyr/debug/values/SettingByte.h
 // "Relay Configeration" (data type 27): the relay's source and operation,
 // two characters; the operations are the model's.
 #include <vector>

@@ -1,4 +1,5 @@
 #pragma once
+// Logic: vyr/debug/values/SettingByte.h
 // "Remotely Control Outputs": remote switching of the relays and the analog output (data type 26), one box a bit.
 #include "vyr/debug/values/forms/ValueEditorForm.h"
 

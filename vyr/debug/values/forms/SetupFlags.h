@@ -1,4 +1,5 @@
 #pragma once
+// Logic: vyr/debug/values/SettingByte.h
 // "Setup Flags": the system set-up flags (data type 32), one box a bit.
 #include "vyr/debug/values/forms/ValueEditorForm.h"
 

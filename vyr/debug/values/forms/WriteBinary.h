@@ -1,4 +1,5 @@
 #pragma once
+// Logic: vyr/debug/values/RawValue.h
 // "Write Binary Data" (data type 14): a four-byte cell shown in six
 // readings at once and entered in one of five ways through "Edit Data".
 #include <array>
