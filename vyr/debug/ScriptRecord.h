@@ -1,4 +1,5 @@
 #pragma once
+// Window: vyr/debug/forms/StoreScript.h
 // The rows a script window (forms/StoreScript) holds and what it does to
 // them: the script's header, all its rows (which the builds walk), the rows
 // of the view on show, and the memory map's lookups of its cells.

@@ -3,7 +3,7 @@
 // The trim-menu dialog as SelectTrimItems fills and reads it: the check-box
 // arrays chkT0 to chkT6 (group g is chkT<g>, elements from 1), the default
 // menu pair OptDefault, the help text and MakeChoise. The window itself is
-// frmSelectTrim (vyr/equation/forms).
+// frmSelectTrim (vyr/program/forms).
 #include <array>
 #include <cstdint>
 #include <string>

@@ -1,4 +1,5 @@
 #pragma once
+// Window: vyr/records/forms/VYR.h
 // What opening a module definition does to the database, apart from its
 // window (forms/VYR): the rows the window holds open and the opening's
 // writes in the order and commits the window relies on. The window gives

@@ -1,5 +1,5 @@
 #pragma once
-// Logic: vyr/debug/ScriptView.h, vyr/debug/ScriptSteps.h, vyr/debug/ScriptCompare.h
+// Logic: vyr/debug/ScriptView.h, vyr/debug/ScriptSteps.h, vyr/debug/ScriptCompare.h, vyr/debug/ScriptRecord.h
 // The script window: one memory script (the rows of table Script of one
 // number) in four views on a tab strip, a grid over the view's rows, the
 // Received view's reads, the Data view's range build and the To Go view's

@@ -1,5 +1,5 @@
 #pragma once
-// Logic: vyr/records/ModuleDiagram.h, vyr/records/PropertyList.h
+// Logic: vyr/records/ModuleDiagram.h, vyr/records/PropertyList.h, vyr/records/ModuleOpening.h
 // The module window: one module definition as a block diagram, the
 // property list of the selected block, its description and serial number,
 // and the Configure and Program buttons. A child window of the main
