@@ -104,7 +104,7 @@ std::vector<KeyNeed> keysTheCodeUses() {
         add({{"T" + s + "About", WR | Text}, {"T" + s + "V1", WR}, {"T" + s + "V2", WR},
              {"Look" + s + "K10", W}, {"Look" + s + "K11", W}});
         for (int e = 0; e <= 100; ++e) {
-            char key[16];
+            char key[32];
             std::snprintf(key, sizeof key, "Look%dE%03d", n, e);
             add({{key, WR}});
         }

@@ -333,7 +333,7 @@ class PcSpecialReadBackTest : public AnalogReadBackTest {
     PutCell("T2V1", vb::Value(0.0f));
     PutCell("T2V2", vb::Value(50.0f));
     for (int e = 0; e <= 100; ++e) {
-      char key[16];
+      char key[32];
       std::snprintf(key, sizeof key, "Look2E%03d", e);
       PutCell(key, vb::Value(static_cast<float>(e)));
     }

@@ -322,7 +322,7 @@ TEST_F(PulseTest, PcSpecialReadsTablesAndNoTypes) {
     Put("T3V1", vb::Value(0.0f));
     Put("T3V2", vb::Value(100.0f));
     for (int e = 0; e <= 100; ++e) {
-      char key[16];
+      char key[32];
       std::snprintf(key, sizeof key, "Look3E%03d", e);
       Put(key, vb::Value(static_cast<float>(e) * 2));
     }

@@ -112,7 +112,7 @@ TEST_F(LookupTablesTest, EveryPointOfSlotFourInItsThreeDigitKey) {
     ProgramTable(Env(), 0, 100, table, 4, Image(), moduleId_);
     for (const char* key : {"T4V1", "T4V2", "Look4K10", "Look4K11"}) EXPECT_FALSE(std::isnan(CellSingle(key))) << key;
     for (int e = 0; e <= 100; ++e) {
-      char key[16];
+      char key[32];
       std::snprintf(key, sizeof key, "Look4E%03d", e);
       EXPECT_EQ(CellSingle(key), static_cast<float>(e * 3 + 1)) << key;
     }
@@ -202,7 +202,7 @@ TEST_F(LookupTablesTest, PointsMissingFromTheImageAreReadFromTheModule) {
     ASSERT_TRUE(vyr::modVyrScript::ScriptWriteValueTo(*script_, moduleId_, Image(), vb::Value(0.0f), "T1V1"));
     ASSERT_TRUE(vyr::modVyrScript::ScriptWriteValueTo(*script_, moduleId_, Image(), vb::Value(20.0f), "T1V2"));
     for (int e = 0; e <= 100; e += 25) {
-      char key[16];
+      char key[32];
       std::snprintf(key, sizeof key, "Look1E%03d", e);
       ASSERT_TRUE(vyr::modVyrScript::WriteVyrViaKey(*script_, vb::Value(static_cast<float>(e) / 4), key));
     }
