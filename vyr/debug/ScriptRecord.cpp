@@ -33,7 +33,7 @@ void ScriptRecord::SaveHeading(const std::string& description, vb::Date now) {
 
 bool ScriptRecord::HasRowsOfKind(const std::string& kind) const {
   auto rs = db_.OpenRecordset(
-      "SELECT Count(*) FROM Script WHERE Script = " + SqlNumber(idText_) + " AND Ty LIKE '" + kind + "*'",
+      "SELECT Count(*) FROM Script WHERE Script = " + SqlNumber(idText_) + " AND Ty LIKE " + SqlText(kind + "*"),
       RecordsetType::Snapshot);
   return vb::CLng(rs->Get(0)) > 0;
 }
