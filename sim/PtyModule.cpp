@@ -115,6 +115,7 @@ void PtyModule::Serve(int watchFd) {
   std::string out;          // bytes due on the line, not yet written
   int64_t nextByteNs = 0;   // paced: when the next byte may go
   bool blocked = false;     // the terminal's buffer is full
+  int64_t receivedNs = 0;   // when the last input was read, 0 once the loop has seen it
   char buffer[4096];
 
   while (!stop_) {
@@ -127,8 +128,12 @@ void PtyModule::Serve(int watchFd) {
       if (out.empty()) {
         // The line is idle: a byte is whole (and readable) one character
         // after it starts, and it cannot start before the last one ended.
-        if (nextByteNs < nowUs * 1000 + kByteNs) nextByteNs = nowUs * 1000 + kByteNs;
+        // A reply starts when its request is in, not when this loop comes
+        // round to it: the module's own delay is not the program's.
+        const int64_t startNs = receivedNs > 0 ? std::min(receivedNs, nowUs * 1000) : nowUs * 1000;
+        if (nextByteNs < startNs + kByteNs) nextByteNs = startNs + kByteNs;
       }
+      receivedNs = 0;
       for (Emission& e : module_.TakeDue(nowMs)) {
         if (e.kind == Emission::Kind::Bytes) {
           out += e.bytes;
@@ -186,8 +191,10 @@ void PtyModule::Serve(int watchFd) {
     if (fds[0].revents & POLLIN) {
       ssize_t n = ::read(master_, buffer, sizeof buffer);
       if (n > 0) {
+        const int64_t inUs = NowUs();
+        receivedNs = inUs * 1000;
         std::lock_guard<std::mutex> lock(mutex_);
-        module_.Receive(std::string_view(buffer, static_cast<size_t>(n)), NowUs() / 1000);
+        module_.Receive(std::string_view(buffer, static_cast<size_t>(n)), inUs / 1000);
       }
     }
     if (fds[1].revents & POLLIN) {

@@ -56,8 +56,9 @@ class PtyModule {
 
   // Paced: how far the line fell behind its pace since the last call, the
   // runner woken late by a busy machine. Each time the line goes idle, the
-  // time by which its last byte went out after it was due; a real line is
-  // never late, so a measurement of the far end can leave this out.
+  // time by which its last byte went out after it was due, a reply being
+  // due from the moment its request was read; a real line is never late,
+  // so a measurement of the far end can leave this out.
   struct Lateness {
     int64_t totalNs = 0;
     int64_t worstNs = 0;

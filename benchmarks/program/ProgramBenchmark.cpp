@@ -5,13 +5,17 @@
 //    the replies they took (a pseudo-terminal carries the requests at once,
 //    so the replies' time is the bound that applies) plus the fixed wait of
 //    the reset. The ratio is given with the reset wait in both and without
-//    it (the wait's 5 s taken from both), which the fixed wait does not
+//    it (the wait's 5.05 s taken from both), which the fixed wait does not
 //    dilute; target 1.02x without it. The simulator's pacing thread, woken
 //    late on a busy machine, puts a reply's last byte on the line after it
 //    was due, which no real line does: that lateness is measured by the
 //    simulator and printed, and the ratio is given with and without it. The
 //    simulator's late reading of a request stays counted against the link;
 //    what a user with a module waits for is then bounded from above;
+//  - the floor: the same requests, right after the run, through the
+//    simplest program over a fresh module (benchmarks/PlainLine.h), which
+//    shows what the pseudo-terminals and the scheduler take on this machine
+//    with no program work at all, and the run's ratio to it;
 //  - the program thread's CPU time over the same span (target under 3% of
 //    the wall time).
 // Run: build/bin/vyr_program_benchmark [taldo|merin]
@@ -19,12 +23,17 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "benchmarks/Load.h"
+#include "benchmarks/PlainLine.h"
 #include "platform/db/Database.h"
 #include "platform/ui/ScriptedPrompter.h"
 #include "sim/PtyModule.h"
@@ -60,6 +69,7 @@ double ThreadCpuMs() {
 struct Wire {
   long requestBytes = 0, replyBytes = 0;
   size_t exchanges = 0;
+  std::vector<std::string> requests;
 };
 Wire WireSince(sim::PtyModule& peer, size_t from) {
   return peer.With([from](sim::Module& m) {
@@ -68,6 +78,7 @@ Wire WireSince(sim::PtyModule& peer, size_t from) {
     for (size_t i = from; i < all.size(); ++i, ++w.exchanges) {
       w.requestBytes += static_cast<long>(all[i].size()) + 4;
       w.replyBytes += (all[i].rfind("1R", 0) == 0 ? 11 : 7) + 4;
+      w.requests.push_back(all[i]);
     }
     return w;
   });
@@ -78,12 +89,19 @@ struct Span {
   double wallMs = 0, cpuMs = 0;
   Wire wire;
   sim::PtyModule::Lateness late;  // the simulator's, over the span
+  // The simplest program doing the span's exchanges over a module of its
+  // own (bench::PlainLine), without the reset wait; and that module's lateness.
+  double floorMs = 0;
+  int64_t floorLateNs = 0;
   void Add(const Span& s) {
     wallMs += s.wallMs;
     cpuMs += s.cpuMs;
     wire.exchanges += s.wire.exchanges;
     wire.requestBytes += s.wire.requestBytes;
     wire.replyBytes += s.wire.replyBytes;
+    wire.requests.insert(wire.requests.end(), s.wire.requests.begin(), s.wire.requests.end());
+    floorMs += s.floorMs;
+    floorLateNs += s.floorLateNs;
     late.totalNs += s.late.totalNs;
     late.worstNs = std::max(late.worstNs, s.late.worstNs);
     late.bursts += s.late.bursts;
@@ -106,8 +124,35 @@ Span Measure(sim::PtyModule& peer, F&& f) {
 }
 
 // The programming run's reset waits this long for the module's restart
-// (ResetModule), whatever the line does.
-constexpr double kResetWaitMs = 5000;
+// (ResetModule), whatever the line does: 101 steps of a hundredth of the
+// model's 5 s, the progress bar going from 0 to 100.
+constexpr double kResetWaitMs = 5050;
+
+// The span's requests again, through the simplest program over a fresh
+// module of the same model; the reset's restart is waited out untimed.
+bool Floor(bool taldo, Span& s) {
+  sim::Module module(taldo ? sim::Model::Taldo : sim::Model::Merin);
+  module.SetUnsolicitedInterval(0);
+  sim::PtyModule peer(std::move(module), /*pace=*/true);
+  peer.Start();
+  bench::PlainLine line(peer.DevicePath());
+  if (!line.Open()) return false;
+  std::vector<std::string> frames;
+  (void)peer.TakePaceLateness();
+  for (size_t i = 0; i < s.wire.requests.size(); ++i) {
+    const std::string& request = s.wire.requests[i];
+    frames.push_back(vyr::MakeFrame(request));
+    if (request != "1Wd" && i + 1 < s.wire.requests.size()) continue;
+    const double ms = line.Exchange(frames);
+    if (ms < 0) return false;
+    s.floorMs += ms;
+    frames.clear();
+    if (request == "1Wd") std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(kResetWaitMs)));
+  }
+  s.floorLateNs = peer.TakePaceLateness().totalNs;
+  return true;
+}
+
 
 void Print(const char* what, bool ok, const Span& s, double fixedWaitMs) {
   const double bound = WireMs(s.wire.replyBytes) + fixedWaitMs;
@@ -127,6 +172,11 @@ void Print(const char* what, bool ok, const Span& s, double fixedWaitMs) {
               "1.02x)\n",
               wall / floor, fixedWaitMs > 0 ? " without the reset wait" : "", wall, floor, (wall - lateMs) / floor);
   if (fixedWaitMs > 0) std::printf("  with the reset wait %.3fx\n", s.wallMs / bound);
+  const double floorLateMs = s.floorLateNs / 1e6;
+  std::printf("  floor, the simplest program doing the same exchanges: %.0f ms, %.3fx the bound (without its "
+              "simulator's lateness of %.0f ms %.3fx); the run over it %.3f ms a exchange, ratio %.3fx\n",
+              s.floorMs, s.floorMs / floor, floorLateMs, (s.floorMs - floorLateMs) / floor,
+              (wall - lateMs - (s.floorMs - floorLateMs)) / exchanges, (wall - lateMs) / (s.floorMs - floorLateMs));
   std::printf("  CPU %.0f ms = %.2f%% of the wall time (target under 3%%)\n", s.cpuMs, 100.0 * s.cpuMs / s.wallMs);
 }
 
@@ -187,11 +237,13 @@ int Bench(vyr::DeviceModel device) {
                 definition.name.c_str(), values.size(), bench::MachineLoad().c_str());
     bool programmed = false;
     std::string description = definition.description;
-    const Span p = Measure(peer, [&] { programmed = vyr::program::ProgramAll(env, *settings, *image, moduleId, description); });
-    Print("ProgramAll", programmed, p, kResetWaitMs);
+    Span p = Measure(peer, [&] { programmed = vyr::program::ProgramAll(env, *settings, *image, moduleId, description); });
     settings.reset();
     image.reset();
-    const Span r = Measure(peer, [&] { vyr::program::ReadVyrProgram(env); });
+    Span r = Measure(peer, [&] { vyr::program::ReadVyrProgram(env); });
+    // The floor right after the run it is measured against.
+    if (!Floor(taldo, p) || !Floor(taldo, r)) return 5;
+    Print("ProgramAll", programmed, p, kResetWaitMs);
     Print("ReadVyrProgram", windows.opened.size() == 1, r, 0);
     Span both = p;
     both.Add(r);
@@ -208,6 +260,12 @@ int Bench(vyr::DeviceModel device) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // A user programs from the main window: the fonts and the style are loaded
+  // by then, not by the first dialog the run opens.
+  QMainWindow main;
+  main.statusBar()->showMessage("Ready");
+  main.show();
+  QApplication::processEvents();
   const std::string only = argc > 1 ? argv[1] : "";
   int rc = 0;
   if (only.empty() || only == "taldo") rc |= Bench(vyr::DeviceModel::Taldo);

@@ -20,6 +20,7 @@
 #include <sys/timerfd.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "platform/serial/MarkedInput.h"
@@ -85,6 +86,7 @@ struct Port::Impl {
   std::deque<int16_t> pending;
   int16_t commEvent = 0;
   bool dispatching = false;
+  bool freshInput = false;  // drained just now for the handler about to run
 
   std::function<void()> onComm;
   std::function<void(const std::string&)> onLost;
@@ -259,6 +261,8 @@ struct Port::Impl {
       ssize_t n = ::read(fd, buffer, sizeof buffer);
       if (n > 0) {
         marked.Feed(std::string_view(buffer, static_cast<size_t>(n)), input, marks);
+        // A short read took all the driver had; what comes later wakes the notifier.
+        if (static_cast<size_t>(n) < sizeof buffer) break;
         continue;
       }
       if (n < 0 && errno == EINTR) continue;
@@ -284,11 +288,11 @@ struct Port::Impl {
     ++inNotifier;
     if (Drain()) {
       if (!listening) {
-        if (!StartGather()) Dispatch();
+        if (!StartGather()) DispatchDrained();
       } else if (static_cast<int32_t>(input.size()) >= threshold || LineEventsPending()) {
         // The last character is in: the handler gets it now, not at a timer.
         StopGather();
-        Dispatch();
+        DispatchDrained();
       }
     }
     --inNotifier;
@@ -309,30 +313,34 @@ struct Port::Impl {
     if (gatherFd < 0) {
       gatherFd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
       if (gatherFd < 0) return false;  // then every byte wakes the handler, as without a threshold
+      // Left enabled: a timer that is not armed never wakes it, and each
+      // switch of a notifier costs the event loop a wake-up of its own.
       gatherNotifier = new QSocketNotifier(gatherFd, QSocketNotifier::Read);
-      QObject::connect(gatherNotifier, &QSocketNotifier::activated, &context, [this] { Gathered(); });
+      QObject::connect(gatherNotifier, &QSocketNotifier::activated, &context, [this] { TimerFired(); });
     }
     itimerspec when{};
     when.it_value.tv_sec = static_cast<time_t>(atNs / 1000000000);
     when.it_value.tv_nsec = static_cast<long>(atNs % 1000000000);
     if (when.it_value.tv_sec == 0 && when.it_value.tv_nsec == 0) when.it_value.tv_nsec = 1;  // 0 disarms
     if (::timerfd_settime(gatherFd, TFD_TIMER_ABSTIME, &when, nullptr) != 0) return false;
-    gatherNotifier->setEnabled(true);
     gathering = true;
     listening = false;
     return true;
   }
 
+  // The timer is left to run out rather than disarmed on the way to the
+  // handler: its expiry then finds nothing gathering, and the next wait's
+  // arming clears an expiry not yet seen.
   void StopGather() {
     confirmFrom = 0;
     listening = false;
-    if (!gathering) return;
     gathering = false;
-    itimerspec off{};
-    ::timerfd_settime(gatherFd, 0, &off, nullptr);
+  }
+
+  void TimerFired() {
     uint64_t expirations = 0;
     (void)!::read(gatherFd, &expirations, sizeof expirations);
-    gatherNotifier->setEnabled(false);
+    if (gathering) Gathered();
   }
 
   int64_t NowNs() const {
@@ -412,7 +420,7 @@ struct Port::Impl {
                !LineEventsPending() && Listen(NowNs() + 2 * CharNs())) {
       return;  // the last character, on the line itself
     }
-    Dispatch();
+    DispatchDrained();
   }
 
   // Hands over at once what has come when it is all the handler waits for.
@@ -449,6 +457,13 @@ struct Port::Impl {
     const auto waiting = static_cast<int32_t>(input.size()) + unread;
     if (waiting >= threshold) return;  // the notifier hands it over
     AwaitRest(queued + threshold - waiting, NowNs());
+  }
+
+  // Hands the input drained just now to the handler.
+  void DispatchDrained() {
+    freshInput = true;
+    Dispatch();
+    freshInput = false;
   }
 
   void Dispatch() {
@@ -554,7 +569,8 @@ bool Port::PortOpen() const { return impl_->fd >= 0; }
 std::string Port::Input() {
   if (impl_->fd < 0)
     throw vb::RuntimeError(err::PortNotOpen, "Operation valid only when the port is open");
-  impl_->Drain();
+  // The handler's first look takes what was drained for it a moment ago.
+  if (!std::exchange(impl_->freshInput, false)) impl_->Drain();
   std::string taken;
   taken.swap(impl_->input);
   // Line events found while draining are handled from the event loop.

@@ -123,7 +123,8 @@ bool WriteDirectKeys(ProgramEnv& env, BlockTrap& trap, Recordset& image, const s
 
 // Steps 3 to 14 of a run; False when the run quits early. ok is cleared by
 // every block that fails and by every run-time error the trap catches.
-bool Run(const std::vector<NamedProgrammer>& blocks, ProgramEnv& env, BlockTrap& trap, Recordset& settings, Recordset& image, std::string& moduleId,
+bool Run(const std::vector<NamedProgrammer>& blocks, ProgramEnv& env, BlockTrap& trap,
+         platform::db::WriteBatch& batch, Recordset& settings, Recordset& image, std::string& moduleId,
          const std::string& description, bool& ok) {
   const DriverRules& rules = RulesOf(env.model());
   ScriptEnv& script = env.script;
@@ -189,7 +190,9 @@ bool Run(const std::vector<NamedProgrammer>& blocks, ProgramEnv& env, BlockTrap&
   if (!go) return false;
   trap.Step([&] { go = modVyrScript::RunToGoBlock(script, moduleId, &image, first, last); });
   if (!go) return false;
-  trap.Step([&] { go = modVyrScript::ResetModule(script); });
+  // The rows are all written by now: they are committed while the module
+  // restarts rather than after it.
+  trap.Step([&] { go = modVyrScript::ResetModule(script, [&] { trap.Step([&] { batch.Commit(); }); }); });
   return go;
 }
 
@@ -210,7 +213,7 @@ bool ProgramAllWith(const std::vector<NamedProgrammer>& blocks, ProgramEnv& env,
   // The run's rows in one transaction, committed however the run ends:
   // a failed run's rows stay.
   platform::db::WriteBatch batch(env.script.mainDb.ParentWorkspace());
-  const bool ran = Run(blocks, env, trap, settings, image, moduleId, description, ok);
+  const bool ran = Run(blocks, env, trap, batch, settings, image, moduleId, description, ok);
   trap.Step([&] { batch.Commit(); });
   if (!ran) {
     env.Diagnostic("Program All Quit Early");

@@ -90,10 +90,10 @@ bool RunToGoBlock(ScriptEnv& env, const std::string& script, platform::db::Recor
   return result;
 }
 
-bool ResetModule(ScriptEnv& env) {
+bool ResetModule(ScriptEnv& env, const std::function<void()>& whileWaiting) {
   std::string data = "1Wd";
   env.link.SendReceiveData(data, 0);
-  env.status.WaitWithProgressFor("Reset in progress", env.model.waits.reset);
+  env.status.WaitWithProgressFor("Reset in progress", env.model.waits.reset, whileWaiting);
   // The port stays open through the reset, so CanReadComPort alone cannot
   // tell a restarted module from a mute one: it must answer a read. Any
   // answer counts, an unset serial number too.

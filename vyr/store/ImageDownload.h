@@ -1,5 +1,6 @@
 #pragma once
 // The download of an image range's to-go rows and the module's resets.
+#include <functional>
 #include <string>
 
 #include "platform/db/Recordset.h"
@@ -14,8 +15,9 @@ namespace vyr::modVyrScript {
 // and not used: the rows are read through a recordset of their own.
 bool RunToGoBlock(ScriptEnv& env, const std::string& script, platform::db::Recordset* image, vb::Integer start,
                   vb::Integer end);
-// "1Wd", a 5-second wait, and the module's mode awaited.
-bool ResetModule(ScriptEnv& env);
+// "1Wd", a 5-second wait, and the module's mode awaited. whileWaiting,
+// when given, runs once at the start of the wait.
+bool ResetModule(ScriptEnv& env, const std::function<void()>& whileWaiting = {});
 // After the user's confirmation: "1Wc", then the serial number polled.
 bool UpdateChecksumAndReset(ScriptEnv& env);
 

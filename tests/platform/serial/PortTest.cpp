@@ -283,6 +283,33 @@ TEST_F(PortTest, PropertiesFollowTheOldControl) {
 }
 
 
+// The handler's first Input() takes what was drained for it; a second look
+// in the same handler reads the line again.
+TEST_F(PortTest, AHandlerLookingAgainReadsTheLineAgain) {
+  Port port;
+  port.SetDeviceOverride(Only(sim_.DevicePath()));
+  port.SetPortOpen(true);
+  const std::string reply = sim::Frame("7RB" + sim::Nibbles(10001, 4));
+  std::string first, second;
+  int events = 0;
+  port.SetOnComm([&] {
+    if (events++ > 0) return;
+    first = port.Input();
+    port.Output(sim::Frame("1RB2<30"));
+    int unread = 0;
+    while (unread < static_cast<int>(reply.size())) {
+      pollfd p{port.Descriptor(), POLLIN, 0};
+      if (::poll(&p, 1, 5000) <= 0 || ::ioctl(port.Descriptor(), FIONREAD, &unread) != 0) return;
+      if (unread < static_cast<int>(reply.size())) ::usleep(1000);
+    }
+    second = port.Input();
+  });
+  port.Output(sim::Frame("1RB2<30"));
+  ASSERT_TRUE(port.WaitForEvent(3000));
+  EXPECT_EQ(first, reply);
+  EXPECT_EQ(second, reply);
+}
+
 // A paced reply (the simulator sends a character every 1/960 s, as a line
 // at 9600 baud does) handed over in a few receive events rather than one a
 // character, whole; a reply shorter than awaited is still handed over.
@@ -307,6 +334,10 @@ TEST(PortThreshold, AwaitedRepliesComeInFewEvents) {
   EXPECT_EQ(bytes, frameBytes * kReplies);
   // One a character would be 15 a reply.
   EXPECT_LE(talk.ReceiveSizes().size() * 3, bytes) << "the port woke for single characters";
+  // The last wait's time limit, left to run out, hands nothing over.
+  const size_t events = talk.Events().size();
+  EXPECT_FALSE(port.WaitForEvent(20));
+  EXPECT_EQ(talk.Events().size(), events);
 
   // Awaiting more than comes: the reply still arrives, once the line could
   // have carried what was awaited.

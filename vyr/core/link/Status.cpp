@@ -21,7 +21,7 @@ void Status::WaitWithProgress(const std::string& caption, int16_t seconds) {
   WaitWithProgressFor(caption, int32_t{seconds} * 1000);
 }
 
-void Status::WaitWithProgressFor(const std::string& caption, int32_t ms) {
+void Status::WaitWithProgressFor(const std::string& caption, int32_t ms, const std::function<void()>& work) {
   const int16_t pointer = bar_.MousePointer();
   const std::string status = bar_.labStatus();
   bar_.SetMousePointer(vbHourglass);
@@ -41,6 +41,8 @@ void Status::WaitWithProgressFor(const std::string& caption, int32_t ms) {
     }
   });
   tick.start();
+  // The steps are timed from the start, so what runs here costs the wait nothing.
+  if (work) work();
   loop.exec();
 
   bar_.SetprgBar(0);

@@ -27,7 +27,8 @@ class Status {
   // on a monotonic clock.
   void WaitWithProgress(const std::string& caption, int16_t seconds);
   // The same wait for a length in milliseconds (the profile's wait times).
-  void WaitWithProgressFor(const std::string& caption, int32_t ms);
+  // work, when given, runs once at its start, inside the wait's time.
+  void WaitWithProgressFor(const std::string& caption, int32_t ms, const std::function<void()>& work = {});
   // Flips OnLine and the mode label ("R/W to VYR" / "Dummy data").
   void ToggleOffLine();
 

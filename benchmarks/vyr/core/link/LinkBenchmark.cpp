@@ -4,15 +4,20 @@
 //  2. the overhead of 1,000 read requests against a module that paces its
 //     replies at 9600 baud, over the wire time of their bytes (target:
 //     within 2 %), with and without the simulator's own lateness (its
-//     pacing thread woken late on a busy machine), and the machine's load.
+//     pacing thread woken late on a busy machine), and the machine's load;
+//     beside it the floor, the simplest program doing the same exchanges
+//     over a module of its own, in rounds taken in turn with the link's.
 // Run on demand: build-<dir>/bin/vyr_link_benchmark
 #include <QCoreApplication>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "benchmarks/Load.h"
+#include "benchmarks/PlainLine.h"
 #include "codec/Codec.h"
 #include "platform/serial/Port.h"
 #include "sim/Module.h"
@@ -106,21 +111,50 @@ int PacedReads() {
     std::printf("paced reads: the port did not open\n");
     return 1;
   }
-  const int count = 1000;
+  // The floor: the simplest program over a module of its own, in turn with
+  // the link, so that both see the same machine.
+  sim::PtyModule plainPeer(Bench::Module(), true);
+  plainPeer.Start();
+  plainPeer.With([](sim::Module& m) { m.SetUnsolicitedInterval(0); });
+  bench::PlainLine plain(plainPeer.DevicePath());
+  if (!plain.Open()) {
+    std::printf("paced reads: the floor's line did not open\n");
+    return 1;
+  }
+  const int count = 1000, rounds = 10;
   size_t requestBytes = 0, replyBytes = 0;
-  (void)bench.peer.TakePaceLateness();
-  const double w0 = Seconds(CLOCK_MONOTONIC), c0 = Seconds(CLOCK_THREAD_CPUTIME_ID);
-  for (int i = 0; i < count; ++i) {
-    std::string data = "1RB" + codec::IntString(3072 + 4 * (i % 64));
-    requestBytes += MakeFrame(data).size();
-    if (!program.link->SendReceiveData(data, 0)) {
-      std::printf("paced reads: request %d failed: %s\n", i, data.c_str());
+  double wall = 0, cpu = 0, plainWall = 0;
+  sim::PtyModule::Lateness late, plainLate;
+  auto add = [](sim::PtyModule::Lateness& to, const sim::PtyModule::Lateness& l) {
+    to.totalNs += l.totalNs;
+    to.worstNs = std::max(to.worstNs, l.worstNs);
+  };
+  for (int round = 0; round < rounds; ++round) {
+    std::vector<std::string> frames;
+    (void)bench.peer.TakePaceLateness();
+    const double w0 = Seconds(CLOCK_MONOTONIC), c0 = Seconds(CLOCK_THREAD_CPUTIME_ID);
+    for (int i = round * count / rounds; i < (round + 1) * count / rounds; ++i) {
+      std::string data = "1RB" + codec::IntString(3072 + 4 * (i % 64));
+      frames.push_back(MakeFrame(data));
+      requestBytes += frames.back().size();
+      if (!program.link->SendReceiveData(data, 0)) {
+        std::printf("paced reads: request %d failed: %s\n", i, data.c_str());
+        return 1;
+      }
+      replyBytes += MakeFrame(data).size();
+    }
+    wall += Seconds(CLOCK_MONOTONIC) - w0;
+    cpu += Seconds(CLOCK_THREAD_CPUTIME_ID) - c0;
+    add(late, bench.peer.TakePaceLateness());
+    (void)plainPeer.TakePaceLateness();
+    const double ms = plain.Exchange(frames);
+    if (ms < 0) {
+      std::printf("paced reads: the floor's module did not answer\n");
       return 1;
     }
-    replyBytes += MakeFrame(data).size();
+    plainWall += ms / 1000;
+    add(plainLate, plainPeer.TakePaceLateness());
   }
-  const double wall = Seconds(CLOCK_MONOTONIC) - w0, cpu = Seconds(CLOCK_THREAD_CPUTIME_ID) - c0;
-  const sim::PtyModule::Lateness late = bench.peer.TakePaceLateness();
   // 9600 baud, 8N1: 10 bits a byte.
   const double byteTime = 10.0 / 9600.0;
   const double pacedBound = double(replyBytes) * byteTime;
@@ -129,14 +163,20 @@ int PacedReads() {
   std::printf("paced reads: %d requests, %zu request bytes, %zu reply bytes\n", count, requestBytes, replyBytes);
   std::printf("  wall %.3f s; wire time of the paced replies %.3f s; of both directions on a real line %.3f s\n",
               wall, pacedBound, lineBound);
-  const double lateS = late.totalNs / 1e9;
+  const double lateS = late.totalNs / 1e9, plainLateS = plainLate.totalNs / 1e9;
   const double ours = 100.0 * (wall - lateS - pacedBound) / pacedBound;
+  const double floor = 100.0 * (plainWall - plainLateS - pacedBound) / pacedBound;
   std::printf("  overhead over the paced wire time %.2f %%; %.3f ms per request; CPU %.3f s\n", overhead,
               1000.0 * wall / count, cpu);
   std::printf("  the simulator's line behind its pace %.3f s (worst %.1f ms); without it %.2f %% (target within 2 %%): "
               "%s, %.3f ms per request over the wire; load %s\n",
               lateS, late.worstNs / 1e6, ours, ours <= 2.0 ? "met" : "MISSED",
               1000.0 * (wall - lateS - pacedBound) / count, bench::MachineLoad().c_str());
+  std::printf("  floor, the simplest program on the same line in turn with the link: wall %.3f s, its simulator "
+              "behind its pace %.3f s; without it %.2f %% over the wire, %.3f ms per request\n",
+              plainWall, plainLateS, floor, 1000.0 * (plainWall - plainLateS - pacedBound) / count);
+  std::printf("  the link over the floor: %.3f ms per request, ratio %.4fx\n",
+              1000.0 * ((wall - lateS) - (plainWall - plainLateS)) / count, (wall - lateS) / (plainWall - plainLateS));
   return 0;
 }
 

@@ -73,6 +73,22 @@ TEST(StatusProcedures, WaitWithProgressRunsTheBarAndRestoresWhatItChanged) {
   EXPECT_EQ(bar.pointers, (std::vector<int16_t>{vbHourglass, vbDefault}));
 }
 
+// Work given to the wait runs once, inside it, before its first step.
+TEST(StatusProcedures, WorkGivenToAWaitRunsOnceAtItsStart) {
+  RecordingBar bar;
+  Status status{bar};
+  std::vector<size_t> stepsSeen;
+  std::vector<std::string> statusSeen;
+  status.WaitWithProgressFor("Reset in progress", 100, [&] {
+    stepsSeen.push_back(bar.bar.size());
+    statusSeen.push_back(bar.status.back());
+  });
+  EXPECT_EQ(stepsSeen, std::vector<size_t>{0});
+  EXPECT_EQ(statusSeen, std::vector<std::string>{"Reset in progress"});
+  EXPECT_EQ(bar.bar.size(), 102u);  // 0 to 100, then 0
+  EXPECT_EQ(bar.bar.back(), 0);
+}
+
 TEST(StatusProcedures, StopReachesItsListener) {
   StatusBarText bar;
   Status status{bar};

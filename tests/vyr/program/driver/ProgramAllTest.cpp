@@ -2,9 +2,11 @@
 // switch-off, the image it builds (direct keys, description, blocks, setup
 // flag), the download and the reset, the busy flag, failing blocks, and the
 // Merin driver's reuse of the module's image.
+#include <QTimer>
 #include <cmath>
 #include <limits>
 
+#include "platform/db/Database.h"
 #include "platform/vb/Runtime.h"
 #include "sim/Faults.h"
 #include "tests/support/ModelNames.h"
@@ -92,6 +94,28 @@ TEST_P(ProgramBothModels, WritesTheDefinitionIntoTheImageDownloadsItAndResets) {
     // The image was read from the module first.
     EXPECT_EQ(CountOf(sent, kCoAboutRead), 1u);
   }
+}
+
+// The run's rows are in the file, for any other connection to see, while
+// the module restarts: the commit costs the run no time of its own.
+TEST_P(ProgramBothModels, TheRunsRowsAreCommittedWhileTheModuleRestarts) {
+  Start(GetParam());
+  Set({{"ElabA", "Flow"}});
+  auto committedRows = [&] {
+    platform::db::Workspace other;
+    auto db = other.OpenDatabase((dir_ / (model_.frontDbBaseName + ".db")).string());
+    auto rows = db->OpenRecordset("SELECT Count(*) AS n FROM Script WHERE Script = " + moduleId_,
+                                  platform::db::RecordsetType::Snapshot);
+    return vb::CLng(rows->Get("n"));
+  };
+  const int32_t before = committedRows();
+  int32_t duringReset = -1;
+  Watch([&](const std::string& line) {
+    if (IsSent(line, "1Wd")) QTimer::singleShot(model_.waits.reset / 2, [&] { duringReset = committedRows(); });
+  });
+  EXPECT_TRUE(Program(Marking()));
+  EXPECT_GT(duringReset, before);
+  EXPECT_EQ(duringReset, committedRows());
 }
 
 TEST_P(ProgramBothModels, AFailingBlockGivesFalseButTheRestStillRunsAndIsDownloaded) {
