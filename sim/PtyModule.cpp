@@ -130,7 +130,7 @@ void PtyModule::Serve(int watchFd) {
         // after it starts, and it cannot start before the last one ended.
         // A reply starts when its request is in, not when this loop comes
         // round to it: the module's own delay is not the program's.
-        const int64_t startNs = receivedNs > 0 ? std::min(receivedNs, nowUs * 1000) : nowUs * 1000;
+        const int64_t startNs = receivedNs > 0 ? receivedNs : nowUs * 1000;
         if (nextByteNs < startNs + kByteNs) nextByteNs = startNs + kByteNs;
       }
       receivedNs = 0;

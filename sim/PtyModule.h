@@ -63,6 +63,11 @@ class PtyModule {
     int64_t totalNs = 0;
     int64_t worstNs = 0;
     int64_t bursts = 0;  // the times the line went idle
+    void Add(const Lateness& l) {
+      totalNs += l.totalNs;
+      if (l.worstNs > worstNs) worstNs = l.worstNs;
+      bursts += l.bursts;
+    }
   };
   Lateness TakePaceLateness() { return {lateTotalNs_.exchange(0), lateWorstNs_.exchange(0), bursts_.exchange(0)}; }
 

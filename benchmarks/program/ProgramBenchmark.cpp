@@ -25,7 +25,6 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QStatusBar>
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -102,9 +101,7 @@ struct Span {
     wire.requests.insert(wire.requests.end(), s.wire.requests.begin(), s.wire.requests.end());
     floorMs += s.floorMs;
     floorLateNs += s.floorLateNs;
-    late.totalNs += s.late.totalNs;
-    late.worstNs = std::max(late.worstNs, s.late.worstNs);
-    late.bursts += s.late.bursts;
+    late.Add(s.late);
   }
 };
 

@@ -41,12 +41,11 @@ bool ScriptRecord::HasRowsOfKind(const std::string& kind) const {
 void ScriptRecord::OpenView(int view) { view_ = db_.OpenRecordset(ViewSql(idText_, view), RecordsetType::Dynaset); }
 
 void ScriptRecord::FindRow(vb::Integer address, const std::string& ty) {
-  const std::string add = "Add = " + std::to_string(address);
   if (!ty.empty()) {
-    view_->FindFirst(add + " AND Ty = " + SqlText(ty));
+    view_->FindFirst("Add = " + std::to_string(address) + " AND Ty = " + SqlText(ty));
     if (!view_->NoMatch()) return;
   }
-  view_->FindFirst(add);
+  (void)FindAddress(address);
 }
 
 bool ScriptRecord::FindAddress(int32_t address) {

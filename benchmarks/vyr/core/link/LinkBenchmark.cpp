@@ -9,7 +9,6 @@
 //     over a module of its own, in rounds taken in turn with the link's.
 // Run on demand: build-<dir>/bin/vyr_link_benchmark
 #include <QCoreApplication>
-#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -125,10 +124,6 @@ int PacedReads() {
   size_t requestBytes = 0, replyBytes = 0;
   double wall = 0, cpu = 0, plainWall = 0;
   sim::PtyModule::Lateness late, plainLate;
-  auto add = [](sim::PtyModule::Lateness& to, const sim::PtyModule::Lateness& l) {
-    to.totalNs += l.totalNs;
-    to.worstNs = std::max(to.worstNs, l.worstNs);
-  };
   for (int round = 0; round < rounds; ++round) {
     std::vector<std::string> frames;
     (void)bench.peer.TakePaceLateness();
@@ -145,7 +140,7 @@ int PacedReads() {
     }
     wall += Seconds(CLOCK_MONOTONIC) - w0;
     cpu += Seconds(CLOCK_THREAD_CPUTIME_ID) - c0;
-    add(late, bench.peer.TakePaceLateness());
+    late.Add(bench.peer.TakePaceLateness());
     (void)plainPeer.TakePaceLateness();
     const double ms = plain.Exchange(frames);
     if (ms < 0) {
@@ -153,7 +148,7 @@ int PacedReads() {
       return 1;
     }
     plainWall += ms / 1000;
-    add(plainLate, plainPeer.TakePaceLateness());
+    plainLate.Add(plainPeer.TakePaceLateness());
   }
   // 9600 baud, 8N1: 10 bits a byte.
   const double byteTime = 10.0 / 9600.0;
