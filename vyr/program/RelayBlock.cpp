@@ -21,8 +21,7 @@ namespace {
 
 // Pulse width needs firmware above this number.
 constexpr vb::Long kOldFirmwareNumber = 10601;
-// Seconds per count of a relay delay and of a pulse-width period.
-constexpr double kDelayStep = 1.0851e-6;
+// Seconds per count of a pulse-width period (a delay's is modVyr::kDelayStep).
 constexpr double kPeriodStep = 0.005;
 // The operation character of pulse-width operation.
 constexpr char kPulseWidthOperation = '6';
@@ -222,11 +221,11 @@ void Relay::OnOffBack(const std::string& code) {
   modVyrScript::MakeSettingFromPlaceInList(env_.Store(), r_ + "Action", settings_, moduleId_,
                                            static_cast<vb::Integer>(Digit(code[1]) + 1));
   const vb::Long powerOn = vb::CLng(Cell("PowDel"));
-  Put("PowVal", Text(vb::CSng(vb::Value(powerOn * kDelayStep))));
+  Put("PowVal", Text(vb::CSng(vb::Value(powerOn * modVyr::kDelayStep))));
   Put("PowEna", powerOn != 0 ? "Y" : "N");
   const bool swap = rules_.swapsDelaysAtPlace6 && code[1] == '5';
   const auto seconds = [&](const std::string& field) {
-    return Text(vb::CSng(vb::Value(vb::CLng(Cell(field)) * kDelayStep)));
+    return Text(vb::CSng(vb::Value(vb::CLng(Cell(field)) * modVyr::kDelayStep)));
   };
   Put("OndVal", seconds(swap ? "OffVal" : "OndVal"));
   Put("OffVal", seconds(swap ? "OndVal" : "OffVal"));
