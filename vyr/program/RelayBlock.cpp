@@ -39,6 +39,16 @@ const RelayRules& Rules(const ProgramEnv& env) {
   return ByModel(env.model().device, taldo, merin);
 }
 
+// A delay's 32-bit count as the shortest text that programs that count (a
+// single's six digits would lose counts of a long delay).
+std::string DelayText(vb::Long counts) {
+  return ShortestSame(counts * modVyr::kDelayStep, [&](const std::string& text) {
+    vb::Long programmed = 0;
+    std::string message;
+    return modVyr::ValidateDelay(programmed, text, message) && programmed == counts;
+  });
+}
+
 int Digit(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
 
 // One relay's settings and image cells, by the field names after its key.
@@ -221,12 +231,10 @@ void Relay::OnOffBack(const std::string& code) {
   modVyrScript::MakeSettingFromPlaceInList(env_.Store(), r_ + "Action", settings_, moduleId_,
                                            static_cast<vb::Integer>(Digit(code[1]) + 1));
   const vb::Long powerOn = vb::CLng(Cell("PowDel"));
-  Put("PowVal", Text(vb::CSng(vb::Value(powerOn * modVyr::kDelayStep))));
+  Put("PowVal", DelayText(powerOn));
   Put("PowEna", powerOn != 0 ? "Y" : "N");
   const bool swap = rules_.swapsDelaysAtPlace6 && code[1] == '5';
-  const auto seconds = [&](const std::string& field) {
-    return Text(vb::CSng(vb::Value(vb::CLng(Cell(field)) * modVyr::kDelayStep)));
-  };
+  const auto seconds = [&](const std::string& field) { return DelayText(vb::CLng(Cell(field))); };
   Put("OndVal", seconds(swap ? "OffVal" : "OndVal"));
   Put("OffVal", seconds(swap ? "OndVal" : "OffVal"));
   // Every digit the trip level's single needs, so that it programs again.

@@ -44,7 +44,7 @@ constexpr const char* kWorkedBack[] = {
     "A2TableL", "D1TableL", "E0TableL", "E1TableL", "E2TableL", "E3TableL", "O1ValMin", "O1ValMax",
     "R1Type", "R2Type", "R2CalMin", "R2CalMax", "R1ValMin", "R1ValMax", "R2ValMin", "R2ValMax", "R2LimMin",
     "R2LimMax", "R2PwmVal", "A1Type", "D1Type", "TrType", "FiTouVal", "FiSndVal", "EconA", "EconB", "EconC",
-    "EconD",
+    "EconD", "R1OndVal", "R1OffVal", "R1PowVal", "R1PowEna", "R2OndVal", "R2OffVal", "R2PowVal", "R2PowEna",
 };
 
 std::string SettingOf(const std::map<std::string, std::string>& settings, const std::string& key) {
@@ -70,9 +70,10 @@ bool LeftForTheVerify(const std::string& key, const std::map<std::string, std::s
 }
 
 // What programming leaves out of the module: an input through a table has
-// no unit cell.
+// no unit cell, a relay without its enable input no enable delay.
 bool NotProgrammed(const std::string& key, const std::map<std::string, std::string>& programmed) {
   const std::string ch = key.substr(0, 2);
+  if (key == ch + "PowVal") return SettingOf(programmed, ch + "PowEna") != "Y";
   return key == ch + "RanUnt" && HasTable(programmed, ch);
 }
 
