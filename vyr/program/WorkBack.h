@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "vyr/core/modVyr.h"
+
 namespace vyr::program {
 
 // value rounded to so many decimals, "." whatever the locale (the settings
@@ -19,6 +21,16 @@ inline std::string FixedText(double value, int decimals) {
   return t;
 }
 
+// Whether programming reads text as value (a text beyond the largest
+// single is an overflow there).
+inline bool ReadsAsSingle(const std::string& text, float value) {
+  try {
+    return modVyr::ReadSingle(text) == value;
+  } catch (...) {
+    return false;
+  }
+}
+
 // A single as the shortest decimal text that reads back as the same single
 // (-99999, 0.1, 12345.678), "." whatever the locale.
 inline std::string SingleText(float value) {
@@ -28,6 +40,17 @@ inline std::string SingleText(float value) {
   if (t == "-0") t = "0";
   // A huge or tiny single in fixed digits would be as long as its exponent.
   if (t.size() > 24) t.assign(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+  if (ReadsAsSingle(t, value)) return t;
+  // Near the largest single the shortest text rounds beyond it: the value's
+  // digits cut toward zero instead (-3.4028234e+38).
+  const std::string exact(buffer, std::to_chars(buffer, buffer + sizeof buffer, double(value),
+                                                std::chars_format::scientific, 20).ptr);
+  const size_t e = exact.find('e'), point = exact.find('.');
+  if (e == std::string::npos || point == std::string::npos) return t;
+  for (size_t digits = 2; point + digits <= e; ++digits) {
+    std::string cut = exact.substr(0, point + digits) + exact.substr(e);
+    if (ReadsAsSingle(cut, value)) return cut;
+  }
   return t;
 }
 
