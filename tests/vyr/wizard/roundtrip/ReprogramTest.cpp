@@ -22,6 +22,7 @@
 #include "vyr/program/LookupTables.h"
 #include "vyr/program/ProgramDriver.h"
 #include "vyr/program/TrimItems.h"
+#include "vyr/records/SourceData.h"
 #include "vyr/store/Results.h"
 #include "vyr/wizard/PageBuilder.h"
 #include "vyr/wizard/Wizard.h"
@@ -100,6 +101,25 @@ bool SameNumberOrText(const std::string& a, const std::string& b) {
   return std::fabs(x - y) <= 1e-6 * std::max(std::fabs(x), 1.0);
 }
 
+// The source entries the wizard's lists would offer that name an input out
+// of use or a control input: no list may offer them.
+std::string SourcesNotInUse(const vyr::Model& model, platform::db::Database& db, platform::ui::Prompter& prompter,
+                            const std::string& moduleId, const std::map<std::string, std::string>& programmed) {
+  vyr::records::SourceTexts texts;
+  if (!vyr::records::CollectSourceData(model, db, prompter, moduleId, texts,
+                                       vyr::records::WithoutSettings::FailQuietly))
+    return "";
+  std::string offered;
+  const char* inputs[] = {"A1", "A2", "D1", "D2"};
+  for (size_t slot = 0; slot < 4; ++slot) {
+    const std::string ch = inputs[slot];
+    const bool unused = SettingOf(programmed, ch + "Type").ends_with("NotSet") ||
+                        SettingOf(programmed, ch + "Type").empty() || SettingOf(programmed, ch + "Contro") == "Y";
+    if (unused && !texts[slot].ends_with("Not Used")) offered += " \"" + texts[slot] + "\"";
+  }
+  return offered;
+}
+
 class Reprogram : public roundtrip::RoundTripTest, public ::testing::WithParamInterface<roundtrip::Run> {
  protected:
   std::string Memory() { return SimMemory(0, 0x10000); }
@@ -153,10 +173,13 @@ TEST_P(Reprogram, TheReadBackRecordProgramsTheSameMemory) {
   ASSERT_TRUE(ReadBack()) << "no module window opened for the read-back:" << Reports();
   // What the read-back alone gives, before the Verify fills in defaults.
   const auto read = AllSettings();
+  const std::string readId = moduleId_;
+  EXPECT_EQ(SourcesNotInUse(model_, *db_, prompter_, readId, programmed), "") << "offered as sources, read back";
   std::string stuck;
   Verify(stuck);
   EXPECT_EQ(stuck, "") << "the read-back record's Verify stopped";
   const auto verified = AllSettings();
+  EXPECT_EQ(SourcesNotInUse(model_, *db_, prompter_, readId, programmed), "") << "offered as sources, verified";
 
   Restore(fresh);
   ASSERT_TRUE(Program(definition)) << "programming the read-back record failed:" << Reports();
