@@ -264,7 +264,7 @@ class PulseReader {
 
  private:
   // Each function's input from its own cell: an input serving two functions
-  // (reset and hold) has the mode of only the first.
+  // (reset and hold) has the mode of only the first. A cell of 0 names none.
   void Functions() {
     for (const char* key : kFunctionKeys)
       trap_.Step([&] {
@@ -304,6 +304,13 @@ class PulseReader {
       return true;
     }
     const vb::Byte mode = config & kModeMask;
+    // A function whose cell names no input (a module programmed without
+    // those cells) is the input's whose mode it is.
+    for (const auto& f : kFunctions)
+      if (mode == f.mode)
+        trap_.Step([&] {
+          if (wiz::ResultsReadValue(settings_, f.setting, "").empty()) Replace(f.setting, ch);
+        });
     trap_.Step([&] { SetPlace("D1Decay", (env_.state.SetupFlagByte & kPredictionFlag) ? 1 : 2); });
     const bool control = mode == kLogic || (mode >= kHold && mode <= kEnable);
     ReplaceStep(ch + "Contro", control ? "Y" : "N");
