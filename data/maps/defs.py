@@ -157,10 +157,13 @@ def relay_standards(model):
     out = [Std(std, f"Alarm {action}", f"RLY1 switches {what}; RLY2 can be set up the same way.",
                {"R1": "Rly"}, TRIP_SOURCE + [("R1Type", "R1OnOff"), ("R1Action", action)])
            for std, action, what in actions]
-    for std, action, what in (("RlyDPwm", "Direct PWM", "longer"), ("RlyRPwm", "Reverse PWM", "shorter")):
+    # The module tells a pulse-width relay's action by its duty alone: the reverse one's falls.
+    for std, action, what, duty in (("RlyDPwm", "Direct PWM", "longer", ("0", "100")),
+                                    ("RlyRPwm", "Reverse PWM", "shorter", ("100", "0"))):
         out.append(Std(std, f"Pulse width {action.split()[0]}",
                        f"RLY1 is on for {what} in each period as its source rises, for heaters and valves.",
-                       {"R1": "Rly"}, [("R1Type", "R1PWM"), ("R1Action", action)]))
+                       {"R1": "Rly"}, [("R1Type", "R1PWM"), ("R1Action", action),
+                                       ("R1ValMin", duty[0]), ("R1ValMax", duty[1])]))
     return out
 
 

@@ -1638,6 +1638,8 @@ INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('RlyDPwm', 'AxSource', '
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('RlyDPwm', 'O1Source', 'Ch1');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('RlyDPwm', 'R1Type', 'R1PWM');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('RlyDPwm', 'R1Action', 'Direct PWM');
+INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('RlyDPwm', 'R1ValMin', '0');
+INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('RlyDPwm', 'R1ValMax', '100');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('RlyRPwm', 'EOnMeas', 'Y');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('RlyRPwm', 'MainsFre', '50Hz');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('RlyRPwm', 'CoEncode', 'Enabled');
@@ -1646,6 +1648,8 @@ INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('RlyRPwm', 'AxSource', '
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('RlyRPwm', 'O1Source', 'Ch1');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('RlyRPwm', 'R1Type', 'R1PWM');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('RlyRPwm', 'R1Action', 'Reverse PWM');
+INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('RlyRPwm', 'R1ValMin', '100');
+INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('RlyRPwm', 'R1ValMax', '0');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('StdBus1', 'EOnMeas', 'Y');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('StdBus1', 'MainsFre', '50Hz');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('StdBus1', 'CoEncode', 'Enabled');

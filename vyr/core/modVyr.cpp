@@ -12,8 +12,6 @@
 namespace vyr::modVyr {
 namespace {
 
-// One step of the delay counter, in seconds.
-constexpr double kDelayStep = 1.0851e-6;
 constexpr double kMaxDelaySeconds = 2330;
 
 int HexDigitValue(char c) {

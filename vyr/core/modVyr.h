@@ -43,7 +43,9 @@ vb::Single MinSingle(vb::Single a, vb::Single b);
 vb::Integer WordToInteger(vb::Long value);
 vb::Long IntegerToWord(vb::Integer value);
 
-// 0 to 2330 seconds as a count of 1.0851 us steps (ties to even). Rejected:
+// One step of a relay's delay counter, in seconds.
+inline constexpr double kDelayStep = 1.0851e-6;
+// 0 to 2330 seconds as a count of kDelayStep steps (ties to even). Rejected:
 // message "Delay must be between 0 and 2330 seconds.", delayCount untouched.
 bool ValidateDelay(vb::Long& delayCount, const std::string& secondsText, std::string& message);
 // The highest threshold, level 255.

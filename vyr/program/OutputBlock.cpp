@@ -230,6 +230,7 @@ class OutputReader {
 
   void Run() {
     Unit();
+    held_ = {Single("O1Scale"), Single("O1Offset"), Single("O1ScaleF"), Single("O1OffsetF")};
     if (type_ == "O1VolTag" || type_ == "O1Curren") {
       const std::string prefix = type_ == "O1VolTag" ? "O1Vol" : "O1Cur";
       const vb::Single k6 = Single(prefix + "K6"), k7 = Single(prefix + "K7");
@@ -237,35 +238,62 @@ class OutputReader {
       // The map is taken in single precision before the constants.
       coding_ = {k6, k6, k7, true};
     } else if (type_ == "O1PWModu") {
-      const vb::Long counts = vb::CLng(Cell("O1PwmK1"));
-      const std::string pwm = ShortestSame(counts / kPwmCounts, [&](const std::string& t) {
-        return vb::CLng(vb::Value(double(modVyr::ReadSingle(t)) * kPwmCounts)) == counts;
-      });
-      Put("O1PwmVal", pwm);
-      const double f = vb::CSng(vb::Value(double(modVyr::ReadSingle(pwm)) * kPwmFactor));
-      if (f == 0) return;
-      coding_ = {f, f, 0, false};
+      if (!PwmValue()) return;
     } else if (type_ == "O1FreqLo" || type_ == "O1FreqHi") {
       coding_ = {1 / kFrequencyClock, 1 / kFrequencyClock, 0, false};
     } else {
       return;
     }
-    held_ = {Single("O1Scale"), Single("O1Offset"), Single("O1ScaleF"), Single("O1OffsetF")};
     const double slope = held_.scale / coding_.slopeFactor;
     if (slope == 0) return;
-    const vb::Single valMin = modVyr::ReadSingle(SettingOrRangeDetail(env_, settings_, moduleId_, type_, "O1ValMin"));
+    const std::string valMinText = SettingOrRangeDetail(env_, settings_, moduleId_, type_, "O1ValMin");
+    const vb::Single valMin = modVyr::ReadSingle(valMinText);
     // The output's high end over the Cal span's width; else the record's or
     // the range's.
     if (held_.scaleF != 0 && held_.offsetF != 0) {
       const double width = double(held_.offsetF) / held_.scaleF;
-      const std::string valMax = ShortestSame(valMin + std::fabs(slope) * width, [&](const std::string& t) {
-        return !CalSpan(valMin, modVyr::ReadSingle(t), true).first.empty();
-      });
-      const auto cal = CalSpan(valMin, modVyr::ReadSingle(valMax), true);
-      if (!cal.first.empty()) {
-        Put("O1ValMax", valMax);
-        return Write(valMin, modVyr::ReadSingle(valMax), cal);
+      // From the output's low end, the span over the width; None when no
+      // texts program the cells.
+      auto over = [&](vb::Single low) -> std::optional<Span> {
+        const std::string valMax = ShortestSame(low + std::fabs(slope) * width, [&](const std::string& t) {
+          return !CalSpan(low, modVyr::ReadSingle(t), true).first.empty();
+        });
+        const auto cal = CalSpan(low, modVyr::ReadSingle(valMax), true);
+        if (cal.first.empty()) return std::nullopt;
+        return Span{valMax, cal};
+      };
+      const auto source = SourceSpan(env_, settings_, wiz::ResultsReadValue(settings_, "O1Source", ""));
+      auto fits = [&](const Span& s) {
+        if (!source) return true;
+        const double a = modVyr::ReadSingle(s.cal.first), b = modVyr::ReadSingle(s.cal.second);
+        return std::min(a, b) >= source->first && std::max(a, b) <= source->second;
+      };
+      auto take = [&](const std::string& lowText, const Span& s) {
+        Put("O1ValMin", lowText);
+        Put("O1ValMax", s.valMax);
+        Write(modVyr::ReadSingle(lowText), modVyr::ReadSingle(s.valMax), s.cal);
+      };
+      const auto own = over(valMin);
+      if (own && fits(*own)) return take(valMinText, *own);
+      // The record's or range's low end puts the Cal span outside the
+      // source's, which the output page refuses: the roundest low end that
+      // keeps both Cal ends inside it (Cal min maps to the low end).
+      if (source && width <= source->second - source->first) {
+        const double intercept = (held_.offset - coding_.offsetAdd) / coding_.interceptFactor;
+        const double calLo = slope > 0 ? source->first : source->first + width;
+        const double calHi = slope > 0 ? source->second - width : source->second;
+        const double a = intercept + slope * calLo, b = intercept + slope * calHi;
+        const double slack = 1e-6 * std::max({std::fabs(a), std::fabs(b), 1.0});
+        std::optional<Span> found;
+        if (RoundestIn(std::min(a, b) - slack, std::max(a, b) + slack, [&](const std::string& t) {
+              found = over(modVyr::ReadSingle(t));
+              if (!found || !fits(*found)) return false;
+              take(t, *found);
+              return true;
+            }))
+          return;
       }
+      if (own) return take(valMinText, *own);
     }
     const vb::Single valMax = modVyr::ReadSingle(SettingOrRangeDetail(env_, settings_, moduleId_, type_, "O1ValMax"));
     if (valMax == valMin) return;
@@ -283,6 +311,38 @@ class OutputReader {
   struct Cells {
     vb::Single scale = 0, offset = 0, scaleF = 0, offsetF = 0;
   };
+  // The output's high end and the Cal span over it, as texts.
+  struct Span {
+    std::string valMax;
+    std::pair<std::string, std::string> cal;
+  };
+
+  // The PWM value from its count, and the coding it gives; false when the
+  // factor is 0. A value finer than its count: the one whose factor gives
+  // the cells over the record's or range's output span (factor = scale x
+  // the Cal width / the output span), else the shortest of the count.
+  bool PwmValue() {
+    const vb::Long counts = vb::CLng(Cell("O1PwmK1"));
+    auto coded = [&](const std::string& t) {
+      const double f = vb::CSng(vb::Value(double(modVyr::ReadSingle(t)) * kPwmFactor));
+      coding_ = {f, f, 0, false};
+      return f != 0 && vb::CLng(vb::Value(double(modVyr::ReadSingle(t)) * kPwmCounts)) == counts;
+    };
+    std::string pwm;
+    const vb::Single valMin = modVyr::ReadSingle(SettingOrRangeDetail(env_, settings_, moduleId_, type_, "O1ValMin"));
+    const vb::Single valMax = modVyr::ReadSingle(SettingOrRangeDetail(env_, settings_, moduleId_, type_, "O1ValMax"));
+    if (held_.scaleF != 0 && held_.offsetF != 0 && valMax != valMin) {
+      const double width = double(held_.offsetF) / held_.scaleF;
+      const double factor = std::fabs(double(held_.scale)) * width / std::fabs(double(valMax) - valMin);
+      auto exact = [&](const std::string& t) { return coded(t) && !CalSpan(valMin, valMax, true).first.empty(); };
+      pwm = ShortestSame(factor / kPwmFactor, exact);
+      if (!exact(pwm)) pwm.clear();
+    }
+    if (pwm.empty()) pwm = ShortestSame(counts / kPwmCounts, coded);
+    Put("O1PwmVal", pwm);
+    coded(pwm);
+    return coding_.slopeFactor != 0;
+  }
 
   // The cells programming makes of the Cal span calMin to calMax over
   // valMin to valMax; nothing when the span is empty.

@@ -256,12 +256,24 @@ class PulseReader {
         trap_(env, "Program D1 D2 error;") {}
 
   bool Run() {
+    Functions();
     for (vb::Integer index : {vb::Integer{2}, vb::Integer{3}})
       if (!Input(index)) return false;
     return true;
   }
 
  private:
+  // Each function's input from its own cell: an input serving two functions
+  // (reset and hold) has the mode of only the first. A cell of 0 names none.
+  void Functions() {
+    for (const char* key : kFunctionKeys)
+      trap_.Step([&] {
+        const vb::Integer input = Read16(key);
+        if (input == 1 || input == 2) Replace(key, wiz::ChannelKey(static_cast<vb::Integer>(input + 1)));
+        else wiz::ResultsDeleteRec(settings_, key);
+      });
+  }
+
   vb::Value Read(const std::string& key) { return scr::ScriptReadValue(env_.script, moduleId_, image_, key, false); }
   // A 16-bit cell as the module holds it, whatever number type the store
   // hands back: never an overflow.
@@ -292,8 +304,13 @@ class PulseReader {
       return true;
     }
     const vb::Byte mode = config & kModeMask;
+    // A function whose cell names no input (a module programmed without
+    // those cells) is the input's whose mode it is.
     for (const auto& f : kFunctions)
-      if (mode == f.mode) ReplaceStep(f.setting, ch);
+      if (mode == f.mode)
+        trap_.Step([&] {
+          if (wiz::ResultsReadValue(settings_, f.setting, "").empty()) Replace(f.setting, ch);
+        });
     trap_.Step([&] { SetPlace("D1Decay", (env_.state.SetupFlagByte & kPredictionFlag) ? 1 : 2); });
     const bool control = mode == kLogic || (mode >= kHold && mode <= kEnable);
     ReplaceStep(ch + "Contro", control ? "Y" : "N");

@@ -1,11 +1,13 @@
 #include "vyr/program/RangeLookups.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
 #include "platform/vb/Runtime.h"
 #include "vyr/core/session/QueryAndMessage.h"
 #include "vyr/core/session/SqlTexts.h"
+#include "vyr/store/Names.h"
 #include "vyr/store/Results.h"
 
 namespace vyr::program {
@@ -78,6 +80,17 @@ std::string SettingOrRangeDetail(ProgramEnv& env, platform::db::Recordset& setti
   const std::string text = RangeDetail(env, type, key);
   if (!text.empty()) modVyrWiz::ResultsReplaceRec(env.script.report, settings, key, text, moduleId);
   return text;
+}
+
+std::optional<std::pair<double, double>> SourceSpan(ProgramEnv& env, platform::db::Recordset& settings,
+                                                    const std::string& sourceName) {
+  const vb::Integer source = modVyrWiz::SourceCode(env.model(), sourceName);
+  if (source < 0 || source > 9) return std::nullopt;
+  const std::string prefix = modVyrWiz::ChannelPrefix(source);
+  const std::string lo = modVyrWiz::ResultsReadValue(settings, prefix + "EngMin", "");
+  const std::string hi = modVyrWiz::ResultsReadValue(settings, prefix + "EngMax", "");
+  if (!vb::IsNumeric(vb::Value(lo)) || !vb::IsNumeric(vb::Value(hi))) return std::nullopt;
+  return std::pair{std::min(vb::Val(lo), vb::Val(hi)), std::max(vb::Val(lo), vb::Val(hi))};
 }
 
 }  // namespace vyr::program

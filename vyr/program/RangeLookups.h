@@ -2,7 +2,9 @@
 // Lookups between a channel's range type (table Range, RangeDet) and the
 // device's view of it: the mux range code, the order within a group, and
 // whether the add-on display can show it.
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/db/Recordset.h"
 #include "platform/vb/Value.h"
@@ -30,5 +32,10 @@ std::string RangeDetail(ProgramEnv& env, const std::string& type, const std::str
 // has none. A read-back takes what the module does not hold this way.
 std::string SettingOrRangeDetail(ProgramEnv& env, platform::db::Recordset& settings, const std::string& moduleId,
                                  const std::string& type, const std::string& key);
+
+// The engineering span (low, high) of the source the name starts with
+// ("Ch1", "P1 "), where the settings hold both its ends; nothing else.
+std::optional<std::pair<double, double>> SourceSpan(ProgramEnv& env, platform::db::Recordset& settings,
+                                                    const std::string& sourceName);
 
 }  // namespace vyr::program

@@ -1,6 +1,9 @@
 #include "vyr/program/RelayBlock.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
 
 #include "platform/vb/Runtime.h"
 #include "vyr/core/NumberText.h"
@@ -21,8 +24,7 @@ namespace {
 
 // Pulse width needs firmware above this number.
 constexpr vb::Long kOldFirmwareNumber = 10601;
-// Seconds per count of a relay delay and of a pulse-width period.
-constexpr double kDelayStep = 1.0851e-6;
+// Seconds per count of a pulse-width period (a delay's is modVyr::kDelayStep).
 constexpr double kPeriodStep = 0.005;
 // The operation character of pulse-width operation.
 constexpr char kPulseWidthOperation = '6';
@@ -38,6 +40,16 @@ const RelayRules& Rules(const ProgramEnv& env) {
   static const RelayRules taldo{true, true, true};
   static const RelayRules merin{false, false, false};
   return ByModel(env.model().device, taldo, merin);
+}
+
+// A delay's 32-bit count as the shortest text that programs that count (a
+// single's six digits would lose counts of a long delay).
+std::string DelayText(vb::Long counts) {
+  return ShortestSame(counts * modVyr::kDelayStep, [&](const std::string& text) {
+    vb::Long programmed = 0;
+    std::string message;
+    return modVyr::ValidateDelay(programmed, text, message) && programmed == counts;
+  });
 }
 
 int Digit(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
@@ -77,6 +89,10 @@ class Relay {
   bool PulseWidth(std::string& code);
   void OnOffBack(const std::string& code);
   void PulseWidthBack();
+  // A pulse-width relay's source and on-time spans, as their texts.
+  struct Spans {
+    std::string calMin, calMax, valMin, valMax;
+  };
   void SpanBack(vb::Long period);
   void ActionBack(vb::Single gain);
 
@@ -222,12 +238,10 @@ void Relay::OnOffBack(const std::string& code) {
   modVyrScript::MakeSettingFromPlaceInList(env_.Store(), r_ + "Action", settings_, moduleId_,
                                            static_cast<vb::Integer>(Digit(code[1]) + 1));
   const vb::Long powerOn = vb::CLng(Cell("PowDel"));
-  Put("PowVal", Text(vb::CSng(vb::Value(powerOn * kDelayStep))));
+  Put("PowVal", DelayText(powerOn));
   Put("PowEna", powerOn != 0 ? "Y" : "N");
   const bool swap = rules_.swapsDelaysAtPlace6 && code[1] == '5';
-  const auto seconds = [&](const std::string& field) {
-    return Text(vb::CSng(vb::Value(vb::CLng(Cell(field)) * kDelayStep)));
-  };
+  const auto seconds = [&](const std::string& field) { return DelayText(vb::CLng(Cell(field))); };
   Put("OndVal", seconds(swap ? "OffVal" : "OndVal"));
   Put("OffVal", seconds(swap ? "OndVal" : "OffVal"));
   // Every digit the trip level's single needs, so that it programs again.
@@ -261,7 +275,10 @@ void Relay::PulseWidthBack() {
 // over any on-time span; LoTriF pins one span of that family. The record's
 // or range's on-time span is tried first (the wizard's defaults), then the
 // smaller Cal end from LoTriF, written as the shortest texts that program
-// all three cells again.
+// all three cells again, and the roundest smaller ends that keep the Cal
+// span inside the source's and the on-times in 0 to 100 %. The record's or
+// range's on-time span is taken where its Cal span rises (the page refuses
+// a falling one); else the one of the fewest digits inside those bounds.
 void Relay::SpanBack(vb::Long period) {
   const vb::Value gainCell = Cell("TriUpp"), offsetCell = Cell("TriLow");
   const vb::Value highCell = Cell("HiTriF"), lowCell = Cell("LoTriF");
@@ -284,11 +301,11 @@ void Relay::SpanBack(vb::Long period) {
     const vb::Single h = g / 2000;
     return modVyr::MaxSingle(a, b) * h - modVyr::MinSingle(a, b) == low;
   };
-  auto put = [&](const std::string& cl, const std::string& chi, const std::string& vl, const std::string& vh) {
-    Put("CalMin", cl);
-    Put("CalMax", chi);
-    Put("ValMin", vl);
-    Put("ValMax", vh);
+  auto put = [&](const Spans& s) {
+    Put("CalMin", s.calMin);
+    Put("CalMax", s.calMax);
+    Put("ValMin", s.valMin);
+    Put("ValMax", s.valMax);
   };
 
   const std::string type = Setting("Type", "");
@@ -299,12 +316,49 @@ void Relay::SpanBack(vb::Long period) {
     const std::string calMax = SettingOrRangeDetail(env_, settings_, moduleId_, type, r_ + "CalMax");
     const std::string duty =
         ShortestSame(base, [&](const std::string& t) { return programs(calMin, calMax, t, t); });
-    if (programs(calMin, calMax, duty, duty)) put(calMin, calMax, duty, duty);
+    if (programs(calMin, calMax, duty, duty)) put({calMin, calMax, duty, duty});
     return;
   }
-  const std::string valMinText = SettingOrRangeDetail(env_, settings_, moduleId_, type, r_ + "ValMin");
-  const std::string valMaxText = SettingOrRangeDetail(env_, settings_, moduleId_, type, r_ + "ValMax");
-  const vb::Single valMin = modVyr::ReadSingle(valMinText), valMax = modVyr::ReadSingle(valMaxText);
+  const auto source = SourceSpan(env_, settings_, Setting("Source", ""));
+  // A Cal span that rises and on-times in 0 to 100 %; inSource: and both
+  // Cal ends in the source's span.
+  auto fits = [&](const Spans& s, bool inSource) {
+    const double cl = vb::Val(s.calMin), chi = vb::Val(s.calMax), vl = vb::Val(s.valMin), vh = vb::Val(s.valMax);
+    if (inSource && source && (cl < source->first || chi > source->second)) return false;
+    return cl < chi && vl >= 0 && vl <= 100 && vh >= 0 && vh <= 100;
+  };
+  std::optional<Spans> first;
+  std::vector<Spans> found;
+  auto offer = [&](const Spans& s) {
+    found.push_back(s);
+    if (!first) first = s;
+  };
+  // Of the spans found, the one of the fewest digits whose on-times lie
+  // nearest the range's 0 and 100 % (a digit weighs as 10 %), as a user
+  // writes them: inside the source's span, else outside; else the first.
+  auto putBest = [&] {
+    const auto score = [](const Spans& s) {
+      const double lo = std::min(vb::Val(s.valMin), vb::Val(s.valMax)), hi = std::max(vb::Val(s.valMin), vb::Val(s.valMax));
+      return SignificantDigits(s.calMin) + SignificantDigits(s.calMax) + SignificantDigits(s.valMin) +
+             SignificantDigits(s.valMax) + (lo + (100 - hi)) / 10;
+    };
+    for (const bool inSource : {true, false}) {
+      const Spans* best = nullptr;
+      for (const Spans& s : found)
+        if (fits(s, inSource) && (!best || score(s) < score(*best))) best = &s;
+      if (best) return put(*best);
+    }
+    if (first) put(*first);
+  };
+
+  std::string valMinText = SettingOrRangeDetail(env_, settings_, moduleId_, type, r_ + "ValMin");
+  std::string valMaxText = SettingOrRangeDetail(env_, settings_, moduleId_, type, r_ + "ValMax");
+  vb::Single valMin = modVyr::ReadSingle(valMinText), valMax = modVyr::ReadSingle(valMaxText);
+  // The on-time span in the way the on-time goes, so that the Cal span rises.
+  if ((valMax - valMin) / slope < 0) {
+    std::swap(valMinText, valMaxText);
+    std::swap(valMin, valMax);
+  }
   double estimateMax = 0;
   if (valMax != valMin) {
     const double calMin = (valMin - base) / slope;
@@ -313,33 +367,51 @@ void Relay::SpanBack(vb::Long period) {
     const auto [lo, hi] = ShortestSamePair(calMin, calMax, [&](const std::string& l, const std::string& h) {
       return programs(l, h, valMinText, valMaxText);
     });
-    if (!lo.empty()) return put(lo, hi, valMinText, valMaxText);
+    // The record's or range's own on-time span, where its Cal span rises.
+    const Spans own{lo, hi, valMinText, valMaxText};
+    if (!lo.empty() && fits(own, false)) return put(own);
+    if (!lo.empty()) offer(own);
   }
-  if (!hasLow || high == 0) return;
+  if (!hasLow || high == 0) return putBest();
 
-  // The smaller end m from LoTriF = M x HiTriF - m, near its value at the
-  // estimated larger end M; then M, and the on-time span over the rising
-  // (or else the falling) Cal span.
-  const double nearMin = estimateMax * high - low;
-  for (int decimals = 0; decimals <= 7; ++decimals) {
-    const std::string minText = FixedText(nearMin, decimals);
+  // With the smaller end m from LoTriF = M x HiTriF - m: M, and the
+  // on-time span over the rising (or else the falling) Cal span.
+  auto withMin = [&](const std::string& minText, bool rising) -> std::optional<Spans> {
     const double m = modVyr::ReadSingle(minText), bigger = (double(low) + m) / high;
-    for (const bool rising : {true, false}) {
-      const double a = rising ? m : bigger, b = rising ? bigger : m;
-      std::string found[4];
-      auto withMax = [&](const std::string& maxText) {
-        const std::string cl = rising ? minText : maxText, chi = rising ? maxText : minText;
-        const double u = a * slope + base, v = u + slope * (b - a);
-        const auto [vl, vh] = ShortestSamePair(u, v, [&](const std::string& l, const std::string& h) {
-          return programs(cl, chi, l, h);
-        });
-        if (vl.empty()) return false;
-        found[0] = cl, found[1] = chi, found[2] = vl, found[3] = vh;
-        return true;
-      };
-      if (withMax(ShortestSame(bigger, withMax))) return put(found[0], found[1], found[2], found[3]);
-    }
-  }
+    const double a = rising ? m : bigger, b = rising ? bigger : m;
+    std::optional<Spans> found;
+    auto withMax = [&](const std::string& maxText) {
+      const std::string cl = rising ? minText : maxText, chi = rising ? maxText : minText;
+      const double u = a * slope + base, v = u + slope * (b - a);
+      const auto [vl, vh] = ShortestSamePair(u, v, [&](const std::string& l, const std::string& h) {
+        return programs(cl, chi, l, h);
+      });
+      if (vl.empty()) return false;
+      found = Spans{cl, chi, vl, vh};
+      return true;
+    };
+    if (!withMax(ShortestSame(bigger, withMax))) return {};
+    return found;
+  };
+  // m near its value at the estimated larger end.
+  const double nearMin = estimateMax * high - low;
+  for (int decimals = 0; decimals <= 7; ++decimals)
+    for (const bool rising : {true, false})
+      if (const auto s = withMin(FixedText(nearMin, decimals), rising)) offer(*s);
+
+  // The roundest m whose span fits: the on-time ends in 0 to 100 % and both
+  // Cal ends in the source's span bound m.
+  const auto ordered = [](double x, double y) { return std::pair{std::min(x, y), std::max(x, y)}; };
+  const auto onTimes = ordered(-base / slope, (100 - base) / slope);
+  auto ends = onTimes;  // of m and of M
+  if (source) ends = {std::max(ends.first, source->first), std::min(ends.second, source->second)};
+  const auto fromMax = ordered(ends.first * high - low, ends.second * high - low);
+  const double lo = std::max(ends.first, fromMax.first), hi = std::min(ends.second, fromMax.second);
+  RoundestIn(lo, hi, [&](const std::string& minText) {
+    if (const auto s = withMin(minText, true)) offer(*s);
+    return false;
+  });
+  putBest();
 }
 
 // The action follows the on-time's way with the source: longer as the

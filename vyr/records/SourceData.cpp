@@ -62,6 +62,23 @@ bool CollectSourceData(const Model& model, platform::db::Database& db, platform:
       else if (end == "Min") min[slot] = value;
     }
     rs->Close();
+    // An input out of use, or a control input, is no source, whatever
+    // engineering rows a read-back or an editor left it.
+    auto uses = db.OpenRecordset(
+        "SELECT Key, txtValue FROM Module WHERE Module=" + SqlNumber(moduleNo) +
+            " AND Key IN ('A1Type', 'A2Type', 'D1Type', 'D2Type', 'D1Contro', 'D2Contro');",
+        platform::db::RecordsetType::Snapshot);
+    for (; !uses->Eof(); uses->MoveNext()) {
+      const std::string key = modVyr::VarToStr(uses->Get("Key"));
+      const std::string value = modVyr::VarToStr(uses->Get("txtValue"));
+      const size_t slot = static_cast<size_t>(SlotOf(key.substr(0, 2), key));
+      if ((key.ends_with("Type") && value.ends_with("NotSet")) || (key.ends_with("Contro") && value == "Y")) {
+        unit[slot] = "Not Used";
+        min[slot] = "x";
+        max[slot] = "y";
+      }
+    }
+    uses->Close();
   } catch (const vb::RuntimeError& e) {
     prompter.MsgBox(" CollectSourceData:" + e.Description(), platform::ui::vbOKOnly);
     return false;

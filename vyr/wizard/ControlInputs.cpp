@@ -69,12 +69,90 @@ void FreeControlInputs(WizardRun& run, const std::string& key, bool isY) {
   }
 }
 
+namespace {
+
+// One list's allocation: its channel, the field its title names and the
+// settings keys the allocation writes.
+struct Allocation {
+  WizardRun& run;
+  Label& title;
+  Button& lookUp;
+  std::string ch;
+  bool option;  // a hold type or a relay action: the option picture shows it
+  bool enable;  // a relay's enable input: the enable picture shows it
+  std::string allocKey;
+  std::string picKey;
+
+  WizardPage& Page() const { return run.page; }
+  platform::db::Recordset& Results() const { return run.Results(); }
+
+  // The channel's own picture on the option picture, when it has one.
+  std::string ShowChannelPicture() const {
+    const std::string graphic = modVyrWiz::ResultsReadValue(Results(), picKey, "N");
+    if (graphic != "N") WizardPage::ShowDiagPicture(Page().ImageOption, picKey, graphic);
+    return graphic;
+  }
+
+  // controlKey needs an input: the input that serves it, on the pictures
+  // and in the help; else the explanation why none does.
+  std::string Serve(const std::string& controlKey, std::string& help) const {
+    WizardPage& wiz = Page();
+    std::string graphic;
+    if (enable) {
+      wiz.labField[11].Enabled = true;
+      WizardPage::ShowDiagPicture(wiz.ImageEnable, wiz.ImageEnable.Tag, wiz.ImageEnable.Tag);
+    } else {
+      graphic = ShowChannelPicture();
+    }
+    const StoreEnv env = run.Store();
+    std::string input, d1Use, d2Use;
+    if (!modVyrWiz::CheckControlInputs(env, Results(), controlKey, input, d1Use, d2Use)) {
+      if (option) {
+        help += " (not defined).";
+        WizardPage::ShowDiagOverlay(wiz.ImageOption, graphic, "D-ResHol");
+      }
+      return input;
+    }
+    lookUp.Enabled = true;
+    help += modVyrScript::ChannelName(input);
+    modVyrWiz::ResultsReplaceRec(env.report, Results(), allocKey, input, run.state.ModuleName);
+    if (enable) WizardPage::ShowDiagOverlay(wiz.ImageEnable, wiz.ImageEnable.Tag, input + "ResHol");
+    else WizardPage::ShowDiagOverlay(wiz.ImageOption, graphic, input + "ResHol");
+    return {};
+  }
+
+  // A choice that needs no input: the allocation goes, the pictures show
+  // the channel alone.
+  void Free() const {
+    WizardPage& wiz = Page();
+    modVyrWiz::ResultsDeleteRec(Results(), allocKey);
+    if (enable) {
+      wiz.labField[11].Enabled = false;
+      if (wiz.ImageEnable.Tag != "None") WizardPage::ShowDiagPicture(wiz.ImageEnable, wiz.ImageEnable.Tag, wiz.ImageEnable.Tag);
+      else WizardPage::ClearPicture(wiz.ImageEnable);
+    } else {
+      ShowChannelPicture();
+    }
+    lookUp.Enabled = false;
+  }
+
+  // The list red, with its look-up button, while an explanation stands.
+  void Mark(const std::string& explanation) const {
+    run.state.ControlMessages += explanation;
+    if (!explanation.empty()) {
+      title.ForeColor = Colour::Red;
+      lookUp.Enabled = true;
+    } else {
+      title.ForeColor = Colour::WindowText;
+    }
+  }
+};
+
+}  // namespace
+
 void AllocateControlInput(WizardRun& run, bool showHelp, int index) {
-  WizardPage& wiz = run.page;
   WizardState& state = run.state;
-  const StoreEnv env = run.Store();
-  Label& title = wiz.ListTitle[static_cast<size_t>(index)];
-  Button& lookUp = wiz.cmdLookUp[static_cast<size_t>(index)];
+  Label& title = run.page.ListTitle[static_cast<size_t>(index)];
   if (!title.Enabled) return;
   const std::string ch = title.Tag.substr(0, 2);
   const std::string field = Right(title.Tag, 6);
@@ -84,9 +162,8 @@ void AllocateControlInput(WizardRun& run, bool showHelp, int index) {
     title.ForeColor = Colour::WindowText;
     return;
   }
-  platform::db::Recordset& results = run.Results();
-  const std::string allocKey = ch + (option ? "ContIn" : "Enable");
-  const std::string picKey = ch + "Graphi";
+  const Allocation allocation{run, title, run.page.cmdLookUp[static_cast<size_t>(index)], ch, option, enable,
+                              ch + (option ? "ContIn" : "Enable"), ch + "Graphi"};
 
   std::string help = modVyrScript::ChannelName(ch);
   // Each call tells afresh, so an explanation that no longer holds (the
@@ -94,60 +171,15 @@ void AllocateControlInput(WizardRun& run, bool showHelp, int index) {
   // Laying out a page (Busy) runs lists 2 and 4 after the builder emptied
   // the messages: there the second list keeps why the first one is red.
   if (!state.Busy) state.ControlMessages.clear();
-  std::string explanation;
-  const std::string choice = wiz.ListOpt[static_cast<size_t>(index)].Text();
+  const std::string choice = run.page.ListOpt[static_cast<size_t>(index)].Text();
   const std::string controlKey = ControlKeyOf(run.services.model.device, choice);
   help += run.GetMessage("Co" + choice);
   state.AddInCode = controlKey;
 
-  // The channel's own picture on the option picture, when it has one.
-  auto showChannelPicture = [&]() {
-    const std::string graphic = modVyrWiz::ResultsReadValue(results, picKey, "N");
-    if (graphic != "N") WizardPage::ShowDiagPicture(wiz.ImageOption, picKey, graphic);
-    return graphic;
-  };
-
-  if (controlKey != "None") {
-    std::string graphic;
-    if (enable) {
-      wiz.labField[11].Enabled = true;
-      WizardPage::ShowDiagPicture(wiz.ImageEnable, wiz.ImageEnable.Tag, wiz.ImageEnable.Tag);
-    } else {
-      graphic = showChannelPicture();
-    }
-    std::string input, d1Use, d2Use;
-    if (modVyrWiz::CheckControlInputs(env, results, controlKey, input, d1Use, d2Use)) {
-      lookUp.Enabled = true;
-      help += modVyrScript::ChannelName(input);
-      modVyrWiz::ResultsReplaceRec(env.report, results, allocKey, input, state.ModuleName);
-      if (enable) WizardPage::ShowDiagOverlay(wiz.ImageEnable, wiz.ImageEnable.Tag, input + "ResHol");
-      else WizardPage::ShowDiagOverlay(wiz.ImageOption, graphic, input + "ResHol");
-    } else {
-      explanation = input;
-      if (option) {
-        help += " (not defined).";
-        WizardPage::ShowDiagOverlay(wiz.ImageOption, graphic, "D-ResHol");
-      }
-    }
-  } else if (!state.Busy) {
-    modVyrWiz::ResultsDeleteRec(results, allocKey);
-    if (enable) {
-      wiz.labField[11].Enabled = false;
-      if (wiz.ImageEnable.Tag != "None") WizardPage::ShowDiagPicture(wiz.ImageEnable, wiz.ImageEnable.Tag, wiz.ImageEnable.Tag);
-      else WizardPage::ClearPicture(wiz.ImageEnable);
-    } else {
-      showChannelPicture();
-    }
-    lookUp.Enabled = false;
-  }
-
-  state.ControlMessages += explanation;
-  if (!explanation.empty()) {
-    title.ForeColor = Colour::Red;
-    lookUp.Enabled = true;
-  } else {
-    title.ForeColor = Colour::WindowText;
-  }
+  std::string explanation;
+  if (controlKey != "None") explanation = allocation.Serve(controlKey, help);
+  else if (!state.Busy) allocation.Free();
+  allocation.Mark(explanation);
   if (showHelp) state.HelperText = help;
 }
 

@@ -11,8 +11,6 @@
 namespace vyr::modVyr {
 namespace {
 
-// One step of the module's delay counter, in seconds.
-constexpr double kDelayStep = 1.0851e-6;
 // The digital threshold's full scale, in volts.
 constexpr double kThresholdFullScale = 22.95;
 

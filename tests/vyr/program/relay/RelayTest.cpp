@@ -125,13 +125,13 @@ TEST_F(RelayTest, OnOffCellsAndTheirReadBack) {
     EXPECT_TRUE(ReadBack());
     const std::map<std::string, std::string> r1{
         {"R1Type", "R1OnOff"}, {"R1Source", "Ch2"},  {"R1Action", "Reverse"}, {"R1PowEna", "Y"},
-        {"R1PowVal", "2.0"},   {"R1TriUpp", "12.5"}, {"R1TriLow", "3.25"},    {"R1OndVal", "0.5"},
-        {"R1OffVal", "3.0"}};
+        {"R1PowVal", "2"},     {"R1TriUpp", "12.5"}, {"R1TriLow", "3.25"},    {"R1OndVal", "0.5"},
+        {"R1OffVal", "3"}};
     for (const auto& [key, value] : r1) EXPECT_EQ(Setting(key), value) << key;
     EXPECT_EQ(Setting("R2Source"), "P1 ");
     EXPECT_EQ(Setting("R2Action"), "Direct");
     EXPECT_EQ(Setting("R2PowEna"), "N");
-    EXPECT_EQ(Setting("R2PowVal"), "0.00");
+    EXPECT_EQ(Setting("R2PowVal"), "0");
   }
 }
 
@@ -166,7 +166,7 @@ TEST_F(RelayTest, ActionAtPlaceSixSwapsTheDelayKeysOnTaldoOnly) {
     ForgetRelaySettings();
     ReadBack();
     EXPECT_EQ(Setting("R1OndVal"), "0.5");
-    EXPECT_EQ(Setting("R1OffVal"), "3.0");
+    EXPECT_EQ(Setting("R1OffVal"), "3");
     EXPECT_EQ(Setting("R1Action"), c.action);
   }
 }

@@ -22,6 +22,7 @@
 #include "vyr/program/LookupTables.h"
 #include "vyr/program/ProgramDriver.h"
 #include "vyr/program/TrimItems.h"
+#include "vyr/records/SourceData.h"
 #include "vyr/store/Results.h"
 #include "vyr/wizard/PageBuilder.h"
 #include "vyr/wizard/Wizard.h"
@@ -44,7 +45,8 @@ constexpr const char* kWorkedBack[] = {
     "A2TableL", "D1TableL", "E0TableL", "E1TableL", "E2TableL", "E3TableL", "O1ValMin", "O1ValMax",
     "R1Type", "R2Type", "R2CalMin", "R2CalMax", "R1ValMin", "R1ValMax", "R2ValMin", "R2ValMax", "R2LimMin",
     "R2LimMax", "R2PwmVal", "A1Type", "D1Type", "TrType", "FiTouVal", "FiSndVal", "EconA", "EconB", "EconC",
-    "EconD",
+    "EconD", "ObjReset", "ObjHold", "ObjTare", "ObjEnabl", "A1HoldTy", "R1OndVal", "R1OffVal", "R1PowVal",
+    "R1PowEna", "R2OndVal", "R2OffVal", "R2PowVal", "R2PowEna", "O1PwmVal",
 };
 
 std::string SettingOf(const std::map<std::string, std::string>& settings, const std::string& key) {
@@ -70,9 +72,10 @@ bool LeftForTheVerify(const std::string& key, const std::map<std::string, std::s
 }
 
 // What programming leaves out of the module: an input through a table has
-// no unit cell.
+// no unit cell, a relay without its enable input no enable delay.
 bool NotProgrammed(const std::string& key, const std::map<std::string, std::string>& programmed) {
   const std::string ch = key.substr(0, 2);
+  if (key == ch + "PowVal") return SettingOf(programmed, ch + "PowEna") != "Y";
   return key == ch + "RanUnt" && HasTable(programmed, ch);
 }
 
@@ -96,6 +99,25 @@ bool SameNumberOrText(const std::string& a, const std::string& b) {
   if (!vb::IsTypedNumber(a) || !vb::IsTypedNumber(b)) return false;
   const double x = vb::Val(a), y = vb::Val(b);
   return std::fabs(x - y) <= 1e-6 * std::max(std::fabs(x), 1.0);
+}
+
+// The source entries the wizard's lists would offer that name an input out
+// of use or a control input: no list may offer them.
+std::string SourcesNotInUse(const vyr::Model& model, platform::db::Database& db, platform::ui::Prompter& prompter,
+                            const std::string& moduleId, const std::map<std::string, std::string>& programmed) {
+  vyr::records::SourceTexts texts;
+  if (!vyr::records::CollectSourceData(model, db, prompter, moduleId, texts,
+                                       vyr::records::WithoutSettings::FailQuietly))
+    return "";
+  std::string offered;
+  const char* inputs[] = {"A1", "A2", "D1", "D2"};
+  for (size_t slot = 0; slot < 4; ++slot) {
+    const std::string ch = inputs[slot];
+    const bool unused = SettingOf(programmed, ch + "Type").ends_with("NotSet") ||
+                        SettingOf(programmed, ch + "Type").empty() || SettingOf(programmed, ch + "Contro") == "Y";
+    if (unused && !texts[slot].ends_with("Not Used")) offered += " \"" + texts[slot] + "\"";
+  }
+  return offered;
 }
 
 class Reprogram : public roundtrip::RoundTripTest, public ::testing::WithParamInterface<roundtrip::Run> {
@@ -151,10 +173,13 @@ TEST_P(Reprogram, TheReadBackRecordProgramsTheSameMemory) {
   ASSERT_TRUE(ReadBack()) << "no module window opened for the read-back:" << Reports();
   // What the read-back alone gives, before the Verify fills in defaults.
   const auto read = AllSettings();
+  const std::string readId = moduleId_;
+  EXPECT_EQ(SourcesNotInUse(model_, *db_, prompter_, readId, programmed), "") << "offered as sources, read back";
   std::string stuck;
   Verify(stuck);
   EXPECT_EQ(stuck, "") << "the read-back record's Verify stopped";
   const auto verified = AllSettings();
+  EXPECT_EQ(SourcesNotInUse(model_, *db_, prompter_, readId, programmed), "") << "offered as sources, verified";
 
   Restore(fresh);
   ASSERT_TRUE(Program(definition)) << "programming the read-back record failed:" << Reports();

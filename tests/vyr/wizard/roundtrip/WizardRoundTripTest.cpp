@@ -82,6 +82,14 @@ void WizardTrip::Trip(const std::string& std) {
     if (!(m.key.ends_with("Source") && m.programmed.substr(0, 3) == m.readBack))
       listed << "\n  " << m.key << ": programmed \"" << m.programmed << "\", read back \"" << m.readBack << "\"";
   EXPECT_EQ(listed.str(), "") << std;
+  // The module tells a pulse-width relay's action by the way its on-time
+  // goes: the record the wizard made must do what its action names.
+  for (const std::string r : {"R1", "R2"}) {
+    const auto type = programmed.find(r + "Type"), action = programmed.find(r + "Action");
+    if (type == programmed.end() || action == programmed.end() || type->second.substr(2, 2) != "PW") continue;
+    const auto back = readBack.find(r + "Action");
+    EXPECT_EQ(back == readBack.end() ? "<missing>" : back->second, action->second) << std << " " << r;
+  }
 }
 
 class WizardRoundTrip : public WizardTrip, public ::testing::WithParamInterface<const char*> {};
