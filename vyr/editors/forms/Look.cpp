@@ -44,7 +44,6 @@
 namespace vyr::editors {
 
 using platform::db::Recordset;
-using platform::db::RecordsetType;
 using platform::ui::FromQt;
 using platform::ui::PlaceTwips;
 using platform::ui::RecordsetModel;
@@ -318,10 +317,10 @@ void Look::BuildControls() {
   connect(chkSystem, &QCheckBox::clicked, this, &Look::SysClicked);
 }
 
-std::string Look::PrimaryFilter() const {
-  if (optTableType[1]->isChecked()) return editors::PrimaryFilter(TableFilter::User);
-  if (optTableType[2]->isChecked()) return editors::PrimaryFilter(TableFilter::System);
-  return editors::PrimaryFilter(TableFilter::All);
+TableFilter Look::Filter() const {
+  if (optTableType[1]->isChecked()) return TableFilter::User;
+  if (optTableType[2]->isChecked()) return TableFilter::System;
+  return TableFilter::All;
 }
 
 void Look::Status(const std::string& text) const {
@@ -331,8 +330,7 @@ void Look::Status(const std::string& text) const {
 void Look::SelectPrimaryRecords() {
   datPrimaryRS->show();
   try {
-    primary_ = services_.db.OpenRecordset("SELECT LookHeader.* From LookHeader " + PrimaryFilter(),
-                                          RecordsetType::Dynaset);
+    primary_ = OpenTableList(Env(), Filter());
   } catch (const vb::RuntimeError& e) {
     services_.prompter.MsgBox("Data error event hit err:" + e.Description());
     primary_.reset();
@@ -440,8 +438,7 @@ void Look::TableChange() {
     return;
   }
   std::unique_ptr<Recordset> points;
-  std::string source = PointsSql(vb::CLng(primary_->Get("Look")));
-  if (!modVyr::OpenQuery(services_.db, points, source, false, false)) return;
+  if (!OpenPoints(Env(), vb::CLng(primary_->Get("Look")), points)) return;
   PointsRs = std::move(points);
   datSecondaryRS->SetRecordset(PointsRs.get(), {{"E", "E", true},
                                                 {"In", "In", true},
@@ -513,12 +510,9 @@ void Look::GotoAdd() {
   TableCommand([this] {
     std::string code = primary_ && primary_->HasCurrent() ? modVyr::VarToStr(primary_->Get("Cde")) : "";
     std::string description = "New table ? ";
-    auto entered = services_.db.OpenRecordset(
-        "SELECT tmpImput.Input, tmpImput.Output From tmpImput ORDER BY tmpImput.Input;", RecordsetType::Dynaset);
-    auto existing = services_.db.OpenRecordset(
-        "SELECT LookHeader.Cde, LookHeader.Description From LookHeader " + PrimaryFilter(), RecordsetType::Snapshot);
+    const AddTableSources sources = OpenAddTableSources(Env(), Filter());
     QApplication::restoreOverrideCursor();
-    const bool ok = OK(this, services_.model, services_.db, *existing, *entered, code, description);
+    const bool ok = OK(this, services_.model, services_.db, *sources.existing, *sources.entered, code, description);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!ok) {
       RequestedCde = "Cancel";

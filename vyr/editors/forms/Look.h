@@ -88,7 +88,7 @@ class Look : public QDialog {
   std::unique_ptr<platform::db::Recordset> PointsRs;
 
   void SelectPrimaryRecords();
-  std::string PrimaryFilter() const;
+  TableFilter Filter() const;
   void FillTheChart();
   // Input labels flat where each fits its share of the axis, else upright.
   void FitAxisLabels();
