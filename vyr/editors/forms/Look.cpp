@@ -55,12 +55,11 @@ namespace {
 // Where the models' editors differ.
 struct LookDesign {
   double chartLeft, chartTop, chartWidth, chartHeight;
-  bool updateRedrawsChart;
 };
 
 const LookDesign& DesignOf(DeviceModel model) {
-  static const LookDesign taldo{3840, 1800, 4575, 1455, true};
-  static const LookDesign merin{4650, 1755, 3915, 1575, false};
+  static const LookDesign taldo{3840, 1800, 4575, 1455};
+  static const LookDesign merin{4650, 1755, 3915, 1575};
   return ByModel(model, taldo, merin);
 }
 
@@ -68,6 +67,7 @@ constexpr double kFormWidth = 8475, kFormHeight = 5400;
 constexpr double kGridLeft = 60, kGridTop = 1620, kGridWidth = 3720;
 constexpr int kColE = 0, kColIn = 1, kColOut = 2, kColMark = 3;
 constexpr int kNoBox = 32755;  // the error number that shows no box
+constexpr double kLargestSingle = 3.4028234663852886e38;
 
 // The Out column's editor reports every keystroke; the Mark column's cells
 // carry a button; a number cell takes only a whole number text.
@@ -251,12 +251,16 @@ void Look::BuildControls() {
     services_.prompter.MsgBox("Data error event hit err:" + e.Description());
   };
   grdDataGrid->setModel(datSecondaryRS);
-  grdDataGrid->setItemDelegate(new PointsDelegate(
+  auto* delegate = new PointsDelegate(
       this, [this](int row, const QString& text) { LiveEdit(row, text); }, [this](int row) { MarkButton(row); },
       [this] {
         namespace err = platform::db::err;
         datSecondaryRS->onError(vb::RuntimeError(err::ConversionError, err::Text(err::ConversionError)));
-      }));
+      });
+  grdDataGrid->setItemDelegate(delegate);
+  // However the cell's edit ends (stored, refused or escaped), the chart
+  // shows what the table holds, not what was typed on the way.
+  connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this] { FillTheChart(); });
   grdDataGrid->verticalHeader()->setDefaultSectionSize(ui::TwipsToPixelsY(255));
   grdDataGrid->verticalHeader()->hide();
   connect(grdDataGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -476,8 +480,9 @@ void Look::UpdateClicked() {
     services_.prompter.MsgBox(e.Description(), ui::vbCritical, kLookTitle);
   }
   cmdClose[0]->setEnabled(true);
-  if (DesignOf(services_.model.device).updateRedrawsChart) FillTheChart();
+  // The inputs are the x axis: the chart shows the table as it now stands.
   datSecondaryRS->Refresh();
+  FillTheChart();
 }
 
 void Look::SysClicked() {
@@ -747,12 +752,21 @@ void Look::LiveEdit(int row, const QString& text) {
   } catch (const vb::RuntimeError&) {
   }
   QList<QPointF> pts = series_->points();
-  if (vb::IsTypedNumber(typed) && e >= 0 && e < pts.size()) {
-    series_->replace(e, QPointF(pts[e].x(), vb::Val(typed)));
-    if (selectedPoint_ == e + 1) SelectChartPoint(selectedPoint_);
-  } else {
-    QApplication::beep();
-  }
+  if (e < 0 || e >= pts.size()) return;
+  // What the cell will refuse ("2,5", 1e39) is not drawn: the point stays
+  // where the table has it.
+  const bool drawable = vb::IsTypedNumber(typed) && std::fabs(vb::Val(typed)) <= kLargestSingle;
+  double y = drawable ? vb::Val(typed) : StoredOut(row);
+  if (!drawable) QApplication::beep();
+  series_->replace(e, QPointF(pts[e].x(), y));
+  if (selectedPoint_ == e + 1) SelectChartPoint(selectedPoint_);
+}
+
+double Look::StoredOut(int row) const {
+  const QVariant out = datSecondaryRS->data(datSecondaryRS->index(row, kColOut), Qt::EditRole);
+  bool ok = false;
+  const double y = out.toDouble(&ok);
+  return ok ? y : 0.0;
 }
 
 void Look::resizeEvent(QResizeEvent* event) {

@@ -89,6 +89,8 @@ class Look : public QDialog {
 
   void SelectPrimaryRecords();
   TableFilter Filter() const;
+  // The Out the grid's row holds (0 without one).
+  double StoredOut(int row) const;
   void FillTheChart();
   // Input labels flat where each fits its share of the axis, else upright.
   void FitAxisLabels();
