@@ -57,6 +57,13 @@ class LookEditor : public EditorsTest {
   float Out(int32_t look, int e) {
     return std::stof(Scalar("SELECT Out FROM Look WHERE Look = " + std::to_string(look) + " AND E = " + std::to_string(e)));
   }
+  // The Out cell of the row opened for typing, its text selected.
+  static QWidget* OpenOut(QWidget* w, QTableView* grid, int row) {
+    ClickCell(grid, grid->model()->index(row, 2), true);
+    QWidget* cell = w->focusWidget();
+    if (cell && cell->objectName() == "OutEditor") static_cast<QLineEdit*>(cell)->selectAll();
+    return cell;
+  }
   TypedPath files_;
   std::vector<std::string> status_;
 };
@@ -112,10 +119,8 @@ TEST_F(LookEditor, AnOutValueThatDoesNotReadWholeIsRefusedInTheChartAndTheGrid) 
     auto* grid = Child<QTableView>(w, "grdDataGrid");
     for (const Case& c : cases) {
       SCOPED_TRACE(c.typed);
-      ClickCell(grid, grid->model()->index(50, 2), true);
-      QWidget* cell = w->focusWidget();
+      QWidget* cell = OpenOut(w, grid, 50);
       ASSERT_EQ(cell->objectName(), "OutEditor");
-      static_cast<QLineEdit*>(cell)->selectAll();
       QTest::keyClicks(cell, c.typed);
       if (!c.refused) {
         EXPECT_EQ(editor->ChartValues()[50], c.stored) << "the chart follows a number";
@@ -153,10 +158,8 @@ TEST_F(LookEditor, TheChartNeverDrawsARefusedPoint) {
       auto* grid = Child<QTableView>(w, "grdDataGrid");
       for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        ClickCell(grid, grid->model()->index(50, 2), true);
-        QWidget* cell = w->focusWidget();
+        QWidget* cell = OpenOut(w, grid, 50);
         ASSERT_EQ(cell->objectName(), "OutEditor");
-        static_cast<QLineEdit*>(cell)->selectAll();
         double highest = 0;
         for (const QChar ch : QString::fromLatin1(c.typed)) {
           QTest::keyClicks(cell, QString(ch));
@@ -171,9 +174,7 @@ TEST_F(LookEditor, TheChartNeverDrawsARefusedPoint) {
         EXPECT_EQ(editor->ChartValues()[50], 100) << "the chart shows the table";
       }
       // Escape leaves the table, and the chart, as they were.
-      ClickCell(grid, grid->model()->index(40, 2), true);
-      static_cast<QLineEdit*>(w->focusWidget())->selectAll();
-      QTest::keyClicks(w->focusWidget(), "7");
+      QTest::keyClicks(OpenOut(w, grid, 40), "7");
       EXPECT_EQ(editor->ChartValues()[40], 7);
       Key(w, Qt::Key_Escape);
       QCoreApplication::processEvents();
