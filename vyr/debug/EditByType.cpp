@@ -60,8 +60,12 @@ std::string CodedNumber(vb::Byte dt, double number) {
     case 1: return codec::IntString(modVyr::WordToInteger(vb::CLng(vb::Value(number))));
     case 2: case 12: return codec::IntString(vb::CInt(vb::Value(number)));
     case 3: return codec::LongString(vb::CLng(vb::Value(number)));
-    // No range check: beyond the single's range is an infinity.
-    case 4: return codec::FloatString(debug::values::ToSingle(number));
+    // The entry was checked: beyond the single's range is the Overflow.
+    case 4: {
+      const auto single = debug::values::FiniteSingle(number);
+      if (!single) vb::Raise(vb::err::Overflow);
+      return codec::FloatString(*single);
+    }
     default: return codec::CharString(vb::CByte(vb::Value(number)));
   }
 }
@@ -86,9 +90,12 @@ bool EditDataByType(EditByTypeEnv& env, std::string& value, vb::Byte dt, const s
 
     if (IsNumberCode(dt)) {
       std::string text = NumberEntryText(dt, value);
-      // What Val would read only in part ("1,000" is 1) is no number.
-      if (!AskUntil(env, {about, description, 20}, text, [](const std::string& t) {
-            return vb::IsTypedNumber(t) ? std::string() : std::string(" Must Be Numeric ");
+      // What Val would read only in part ("1,000" is 1) is no number, and
+      // a single's cell takes only what a single holds.
+      if (!AskUntil(env, {about, description, 20}, text, [dt](const std::string& t) {
+            if (!vb::IsTypedNumber(t)) return std::string(" Must Be Numeric ");
+            if (dt == 4 && !debug::values::FiniteSingle(vb::Val(t))) return std::string(debug::values::kBeyondSingle);
+            return std::string();
           }))
         return false;
       value = CodedNumber(dt, vb::Val(text));

@@ -5,6 +5,7 @@
 
 #include "platform/vb/Runtime.h"
 #include "vyr/debug/ScriptView.h"
+#include "vyr/store/FiniteSingles.h"
 #include "vyr/store/ImageBuild.h"
 #include "vyr/store/ScriptRows.h"
 
@@ -63,9 +64,21 @@ RunTally Loop(ScriptEnv& env, platform::db::Recordset& view, const RunWatch& wat
   return tally;
 }
 
+// A failure when a write from the view's row (to the end with toEnd) would
+// put a single the module cannot use into it; the user is told in a box.
+std::string RefusedWrites(ScriptEnv& env, const platform::db::Recordset& view, bool toEnd) {
+  const auto refused = modVyrScript::FirstNonFiniteWrite(env, view, toEnd);
+  if (!refused) return {};
+  const std::string message = modVyrScript::NonFiniteWriteMessage(*refused);
+  env.prompter.MsgBox(message, platform::ui::vbCritical, env.model.fileDescription);
+  return Failed(env, message);
+}
+
 // The pointer reset, then one send when it went through.
 std::string ResetAndSendStep(ScriptEnv& env, platform::db::Recordset& view) {
-  std::string failure = PointerResetStep(env, view);
+  std::string failure = RefusedWrites(env, view, false);
+  if (!failure.empty()) return failure;
+  failure = PointerResetStep(env, view);
   if (failure.empty() && !env.status.ScriptLoopDone()) failure = SendStep(env, view);
   return failure;
 }
@@ -190,7 +203,11 @@ RunTally ReadLoop(ScriptEnv& env, platform::db::Recordset& view, const RunWatch&
 }
 
 RunTally SendLoop(ScriptEnv& env, platform::db::Recordset& view, const RunWatch& watch) {
-  return Loop(env, view, watch, [&] { return PointerResetStep(env, view); }, [&] { return SendStep(env, view); });
+  const auto first = [&] {
+    const std::string refused = RefusedWrites(env, view, true);
+    return refused.empty() ? PointerResetStep(env, view) : refused;
+  };
+  return Loop(env, view, watch, first, [&] { return SendStep(env, view); });
 }
 
 }  // namespace vyr::debug

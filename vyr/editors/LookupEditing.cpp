@@ -92,6 +92,24 @@ std::string PointsSql(int32_t look) {
   return "Select [Look].* from [Look] where Look.Look=" + SqlNumber(look) + " order by Look.E";
 }
 
+std::unique_ptr<Recordset> OpenTableList(const LookEnv& env, TableFilter filter) {
+  return env.db.OpenRecordset(TableListSql(filter), RecordsetType::Dynaset);
+}
+
+bool OpenPoints(const LookEnv& env, int32_t look, std::unique_ptr<Recordset>& points) {
+  std::string source = PointsSql(look);
+  return modVyr::OpenQuery(env.db, points, source, false, false);
+}
+
+AddTableSources OpenAddTableSources(const LookEnv& env, TableFilter filter) {
+  AddTableSources sources;
+  sources.entered = env.db.OpenRecordset(
+      "SELECT tmpImput.Input, tmpImput.Output From tmpImput ORDER BY tmpImput.Input;", RecordsetType::Dynaset);
+  sources.existing = env.db.OpenRecordset(
+      "SELECT LookHeader.Cde, LookHeader.Description From LookHeader " + PrimaryFilter(filter), RecordsetType::Snapshot);
+  return sources;
+}
+
 vb::Single CaculateYvalue(vb::Single x, vb::Single x1, vb::Single x2, vb::Single y1, vb::Single y2) {
   const long double k = (static_cast<long double>(y2) - y1) / (static_cast<long double>(x2) - x1);
   return static_cast<vb::Single>(y1 - x1 * k + k * x);

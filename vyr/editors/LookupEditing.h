@@ -36,6 +36,18 @@ std::string TableListSql(TableFilter filter);
 // The points of table look, ordered by E.
 std::string PointsSql(int32_t look);
 
+// The editor's recordsets. The table list (a dynaset of TableListSql) and
+// the Add Table sources throw the database's RuntimeError; the points are
+// opened by OpenQuery, False when they cannot be.
+std::unique_ptr<platform::db::Recordset> OpenTableList(const LookEnv& env, TableFilter filter);
+bool OpenPoints(const LookEnv& env, int32_t look, std::unique_ptr<platform::db::Recordset>& points);
+// What Add Table offers: the entered points (tmpImput by input) and the
+// codes and descriptions of the tables the filter shows.
+struct AddTableSources {
+  std::unique_ptr<platform::db::Recordset> entered, existing;
+};
+AddTableSources OpenAddTableSources(const LookEnv& env, TableFilter filter);
+
 // The value at x of the straight line through (x1, y1) and (x2, y2).
 vb::Single CaculateYvalue(vb::Single x, vb::Single x1, vb::Single x2, vb::Single y1, vb::Single y2);
 

@@ -100,6 +100,9 @@ void EngInCal::FieldCheck(int index) {
   if (msg.empty()) CaculateZero(msg);
   if (msg.empty()) CaculateSpan(msg);
   okEnabled = msg.empty();
+  // New Settings shows figures of the boxes as they stand or none: typed
+  // key by key, "1e39" passes as "1e3", whose figures would stay.
+  if (!okEnabled) txtField[8] = txtField[9] = "";
   ShowMessage(static_cast<int16_t>(index), msg);
 }
 

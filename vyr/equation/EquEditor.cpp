@@ -890,6 +890,15 @@ void EquEditor::EquShowResult() {
       memoryText = mem + result;
     } else {
       AutoEvaluated = false;
+      // A box marked red as it was typed is told there, not in a box of
+      // its own: the run waits for it.
+      std::string refusal;
+      if (MarkRefusedStepValues(refusal)) {
+        memoryResultsRed = true;
+        memoryText = refusal + kCrLf + mem;
+        lastResultError_.clear();
+        return;
+      }
       std::array<vb::Single, 32> memValues{};
       std::array<bool, 32> memInt{};
       for (size_t i = 0; i < 32; ++i) {
@@ -932,9 +941,7 @@ std::string EquEditor::MemLabel(int i) {
 
 std::string EquEditor::ConLabel(int i) { return i == 9 ? "J" : std::string(1, static_cast<char>('a' + i)); }
 
-void EquEditor::CheckEvaluateMsg() {
-  if (!StepMode) return;
-  std::string msg;
+bool EquEditor::MarkRefusedStepValues(std::string& msg) {
   bool failed = false;
   for (int i = 0; i < kMemInBoxes; ++i) {
     const auto k = static_cast<size_t>(i);
@@ -946,6 +953,13 @@ void EquEditor::CheckEvaluateMsg() {
     labConRed[k] = !modVyrWiz::CheckSingle(txtCon[k], msg, ConLabel(i));
     failed = failed || labConRed[k];
   }
+  return failed;
+}
+
+void EquEditor::CheckEvaluateMsg() {
+  if (!StepMode) return;
+  std::string msg;
+  const bool failed = MarkRefusedStepValues(msg);
   ShowHelperText(failed ? msg : Message("EquStp"), false, true);
   EquShowResult();
 }

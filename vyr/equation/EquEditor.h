@@ -295,6 +295,9 @@ class EquEditor {
   void SimHkClick();
   void EquShowResult();
   void CheckEvaluateMsg();
+  // Step mode's initial values: each box's caption red where it holds no
+  // number a single holds; True when one does, msg then saying why.
+  bool MarkRefusedStepValues(std::string& msg);
   int branchOption = 0;
   std::array<bool, 8> control{};
   bool chkEauto = false;

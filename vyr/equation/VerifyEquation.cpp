@@ -207,13 +207,15 @@ EvalCheck EquationEvaluation::CheckMemValues(int row, const std::string& minText
       numbers = maxOk && minOk;
     }
   }
+  const auto k = static_cast<size_t>(row);
   if (maxText != minText && minEnabled && numbers) {
-    const auto k = static_cast<size_t>(row);
     registers.EngMins[k] = minText;
     registers.EngMaxs[k] = maxText;
+    rangeRefused_[k].clear();
     return {true, Tail("EvalEdOk"), EvalStyle::EditCaption};
   }
   const std::string refusal = caption + Message("EvalMiMa") + kCrLf;
+  rangeRefused_[k] = refusal + numberMessages;
   if (!design_.rangeCheckTestsComma) {
     const std::string overflow = numberMessages.empty() ? "" : numberMessages + kCrLf;
     return {false, refusal + overflow + Tail("EvalEdEr"), EvalStyle::Error};
@@ -227,22 +229,47 @@ EvalCheck EquationEvaluation::CheckMemValues(int row, const std::string& minText
 EvalCheck EquationEvaluation::CheckMemEng(int row, const std::string& unitText, bool enabled,
                                           const std::string& caption) {
   if (row < kFirstOutput) return {false, "", EvalStyle::InUseCaption};
+  const auto k = static_cast<size_t>(row);
   if (enabled && !unitText.empty()) {
-    registers.EngUnits[static_cast<size_t>(row)] = unitText;
+    registers.EngUnits[k] = unitText;
+    unitRefused_[k].clear();
     return {true, "", EvalStyle::EditCaption};
   }
+  unitRefused_[k] = caption + Message("EquEngUnt");
   return {false, caption + Message("EquEngUnt") + kCrLf + Tail("EvalEdEr"), EvalStyle::Error};
 }
 
 EvalCheck EquationEvaluation::ConstantChanged(int index, const std::string& text, const std::string& labelCaption) {
   std::string why;
   const auto caption = design_.constantRefusalWithoutCaption ? std::optional<std::string>("") : std::nullopt;
+  const auto k = static_cast<size_t>(index);
   if (modVyrWiz::CheckSingle(text, why, caption)) {
-    registers.ConValues[static_cast<size_t>(index)] = text;
+    registers.ConValues[k] = text;
+    constantRefused_[k].clear();
     CheckAuto();
     return {true, "", EvalStyle::EditCaption};
   }
+  constantRefused_[k] = labelCaption + why;
   return {false, labelCaption + why + kCrLf + Tail("EvalCon"), EvalStyle::Error};
+}
+
+std::string EquationEvaluation::PendingRefusal() const {
+  for (const auto* refusals : {&constantRefused_, &rangeRefused_, &unitRefused_})
+    for (const std::string& refusal : *refusals)
+      if (!refusal.empty()) return refusal;
+  return {};
+}
+
+bool EquationEvaluation::RefuseOk(const std::string& title) const {
+  const std::string refusal = PendingRefusal();
+  if (refusal.empty()) return false;
+  env_.store.prompter.MsgBox(refusal, platform::ui::vbExclamation, title);
+  return true;
+}
+
+void EquationEvaluation::RowsShown() {
+  rangeRefused_ = {};
+  unitRefused_ = {};
 }
 
 }  // namespace vyr::modEquShared

@@ -95,6 +95,16 @@ class EquationEvaluation {
   // window then shows the rows again).
   EvalCheck ConstantChanged(int index, const std::string& text, const std::string& labelCaption);
 
+  // What a box the user left refused says (caption and why), or "" when
+  // every box holds what it shows: OK refuses to close with it, since the
+  // registers still hold the last text that passed on the way ("1e3" of
+  // "1e39"). RowsShown forgets the rows' refusals, their boxes rewritten.
+  std::string PendingRefusal() const;
+  void RowsShown();
+  // OK's check: True, the refusal shown in a box titled title, while a box
+  // is refused.
+  bool RefuseOk(const std::string& title) const;
+
   const VerifyDesign& Design() const { return design_; }
   const Model& ModelProfile() const { return env_.store.model; }
 
@@ -126,6 +136,8 @@ class EquationEvaluation {
   // evaluation puts back: an earlier evaluation's ranges belong to constants
   // that no longer stand.
   std::array<std::string, 10> ownMins_, ownMaxs_;
+  // Per box, the refusal it stands under ("" when taken).
+  std::array<std::string, 10> rangeRefused_, unitRefused_, constantRefused_;
 };
 
 }  // namespace vyr::modEquShared

@@ -1,6 +1,7 @@
 #include "vyr/program/ProgramDriver.h"
 
 #include <memory>
+#include <optional>
 
 #include "platform/db/Database.h"
 #include "platform/vb/Runtime.h"
@@ -10,6 +11,7 @@
 #include "vyr/program/BlockTrap.h"
 #include "vyr/program/Identity.h"
 #include "vyr/program/ReadBack.h"
+#include "vyr/program/ValueCheck.h"
 #include "vyr/store/ImageBuild.h"
 #include "vyr/store/ImageDownload.h"
 #include "vyr/store/Names.h"
@@ -129,6 +131,17 @@ bool Run(const std::vector<NamedProgrammer>& blocks, ProgramEnv& env, BlockTrap&
   const DriverRules& rules = RulesOf(env.model());
   ScriptEnv& script = env.script;
   bool go = false;
+  // Before the first exchange: a number no single holds would stop a block
+  // half way, or program it as if the number were 0.
+  std::optional<RefusedValue> refused;
+  trap.Step([&] { refused = FirstValueNoSingleHolds(env, moduleId); });
+  if (refused) {
+    const std::string message = RefusedValueMessage(*refused);
+    env.Report(ReportErrorShowTrace, "Program All refused;" + message);
+    script.status.ShowStatus("Program Failed: " + refused->key + " \"" + refused->value + "\"");
+    script.prompter.MsgBox(message, platform::ui::vbCritical, "Program All");
+    return false;
+  }
   trap.Step([&] { go = script.link.CanProgramVyr(); });
   if (!go) return false;
   ok = true;

@@ -9,6 +9,7 @@
 #include "platform/vb/RuntimeError.h"
 #include "vyr/core/link/StatusBar.h"
 #include "vyr/core/session/QueryAndMessage.h"
+#include "vyr/store/FiniteSingles.h"
 #include "vyr/store/ScriptRows.h"
 
 namespace vyr::modVyrScript {
@@ -45,6 +46,15 @@ bool RunToGoBlock(ScriptEnv& env, const std::string& script, platform::db::Recor
   if (!modVyr::OpenQuery(env.mainDb, rows, source, true, false)) {
     env.status.ShowStatus(statusText + source);
     if (env.model.engine.tracesDownload) env.report.ReportMessage(ReportErrorShowTrace, statusText + source);
+    return false;
+  }
+  // Nothing goes out when any row would write a single the module cannot
+  // use, whatever made the rows.
+  if (const auto refused = FirstNonFiniteWrite(env, *rows)) {
+    const std::string message = NonFiniteWriteMessage(*refused);
+    env.status.ShowStatus(statusText + " Failed");
+    env.report.ReportMessage(ReportErrorShowTrace, "RunToGoBlock " + message);
+    env.prompter.MsgBox(message, platform::ui::vbCritical, "Down load");
     return false;
   }
   env.status.SetStopRequested(false);

@@ -1,7 +1,6 @@
 #include "vyr/debug/values/RawValue.h"
 
 #include <cmath>
-#include <limits>
 
 #include "codec/Codec.h"
 #include "platform/vb/Runtime.h"
@@ -43,11 +42,11 @@ bool HasControlCharacter(const std::string& text) {
   return false;
 }
 
-float ToSingle(double x) {
+const char* const kBeyondSingle = " Value Must lie between -3.402823E+38 and 3.402823E+38 (Overflow) ";
+
+std::optional<float> FiniteSingle(double x) {
   constexpr double kRoundsToInfinity = 3.4028235677973366e38;
-  if (std::isnan(x)) return std::numeric_limits<float>::quiet_NaN();
-  if (x >= kRoundsToInfinity) return std::numeric_limits<float>::infinity();
-  if (x <= -kRoundsToInfinity) return -std::numeric_limits<float>::infinity();
+  if (std::isnan(x) || x >= kRoundsToInfinity || x <= -kRoundsToInfinity) return std::nullopt;
   return static_cast<float>(x);
 }
 
@@ -100,7 +99,9 @@ std::optional<std::string> RawEntryValue(RawEntry option, const std::vector<std:
         // What Val reads only in part ("1,5" as 1) is refused; a text that
         // is no number at all reads as 0, as it always did.
         if (vb::IsNumeric(vb::Value(text(0))) && !vb::IsTypedNumber(text(0))) vb::Raise(vb::err::TypeMismatch);
-        return codec::FloatString(ToSingle(vb::Val(text(0))));
+        if (const auto single = FiniteSingle(vb::Val(text(0)))) return codec::FloatString(*single);
+        failure = kBeyondSingle;
+        return std::nullopt;
       case NoConversion:
         if (text(0).size() != 8) {
           failure = "Must enter 8 characters";

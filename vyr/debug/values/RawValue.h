@@ -36,10 +36,12 @@ std::optional<std::string> RawEntryValue(RawEntry option, const std::vector<std:
 bool HasControlCharacter(const std::string& text);
 extern const char* const kNoControlCharacters;
 
-// A typed number as a single, without the old runtime's overflow: beyond
-// the single's range (past where rounding would still give its largest
-// value) the infinity of its sign.
-float ToSingle(double x);
+// A typed number as a single; nullopt beyond the single's range (past where
+// rounding would still give its largest value) and for NaN, since a cell
+// holding an infinity makes the module compute nonsense. kBeyondSingle is
+// the refusal, worded as every box of singles words it.
+std::optional<float> FiniteSingle(double x);
+extern const char* const kBeyondSingle;
 
 // Hexadecimal text (blanks trimmed, either case, reading up to the first
 // character that is no digit; none reads as 0) as a 32-bit pattern; above

@@ -44,7 +44,6 @@
 namespace vyr::editors {
 
 using platform::db::Recordset;
-using platform::db::RecordsetType;
 using platform::ui::FromQt;
 using platform::ui::PlaceTwips;
 using platform::ui::RecordsetModel;
@@ -56,12 +55,11 @@ namespace {
 // Where the models' editors differ.
 struct LookDesign {
   double chartLeft, chartTop, chartWidth, chartHeight;
-  bool updateRedrawsChart;
 };
 
 const LookDesign& DesignOf(DeviceModel model) {
-  static const LookDesign taldo{3840, 1800, 4575, 1455, true};
-  static const LookDesign merin{4650, 1755, 3915, 1575, false};
+  static const LookDesign taldo{3840, 1800, 4575, 1455};
+  static const LookDesign merin{4650, 1755, 3915, 1575};
   return ByModel(model, taldo, merin);
 }
 
@@ -69,6 +67,7 @@ constexpr double kFormWidth = 8475, kFormHeight = 5400;
 constexpr double kGridLeft = 60, kGridTop = 1620, kGridWidth = 3720;
 constexpr int kColE = 0, kColIn = 1, kColOut = 2, kColMark = 3;
 constexpr int kNoBox = 32755;  // the error number that shows no box
+constexpr double kLargestSingle = 3.4028234663852886e38;
 
 // The Out column's editor reports every keystroke; the Mark column's cells
 // carry a button; a number cell takes only a whole number text.
@@ -252,12 +251,16 @@ void Look::BuildControls() {
     services_.prompter.MsgBox("Data error event hit err:" + e.Description());
   };
   grdDataGrid->setModel(datSecondaryRS);
-  grdDataGrid->setItemDelegate(new PointsDelegate(
+  auto* delegate = new PointsDelegate(
       this, [this](int row, const QString& text) { LiveEdit(row, text); }, [this](int row) { MarkButton(row); },
       [this] {
         namespace err = platform::db::err;
         datSecondaryRS->onError(vb::RuntimeError(err::ConversionError, err::Text(err::ConversionError)));
-      }));
+      });
+  grdDataGrid->setItemDelegate(delegate);
+  // However the cell's edit ends (stored, refused or escaped), the chart
+  // shows what the table holds, not what was typed on the way.
+  connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this] { FillTheChart(); });
   grdDataGrid->verticalHeader()->setDefaultSectionSize(ui::TwipsToPixelsY(255));
   grdDataGrid->verticalHeader()->hide();
   connect(grdDataGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -318,10 +321,10 @@ void Look::BuildControls() {
   connect(chkSystem, &QCheckBox::clicked, this, &Look::SysClicked);
 }
 
-std::string Look::PrimaryFilter() const {
-  if (optTableType[1]->isChecked()) return editors::PrimaryFilter(TableFilter::User);
-  if (optTableType[2]->isChecked()) return editors::PrimaryFilter(TableFilter::System);
-  return editors::PrimaryFilter(TableFilter::All);
+TableFilter Look::Filter() const {
+  if (optTableType[1]->isChecked()) return TableFilter::User;
+  if (optTableType[2]->isChecked()) return TableFilter::System;
+  return TableFilter::All;
 }
 
 void Look::Status(const std::string& text) const {
@@ -331,8 +334,7 @@ void Look::Status(const std::string& text) const {
 void Look::SelectPrimaryRecords() {
   datPrimaryRS->show();
   try {
-    primary_ = services_.db.OpenRecordset("SELECT LookHeader.* From LookHeader " + PrimaryFilter(),
-                                          RecordsetType::Dynaset);
+    primary_ = OpenTableList(Env(), Filter());
   } catch (const vb::RuntimeError& e) {
     services_.prompter.MsgBox("Data error event hit err:" + e.Description());
     primary_.reset();
@@ -440,8 +442,7 @@ void Look::TableChange() {
     return;
   }
   std::unique_ptr<Recordset> points;
-  std::string source = PointsSql(vb::CLng(primary_->Get("Look")));
-  if (!modVyr::OpenQuery(services_.db, points, source, false, false)) return;
+  if (!OpenPoints(Env(), vb::CLng(primary_->Get("Look")), points)) return;
   PointsRs = std::move(points);
   datSecondaryRS->SetRecordset(PointsRs.get(), {{"E", "E", true},
                                                 {"In", "In", true},
@@ -479,8 +480,9 @@ void Look::UpdateClicked() {
     services_.prompter.MsgBox(e.Description(), ui::vbCritical, kLookTitle);
   }
   cmdClose[0]->setEnabled(true);
-  if (DesignOf(services_.model.device).updateRedrawsChart) FillTheChart();
+  // The inputs are the x axis: the chart shows the table as it now stands.
   datSecondaryRS->Refresh();
+  FillTheChart();
 }
 
 void Look::SysClicked() {
@@ -513,12 +515,9 @@ void Look::GotoAdd() {
   TableCommand([this] {
     std::string code = primary_ && primary_->HasCurrent() ? modVyr::VarToStr(primary_->Get("Cde")) : "";
     std::string description = "New table ? ";
-    auto entered = services_.db.OpenRecordset(
-        "SELECT tmpImput.Input, tmpImput.Output From tmpImput ORDER BY tmpImput.Input;", RecordsetType::Dynaset);
-    auto existing = services_.db.OpenRecordset(
-        "SELECT LookHeader.Cde, LookHeader.Description From LookHeader " + PrimaryFilter(), RecordsetType::Snapshot);
+    const AddTableSources sources = OpenAddTableSources(Env(), Filter());
     QApplication::restoreOverrideCursor();
-    const bool ok = OK(this, services_.model, services_.db, *existing, *entered, code, description);
+    const bool ok = OK(this, services_.model, services_.db, *sources.existing, *sources.entered, code, description);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!ok) {
       RequestedCde = "Cancel";
@@ -753,12 +752,21 @@ void Look::LiveEdit(int row, const QString& text) {
   } catch (const vb::RuntimeError&) {
   }
   QList<QPointF> pts = series_->points();
-  if (vb::IsTypedNumber(typed) && e >= 0 && e < pts.size()) {
-    series_->replace(e, QPointF(pts[e].x(), vb::Val(typed)));
-    if (selectedPoint_ == e + 1) SelectChartPoint(selectedPoint_);
-  } else {
-    QApplication::beep();
-  }
+  if (e < 0 || e >= pts.size()) return;
+  // What the cell will refuse ("2,5", 1e39) is not drawn: the point stays
+  // where the table has it.
+  const bool drawable = vb::IsTypedNumber(typed) && std::fabs(vb::Val(typed)) <= kLargestSingle;
+  double y = drawable ? vb::Val(typed) : StoredOut(row);
+  if (!drawable) QApplication::beep();
+  series_->replace(e, QPointF(pts[e].x(), y));
+  if (selectedPoint_ == e + 1) SelectChartPoint(selectedPoint_);
+}
+
+double Look::StoredOut(int row) const {
+  const QVariant out = datSecondaryRS->data(datSecondaryRS->index(row, kColOut), Qt::EditRole);
+  bool ok = false;
+  const double y = out.toDouble(&ok);
+  return ok ? y : 0.0;
 }
 
 void Look::resizeEvent(QResizeEvent* event) {

@@ -88,7 +88,9 @@ class Look : public QDialog {
   std::unique_ptr<platform::db::Recordset> PointsRs;
 
   void SelectPrimaryRecords();
-  std::string PrimaryFilter() const;
+  TableFilter Filter() const;
+  // The Out the grid's row holds (0 without one).
+  double StoredOut(int row) const;
   void FillTheChart();
   // Input labels flat where each fits its share of the axis, else upright.
   void FitAxisLabels();

@@ -149,8 +149,10 @@ VyrEvaluate::VyrEvaluate(QWidget* owner, modEquShared::EquationEvaluation& evalu
     buttons->addWidget(cmdExit[static_cast<size_t>(i)]);
     connect(cmdExit[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] {
       Result = i == 0;
-      if (Result) accept();
-      else reject();
+      if (!Result) return reject();
+      // A red box would leave the last text that passed on the way.
+      if (!evaluation_.RefuseOk(FromQt(windowTitle()))) return accept();
+      Result = false;
     });
   }
   cmdExit[0]->setDefault(true);
@@ -198,6 +200,7 @@ void VyrEvaluate::Fill() {
 }
 
 void VyrEvaluate::UpdateMemories() {
+  evaluation_.RowsShown();
   for (int row = 0; row < 10; ++row) {
     const auto k = static_cast<size_t>(row);
     const modEquShared::EvalRowLook look = evaluation_.RowLook(row);

@@ -7,6 +7,7 @@
 #include <deque>
 #include <optional>
 
+#include "codec/Codec.h"
 #include "platform/ui/Prompter.h"
 #include "platform/vb/Runtime.h"
 #include "tests/support/ModuleWorld.h"
@@ -15,6 +16,8 @@
 namespace {
 
 using namespace vyr::modVyrScript;
+
+std::string codecFloat(float value) { return codec::FloatString(value); }
 using vyr::DeviceModel;
 
 // The field dialog as a user answers it: each answer is the text typed
@@ -75,12 +78,9 @@ TEST_P(EditByType, NumbersAreShownAndStoredByTheirCode) {
       {12, "0001", " 1", "-32768", "8000"},
       {3, "??????\?>", "-2", "2147483647", "7???????"},
       {3, "00000000", " 0", "2147483648", std::nullopt},
-      {4, "3?800000", " 1", "1E39", "7?800000"},
-      {4, "3?800000", " 1", "-1E39", "??800000"},
       // Up to half a step past its largest value a single still rounds to it.
       {4, "00000000", " 0", "3.4028235E+38", "7?7?????"},
       {4, "00000000", " 0", "-3.4028235E+38", "??7?????"},
-      {4, "00000000", " 0", "3.4028236E+38", "7?800000"},
       {4, "00000000", " 0", "0.5", "3?000000"},
       {5, "?>", " 254", "255", "??"},
       {5, "00", " 0", "256", std::nullopt},
@@ -155,6 +155,26 @@ TEST_P(EditByType, AnEntryReadOnlyInPartIsNoNumber) {
   EXPECT_TRUE(ok);
   EXPECT_EQ(value, "40200000");
   EXPECT_EQ(typist_.shown.back(), "2,5");
+}
+
+TEST_P(EditByType, ASingleEntryNoSingleHoldsIsAskedAgainOrCancelled) {
+  // Stored, each was an infinity the module computes with.
+  for (const char* typed : {"1E39", "-1E39", "3.4028236E+38"}) {
+    SCOPED_TRACE(typed);
+    const size_t asked = prompter_.Calls().size();
+    prompter_.Answer(platform::ui::vbCancel);
+    const auto [ok, value] = Edit(4, "3?800000", {std::string(typed)});
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(value, "3?800000");
+    ASSERT_EQ(prompter_.Calls().size(), asked + 1);
+    EXPECT_EQ(prompter_.Calls().back().prompt, " Value Must lie between -3.402823E+38 and 3.402823E+38 (Overflow) ");
+  }
+  // OK in the box shows the entry again, to be corrected.
+  prompter_.Answer(platform::ui::vbOK);
+  const auto [ok, value] = Edit(4, "3?800000", {std::string("1e39"), std::string("1e38")});
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(value, codecFloat(1e38f));
+  EXPECT_EQ(typist_.shown.back(), "1e39");
 }
 
 TEST_P(EditByType, TextItemsAreTrimmedShownAndFilledToTheirSize) {

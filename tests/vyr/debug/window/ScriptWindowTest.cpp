@@ -276,6 +276,56 @@ TEST_P(ScriptWindow, ABlockIsReadBuiltChangedAndSentBack) {
   EXPECT_TRUE(boxes.shown.empty()) << ::testing::PrintToString(boxes.shown);
 }
 
+// No path of the window puts an infinity into a single's cell: the value
+// editor refuses what no single holds, and a write row that codes one (as
+// an imported script file may hold) stops Step and Run All before any row
+// goes out.
+TEST_P(ScriptWindow, NoSingleAWindowSendsIsNotFinite) {
+  ASSERT_TRUE(p_->Start());
+  p_->Script(23, "Infinity",
+             {{3080, "d", "3?800000", ""},
+              {3072, "z1", "1RB0<00", ""},
+              {3072, "z2", "1W@01020304", ""},
+              {3076, "z2", "1W@05060708", ""},
+              {3080, "z2", "1W@7?800000", ""}});
+  const std::vector<uint8_t> original{0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x3F, 0x80, 0x00, 0x00};
+  p_->Poke(3072, original);
+  StoreScript* w = Open(23);
+  ASSERT_NE(w, nullptr);
+  vyr::test::ModalCatcher boxes;
+
+  // "Single float" 1e39: refused with the single boxes' words, asked again
+  // (Cancel there keeps the cell).
+  ClickTab(w, 2);
+  TypeInField(std::string("1e39"), [] { TypeInField(std::nullopt); });
+  ClickCell(w, GridRowOf(w, "d", "3080"), 2, true);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_NE(boxes.shown[0].find("Must lie between -3.402823E+38 and 3.402823E+38 (Overflow)"), std::string::npos)
+      << boxes.shown[0];
+  EXPECT_EQ(p_->Value("SELECT DatSend FROM Script WHERE Script = 23 AND Ty = 'd' AND [Add] = 3080"), "3?800000");
+
+  // Run All from the first row: the infinity at 3080 stops it before 3072.
+  ClickTab(w, 3);
+  ClickCell(w, 0, 0);
+  editorstest::Click(w->GoCmd[2]);
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_NE(boxes.shown[1].find("1W@7?800000"), std::string::npos) << boxes.shown[1];
+  EXPECT_NE(boxes.shown[1].find("Nothing was written"), std::string::npos) << boxes.shown[1];
+  EXPECT_EQ(p_->p.Number("SELECT Count(*) FROM Script WHERE Script = 23 AND Ty LIKE 'z*' AND CmdRec IS NOT NULL"), 0);
+  EXPECT_EQ(p_->Memory(3072, 12), original);
+
+  // Step sends the row it stands on, which is sound; on the infinity it
+  // sends nothing.
+  ClickCell(w, GridRowOf(w, "z2", "3072"), 0);
+  editorstest::Click(w->GoCmd[0]);
+  EXPECT_EQ(p_->Memory(3072, 4), (std::vector<uint8_t>{0x01, 0x02, 0x03, 0x04}));
+  ClickCell(w, GridRowOf(w, "z2", "3080"), 0);
+  editorstest::Click(w->GoCmd[0]);
+  EXPECT_EQ(boxes.shown.size(), 3u);
+  EXPECT_EQ(p_->Memory(3080, 4), (std::vector<uint8_t>{0x3F, 0x80, 0x00, 0x00}));
+  EXPECT_EQ(p_->Value("SELECT CmdRec FROM Script WHERE Script = 23 AND Ty = 'z2' AND [Add] = 3080"), "");
+}
+
 TEST_P(ScriptWindow, AFailedExchangeLeavesTheCursorOnItsRow) {
   ASSERT_TRUE(p_->Start());
   p_->Script(22, "Faults",

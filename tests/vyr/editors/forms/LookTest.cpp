@@ -57,6 +57,13 @@ class LookEditor : public EditorsTest {
   float Out(int32_t look, int e) {
     return std::stof(Scalar("SELECT Out FROM Look WHERE Look = " + std::to_string(look) + " AND E = " + std::to_string(e)));
   }
+  // The Out cell of the row opened for typing, its text selected.
+  static QWidget* OpenOut(QWidget* w, QTableView* grid, int row) {
+    ClickCell(grid, grid->model()->index(row, 2), true);
+    QWidget* cell = w->focusWidget();
+    if (cell && cell->objectName() == "OutEditor") static_cast<QLineEdit*>(cell)->selectAll();
+    return cell;
+  }
   TypedPath files_;
   std::vector<std::string> status_;
 };
@@ -112,10 +119,8 @@ TEST_F(LookEditor, AnOutValueThatDoesNotReadWholeIsRefusedInTheChartAndTheGrid) 
     auto* grid = Child<QTableView>(w, "grdDataGrid");
     for (const Case& c : cases) {
       SCOPED_TRACE(c.typed);
-      ClickCell(grid, grid->model()->index(50, 2), true);
-      QWidget* cell = w->focusWidget();
+      QWidget* cell = OpenOut(w, grid, 50);
       ASSERT_EQ(cell->objectName(), "OutEditor");
-      static_cast<QLineEdit*>(cell)->selectAll();
       QTest::keyClicks(cell, c.typed);
       if (!c.refused) {
         EXPECT_EQ(editor->ChartValues()[50], c.stored) << "the chart follows a number";
@@ -132,6 +137,52 @@ TEST_F(LookEditor, AnOutValueThatDoesNotReadWholeIsRefusedInTheChartAndTheGrid) 
     Click(Button(w, "cmdClose(0)"));
   });
   vyr::editors::ViewAll(nullptr, Services());
+}
+
+// The chart draws what the table holds: a point the cell refuses is never
+// drawn, while typed or after the refusal.
+TEST_F(LookEditor, TheChartNeverDrawsARefusedPoint) {
+  struct Case {
+    const char* typed;
+    float whileTyped;  // the point once all is typed
+  };
+  const Case cases[] = {{"1e39", 100}, {"2,5", 100}, {"-4e38", 100}};
+  for (DeviceModel model : kBothModels) {
+    Use(model);
+    const int32_t look = AddTable("U1", "User table one");
+    WhenShown("Look", [&](QWidget* w) {
+      Look* editor = Editor(w);
+      Nav(w, "Last");
+      ASSERT_EQ(Code(w), "U1");
+      ASSERT_EQ(editor->ChartValues().size(), 101u);
+      auto* grid = Child<QTableView>(w, "grdDataGrid");
+      for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QWidget* cell = OpenOut(w, grid, 50);
+        ASSERT_EQ(cell->objectName(), "OutEditor");
+        double highest = 0;
+        for (const QChar ch : QString::fromLatin1(c.typed)) {
+          QTest::keyClicks(cell, QString(ch));
+          highest = std::max(highest, std::fabs(editor->ChartValues()[50]));
+        }
+        EXPECT_LE(highest, 3.5e38) << "a point beyond a single was drawn";
+        EXPECT_EQ(editor->ChartValues()[50], c.whileTyped);
+        prompter_->AnswerEnter();
+        Key(w, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Out(look, 50), 100);
+        EXPECT_EQ(editor->ChartValues()[50], 100) << "the chart shows the table";
+      }
+      // Escape leaves the table, and the chart, as they were.
+      QTest::keyClicks(OpenOut(w, grid, 40), "7");
+      EXPECT_EQ(editor->ChartValues()[40], 7);
+      Key(w, Qt::Key_Escape);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(editor->ChartValues()[40], Out(look, 40));
+      Click(Button(w, "cmdClose(0)"));
+    });
+    vyr::editors::ViewAll(nullptr, Services());
+  }
 }
 
 // The chart's visible labels, each checked to lie whole inside the chart
@@ -337,7 +388,7 @@ TEST_F(LookEditor, DeleteIsRefusedWhileADefinitionNamesTheTable) {
   EXPECT_EQ(Count("SELECT * FROM Look WHERE Look = 902"), 0);
 }
 
-TEST_F(LookEditor, UpdateRecomputesTheInputsAndOnlyTaldoRedrawsTheChart) {
+TEST_F(LookEditor, UpdateRecomputesTheInputsAndTheChartShowsThem) {
   for (DeviceModel model : kBothModels) {
     Use(model);
     AddTable("U1", "One");
@@ -353,9 +404,9 @@ TEST_F(LookEditor, UpdateRecomputesTheInputsAndOnlyTaldoRedrawsTheChart) {
       EXPECT_TRUE(Button(w, "cmdClose(0)")->isEnabled());
       auto* grid = Child<QTableView>(w, "grdDataGrid");
       EXPECT_EQ(grid->model()->index(50, 1).data().toString(), "100");
-      EXPECT_EQ(editor->ChartRowLabels()[50], model == DeviceModel::Taldo ? " 100" : " 50");
-      Click(Button(w, "cmdLin(1)"));  // Join Marks redraws
+      // The x axis is the inputs: it shows them as the table now holds them.
       EXPECT_EQ(editor->ChartRowLabels()[50], " 100");
+      EXPECT_EQ(editor->ChartRowLabels()[100], " 200");
       Click(Button(w, "cmdClose(0)"));
     });
     vyr::editors::ViewAll(nullptr, Services());

@@ -67,13 +67,14 @@ TEST_P(Calibration, TwoReadingsGiveTheCorrectedRange) {
   }
 }
 
-TEST_P(Calibration, AZeroDivisorEndsWithItsErrorAndKeepsTheResult) {
+TEST_P(Calibration, AZeroDivisorEndsWithItsErrorAndShowsNoResult) {
   auto cal = With("10", "100", "2", "98");
   ASSERT_TRUE(cal->okEnabled);
-  const std::string before = cal->txtField[8];
   cal->SetText(5, "10");  // equal known inputs
   EXPECT_EQ(cal->txtHelper.rfind("Caculate Zero: Division by zero\r\n", 0), 0u) << cal->txtHelper;
-  EXPECT_EQ(cal->txtField[8], before) << "the box keeps its last result";
+  // A result of other boxes would be taken for one of these.
+  EXPECT_EQ(cal->txtField[8], "");
+  EXPECT_EQ(cal->txtField[9], "");
   EXPECT_TRUE(cal->captionRed[8]);
   EXPECT_FALSE(cal->okEnabled);
 
@@ -98,7 +99,7 @@ TEST_P(Calibration, BoxesThatAreNoNumbersComputeNothing) {
   EXPECT_NE(cal->txtHelper.find(" Must use a \".\" not a \",\" when entering decimals. "), std::string::npos)
       << cal->txtHelper;
   EXPECT_FALSE(cal->okEnabled);
-  EXPECT_EQ(cal->txtField[8], "4.32");
+  EXPECT_EQ(cal->txtField[8], "");
   cal->SetText(6, "2.5");
   EXPECT_FALSE(cal->captionRed[6]);
   EXPECT_TRUE(cal->okEnabled);
@@ -120,12 +121,12 @@ TEST_P(Calibration, EveryBoxRefusesWhatNoSingleHolds) {
       SCOPED_TRACE(std::to_string(box) + " " + text);
       auto cal = With("0", "100", "2", "98");
       ASSERT_TRUE(cal->okEnabled);
-      const std::string result = cal->txtField[8];
       cal->SetText(box, text);
       EXPECT_TRUE(cal->captionRed[box]);
       EXPECT_NE(cal->txtHelper.find("(Overflow)"), std::string::npos) << cal->txtHelper;
       EXPECT_FALSE(cal->okEnabled);
-      EXPECT_EQ(cal->txtField[8], result) << "nothing is computed from it";
+      EXPECT_EQ(cal->txtField[8], "") << "nothing is computed from it";
+      EXPECT_EQ(cal->txtField[9], "");
     }
   }
 }
@@ -233,6 +234,32 @@ TEST_P(Calibration, TheDialogHandsTheNewRangeBackOnOk) {
   EXPECT_EQ(redAtOpening, "");
   EXPECT_FALSE(helpAtOpening.contains("Must Be Numeric")) << helpAtOpening.toStdString();
   EXPECT_EQ(status, GetParam() == DeviceModel::Merin ? "Calibrate Input in Engineering Units" : "");
+}
+
+// Typed key by key, "1e39" passes as "1e3" on the way: New Settings shows
+// no figures of it once the box is red, and OK stays off.
+TEST_P(Calibration, NewSettingsShowNoFiguresOfAHalfTypedNumber) {
+  QString minWhileRed, maxWhileRed;
+  bool okWhileRed = true;
+  const auto range = RunDialog(model_, notifier_, [&](vyr::frmEngInCal* dialog) {
+    Type(dialog->txtField[6], "2");
+    Type(dialog->txtField[7], "98");
+    ASSERT_EQ(dialog->txtField[8]->text(), "4.32");
+    Type(dialog->txtField[7], "1e39");
+    minWhileRed = dialog->txtField[8]->text();
+    maxWhileRed = dialog->txtField[9]->text();
+    okWhileRed = dialog->cmdFunct[0]->isEnabled();
+    QTest::keyClick(dialog, Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
+    Type(dialog->txtField[7], "98");
+    QTest::mouseClick(dialog->cmdFunct[0], Qt::LeftButton);
+  });
+  EXPECT_EQ(minWhileRed, "");
+  EXPECT_EQ(maxWhileRed, "");
+  EXPECT_FALSE(okWhileRed);
+  ASSERT_TRUE(range.has_value());
+  EXPECT_EQ(range->first, "4.32");
+  EXPECT_EQ(range->second, "19.68");
 }
 
 TEST_P(Calibration, EscapeLeavesThePageAlone) {

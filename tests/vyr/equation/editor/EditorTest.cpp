@@ -445,15 +445,14 @@ TEST_F(EditorTest, EntryChecks) {
   EXPECT_EQ(editor_->helpText, vyr::modVyr::GetMessage(model_, *db_, "EquHelp"));
 }
 
-TEST_F(EditorTest, AnEmptyTrimConstantIsReportedOnce) {
+TEST_F(EditorTest, AnEmptyTrimConstantIsMarkedWithoutABox) {
   Program({"a", "M4"});
   editor_->SetMode(true);
-  prompter_.Answer(vbOK);
   editor_->SetCon(0, "");
   editor_->SetCon(0, "");
   EXPECT_TRUE(editor_->labConRed[0]);
-  ASSERT_EQ(prompter_.Calls().size(), 1u);
-  EXPECT_EQ(prompter_.Calls()[0].title, "Equation.EquShowResult");
+  EXPECT_TRUE(editor_->memoryResultsRed);
+  EXPECT_TRUE(prompter_.Calls().empty());
   editor_->SetCon(0, "3");
   EXPECT_FALSE(editor_->labConRed[0]);
   EXPECT_EQ(editor_->helpText, vyr::modVyr::GetMessage(model_, *db_, "EquStp"));
@@ -515,27 +514,31 @@ TEST_F(EditorTest, StepModeRefusesTrimValuesNoSingleHolds) {
     bool memory;
     int box;
     const char* text;
-    const char* error;
+    const char* said;
   };
   const Case cases[] = {
-      {true, 4, "1e39", "Overflow"},
-      {true, 31, "-4e38", "Overflow"},
-      {false, 0, "1e39", "Overflow"},
+      {true, 4, "1e39", "M4 Must lie between -3.402823E+38 and 3.402823E+38 (Overflow)"},
+      {true, 31, "-4e38", "V21 Must lie between -3.402823E+38 and 3.402823E+38 (Overflow)"},
+      {false, 0, "1e39", "a Must lie between -3.402823E+38 and 3.402823E+38 (Overflow)"},
       // The runtime would read it as 25: a text that is no number as typed.
-      {false, 0, "2,5", "Type mismatch"},
+      {false, 0, "2,5", "a"},
   };
   Program({"m0", "a", "+", "M4"});
   editor_->SetMode(true);
   for (const Case& c : cases) {
-    const size_t before = prompter_.Calls().size();
-    prompter_.Answer(vbOK);
     if (c.memory) editor_->SetMemIn(c.box, c.text);
     else editor_->SetCon(c.box, c.text);
-    ASSERT_EQ(prompter_.Calls().size(), before + 1) << c.text;
-    EXPECT_EQ(prompter_.Calls().back().title, "Equation.EquShowResult");
-    EXPECT_EQ(prompter_.Calls().back().prompt, c.error) << c.text;
+    // Red as typed, said in the results, and no box of its own.
+    const bool red = c.memory ? editor_->labMemRed[static_cast<size_t>(c.box)] : editor_->labConRed[static_cast<size_t>(c.box)];
+    EXPECT_TRUE(red) << c.text;
+    EXPECT_TRUE(editor_->memoryResultsRed) << c.text;
+    EXPECT_NE(editor_->memoryText.find(c.said), std::string::npos) << editor_->memoryText;
+    // Step > runs nothing while the box is red, again without a box.
+    editor_->StepClick(0);
+    EXPECT_TRUE(prompter_.Calls().empty()) << c.text;
     if (c.memory) editor_->SetMemIn(c.box, "0");
     else editor_->SetCon(c.box, "0");
+    EXPECT_FALSE(editor_->memoryResultsRed) << c.text;
   }
 }
 

@@ -96,12 +96,12 @@ TEST_P(SingleBoxes, StepModeBoxesAreRedForWhatNoSingleHolds) {
   if (!editor_->profile.trimInitialValues) GTEST_SKIP() << "this model's editor has no initial-value boxes";
   Program({"m0", "a", "+", "M4"});
   editor_->SetMode(true);
-  prompter_.Answer(vbOK);  // the evaluation's own Overflow box
+  // Red as typed, and no box of the evaluation's own ("Overflow").
   editor_->SetCon(1, "1e39");
   EXPECT_TRUE(editor_->labConRed[1]);
-  // The same error again is not boxed twice.
   editor_->SetMemIn(5, "-1e39");
   EXPECT_TRUE(editor_->labMemRed[5]);
+  EXPECT_TRUE(prompter_.Calls().empty());
   editor_->SetCon(1, "3.4e38");
   editor_->SetMemIn(5, "-3.4e38");
   EXPECT_FALSE(editor_->labConRed[1]);

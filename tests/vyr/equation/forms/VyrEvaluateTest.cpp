@@ -112,6 +112,12 @@ TEST_P(VyrEvaluateTest, TrimConstantChangeReEvaluatesTheOutputs) {
     Retype(d->ConTxt[0], "3,5");
     EXPECT_TRUE(IsRed(d->ConName[0]));
     EXPECT_EQ(d->EngMaxTxt[4]->text(), merin ? "30.0" : "30") << "a refused value changes nothing";
+    // OK refuses while the box is red; corrected, it closes.
+    prompter_.Answer(platform::ui::vbOK);
+    QTest::mouseClick(d->cmdExit[0], Qt::LeftButton);
+    EXPECT_TRUE(d->isVisible());
+    ASSERT_EQ(prompter_.Calls().size(), 1u);
+    Retype(d->ConTxt[0], "3");
     QTest::mouseClick(d->cmdExit[0], Qt::LeftButton);
   });
   Verify();
@@ -119,6 +125,52 @@ TEST_P(VyrEvaluateTest, TrimConstantChangeReEvaluatesTheOutputs) {
   EXPECT_EQ(saved.at("EconA"), "3");
   EXPECT_EQ(saved.at("E4EngMax"), merin ? "30.0" : "30");
   EXPECT_EQ(saved.at("E4EngUnt"), "EntName");
+}
+
+// A box checked at every key takes each text that passes on the way:
+// "1e39" passes as "1e3". While the box is red OK says why and stays; the
+// record never holds what the user did not choose.
+TEST_P(VyrEvaluateTest, OkRefusesWhileABoxIsRed) {
+  struct Case {
+    const char* what;
+    const char* typed;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"a range no single holds", "1e39", "Must lie between -3.402823E+38 and 3.402823E+38 (Overflow)"},
+      {"a range read only in part", "2,5", "M4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Exec("DELETE FROM Module WHERE Module = 7");
+    auto rows = kScaled;
+    rows["Eauto"] = "N";
+    rows["E4EngUnt"] = "mA";
+    AddRows(rows);
+    const size_t asked = prompter_.Calls().size();
+    bool ran = false;
+    WhenModal([&](QWidget* w) {
+      auto* d = qobject_cast<vyr::VyrEvaluate*>(w);
+      ASSERT_NE(d, nullptr);
+      ran = true;
+      Retype(d->EngMinTxt[4], "0");
+      Retype(d->EngMaxTxt[4], c.typed);
+      EXPECT_TRUE(IsRed(d->ChLab[4]));
+      prompter_.Answer(platform::ui::vbOK);
+      QTest::mouseClick(d->cmdExit[0], Qt::LeftButton);
+      EXPECT_TRUE(d->isVisible()) << "OK closed the window over a red box";
+      ASSERT_EQ(prompter_.Calls().size(), asked + 1);
+      EXPECT_NE(prompter_.Calls().back().prompt.find(c.said), std::string::npos) << prompter_.Calls().back().prompt;
+      EXPECT_EQ(prompter_.Calls().back().title, "Evaluate Equation Outputs");
+      // Corrected, OK takes it.
+      Retype(d->EngMaxTxt[4], "40");
+      EXPECT_FALSE(IsRed(d->ChLab[4]));
+      QTest::mouseClick(d->cmdExit[0], Qt::LeftButton);
+    });
+    Verify();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(RowsOf().at("E4EngMax"), "40");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, VyrEvaluateTest, vyr::test::BothModels(), vyr::test::ModelParamName());

@@ -193,29 +193,23 @@ TEST_P(ProgramBothModels, WhileBusyItReturnsFalseAndTouchesNothing) {
   EXPECT_EQ(RowsFrom(0), 0);
 }
 
-TEST_P(ProgramBothModels, ASettingWhoseSingleIsNotFiniteIsNotProgrammed) {
-  // A value the module cannot hold fails the write as CSng does, whether a
-  // stored text (a direct key) or a block's own single brings it.
+TEST_P(ProgramBothModels, ASingleABlockComputesNotFiniteIsNotProgrammed) {
+  // An infinity or NaN a block works out fails its write as CSng does.
   struct Case {
     const char* what;
-    std::vector<std::pair<std::string, std::string>> settings;
-    std::vector<std::pair<std::string, vb::Value>> cells;
+    vb::Value value;
   };
   const float inf = std::numeric_limits<float>::infinity();
   const Case cases[] = {
-      {"constant text", {{"EconB", "1e39"}}, {}},
-      {"negative constant text", {{"EconB", "-4e38"}}, {}},
-      {"constant text past a double", {{"EconB", "1e400"}}, {}},
-      {"block's infinity", {}, {{"EconB", vb::Value(inf)}}},
-      {"block's negative infinity", {}, {{"EconB", vb::Value(-inf)}}},
-      {"block's NaN", {}, {{"EconB", vb::Value(std::numeric_limits<float>::quiet_NaN())}}},
+      {"block's infinity", vb::Value(inf)},
+      {"block's negative infinity", vb::Value(-inf)},
+      {"block's NaN", vb::Value(std::numeric_limits<float>::quiet_NaN())},
   };
   Start(GetParam());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Set({{"EconA", "1.5"}, {"EconB", "2.5"}});
-    for (const auto& [key, value] : c.settings) Set({{key, value}});
-    TestBlocks::cells = c.cells;
+    TestBlocks::cells = {{"EconB", c.value}};
     const size_t before = Traced("Program All error;Overflow");
     EXPECT_FALSE(Program({{"cells", &TestBlocks::WritesCells}}));
     EXPECT_EQ(Traced("Program All error;Overflow"), before + 1);
@@ -229,6 +223,63 @@ TEST_P(ProgramBothModels, ASettingWhoseSingleIsNotFiniteIsNotProgrammed) {
   TestBlocks::cells.clear();
   EXPECT_TRUE(Program({{"cells", &TestBlocks::WritesCells}}));
   EXPECT_FLOAT_EQ(static_cast<float>(vb::CDbl(ModuleValue("EconB"))), 3.4e38f);
+}
+
+// One number of a block's settings beyond a single stops the whole run
+// before the module hears a word: the blocks' trap would program the block
+// as if it were 0 and go on.
+TEST_P(ProgramBothModels, ANumberNoSingleHoldsRefusesTheRunBeforeAnyWrite) {
+  struct Case {
+    const char* block;
+    const char* key;
+    const char* value;
+    const char* named;  // what the box names
+  };
+  const Case cases[] = {
+      {"system", "AuxVset", "1e39", "AuxVset"},
+      {"field bus", "FiTouVal", "-1e39", "FiTouVal"},
+      {"analog inputs", "A1EngMax", "1e39", "A1EngMax"},
+      {"pulse inputs", "D1EngMax", "4e38", "D1EngMax"},
+      {"relays", "R1TriUpp", "1e39", "R1TriUpp"},
+      {"output", "O1CalMax", "1e39", "O1CalMax"},
+      {"equation constant, a direct key", "EconA", "1e39", "EconA"},
+      {"equation range", "E4EngMax", "1e400", "E4EngMax"},
+      {"access menus", "CoTrgMax", "-4e38", "CoTrgMax"},
+      {"lookup table of an input", "A1LookUp", "Tab900", "Tab900 point 5 Out"},
+  };
+  Start(GetParam());
+  Exec("INSERT INTO LookHeader (Look, Cde, Description, System, InMin, InMax) VALUES (900, 'Tab900', 'spike', 0, 0, 100)");
+  for (int e = 0; e <= 100; ++e)
+    Exec("INSERT INTO Look (Look, E, [In], Out, Mark) VALUES (900, " + std::to_string(e) + ", " + std::to_string(e) +
+         ", " + (e == 5 ? std::string("1e39") : std::to_string(e)) + ", 0)");
+  const std::string untouched = WithSim([](sim::Module& m) { return m.Read(0, 0x10000); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.block);
+    Exec("DELETE FROM Module WHERE Module = " + moduleId_);
+    // A text key may hold such a text: it goes out as text.
+    Set({{"ElabA", "1e39"}, {"EconB", "2.5"}, {c.key, c.value}});
+    prompter_.Answer(platform::ui::vbOK);
+    std::string description = "Pump station 4";
+    Mark();
+    EXPECT_FALSE(vyr::program::ProgramAll(Env(), Settings(), Image(), moduleId_, description));
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(WithSim([](sim::Module& m) { return m.Read(0, 0x10000); }), untouched);
+    EXPECT_EQ(Resets(), 0);
+    ASSERT_FALSE(prompter_.Calls().empty());
+    const std::string box = prompter_.Calls().back().prompt;
+    EXPECT_NE(box.find(c.named), std::string::npos) << box;
+    EXPECT_NE(box.find(c.key == std::string("A1LookUp") ? "1E+39" : c.value), std::string::npos) << box;
+    EXPECT_NE(box.find("Nothing was written"), std::string::npos) << box;
+    EXPECT_EQ(StatusLine().rfind("Program Failed", 0), 0u) << StatusLine();
+    EXPECT_EQ(Traced("Reset complete !"), 0u);
+    ExpectTidy();
+  }
+  // Every number within a single's range, the record programs.
+  Exec("DELETE FROM Module WHERE Module = " + moduleId_);
+  Set({{"ElabA", "1e39"}, {"EconA", "3.4e38"}, {"O1CalMax", "-3.4e38"}});
+  EXPECT_TRUE(Program(Marking()));
+  EXPECT_FLOAT_EQ(static_cast<float>(vb::CDbl(ModuleValue("EconA"))), 3.4e38f);
+  EXPECT_EQ(Text(ModuleValue("ElabA")), "1e39");
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ProgramBothModels, vyr::test::BothModels(), vyr::test::ModelParamName());

@@ -45,8 +45,10 @@ TEST(RawValue, EntriesBecomeEightCharacters) {
       {FloatEntry, {"1.5"}, "3?<00000", ""},
       {FloatEntry, {"abc"}, "00000000", ""},
       {FloatEntry, {" -2.5E1x"}, "<1<80000", ""},
-      {FloatEntry, {"1E39"}, "7?800000", ""},
-      {FloatEntry, {"-1E39"}, "??800000", ""},
+      // No cell may hold an infinity: what no single holds is refused.
+      {FloatEntry, {"1E39"}, "", kBeyondSingle},
+      {FloatEntry, {"-1E39"}, "", kBeyondSingle},
+      {FloatEntry, {"3.4028235E38"}, "7?7?????", ""},
       // Val would stop at the comma and store 1 or 2.
       {FloatEntry, {"1,5"}, "", "Type mismatch"},
       {FloatEntry, {"2,000"}, "", "Type mismatch"},
