@@ -207,14 +207,18 @@ bool VYR::OpenSaveRec(int32_t& id) {
         draw();
         nameFromStandard_ = false;
         return FromQt(txtDescriptionBox->text());
-      }};
-  if (!records::OpenModuleRows(env_.mainDb, env_.prompter, id, rows_, steps)) return false;
-  // The wizard's status note lasts as long as the opening that ran it; the
-  // program's window takes the keyboard back from it.
+      },
+      .discard = env_.discardModule ? std::function<void()>([this, id] { env_.discardModule(id); })
+                                    : std::function<void()>()};
+  const bool opened = records::OpenModuleRows(env_.mainDb, env_.prompter, id, rows_, steps);
+  // The wizard's status note lasts as long as the opening that ran it, also
+  // one that ends without a record; the program's window takes the keyboard
+  // back from it.
   if (RulesOf(env_.model.device).statusLabel && env_.statusLabel && env_.statusLabel->Window()) {
     window()->activateWindow();
     env_.statusLabel->Unload();
   }
+  if (!opened) return false;
   setFocus();
   return true;
 }
@@ -318,8 +322,9 @@ bool VYR::UpdateTheGraphicies(bool toPrinter, platform::ui::Printer* printer, st
 
   if (nameFromStandard_) {
     headerDirty_ = true;
-    txtDescriptionBox->setText(
-        ToQt(records::StandardDescription(env_.mainDb, diagram_.stanMain, diagram_.stanDeta)));
+    // A standard not found keeps the description New gave.
+    const std::string description = records::StandardDescription(env_.mainDb, diagram_.stanMain, diagram_.stanDeta);
+    if (!description.empty()) txtDescriptionBox->setText(ToQt(description));
   }
   SelectListMakeSQL();
   return true;
