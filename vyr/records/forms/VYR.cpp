@@ -339,15 +339,18 @@ void VYR::PrintBlocks(platform::ui::Printer& printer, std::string& header, vb::I
     SelectBlock(d);
     if (lstPropertities->count() > 1 && ContainsNoCase(FromQt(lstPropertities->item(1)->text()), "Not Set"))
       continue;
-    modVyr::PrintHeading(printer, heading, y, x, listTop, header, pageNo);
     // The list's lines, but trim texts whole.
     const std::vector<std::string> lines = BlockLines(d, true);
+    std::string picture;
     for (const std::string& line : lines) {
       if (line.compare(0, 9, "z Graphic") != 0) continue;
-      const std::string key = COMON::SplitTrimmed(env_.model, line, "\t", false);
-      modVyr::PrintPictureRow(printer, env_.diags, key, y, x, listTop, heading, header, pageNo);
+      picture = COMON::SplitTrimmed(env_.model, line, "\t", false);
       break;
     }
+    // The heading stands with its picture, or its first line.
+    modVyr::PrintHeading(printer, heading, y, x, listTop, header, pageNo,
+                         picture.empty() ? 0.0 : static_cast<double>(modVyr::kPictureRowHeight));
+    if (!picture.empty()) modVyr::PrintPictureRow(printer, env_.diags, picture, y, x, listTop, heading, header, pageNo);
     std::vector<std::string> properties;
     for (const std::string& line : lines) {
       if (line.compare(0, 4, "Equ.") != 0 && line.compare(0, 9, "z Graphic") != 0) properties.push_back(line);
