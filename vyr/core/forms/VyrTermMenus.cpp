@@ -234,6 +234,18 @@ void VyrTermMenus::BuildWindow() {
   connect(MenWinTile[2], &QAction::triggered, this, [this] { Tile(false); });
   connect(MenWinTile[3], &QAction::triggered, this, [this] { ArrangeIcons(); });
   connect(menu, &QMenu::aboutToShow, this, [this] { ListChildWindows(); });
+  // Ctrl+F4 closes the active child window, as a child window's own menu
+  // does on desktops whose Close key it is; where it is, the window's own
+  // item takes it (two would cancel each other out).
+  const QKeySequence closeKey(Qt::CTRL | Qt::Key_F4);
+  if (!QKeySequence::keyBindings(QKeySequence::Close).contains(closeKey)) {
+    auto* closeChild = new QAction(&main_);
+    closeChild->setObjectName(QStringLiteral("CloseChildWindow"));
+    closeChild->setShortcut(closeKey);
+    closeChild->setShortcutContext(Qt::WindowShortcut);
+    main_.addAction(closeChild);
+    connect(closeChild, &QAction::triggered, area, &QMdiArea::closeActiveSubWindow);
+  }
 }
 
 namespace {

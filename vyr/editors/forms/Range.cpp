@@ -329,8 +329,10 @@ Range* ShowTypeDetails(QMdiArea* area, RangeServices services, const std::string
     if (auto* open = qobject_cast<Range*>(sub->widget())) range = open;
   if (!range) {
     range = new Range(std::move(services));
-    // A sizable tool window: no minimise or maximise button.
-    QMdiSubWindow* sub = area->addSubWindow(range, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // A sizable tool window: no minimise or maximise button. A sub-window
+    // draws its close box, and takes Ctrl+F4, only with its system menu.
+    QMdiSubWindow* sub = area->addSubWindow(
+        range, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->show();
   }
