@@ -269,7 +269,9 @@ int FreeHeight(QMdiArea* area) {
 }  // namespace
 
 // rows: one above the other, each the area's full width; else side by
-// side, each the area's full height.
+// side, each the area's full height. A window never gets less than its
+// layout needs (its controls would lie over one another): it keeps that
+// size, the next ones follow it and the area scrolls to them.
 void VyrTermMenus::Tile(bool rows) {
   QMdiArea* area = main_.Mdi();
   const QList<QMdiSubWindow*> windows = Tiled(area);
@@ -277,15 +279,22 @@ void VyrTermMenus::Tile(bool rows) {
   const int width = area->viewport()->width();
   const int height = FreeHeight(area);
   const qsizetype n = windows.size();
+  const int span = rows ? height : width;
+  int at = 0;
   for (qsizetype i = 0; i < n; ++i) {
-    if (windows[i]->isMaximized()) windows[i]->showNormal();
-    const int span = rows ? height : width;
-    const int from = static_cast<int>(span * i / n);
-    const int to = static_cast<int>(span * (i + 1) / n);
-    if (rows)
-      windows[i]->setGeometry(0, from, width, to - from);
-    else
-      windows[i]->setGeometry(from, 0, to - from, height);
+    QMdiSubWindow* w = windows[i];
+    if (w->isMaximized()) w->showNormal();
+    const QSize least = w->minimumSizeHint().expandedTo(w->minimumSize());
+    const int share = static_cast<int>(span * (i + 1) / n) - static_cast<int>(span * i / n);
+    if (rows) {
+      const int h = std::max(share, least.height());
+      w->setGeometry(0, at, std::max(width, least.width()), h);
+      at += h;
+    } else {
+      const int wide = std::max(share, least.width());
+      w->setGeometry(at, 0, wide, std::max(height, least.height()));
+      at += wide;
+    }
   }
 }
 

@@ -39,6 +39,9 @@ namespace {
 
 constexpr double kFormWidth = 9600, kFormHeight = 7200;
 constexpr double kGridTop = 4080, kButtonsHeight = 495;
+// The least the layout needs: its widest row (the picture's right edge) and
+// the rows above the grid, three grid rows and the buttons.
+constexpr double kLeastWidth = 9540, kLeastGridHeight = 900;
 constexpr int kKeyColumn = 0, kValueColumn = 1;
 
 }  // namespace
@@ -86,6 +89,10 @@ Range::~Range() {
 
 void Range::BuildControls() {
   resize(ui::TwipsToPixelsX(kFormWidth), ui::TwipsToPixelsY(kFormHeight));
+  // Smaller, the button row would lie over the fields: a smaller child
+  // window is tiled at this size and the area scrolls.
+  setMinimumSize(ui::TwipsToPixelsX(kLeastWidth),
+                 ui::TwipsToPixelsY(kGridTop + kLeastGridHeight + kButtonsHeight + 30));
 
   datPrimaryRS = new QFrame(this);
   datPrimaryCaption = BuildRecordArrows(datPrimaryRS, "datPrimaryRS", [this](int move) {
