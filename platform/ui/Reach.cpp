@@ -108,6 +108,15 @@ bool WindowReach::eventFilter(QObject* watched, QEvent* event) {
   auto* w = static_cast<QWidget*>(watched);
   const bool child = qobject_cast<QMdiSubWindow*>(w) != nullptr;
   if (!child && !(w->isWindow() && IsPlacedWindow(w))) return false;
+  // A dialog of the main window that nothing placed opens centred over it,
+  // wherever the main window was moved (the window manager would put it
+  // at the screen's corner).
+  if (!child && main_ && w != main_ && w->parentWidget() != nullptr && w->parentWidget()->window() == main_ &&
+      !w->testAttribute(Qt::WA_Moved) && main_->isVisible()) {
+    const QRect over = main_->frameGeometry();
+    const QSize size = w->frameGeometry().size();
+    w->move(over.center() - QPoint(size.width() / 2, size.height() / 2) + QPoint(1, 1));
+  }
   Place(w);
   // A window that moves itself as it is shown (a dialog centring itself)
   // is placed again once the show is done.

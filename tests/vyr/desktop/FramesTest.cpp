@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -310,6 +311,55 @@ TEST_P(Frames, TiledChildWindowsKeepTheirControlsApart) {
       if (found.find(" reaches ") != std::string::npos) problems.push_back(found);
   }
   EXPECT_TRUE(problems.empty()) << problems.size() << " problems\n" << Problems();
+}
+
+// The main window moved right and down: New/Open and the wizard it starts
+// open over it in x as in y, and New/Open keeps its place beside the main
+// window from one opening to the next, wherever the main window went.
+TEST_P(Frames, DialogsFollowAMovedMainWindow) {
+  ASSERT_TRUE(Start());
+  vyr::VyrTerm& main = p->Main();
+  const auto moveMain = [&](int x, int y) {
+    main.move(x, y);
+    return QTest::qWaitFor([&] { return FrameOf(main).topLeft() == QPoint(x, y); }, 5000);
+  };
+  ASSERT_TRUE(moveMain(31, 60));
+  const auto offset = [&](QWidget& d) { return FrameOf(d).center() - FrameOf(main).center(); };
+  QPoint first, wizard, second;
+  vyr::test::ModalUser user;
+  user.At<vyr::records::OpenVyr>([&](vyr::records::OpenVyr* d) {
+    if (Framed(*d)) first = offset(*d);
+    d->cmds[1]->click();  // Cancel
+  });
+  p->Choose(main.FileMenu(), p->Items().mnuStoreRead[0]);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return user.Done() && !QApplication::activeModalWidget(); }, 20000));
+  // Centred over the main window in x (the frame's rounding aside); in y
+  // below its bars, where the reach rule puts a dialog that would cover them.
+  EXPECT_LE(std::abs(first.x()), 2) << first.x();
+  EXPECT_GE(first.y(), -FrameOf(main).height() / 2) << first.y();
+
+  ASSERT_TRUE(moveMain(91, 120));
+  user.At<vyr::records::OpenVyr>([&](vyr::records::OpenVyr* d) {
+    if (Framed(*d)) second = offset(*d);
+    d->cmds[1]->click();
+  });
+  p->Choose(main.FileMenu(), p->Items().mnuStoreRead[0]);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return user.Done() && !QApplication::activeModalWidget(); }, 20000));
+  EXPECT_LE((second - first).manhattanLength(), 2) << "kept beside the main window: " << second.x() << ", "
+                                                   << second.y();
+
+  // The wizard of a new module, over the moved main window too.
+  vyr::test::InsertConfigured(std::get<0>(GetParam()), p->session.MainDb(), 12);
+  vyr::VYR* module = p->Main().findChild<vyr::ModuleWindows*>()->Open(12);
+  ASSERT_NE(module, nullptr);
+  QTest::mouseClick(module->cmdAng[1], Qt::LeftButton);
+  user.At<vyr::VYRwiz>([&](vyr::VYRwiz* w) {
+    if (Framed(*w)) wizard = offset(*w);
+    w->close();
+  });
+  QTest::mouseClick(module->cmdGeneral[0], Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return user.Done() && !QApplication::activeModalWidget(); }, 20000));
+  EXPECT_LE(std::abs(wizard.x()), 2) << wizard.x();
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Frames, vyr::test::AllPrograms(), vyr::test::ProgramParamName());
