@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QStyle>
 #include <algorithm>
 
 #include "platform/ui/Text.h"
@@ -276,16 +277,29 @@ void VyrTermMenus::Tile(bool rows) {
   QMdiArea* area = main_.Mdi();
   const QList<QMdiSubWindow*> windows = Tiled(area);
   if (windows.isEmpty()) return;
-  const int width = area->viewport()->width();
-  const int height = FreeHeight(area);
+  int width = area->viewport()->width();
+  int height = FreeHeight(area);
   const qsizetype n = windows.size();
   const int span = rows ? height : width;
+  const auto shareOf = [&](qsizetype i) {
+    return static_cast<int>(span * (i + 1) / n) - static_cast<int>(span * i / n);
+  };
+  const auto leastOf = [](QMdiSubWindow* w) { return w->minimumSizeHint().expandedTo(w->minimumSize()); };
+  // Windows that pass the area's foot bring its scroll bar, which takes
+  // its width from the windows' side.
+  int total = 0;
+  for (qsizetype i = 0; i < n; ++i)
+    total += std::max(shareOf(i), rows ? leastOf(windows[i]).height() : leastOf(windows[i]).width());
+  if (total > span) {
+    const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+    (rows ? width : height) -= bar;
+  }
   int at = 0;
   for (qsizetype i = 0; i < n; ++i) {
     QMdiSubWindow* w = windows[i];
     if (w->isMaximized()) w->showNormal();
-    const QSize least = w->minimumSizeHint().expandedTo(w->minimumSize());
-    const int share = static_cast<int>(span * (i + 1) / n) - static_cast<int>(span * i / n);
+    const QSize least = leastOf(w);
+    const int share = shareOf(i);
     if (rows) {
       const int h = std::max(share, least.height());
       w->setGeometry(0, at, std::max(width, least.width()), h);
