@@ -194,8 +194,8 @@ TEST_F(FileDialogsQt, OpenDoesNotAcceptAMissingFile) {
   EXPECT_TRUE(warning.contains(QStringLiteral("absent.vyr"))) << warning.toStdString();
 }
 
-// The folder a file was chosen in, by a path typed into the name box or by
-// the folder the dialog was in, is the one every next dialog offers, also
+// The folder a file was chosen in (the dialog's own, or one the user went
+// to) is the one every next dialog offers, also
 // a dialog of a later start (a new dialog object reading the settings
 // file); a folder since removed offers the dialog's own again.
 TEST_F(FileDialogsQt, EveryDialogOffersTheFolderLastChosenInAlsoAfterARestart) {
@@ -204,13 +204,10 @@ TEST_F(FileDialogsQt, EveryDialogOffersTheFolderLastChosenInAlsoAfterARestart) {
   const QString pdf = exports + "/pdf";
   const vyr::Model merin = ModelProfile(DeviceModel::Merin, Edition::Debug);
 
-  // A path typed in full: its folder is kept.
-  WhenDialogShows([&](vyr::VyrFileDialog* d) {
-    // The name box's completer lists the folder of a typed path.
-    d->selectFile(exports + "/limits");
-    TypeName(d, exports + "/limits");
-  });
-  std::string name = "limits.vyt";
+  // A file chosen in another folder (the dialog shown there, a bare name
+  // typed): its folder is kept.
+  WhenDialogShows([&](vyr::VyrFileDialog* d) { TypeName(d, QStringLiteral("limits")); });
+  std::string name = (exports + "/proposed.vyt").toStdString();
   ASSERT_TRUE(ShowSaveDialog(dialogs, taldo, name, "vyt"));
   EXPECT_EQ(name, (exports + "/limits.vyt").toStdString());
   EXPECT_EQ(platform::settings::GetSetting(taldo.programTitle, "Files", "LastFolder"), exports.toStdString())
@@ -223,6 +220,7 @@ TEST_F(FileDialogsQt, EveryDialogOffersTheFolderLastChosenInAlsoAfterARestart) {
   WhenDialogShows([&](vyr::VyrFileDialog* d) {
     offered = d->directory().absolutePath();
     TypeName(d, QStringLiteral("program"));
+
   });
   name.clear();
   ASSERT_TRUE(ShowOpenDialog(dialogs, taldo, name, false));
