@@ -198,7 +198,7 @@ def output(r):
     not_set(r, "O1", "The output", "The output is not used.")
     for typ, desc, ord_, unit, lo, hi in OUTPUT_TYPES:
         # Val: the output's own span; Cal: the source values mapped onto its ends
-        picture = "O1Transm" if typ in ("O1Curren", "O1VolTag") else "O1OpenCo"
+        picture = {"O1Curren": "O1Transm", "O1VolTag": "O1Voltag"}.get(typ, "O1OpenCo")
         det = [("O1Type", None), ("O1Graphi", picture), ("O1Source", "Ch1"), ("O1RanUnt", unit),
                ("O1ValMin", lo), ("O1ValMax", hi), ("O1CalMin", "0"), ("O1CalMax", "100"),
                ("O1LimMin", lo), ("O1LimMax", hi)]

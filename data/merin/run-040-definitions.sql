@@ -1270,7 +1270,7 @@ INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('O1Curren', 'O1CalMax', 
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('O1Curren', 'O1LimMin', '4');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('O1Curren', 'O1LimMax', '20');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('O1VolTag', 'O1Type', 'O1VolTag');
-INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('O1VolTag', 'O1Graphi', 'O1Transm');
+INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('O1VolTag', 'O1Graphi', 'O1Voltag');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('O1VolTag', 'O1Source', 'Ch1');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('O1VolTag', 'O1RanUnt', 'V');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('O1VolTag', 'O1ValMin', '0');

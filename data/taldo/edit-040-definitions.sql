@@ -1392,7 +1392,7 @@ INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('O1Curren', 'O1CalMax', 
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('O1Curren', 'O1LimMin', '4');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('O1Curren', 'O1LimMax', '20');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('O1VolTag', 'O1Type', 'O1VolTag');
-INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('O1VolTag', 'O1Graphi', 'O1Transm');
+INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('O1VolTag', 'O1Graphi', 'O1Voltag');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('O1VolTag', 'O1Source', 'Ch1');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('O1VolTag', 'O1RanUnt', 'V');
 INSERT INTO "RangeDet" ("Type", "Key", "Value") VALUES ('O1VolTag', 'O1ValMin', '0');
@@ -2612,6 +2612,7 @@ INSERT INTO "DiagramsEdit" ("Grp", "GraphicKey", "Description") VALUES ('Fi', 'F
 INSERT INTO "DiagramsEdit" ("Grp", "GraphicKey", "Description") VALUES ('O1', 'O1Disabl', 'Wiring of O1NotSet');
 INSERT INTO "DiagramsEdit" ("Grp", "GraphicKey", "Description") VALUES ('O1', 'O1OpenCo', 'Wiring of O1FreqHi');
 INSERT INTO "DiagramsEdit" ("Grp", "GraphicKey", "Description") VALUES ('O1', 'O1Transm', 'Wiring of O1Curren');
+INSERT INTO "DiagramsEdit" ("Grp", "GraphicKey", "Description") VALUES ('O1', 'O1Voltag', 'Wiring of O1VolTag');
 INSERT INTO "DiagramsEdit" ("Grp", "GraphicKey", "Description") VALUES ('R1', 'R1DirPwm', 'Wiring of R1PWM');
 INSERT INTO "DiagramsEdit" ("Grp", "GraphicKey", "Description") VALUES ('R1', 'R1Direct', 'Wiring of R1OnOff');
 INSERT INTO "DiagramsEdit" ("Grp", "GraphicKey", "Description") VALUES ('R1', 'R1Disabl', 'Wiring of R1NotSet');

@@ -58,6 +58,22 @@ QRect PlaceChildInView(const QRect& frame, const QRect& view) {
   return r;
 }
 
+QSize GrowMainWindow(QWidget* main, const QSize& lacking) {
+  const QSize need = lacking.expandedTo({0, 0});
+  if (main == nullptr || need.isNull() || main->isMaximized() || main->isFullScreen()) return {0, 0};
+  QSize grown = main->size() + need;
+  if (const QScreen* screen = main->screen()) {
+    const QRect room = screen->availableGeometry();
+    const QRect frame = main->frameGeometry();
+    const QSize edges = frame.size() - main->size();
+    grown = grown.boundedTo(QSize(room.right() + 1 - frame.x(), room.bottom() + 1 - frame.y()) - edges);
+  }
+  grown = grown.expandedTo(main->size());
+  const QSize by = grown - main->size();
+  if (!by.isNull()) main->resize(grown);
+  return by;
+}
+
 WindowReach::WindowReach(QMainWindow& main, QMdiArea* area) : QObject(&main), main_(&main), area_(area) {
   if (area_) {
     area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -92,6 +108,15 @@ bool WindowReach::eventFilter(QObject* watched, QEvent* event) {
   auto* w = static_cast<QWidget*>(watched);
   const bool child = qobject_cast<QMdiSubWindow*>(w) != nullptr;
   if (!child && !(w->isWindow() && IsPlacedWindow(w))) return false;
+  // A dialog of the main window that nothing placed opens centred over it,
+  // wherever the main window was moved (the window manager would put it
+  // at the screen's corner).
+  if (!child && main_ && w != main_ && w->parentWidget() != nullptr && w->parentWidget()->window() == main_ &&
+      !w->testAttribute(Qt::WA_Moved) && main_->isVisible()) {
+    const QRect over = main_->frameGeometry();
+    const QSize size = w->frameGeometry().size();
+    w->move(over.center() - QPoint(size.width() / 2, size.height() / 2) + QPoint(1, 1));
+  }
   Place(w);
   // A window that moves itself as it is shown (a dialog centring itself)
   // is placed again once the show is done.
@@ -155,7 +180,12 @@ QMargins WindowReach::FrameMargins(const QWidget* window) const {
 
 void WindowReach::PlaceChild(QWidget* subWindow) {
   if (subWindow->isMaximized() || subWindow->isMinimized()) return;
-  const QRect place = PlaceChildInView(subWindow->geometry(), area_->viewport()->rect());
+  QRect view = area_->viewport()->rect();
+  // The area's layout follows the main window's new size later: the view
+  // to place in is the one it will have.
+  const QSize grownBy = GrowMainWindow(main_, subWindow->size() - view.size());
+  view.setSize(view.size() + grownBy);
+  const QRect place = PlaceChildInView(subWindow->geometry(), view);
   if (place.topLeft() != subWindow->pos()) subWindow->move(place.topLeft());
 }
 

@@ -10,14 +10,17 @@
 //   it), and never over the main window's title and menu bars where it fits
 //   below them;
 // - a child window of the main window's multiple-document area opens inside
-//   the area's visible part where it fits, else at its top left corner, and
-//   the area shows scroll bars for whatever reaches past its edge.
+//   the area's visible part where it fits; one larger than the part grows
+//   the main window by what the part lacks, as far as the screen allows, so
+//   it opens whole in sight; else at its top left corner, and the area shows
+//   scroll bars for whatever reaches past its edge.
 //
 // Windows the user moves afterwards stay where the user puts them.
 #include <QMargins>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QSize>
 #include <vector>
 
 class QMainWindow;
@@ -32,6 +35,9 @@ namespace platform::ui {
 QRect PlaceInReach(const QRect& frame, const QRect& area, const QRect& bars, bool sizable);
 // The place a child window of frame `frame` takes in a visible part `view`.
 QRect PlaceChildInView(const QRect& frame, const QRect& view);
+// Grows the main window by `lacking` (width and height), bounded by the
+// available area of its screen; what it grew by.
+QSize GrowMainWindow(QWidget* main, const QSize& lacking);
 
 class WindowReach : public QObject {
   Q_OBJECT

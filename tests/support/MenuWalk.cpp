@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -62,7 +63,8 @@ std::string Named(const QWidget* w) {
   return std::string(w->metaObject()->className()) + " \"" + w->windowTitle().toStdString() + "\"";
 }
 
-std::vector<ItemWalked> WalkMenus(ModelProgram& p, const std::string& program, const WindowReached& reached) {
+std::vector<ItemWalked> WalkMenus(ModelProgram& p, const std::string& program, const WindowReached& reached,
+                                  const ChildCloser& closeChild) {
   std::vector<ItemWalked> walked;
   QMenuBar* bar = p.Main().menuBar();
   ModalAnswerer answerer(reached);
@@ -94,8 +96,11 @@ std::vector<ItemWalked> WalkMenus(ModelProgram& p, const std::string& program, c
       for (QMdiSubWindow* sub : p.Main().Mdi()->subWindowList()) {
         if (subsBefore.contains(sub) || !sub->isVisible() || !sub->widget()) continue;
         step.led.push_back(Named(sub->widget()));
-        reached(*sub->widget(), step.where + " > " + Named(sub->widget()), true);
-        sub->close();
+        const std::string where = step.where + " > " + Named(sub->widget());
+        reached(*sub->widget(), where, true);
+        QPointer<QMdiSubWindow> open(sub);
+        if (closeChild) closeChild(*sub, where);
+        if (open) open->close();
       }
       for (QWidget* top : QApplication::topLevelWidgets()) {
         if (!top->isVisible() || before.count(top) || qobject_cast<QMenu*>(top)) continue;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class QMdiSubWindow;
 class QWidget;
 
 namespace vyr::test {
@@ -25,8 +26,14 @@ struct ItemWalked {
   std::vector<std::string> led;
 };
 
-// `program` names the program in each where.
-std::vector<ItemWalked> WalkMenus(ModelProgram& p, const std::string& program, const WindowReached& reached);
+// Closes a child window the walk opened (after it was reached); the walk
+// closes what is left open after it.
+using ChildCloser = std::function<void(QMdiSubWindow& child, const std::string& where)>;
+
+// `program` names the program in each where; closeChild, when given, closes
+// each child window first (as a user does: its close box, Ctrl+F4).
+std::vector<ItemWalked> WalkMenus(ModelProgram& p, const std::string& program, const WindowReached& reached,
+                                  const ChildCloser& closeChild = {});
 
 // class "caption" of a window.
 std::string Named(const QWidget* w);

@@ -55,6 +55,26 @@ std::vector<std::string> PrintedClashes(const std::vector<platform::ui::PrintedB
   return out;
 }
 
+std::vector<std::string> HeadingProblems(const std::vector<platform::ui::PrintedBox>& boxes,
+                                         const std::function<bool(const std::string&)>& isHeading, double gap) {
+  std::vector<std::string> out;
+  for (const platform::ui::PrintedBox& h : boxes) {
+    if (h.picture || !isHeading(h.text)) continue;
+    const platform::ui::PrintedBox* next = nullptr;
+    for (const platform::ui::PrintedBox& b : boxes) {
+      if (&b == &h || b.page != h.page || b.y <= h.y) continue;
+      if (Overlap(h.x, h.x + std::max(h.width, 1.0), b.x, b.x + std::max(b.width, 1.0)) <= 0) continue;
+      if (next == nullptr || b.y < next->y) next = &b;
+    }
+    if (next == nullptr)
+      out.push_back("page " + std::to_string(h.page) + ": " + Describe(h) + " stands alone at its column's foot");
+    else if (next->y < h.y + h.height + gap)
+      out.push_back("page " + std::to_string(h.page) + ": " + Describe(h) + " has " + Describe(*next) +
+                    " less than " + std::to_string(gap) + " under it");
+  }
+  return out;
+}
+
 std::vector<PdfWord> PdfWords(const QString& path, std::string* failure) {
   QProcess run;
   run.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});

@@ -5,6 +5,7 @@
 // on the words that pdftotext -bbox finds in the PDF file, so that neither
 // our measures nor the file can hide a clash.
 #include <QString>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,13 @@ namespace vyr::test {
 // given size in the record's units; each names the page and both texts.
 std::vector<std::string> PrintedClashes(const std::vector<platform::ui::PrintedBox>& boxes, double pageWidth,
                                         double pageHeight);
+
+// The headings of a printer's record (the texts isHeading picks) that stand
+// alone at a column's foot (nothing under them in their column), or whose
+// next box below is nearer than gap (the record's units): each names the
+// page and the heading.
+std::vector<std::string> HeadingProblems(const std::vector<platform::ui::PrintedBox>& boxes,
+                                         const std::function<bool(const std::string&)>& isHeading, double gap);
 
 // The words pdftotext -bbox reads from a PDF file, in points from the top
 // left of their page.

@@ -1,7 +1,9 @@
 #include "vyr/core/FileDialogs.h"
 
+#include <QDir>
 #include <QFileInfo>
 
+#include "platform/settings/Settings.h"
 #include "platform/ui/Text.h"
 #include "platform/vb/Runtime.h"
 #include "platform/vb/Value.h"
@@ -68,9 +70,21 @@ std::string ReturnedName(const Model& model, const std::string& buffer) {
   return COMON::SplitTrimmed(model, buffer, std::string(1, '\0'), true);
 }
 
+std::string LastFolder(const std::string& programTitle) {
+  const std::string folder = platform::settings::GetSetting(programTitle, "Files", "LastFolder", "");
+  return !folder.empty() && QFileInfo(platform::ui::ToQt(folder)).isDir() ? folder : std::string();
+}
+
+void RememberFolder(const std::string& programTitle, const std::string& chosenPath) {
+  if (chosenPath.empty()) return;
+  const QString folder = QFileInfo(platform::ui::ToQt(chosenPath)).absolutePath();
+  platform::settings::SaveSetting(programTitle, "Files", "LastFolder", platform::ui::FromQt(QDir::cleanPath(folder)));
+}
+
 namespace {
 
-bool Show(FileDialogUi& ui, const Model& model, std::string& fileName, const FileDialogRequest& request) {
+bool Show(FileDialogUi& ui, const Model& model, std::string& fileName, FileDialogRequest request) {
+  request.folder = LastFolder(model.programTitle);
   std::optional<std::string> chosen;
   try {
     chosen = ui.Run(request);
@@ -80,6 +94,7 @@ bool Show(FileDialogUi& ui, const Model& model, std::string& fileName, const Fil
   }
   if (!chosen) return false;
   fileName = ReturnedName(model, *chosen);
+  RememberFolder(model.programTitle, fileName);
   return true;
 }
 

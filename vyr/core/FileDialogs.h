@@ -30,6 +30,7 @@ struct FileDialogRequest {
   std::vector<FileFilter> filters;   // empty: every file, no list
   std::string defaultExtension;      // added to a name typed without one
   std::string proposedName;
+  std::string folder;                // the folder offered first; empty: the dialog's own
   bool saving = false;               // Save-as; else Open
   bool overwritePrompt = false;      // ask before an existing file is chosen
   bool fileMustExist = false;
@@ -61,8 +62,16 @@ FileDialogRequest OpenRequest(const std::string& fileName, bool withScripts);
 // surrounding blanks where the model trims (Taldo), as it stands otherwise.
 std::string ReturnedName(const Model& model, const std::string& buffer);
 
+// The folder a program's file dialogs offer: the one its last dialog chose
+// a file in, kept in the per-user settings (section "Files", key
+// "LastFolder") so that it lasts from one start to the next; empty when
+// none was kept or it is gone.
+std::string LastFolder(const std::string& programTitle);
+// Keeps the folder of a chosen path for the next dialog.
+void RememberFolder(const std::string& programTitle, const std::string& chosenPath);
+
 // True and fileName = the chosen path when the user confirms; False and
-// fileName untouched otherwise.
+// fileName untouched otherwise. Each dialog offers the last folder used.
 bool ShowSaveDialog(FileDialogUi& ui, const Model& model, std::string& fileName,
                     const std::string& extension);
 bool ShowOpenDialog(FileDialogUi& ui, const Model& model, std::string& fileName, bool withScripts);

@@ -185,32 +185,25 @@ std::string StandardDescription(platform::db::Database& db, const std::string& s
                                 const std::string& stanDeta) {
   // The values come from the settings, which an imported file may fill:
   // they go into the look-ups only as checked numbers.
-  auto lookUp = [&db](const std::string& table, const std::function<std::string()>& where,
-                      std::string& description) {
+  auto lookUp = [&db](const std::string& table, const std::function<std::string()>& where) -> std::string {
     std::string source;
     try {
       source = "SELECT * FROM " + table + " WHERE " + where() + ";";
-    } catch (const vb::RuntimeError& e) {
-      description = "OpenQuery" + e.Description();
-      return false;
+    } catch (const vb::RuntimeError&) {
+      return {};
     }
     std::unique_ptr<platform::db::Recordset> rs;
-    if (!modVyr::OpenQuery(db, rs, source, true, false)) {
-      description = source;
-      return false;
-    }
-    description = modVyr::VarToStr(rs->Get("Description"));
+    if (!modVyr::OpenQuery(db, rs, source, true, false)) return {};
+    const std::string description = modVyr::VarToStr(rs->Get("Description"));
     rs->Close();
-    return true;
+    return description;
   };
-  std::string text;
-  lookUp("Menu1", [&] { return "Mgrp = " + SqlNumber(stanMain); }, text);
+  std::string text = lookUp("Menu1", [&] { return "Mgrp = " + SqlNumber(stanMain); });
   // Item numbers repeat from one menu group to the next: the item is the
   // group's own.
-  std::string item;
-  if (lookUp("Menu2", [&] { return "Mgrp = " + SqlNumber(stanMain) + " AND Itm = " + SqlNumber(stanDeta); }, item))
-    text += " " + item;
-  else text += item;
+  const std::string item =
+      lookUp("Menu2", [&] { return "Mgrp = " + SqlNumber(stanMain) + " AND Itm = " + SqlNumber(stanDeta); });
+  if (!item.empty()) text += (text.empty() ? "" : " ") + item;
   return text;
 }
 

@@ -71,8 +71,8 @@ std::array<std::string, kPictureBlocks> DesignTags();
 
 // The description of a new module from its standard: the Menu1 description
 // of the menu group, a blank and the Menu2 description of the item. A value
-// that is no number, or a query that fails, puts the failure's text in place
-// of that part.
+// that is no number, or a look-up that finds nothing, leaves its part out
+// (empty when both are), so no query's failure text becomes a description.
 std::string StandardDescription(platform::db::Database& db, const std::string& stanMain,
                                 const std::string& stanDeta);
 

@@ -65,7 +65,15 @@ bool OpenModuleRows(platform::db::Database& db, platform::ui::Prompter& prompter
   }
   batch.reset();
   if (!steps.draw()) {
-    if (const std::optional<std::string> description = steps.newModule(*rows.results)) {
+    const std::optional<std::string> description = steps.newModule(*rows.results);
+    // The menu page stores "." until a standard is chosen: a run closed
+    // there defined nothing, and a record of nothing would only mislead.
+    if (steps.discard && !vb::IsNumeric(vb::Value(modVyrWiz::ResultsReadValue(*rows.results, "StanMain", ".")))) {
+      rows.Close();
+      steps.discard();
+      return false;
+    }
+    if (description && !description->empty()) {
       rows.header->Edit();
       rows.header->Set("Description", vb::Value(*description));
       rows.header->Update();

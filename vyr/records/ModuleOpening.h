@@ -39,6 +39,9 @@ struct ModuleOpeningSteps {
   // The New Module wizard for a module with nothing to draw: the
   // description it gives the module, or nothing when it did not finish.
   std::function<std::optional<std::string>(platform::db::Recordset& results)> newModule;
+  // A New Module wizard that ended before it stored a standard (closed on
+  // its first page): the record New made goes again; null keeps it.
+  std::function<void()> discard{};
 };
 
 // Opens module id's rows into rows. Its script header is made when missing
@@ -47,7 +50,8 @@ struct ModuleOpeningSteps {
 // commit, the row last, so that a run cut short runs again at the next
 // open; the New Module wizard, which waits for the user, runs after that
 // commit. False, after a box titled "Module", when the header is missing
-// or the script header cannot be found once made.
+// or the script header cannot be found once made; False too, after
+// discard, when the wizard chose no standard.
 bool OpenModuleRows(platform::db::Database& db, platform::ui::Prompter& prompter, int32_t id, ModuleRows& rows,
                     const ModuleOpeningSteps& steps);
 

@@ -1,5 +1,7 @@
 #include "vyr/records/PropertyList.h"
 
+#include <algorithm>
+#include <cctype>
 #include <deque>
 
 #include "platform/db/Recordset.h"
@@ -27,6 +29,35 @@ struct Summary {
 
 constexpr const char* kIndent = "     ";  // five blanks
 
+// Texts in reading order, letter case aside: a run of digits compares as
+// its number, so "Trial value 2" comes before "Trial value 10".
+bool ReadsBefore(const std::string& a, const std::string& b) {
+  const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (digit(a[i]) && digit(b[j])) {
+      size_t ie = i, je = j;
+      while (ie < a.size() && digit(a[ie])) ++ie;
+      while (je < b.size() && digit(b[je])) ++je;
+      const std::string na = a.substr(i, ie - i), nb = b.substr(j, je - j);
+      const size_t za = std::min(na.find_first_not_of('0'), na.size());
+      const size_t zb = std::min(nb.find_first_not_of('0'), nb.size());
+      const std::string ta = na.substr(za), tb = nb.substr(zb);
+      if (ta.size() != tb.size()) return ta.size() < tb.size();
+      if (ta != tb) return ta < tb;
+      i = ie;
+      j = je;
+      continue;
+    }
+    const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+    const int cb = std::tolower(static_cast<unsigned char>(b[j]));
+    if (ca != cb) return ca < cb;
+    ++i;
+    ++j;
+  }
+  return a.size() - i < b.size() - j;
+}
+
 }  // namespace
 
 std::string BlockCondition(int block) {
@@ -41,9 +72,17 @@ std::string SelectListSql(const std::string& moduleId, int block) {
   return modVyr::BuildModuleKeysSql(moduleId, condition);
 }
 
-std::vector<std::string> PropertyLines(const std::vector<SettingRow>& rows, const PropertyInputs& in) {
+std::vector<std::string> PropertyLines(const std::vector<SettingRow>& settings, const PropertyInputs& in) {
   std::deque<std::string> lines;
-  if (rows.empty()) return {};
+  if (settings.empty()) return {};
+  // The rows come by channel and description in text order; numbered
+  // descriptions (the 32 trial values) read in their numbers' order.
+  std::vector<SettingRow> rows = settings;
+  std::stable_sort(rows.begin(), rows.end(), [](const SettingRow& a, const SettingRow& b) {
+    if (ReadsBefore(a.ch, b.ch)) return true;
+    if (ReadsBefore(b.ch, a.ch)) return false;
+    return ReadsBefore(a.description, b.description);
+  });
   Summary s;
   for (const SettingRow& row : rows) {
     const std::string& k = row.key;
@@ -63,8 +102,9 @@ std::vector<std::string> PropertyLines(const std::vector<SettingRow>& rows, cons
     else if (EndsWith(k, "Send")) {
       lines.push_back(row.description);
       lines.push_back(kIndent + v);
-    } else if (k.compare(0, 2, "Tr") == 0) {
-      // Trim texts are long: the value wraps after 25 characters.
+    } else if (k.size() > 2 && k.compare(0, 2, "Tr") == 0 && std::isdigit(static_cast<unsigned char>(k[2]))) {
+      // Trim texts (Tr0 to Tr6) are long: the value wraps after 25
+      // characters. The trim menu's picture row is a line like any other's.
       lines.push_back(row.description);
       lines.push_back(kIndent + (in.wholeTrimTexts ? v : v.substr(0, 25)));
       if (v.size() > 25 && !in.wholeTrimTexts) lines.push_back(kIndent + v.substr(25));

@@ -37,7 +37,9 @@ struct PropertyInputs {
   bool wholeTrimTexts = false;
 };
 
-// The lines of the list, top to bottom. No rows give no lines.
+// The lines of the list, top to bottom, the rows by channel and description
+// in reading order (a number in a description by its value). No rows give
+// no lines.
 std::vector<std::string> PropertyLines(const std::vector<SettingRow>& rows, const PropertyInputs& in);
 
 // The description of the Range row of type, from db.

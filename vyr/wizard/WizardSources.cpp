@@ -31,6 +31,21 @@ size_t FieldNo(const vb::Value& v, int first = 0, int last = kFields - 1) {
   return static_cast<size_t>(n);
 }
 
+// A page whose source values are fields of their own (a pulse-width
+// relay's "Source low" and "Source high", keys <relay>CalMin and CalMax)
+// offers the source's span where the module stores none, as an output page
+// does: the range type's 0 to 100 is no span every source reaches.
+void OfferSourceEnd(WizardPage& wiz, platform::db::Recordset& results, const std::string& end,
+                    const std::string& value) {
+  const std::string tag = wiz.ListTitle[3].Tag.substr(0, 2) + "Cal" + end;
+  for (size_t n = 0; n < static_cast<size_t>(kFields); ++n) {
+    const Label& label = wiz.labField[n];
+    if (n >= 5 && n <= 7) continue;
+    if (label.Enabled && label.Tag == tag && wiz.txtField[n].Enabled)
+      wiz.txtField[n].SetText(modVyrWiz::ResultsReadValue(results, tag, value));
+  }
+}
+
 // The engineering rows of the source with prefix on fields 5 to 7 (their
 // ModuleKeys.txtField): shown read-only, or on an output page its span as
 // the page's calibration fields. No row at all is the no-current-record
@@ -58,6 +73,7 @@ void ShowSourceRows(const StoreEnv& env, WizardPage& wiz, platform::db::Recordse
       label.Tag = "Source" + key;
       box.Enabled = false;
       box.SetText(Str(*rows, "txtValue"));
+      if (!outputPage && (end == "Min" || end == "Max")) OfferSourceEnd(wiz, results, end, box.Text());
     } else if (end == "Min" || end == "Max") {
       const bool min = end == "Min";
       std::string& bound = min ? state.MinBoundText : state.MaxBoundText;

@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <stdexcept>
@@ -167,6 +168,23 @@ TEST(QtPrompter, ShowsTitleIconAndWindows1252TextAsPlainText) {
   EXPECT_EQ(text, QString::fromUtf8("<b>25\u00B0C</b>\nsecond line"));
   EXPECT_EQ(icon, QMessageBox::Critical);
   EXPECT_EQ(buttons, 2);
+}
+
+// A short message under a long title: the box is wide enough for the whole
+// title in bold beside the frame's buttons, so no frame cuts it.
+TEST(QtPrompter, AShortMessageBoxKeepsRoomForItsWholeTitle) {
+  ui::QtPrompter prompter(nullptr, "VYR Debug Merin");
+  int width = 0, titleWidth = 0;
+  WhenModal([&](QWidget* w) {
+    QFont bold = w->font();
+    bold.setBold(true);
+    titleWidth = QFontMetrics(bold).horizontalAdvance(w->windowTitle());
+    width = w->width();
+    PressKey(w, Qt::Key_Return);
+  });
+  prompter.MsgBox("Done", ui::vbOKOnly, "VYR Debug Merin range editor");
+  EXPECT_GT(titleWidth, 0);
+  EXPECT_GE(width, titleWidth + 100) << "the title and the frame's buttons";
 }
 
 TEST(QtPrompter, InputBoxReturnsTypedTextOrEmptyOnCancel) {

@@ -3,18 +3,27 @@
 // each window the menu walk reaches, the module window's wizard (with the
 // older model's status note) and the printer chooser open with the whole
 // frame on the main window's screen and clear of the main window's title
-// and menu bars.
+// and menu bars, a child window whole in sight. Every child window closes
+// by its close box and by Ctrl+F4; tiled, no control of a child window lies
+// over another; the dialogs follow a main window moved on the screen.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMainWindow>
+#include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -31,7 +40,10 @@
 #include "tests/support/ProgramUser.h"
 #include "tests/vyr/desktop/Desktop.h"
 #include "tests/vyr/records/window/ConfiguredModule.h"
+#include "vyr/core/forms/VyrTermMenus.h"
 #include "vyr/core/forms/dlgSelectPrinter.h"
+#include "vyr/editors/forms/Range.h"
+#include "vyr/editors/forms/Standards.h"
 #include "vyr/program/forms/frmLabel.h"
 #include "vyr/records/forms/ModuleWindows.h"
 #include "vyr/records/forms/OpenVyr.h"
@@ -63,6 +75,64 @@ QRect FrameOf(const QWidget& w) {
   return w.geometry().marginsAdded(vyr::test::FrameExtents(w).value_or(QMargins()));
 }
 
+// Where the close box of a child window's title bar lies, as its style
+// draws it.
+QPoint CloseBoxOf(QMdiSubWindow& sub) {
+  QStyleOptionTitleBar option;
+  option.initFrom(&sub);
+  option.subControls = QStyle::SC_All;
+  option.titleBarFlags = sub.windowFlags();
+  option.titleBarState = QStyle::State_Active;
+  option.state |= QStyle::State_Active;
+  const bool border = !sub.style()->styleHint(QStyle::SH_TitleBar_NoBorder, &option, &sub);
+  const int edge = border ? 4 : 0;
+  option.rect = QRect(edge, edge, sub.width() - 2 * edge, sub.style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, &sub));
+  return sub.style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, &sub).center();
+}
+
+// The user closes a child window: a click on its close box, or Ctrl+F4
+// while it is the active one. The problem, when it stays open.
+std::optional<std::string> CloseAsAUser(QMdiSubWindow& sub, bool byKeys, const std::string& where) {
+  QPointer<QMdiSubWindow> open(&sub);
+  if (QMdiArea* area = sub.mdiArea()) area->setActiveSubWindow(&sub);
+  QApplication::processEvents();
+  if (byKeys) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : sub.widget(), Qt::Key_F4, Qt::ControlModifier);
+  } else {
+    const QPoint box = CloseBoxOf(sub);
+    // The pointer comes over the box (a child window presses only the
+    // button it hovers), then the click.
+    QMouseEvent over(QEvent::MouseMove, box, sub.mapToGlobal(box), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&sub, &over);
+    QTest::mousePress(&sub, Qt::LeftButton, {}, box);
+    QTest::mouseRelease(&sub, Qt::LeftButton, {}, box);
+  }
+  if (QTest::qWaitFor([&] { return open.isNull() || !open->isVisible(); }, 3000)) return std::nullopt;
+  std::string at;
+  if (!byKeys && open) {
+    const QPoint box = CloseBoxOf(*open);
+    const QWidget* under = QApplication::widgetAt(open->mapToGlobal(box));
+    at = " (at " + std::to_string(box.x()) + ", " + std::to_string(box.y()) + " of " +
+         std::to_string(open->width()) + " x " + std::to_string(open->height()) + ": " +
+         (under ? std::string(under->metaObject()->className()) : std::string("nothing")) + ")";
+  }
+  return where + (byKeys ? ": Ctrl+F4 leaves it open" : ": a click on its close box leaves it open") + at;
+}
+
+// A child window lies whole in its area's sight.
+std::optional<std::string> OutOfSight(const QWidget& w, const std::string& where) {
+  const auto* sub = qobject_cast<const QMdiSubWindow*>(&w);
+  if (sub == nullptr) sub = qobject_cast<const QMdiSubWindow*>(w.parentWidget());
+  if (sub == nullptr || sub->mdiArea() == nullptr) return std::nullopt;
+  const QRect view = sub->mdiArea()->viewport()->rect();
+  if (view.contains(sub->geometry())) return std::nullopt;
+  const QRect g = sub->geometry();
+  return where + ": the child window (" + std::to_string(g.x()) + ", " + std::to_string(g.y()) + ") " +
+         std::to_string(g.width()) + " x " + std::to_string(g.height()) + " is not whole in sight of " +
+         std::to_string(view.width()) + " x " + std::to_string(view.height());
+}
+
 class Frames : public ::testing::TestWithParam<Program> {
  protected:
   void SetUp() override {
@@ -84,6 +154,32 @@ class Frames : public ::testing::TestWithParam<Program> {
       return;
     }
     for (const std::string& found : vyr::test::WindowReachProblems(w, p->Main(), where, FrameOf)) problems.push_back(found);
+    if (const auto hidden = OutOfSight(w, where)) problems.push_back(*hidden);
+  }
+  // The range editor of a debug program, on the first step of the standards
+  // editor's second group (Edit > Standards, a double click); null where the
+  // program has none.
+  vyr::editors::Range* OpenRangeEditor() {
+    QAction* item = p->EditItem("Standards");
+    if (item == nullptr || !item->isEnabled()) return nullptr;
+    p->Choose(p->Main().EditMenu(), item);
+    auto* standards = p->Main().findChild<vyr::editors::Standards*>();
+    if (standards == nullptr) return nullptr;
+    auto* menu1 = standards->findChild<QListWidget*>(QStringLiteral("lstMenu1"));
+    auto* menu2 = standards->findChild<QListWidget*>(QStringLiteral("lstMenu2"));
+    auto* steps = standards->findChild<QListWidget*>(QStringLiteral("StepList"));
+    if (!menu1 || !menu2 || !steps || menu1->count() < 2) return nullptr;
+    const auto click = [](QListWidget* list, int row, bool twice) {
+      const QRect r = list->visualItemRect(list->item(row));
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+      if (twice) QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    };
+    click(menu1, 1, false);
+    if (menu2->count() < 1) return nullptr;
+    click(menu2, menu2->count() - 1, false);
+    if (steps->count() < 1) return nullptr;
+    click(steps, 0, true);
+    return p->Main().findChild<vyr::editors::Range*>();
   }
   bool Start() {
     const std::string name = ProgramName(GetParam());
@@ -156,6 +252,114 @@ TEST_P(Frames, TheWizardItsStatusNoteAndThePrinterChooserOpenFramedInReach) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return user.Done() && !QApplication::activeModalWidget(); }, 20000));
   EXPECT_TRUE(user.Done()) << "no printer chooser";
   EXPECT_TRUE(problems.empty()) << problems.size() << " windows out of place\n" << Problems();
+}
+
+// Every child window the menu walk opens goes by a click on its close box,
+// and again by Ctrl+F4; in the debug programs the range editor too.
+TEST_P(Frames, EveryChildWindowClosesByItsCloseBoxAndByCtrlF4) {
+  ASSERT_TRUE(Start());
+  const std::string name = ProgramName(GetParam());
+  p->Main().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&p->Main()));
+  for (const bool byKeys : {false, true}) {
+    size_t children = 0;
+    vyr::test::WalkMenus(
+        *p, name, [](QWidget&, const std::string&, bool) {},
+        [&](QMdiSubWindow& sub, const std::string& where) {
+          ++children;
+          if (const auto stays = CloseAsAUser(sub, byKeys, where)) problems.push_back(*stays);
+        });
+    if (std::get<1>(GetParam()) == Edition::Debug) {
+      EXPECT_GT(children, 2u);
+    }
+    if (vyr::editors::Range* range = OpenRangeEditor()) {
+      auto* sub = qobject_cast<QMdiSubWindow*>(range->parentWidget());
+      ASSERT_NE(sub, nullptr);
+      if (const auto stays = CloseAsAUser(*sub, byKeys, name + " the range editor")) problems.push_back(*stays);
+      p->Main().Mdi()->closeAllSubWindows();
+    } else {
+      EXPECT_NE(std::get<1>(GetParam()), Edition::Debug) << "the debug program has its range editor";
+    }
+  }
+  EXPECT_TRUE(problems.empty()) << problems.size() << " windows stay\n" << Problems();
+}
+
+// Window > Tile Horizontally over the child windows a user opens at once:
+// each keeps room for its controls, none over another, and the area
+// scrolls to the windows below.
+TEST_P(Frames, TiledChildWindowsKeepTheirControlsApart) {
+  ASSERT_TRUE(Start());
+  const std::string name = ProgramName(GetParam());
+  vyr::test::InsertConfigured(std::get<0>(GetParam()), p->session.MainDb(), 12);
+  auto* windows = p->Main().findChild<vyr::ModuleWindows*>();
+  ASSERT_NE(windows, nullptr);
+  ASSERT_NE(windows->Open(12), nullptr);
+  if (QAction* memMap = p->EditItem("Mem Map"); memMap != nullptr && memMap->isEnabled())
+    p->Choose(p->Main().EditMenu(), memMap);
+  OpenRangeEditor();
+  const QList<QMdiSubWindow*> open = p->Main().Mdi()->subWindowList();
+  EXPECT_GE(open.size(), std::get<1>(GetParam()) == Edition::Debug ? 4 : 1);
+  p->Choose(p->Main().WindowMenu(), p->Main().Menus().MenWinTile[1]);
+  QApplication::processEvents();
+  for (QMdiSubWindow* sub : open) {
+    if (!sub->isVisible() || sub->widget() == nullptr) continue;
+    const std::string where = name + " tiled " + vyr::test::Named(sub->widget());
+    for (const std::string& found : vyr::test::FormLayoutProblems(*sub->widget(), where))
+      if (found.find("overlap") != std::string::npos) problems.push_back(found);
+    // Below the area's foot, but in reach of its scroll bar.
+    for (const std::string& found : vyr::test::WindowReachProblems(*sub, p->Main(), where, FrameOf))
+      if (found.find(" reaches ") != std::string::npos) problems.push_back(found);
+  }
+  EXPECT_TRUE(problems.empty()) << problems.size() << " problems\n" << Problems();
+}
+
+// The main window moved right and down: New/Open and the wizard it starts
+// open over it in x as in y, and New/Open keeps its place beside the main
+// window from one opening to the next, wherever the main window went.
+TEST_P(Frames, DialogsFollowAMovedMainWindow) {
+  ASSERT_TRUE(Start());
+  vyr::VyrTerm& main = p->Main();
+  const auto moveMain = [&](int x, int y) {
+    main.move(x, y);
+    return QTest::qWaitFor([&] { return FrameOf(main).topLeft() == QPoint(x, y); }, 5000);
+  };
+  ASSERT_TRUE(moveMain(31, 60));
+  const auto offset = [&](QWidget& d) { return FrameOf(d).center() - FrameOf(main).center(); };
+  QPoint first, wizard, second;
+  vyr::test::ModalUser user;
+  user.At<vyr::records::OpenVyr>([&](vyr::records::OpenVyr* d) {
+    if (Framed(*d)) first = offset(*d);
+    d->cmds[1]->click();  // Cancel
+  });
+  p->Choose(main.FileMenu(), p->Items().mnuStoreRead[0]);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return user.Done() && !QApplication::activeModalWidget(); }, 20000));
+  // Centred over the main window in x (the frame's rounding aside); in y
+  // below its bars, where the reach rule puts a dialog that would cover them.
+  EXPECT_LE(std::abs(first.x()), 2) << first.x();
+  EXPECT_GE(first.y(), -FrameOf(main).height() / 2) << first.y();
+
+  ASSERT_TRUE(moveMain(91, 120));
+  user.At<vyr::records::OpenVyr>([&](vyr::records::OpenVyr* d) {
+    if (Framed(*d)) second = offset(*d);
+    d->cmds[1]->click();
+  });
+  p->Choose(main.FileMenu(), p->Items().mnuStoreRead[0]);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return user.Done() && !QApplication::activeModalWidget(); }, 20000));
+  EXPECT_LE((second - first).manhattanLength(), 2) << "kept beside the main window: " << second.x() << ", "
+                                                   << second.y();
+
+  // The wizard of a new module, over the moved main window too.
+  vyr::test::InsertConfigured(std::get<0>(GetParam()), p->session.MainDb(), 12);
+  vyr::VYR* module = p->Main().findChild<vyr::ModuleWindows*>()->Open(12);
+  ASSERT_NE(module, nullptr);
+  QTest::mouseClick(module->cmdAng[1], Qt::LeftButton);
+  user.At<vyr::VYRwiz>([&](vyr::VYRwiz* w) {
+    if (Framed(*w)) wizard = offset(*w);
+    w->close();
+  });
+  QTest::mouseClick(module->cmdGeneral[0], Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return user.Done() && !QApplication::activeModalWidget(); }, 20000));
+  EXPECT_LE(std::abs(wizard.x()), 2) << wizard.x();
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Frames, vyr::test::AllPrograms(), vyr::test::ProgramParamName());

@@ -94,6 +94,25 @@ void ExpectReadable(const platform::ui::Printer& printer, const QString& pdf) {
   report("among the file's words", vyr::test::PdfWordClashes(words));
 }
 
+// The module printout's headings: each with its block under it, a gap
+// between (a millimetre, less the font's share of the line), and the
+// blocks' pictures printed as pictures, never as their keys.
+void ExpectHeadingsWithTheirBlocks(const platform::ui::Printer& printer, const QString& pdf) {
+  const auto heading = [](const std::string& text) {
+    return text.find(" Properties") != std::string::npos;
+  };
+  const std::vector<std::string> problems = vyr::test::HeadingProblems(printer.Printed(), heading, 0.5);
+  std::string shown;
+  for (size_t i = 0; i < problems.size() && i < 12; ++i) shown += "\n  " + problems[i];
+  EXPECT_TRUE(problems.empty()) << problems.size() << " headings:" << shown;
+  size_t pictures = 0;
+  for (const platform::ui::PrintedBox& b : printer.Printed()) pictures += b.picture ? 1 : 0;
+  EXPECT_GE(pictures, 4u) << "the blocks' pictures";
+  const std::string text = PdfText(pdf);
+  for (const char* key : {"CoVyrIde", "A1Pt12Wi", "O1Transm", "R1Direct"})
+    EXPECT_EQ(text.find(key), std::string::npos) << key << " printed as text in\n" << text;
+}
+
 void ClickLine(QListWidget* list, int row, bool twice = false) {
   const QRect r = list->visualItemRect(list->item(row));
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
@@ -188,6 +207,7 @@ TEST_P(Printouts, TheModulePrintoutGoesIntoTheNamedPdfFile) {
                                   std::string("RLY1 Properties"), std::string("Page 1")})
     EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
   ExpectReadable(p->Main().ThePrinter(), path + ".pdf");
+  ExpectHeadingsWithTheirBlocks(p->Main().ThePrinter(), path + ".pdf");
 }
 
 // A module with the longest texts a user's module holds prints in columns
@@ -200,11 +220,19 @@ TEST_P(Printouts, TheModulePrintoutReadsWithLongCaptionsAndValues) {
   PrintModule(path, true);
   ASSERT_TRUE(QFile::exists(path));
   ExpectReadable(p->Main().ThePrinter(), path);
+  ExpectHeadingsWithTheirBlocks(p->Main().ThePrinter(), path);
   // Nothing was lost on the way: the table's last point, the whole word.
   const std::string text = PdfText(path);
   for (const std::string& part : {std::string("ConfigDefHotKey"), std::string("100.25 200.125"),
                                   std::string("Equation Description")})
     EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
+  // The trial values in their numbers' order.
+  const size_t second = text.find("Trial value 2 of"), tenth = text.find("Trial value 10 of");
+  if (std::get<0>(GetParam()) == DeviceModel::Taldo) {
+    ASSERT_NE(second, std::string::npos) << text;
+    ASSERT_NE(tenth, std::string::npos) << text;
+    EXPECT_LT(second, tenth) << text;
+  }
 }
 
 using DebugPrintouts = Printouts;

@@ -4,12 +4,12 @@
 // picture tool draws one file for each; the windows load them by these names.
 // After the first 64 come the relay pictures that the definition rows and the
 // relay actions name besides: RLY1 set by the equation, reverse pulse width,
-// and the older model's two latching actions.
+// and the older model's two latching actions; then the voltage output.
 #include <array>
 
 namespace vyr {
 
-inline constexpr std::array<const char*, 71> kDiagKeys{
+inline constexpr std::array<const char*, 72> kDiagKeys{
     "A1HiVolt", "A1Disabl", "A1LoVolt", "A1Pt12Wi", "A1MilAmp", "A1Pot3Wi", "A1Pt13Wi", "A1PotH1",
     "A1Pt14Wi", "A1Thermo", "A1StrGau", "Differen", "A2HiVolt", "A2Disabl", "A2LoVolt", "A2MilAmp",
     "A2Pt12Wi", "A2Pot3Wi", "A2Thermo", "A2PotH1",  "CoVyrIde", "CoTimer",  "FiBus",    "D1ExtSou",
@@ -18,7 +18,7 @@ inline constexpr std::array<const char*, 71> kDiagKeys{
     "O1OpenCo", "O1Disabl", "O1Transm", "R1Direct", "R1Disabl", "R1DirLon", "R1RevLof", "R1DirLof",
     "R1RevLon", "R1DirWin", "R1DirPwm", "R1Revers", "R1RevWin", "R2Direct", "R2Disabl", "R2DirWin",
     "R2DirPwm", "R2Revers", "R2RevWin", "R2DirLon", "R2RevLon", "R2DirLof", "R2RevLof", "R2Eq",
-    "R1Eq",     "R1RevPwm", "R2RevPwm", "R1DirLat", "R1RevLat", "R2DirLat", "R2RevLat"};
+    "R1Eq",     "R1RevPwm", "R2RevPwm", "R1DirLat", "R1RevLat", "R2DirLat", "R2RevLat", "O1Voltag"};
 
 // Diags pictures are 64 by 64 PNG files named after their key.
 inline constexpr int kDiagPictureSize = 64;

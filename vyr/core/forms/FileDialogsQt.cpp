@@ -32,6 +32,7 @@ VyrFileDialog::VyrFileDialog(QWidget* owner, const modOpenSaveMin::FileDialogReq
   for (const std::string& f : modOpenSaveMin::QtNameFilters(request.filters)) filters << ToQt(f);
   if (!filters.isEmpty()) setNameFilters(filters);
   setDefaultSuffix(ToQt(request.defaultExtension));
+  if (!request.folder.empty()) setDirectory(ToQt(request.folder));
   if (!request.proposedName.empty()) selectFile(ToQt(request.proposedName));
 }
 

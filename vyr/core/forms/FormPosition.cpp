@@ -45,10 +45,18 @@ TwipsPlace ScreenSize(const QWidget* window) {
   return screen != nullptr ? ToTwips(screen->geometry(), window) : TwipsPlace{0, 0, 12000, 9000};
 }
 
+// A dialog keeps its place relative to the window that owns it, so that it
+// follows a main window moved since; other windows relative to the screen.
+QPoint OwnerOrigin(const QWidget* window) {
+  if (!window->isWindow() || window->parentWidget() == nullptr) return {};
+  const QWidget* owner = window->parentWidget()->window();
+  return owner->isVisible() ? owner->pos() : QPoint();
+}
+
 // The window's place as its own left, top, width and height (the frame's
-// position, the inner size).
+// position, the inner size), a dialog's from its owner's corner.
 TwipsPlace CurrentPlace(const QWidget* window) {
-  return ToTwips(QRect(window->pos(), window->size()), window);
+  return ToTwips(QRect(window->pos() - OwnerOrigin(window), window->size()), window);
 }
 
 }  // namespace
@@ -70,6 +78,9 @@ void RestoreFormPosition(QWidget* window, const Model& model, const std::string&
   if (saved.height) place.height = *saved.height;
   // Mended: a place no screen shows any more (a screen removed, a smaller
   // resolution) would leave the window out of reach.
+  const QPoint origin = OwnerOrigin(window);
+  place.left += static_cast<vb::Single>(PixelsToTwipsX(origin.x(), window));
+  place.top += static_cast<vb::Single>(PixelsToTwipsY(origin.y(), window));
   place = BringOnScreen(place, Areas(window));
   window->move(TwipsToPixelsX(place.left, window), TwipsToPixelsY(place.top, window));
   window->resize(TwipsToPixelsX(place.width, window), TwipsToPixelsY(place.height, window));

@@ -166,7 +166,7 @@ void VyrTerm::Load() {
 }
 
 platform::ui::Printer& VyrTerm::ThePrinter() {
-  if (!printer_) printer_ = MakeProgramPrinter(this, prompter_);
+  if (!printer_) printer_ = MakeProgramPrinter(this, prompter_, model_.programTitle);
   return *printer_;
 }
 

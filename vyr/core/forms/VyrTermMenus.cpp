@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QStyle>
 #include <algorithm>
 
 #include "platform/ui/Text.h"
@@ -234,6 +235,18 @@ void VyrTermMenus::BuildWindow() {
   connect(MenWinTile[2], &QAction::triggered, this, [this] { Tile(false); });
   connect(MenWinTile[3], &QAction::triggered, this, [this] { ArrangeIcons(); });
   connect(menu, &QMenu::aboutToShow, this, [this] { ListChildWindows(); });
+  // Ctrl+F4 closes the active child window, as a child window's own menu
+  // does on desktops whose Close key it is; where it is, the window's own
+  // item takes it (two would cancel each other out).
+  const QKeySequence closeKey(Qt::CTRL | Qt::Key_F4);
+  if (!QKeySequence::keyBindings(QKeySequence::Close).contains(closeKey)) {
+    auto* closeChild = new QAction(&main_);
+    closeChild->setObjectName(QStringLiteral("CloseChildWindow"));
+    closeChild->setShortcut(closeKey);
+    closeChild->setShortcutContext(Qt::WindowShortcut);
+    main_.addAction(closeChild);
+    connect(closeChild, &QAction::triggered, area, &QMdiArea::closeActiveSubWindow);
+  }
 }
 
 namespace {
@@ -257,23 +270,45 @@ int FreeHeight(QMdiArea* area) {
 }  // namespace
 
 // rows: one above the other, each the area's full width; else side by
-// side, each the area's full height.
+// side, each the area's full height. A window never gets less than its
+// layout needs (its controls would lie over one another): it keeps that
+// size, the next ones follow it and the area scrolls to them.
 void VyrTermMenus::Tile(bool rows) {
   QMdiArea* area = main_.Mdi();
   const QList<QMdiSubWindow*> windows = Tiled(area);
   if (windows.isEmpty()) return;
-  const int width = area->viewport()->width();
-  const int height = FreeHeight(area);
+  int width = area->viewport()->width();
+  int height = FreeHeight(area);
   const qsizetype n = windows.size();
+  const int span = rows ? height : width;
+  const auto shareOf = [&](qsizetype i) {
+    return static_cast<int>(span * (i + 1) / n) - static_cast<int>(span * i / n);
+  };
+  const auto leastOf = [](QMdiSubWindow* w) { return w->minimumSizeHint().expandedTo(w->minimumSize()); };
+  // Windows that pass the area's foot bring its scroll bar, which takes
+  // its width from the windows' side.
+  int total = 0;
+  for (qsizetype i = 0; i < n; ++i)
+    total += std::max(shareOf(i), rows ? leastOf(windows[i]).height() : leastOf(windows[i]).width());
+  if (total > span) {
+    const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+    (rows ? width : height) -= bar;
+  }
+  int at = 0;
   for (qsizetype i = 0; i < n; ++i) {
-    if (windows[i]->isMaximized()) windows[i]->showNormal();
-    const int span = rows ? height : width;
-    const int from = static_cast<int>(span * i / n);
-    const int to = static_cast<int>(span * (i + 1) / n);
-    if (rows)
-      windows[i]->setGeometry(0, from, width, to - from);
-    else
-      windows[i]->setGeometry(from, 0, to - from, height);
+    QMdiSubWindow* w = windows[i];
+    if (w->isMaximized()) w->showNormal();
+    const QSize least = leastOf(w);
+    const int share = shareOf(i);
+    if (rows) {
+      const int h = std::max(share, least.height());
+      w->setGeometry(0, at, std::max(width, least.width()), h);
+      at += h;
+    } else {
+      const int wide = std::max(share, least.width());
+      w->setGeometry(at, 0, wide, std::max(height, least.height()));
+      at += wide;
+    }
   }
 }
 

@@ -19,6 +19,7 @@ constexpr double kBodyPoints = 11;
 constexpr vb::Integer kHeaderTop = 10;
 constexpr vb::Integer kPageNumberX = 180;
 constexpr vb::Integer kWrapWidth = 60;
+constexpr vb::Integer kHeadingGap = 1;
 // The sample texts whose height is a line's.
 constexpr const char* kHeadingSample = "Heading";
 constexpr const char* kBodySample = "Aby";
@@ -146,9 +147,14 @@ void PrintPageHeader(Printer& printer, const std::string& title, vb::Integer pag
 }
 
 void PrintHeading(Printer& printer, const std::string& text, vb::Integer& y, vb::Integer& x, vb::Integer& top,
-                  const std::string& header, vb::Integer& pageNo) {
+                  const std::string& header, vb::Integer& pageNo, double keepWith) {
   HeadingFont(printer);
-  if (3 * printer.TextHeight(kHeadingSample) + y >= kPrintBottom) {
+  const double line = printer.TextHeight(kHeadingSample);
+  // Room for the empty line, the heading and a line; with keepWith, for
+  // the gap and what it names too (a unit more for the rounding of y).
+  const bool full = 3 * line + y >= kPrintBottom ||
+                    (keepWith > 0 && y + 2 * line + kHeadingGap + 1 + keepWith > kPrintBottom);
+  if (full) {
     y = Advance(top, printer.TextHeight(kHeadingSample));
     if (NextColumn(x)) {
       StartNextPage(printer, x, header, pageNo);
@@ -162,7 +168,8 @@ void PrintHeading(Printer& printer, const std::string& text, vb::Integer& y, vb:
   }
   LeaveAt(printer, x, y);
   printer.Print(text);
-  y = Advance(y, printer.TextHeight(text));
+  // The heading's descenders keep clear of a picture under it.
+  y = vb::AddInt(Advance(y, printer.TextHeight(text)), kHeadingGap);
   printer.SetFontName(kBodyFont);
   printer.SetFontBold(false);
   LeaveAt(printer, x, y);

@@ -48,9 +48,12 @@ double SecondPartOffset(platform::ui::Printer& printer, const std::vector<std::s
 // 11, the line below the header.
 void PrintPageHeader(platform::ui::Printer& printer, const std::string& title, vb::Integer pageNo);
 
-// A section heading in Arial bold after one empty line; the body font after it.
+// A section heading in Arial bold after one empty line, and a millimetre
+// below it; the body font after it. A heading goes to the next column when
+// what must stand under it (keepWith, at least a line) would not fit, so no
+// heading stands alone at a column's foot.
 void PrintHeading(platform::ui::Printer& printer, const std::string& text, vb::Integer& y, vb::Integer& x,
-                  vb::Integer& top, const std::string& header, vb::Integer& pageNo);
+                  vb::Integer& top, const std::string& header, vb::Integer& pageNo, double keepWith = 0);
 
 // One diagram picture of diags as a row 18 high.
 void PrintPictureRow(platform::ui::Printer& printer, platform::ui::ImageList& diags, const std::string& key,

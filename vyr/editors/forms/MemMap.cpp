@@ -424,7 +424,8 @@ void AttachMemMap(VyrTerm& main, Session& session, QObject* owner,
                             testEdit};
     auto* window = new MemMap(std::move(services));
     QMdiSubWindow* sub = main.Mdi()->addSubWindow(
-        window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                    Qt::WindowCloseButtonHint);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     *open = sub;
     sub->show();

@@ -39,6 +39,9 @@ namespace {
 
 constexpr double kFormWidth = 9600, kFormHeight = 7200;
 constexpr double kGridTop = 4080, kButtonsHeight = 495;
+// The least the layout needs: its widest row (the picture's right edge) and
+// the rows above the grid, three grid rows and the buttons.
+constexpr double kLeastWidth = 9540, kLeastGridHeight = 900;
 constexpr int kKeyColumn = 0, kValueColumn = 1;
 
 }  // namespace
@@ -86,6 +89,10 @@ Range::~Range() {
 
 void Range::BuildControls() {
   resize(ui::TwipsToPixelsX(kFormWidth), ui::TwipsToPixelsY(kFormHeight));
+  // Smaller, the button row would lie over the fields: a smaller child
+  // window is tiled at this size and the area scrolls.
+  setMinimumSize(ui::TwipsToPixelsX(kLeastWidth),
+                 ui::TwipsToPixelsY(kGridTop + kLeastGridHeight + kButtonsHeight + 30));
 
   datPrimaryRS = new QFrame(this);
   datPrimaryCaption = BuildRecordArrows(datPrimaryRS, "datPrimaryRS", [this](int move) {
@@ -329,8 +336,10 @@ Range* ShowTypeDetails(QMdiArea* area, RangeServices services, const std::string
     if (auto* open = qobject_cast<Range*>(sub->widget())) range = open;
   if (!range) {
     range = new Range(std::move(services));
-    // A sizable tool window: no minimise or maximise button.
-    QMdiSubWindow* sub = area->addSubWindow(range, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // A sizable tool window: no minimise or maximise button. A sub-window
+    // draws its close box, and takes Ctrl+F4, only with its system menu.
+    QMdiSubWindow* sub = area->addSubWindow(
+        range, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->show();
   }

@@ -17,6 +17,7 @@
 #include <QTableView>
 
 #include "platform/ui/ListTabStops.h"
+#include "platform/ui/Reach.h"
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Twips.h"
@@ -265,18 +266,7 @@ void HoldWhole(QMdiArea* area, QMdiSubWindow* sub) {
   // The window has a fixed size, larger than the area the main window
   // opens with: the main window grows by what the area lacks, as far as
   // its screen allows, and the window opens at the area's corner.
-  const QSize lacking = (sub->frameSize() - area->viewport()->size()).expandedTo({0, 0});
-  QWidget* main = area->window();
-  if (lacking.width() > 0 || lacking.height() > 0) {
-    QSize grown = main->size() + lacking;
-    if (const QScreen* screen = main->screen()) {
-      const QRect room = screen->availableGeometry();
-      const QRect frame = main->frameGeometry();
-      const QSize edges = frame.size() - main->size();
-      grown = grown.boundedTo(QSize(room.right() + 1 - frame.x(), room.bottom() + 1 - frame.y()) - edges);
-    }
-    main->resize(grown);
-  }
+  platform::ui::GrowMainWindow(area->window(), sub->frameSize() - area->viewport()->size());
   sub->move(0, 0);
 }
 

@@ -61,6 +61,7 @@ VYR* ModuleWindows::Make() {
   // Without script records a module's image lasts while its window is open.
   if (!main_.Profile().hasScriptRecords)
     env.dropImage = [&recordsEnv](int32_t id) { records::DeleteRecord(recordsEnv, "Script", id); };
+  env.discardModule = [&recordsEnv](int32_t id) { records::DeleteRecord(recordsEnv, "Module", id); };
   env.copyModuleDefinition = [&recordsEnv](int32_t id, const std::string& description) {
     records::CopyModuleDefinition(recordsEnv, id, description);
   };

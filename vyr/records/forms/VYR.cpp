@@ -207,14 +207,18 @@ bool VYR::OpenSaveRec(int32_t& id) {
         draw();
         nameFromStandard_ = false;
         return FromQt(txtDescriptionBox->text());
-      }};
-  if (!records::OpenModuleRows(env_.mainDb, env_.prompter, id, rows_, steps)) return false;
-  // The wizard's status note lasts as long as the opening that ran it; the
-  // program's window takes the keyboard back from it.
+      },
+      .discard = env_.discardModule ? std::function<void()>([this, id] { env_.discardModule(id); })
+                                    : std::function<void()>()};
+  const bool opened = records::OpenModuleRows(env_.mainDb, env_.prompter, id, rows_, steps);
+  // The wizard's status note lasts as long as the opening that ran it, also
+  // one that ends without a record; the program's window takes the keyboard
+  // back from it.
   if (RulesOf(env_.model.device).statusLabel && env_.statusLabel && env_.statusLabel->Window()) {
     window()->activateWindow();
     env_.statusLabel->Unload();
   }
+  if (!opened) return false;
   setFocus();
   return true;
 }
@@ -318,8 +322,9 @@ bool VYR::UpdateTheGraphicies(bool toPrinter, platform::ui::Printer* printer, st
 
   if (nameFromStandard_) {
     headerDirty_ = true;
-    txtDescriptionBox->setText(
-        ToQt(records::StandardDescription(env_.mainDb, diagram_.stanMain, diagram_.stanDeta)));
+    // A standard not found keeps the description New gave.
+    const std::string description = records::StandardDescription(env_.mainDb, diagram_.stanMain, diagram_.stanDeta);
+    if (!description.empty()) txtDescriptionBox->setText(ToQt(description));
   }
   SelectListMakeSQL();
   return true;
@@ -334,15 +339,18 @@ void VYR::PrintBlocks(platform::ui::Printer& printer, std::string& header, vb::I
     SelectBlock(d);
     if (lstPropertities->count() > 1 && ContainsNoCase(FromQt(lstPropertities->item(1)->text()), "Not Set"))
       continue;
-    modVyr::PrintHeading(printer, heading, y, x, listTop, header, pageNo);
     // The list's lines, but trim texts whole.
     const std::vector<std::string> lines = BlockLines(d, true);
+    std::string picture;
     for (const std::string& line : lines) {
       if (line.compare(0, 9, "z Graphic") != 0) continue;
-      const std::string key = COMON::SplitTrimmed(env_.model, line, "\t", false);
-      modVyr::PrintPictureRow(printer, env_.diags, key, y, x, listTop, heading, header, pageNo);
+      picture = COMON::SplitTrimmed(env_.model, line, "\t", false);
       break;
     }
+    // The heading stands with its picture, or its first line.
+    modVyr::PrintHeading(printer, heading, y, x, listTop, header, pageNo,
+                         picture.empty() ? 0.0 : static_cast<double>(modVyr::kPictureRowHeight));
+    if (!picture.empty()) modVyr::PrintPictureRow(printer, env_.diags, picture, y, x, listTop, heading, header, pageNo);
     std::vector<std::string> properties;
     for (const std::string& line : lines) {
       if (line.compare(0, 4, "Equ.") != 0 && line.compare(0, 9, "z Graphic") != 0) properties.push_back(line);

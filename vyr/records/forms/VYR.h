@@ -77,6 +77,9 @@ struct ModuleWindowEnv {
   // Deletes the module's image record (its script header and rows) when a
   // window that loaded the module closes; null keeps every image.
   std::function<void(int32_t id)> dropImage{};
+  // Deletes a new module's record when its New Module wizard chose no
+  // standard; null keeps it.
+  std::function<void(int32_t id)> discardModule{};
   // Copies the definition and opens the copy (the record catalogue).
   std::function<void(int32_t id, const std::string& description)> copyModuleDefinition{};
   // Prints the module's equation (its description and program list).

@@ -83,7 +83,7 @@ TEST_F(Layout, HeadingBreaksTheColumnWhenThreeLinesReachTheBottom) {
   EXPECT_DOUBLE_EQ(Prints()[0].y, 259);  // one empty line above
   EXPECT_EQ(Prints()[0].font.name, "Arial");
   EXPECT_TRUE(Prints()[0].font.bold);
-  ExpectAt(15, 269);
+  ExpectAt(15, 270);  // and a millimetre under it
   EXPECT_EQ(printer.FontName(), "Times New Roman");
   EXPECT_FALSE(printer.FontBold());
 
@@ -93,10 +93,25 @@ TEST_F(Layout, HeadingBreaksTheColumnWhenThreeLinesReachTheBottom) {
   ASSERT_EQ(Prints().size(), 1u);
   EXPECT_DOUBLE_EQ(Prints()[0].x, 80);
   EXPECT_DOUBLE_EQ(Prints()[0].y, 40);  // top plus one heading line
-  ExpectAt(80, 50);
+  ExpectAt(80, 51);
   EXPECT_EQ(top, 30);
   EXPECT_EQ(pageNo, 1);
   EXPECT_TRUE(printer.CallsOf("NewPage").empty());
+}
+
+// A heading whose block starts with a picture goes along to the next column
+// when the picture would not fit under it, though three lines would.
+TEST_F(Layout, HeadingGoesAlongWithThePictureUnderIt) {
+  y = 240;
+  PrintHeading(printer, "Ch1", y, x, top, header, pageNo, kPictureRowHeight);
+  EXPECT_DOUBLE_EQ(Prints().back().x, 15);
+  ExpectAt(15, 261);
+  printer.Clear();
+  x = 15;
+  y = 241;
+  PrintHeading(printer, "Ch2", y, x, top, header, pageNo, kPictureRowHeight);
+  EXPECT_DOUBLE_EQ(Prints().back().x, 80);
+  ExpectAt(80, 51);
 }
 
 TEST_F(Layout, HeadingInTheThirdColumnStartsANewPage) {
@@ -113,7 +128,7 @@ TEST_F(Layout, HeadingInTheThirdColumnStartsANewPage) {
   EXPECT_EQ(last.font.name, "Arial");
   EXPECT_TRUE(last.font.bold);
   EXPECT_EQ(top, 30);
-  ExpectAt(15, 40);
+  ExpectAt(15, 41);
 }
 
 TEST_F(Layout, LineInTheThirdColumnRepeatsTheHeadingContinuedOnTheNextPage) {
@@ -130,7 +145,7 @@ TEST_F(Layout, LineInTheThirdColumnRepeatsTheHeadingContinuedOnTheNextPage) {
   EXPECT_DOUBLE_EQ(continued.x, 15);
   EXPECT_DOUBLE_EQ(continued.y, 30);  // header ends at 20, one empty line
   EXPECT_EQ(top, 20);
-  ExpectAt(15, 40);
+  ExpectAt(15, 41);
 }
 
 TEST_F(Layout, ColumnBreakAtAnUnknownEdgeStaysInItsColumn) {

@@ -198,14 +198,13 @@ TEST_P(DiagramTest, DescriptionOfTheStandardUsesTheGroupsOwnItem) {
   ASSERT_NE(item1, "<none>");
   EXPECT_EQ(vyr::records::StandardDescription(*db_, "2", "1"), group2 + " " + item1);
 
-  // Values from a file go in as numbers or not at all.
-  const std::string injected = vyr::records::StandardDescription(*db_, "2 OR 1=1", "1");
-  EXPECT_EQ(injected.rfind("OpenQuery", 0), 0u) << injected;
-  EXPECT_NE(injected.find("2 OR 1=1"), std::string::npos) << injected;
-  const std::string none = vyr::records::StandardDescription(*db_, "2", ".");
-  EXPECT_EQ(none.rfind(group2 + "OpenQuery", 0), 0u) << none;
-  // An item the group does not have fails its part.
-  EXPECT_EQ(vyr::records::StandardDescription(*db_, "2", "999").rfind(group2 + "OpenQuery", 0), 0u);
+  // Values from a file go in as numbers or not at all, and a part not
+  // found is left out: no query's failure text becomes a description.
+  EXPECT_EQ(vyr::records::StandardDescription(*db_, "2 OR 1=1", "1"), "");
+  EXPECT_EQ(vyr::records::StandardDescription(*db_, ".", "."), "");
+  EXPECT_EQ(vyr::records::StandardDescription(*db_, "2", "."), group2);
+  // An item the group does not have leaves its part out.
+  EXPECT_EQ(vyr::records::StandardDescription(*db_, "2", "999"), group2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, DiagramTest, vyr::test::BothModels(), vyr::test::ModelParamName());

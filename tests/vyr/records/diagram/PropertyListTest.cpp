@@ -49,6 +49,9 @@ TEST_P(PropertyListTest, SettingsBecomeLinesByTheirKeysEnding) {
       {"Tr of 25 stays on one line", 10, {{"Tr0", tr25}}, {"Trim menu items, group 0", "     " + tr25}},
       {"Tr of 26 wraps its last character", 10, {{"Tr1", tr26}},
        {"Trim menu items, group 1", "     " + tr25, "     b"}},
+      {"the trim menu's picture is a line of its own, not a trim text", 10,
+       {{"TrGraphi", "CoVyrIde"}, {"Tr0", "Trim"}},
+       {"Trim menu items, group 0", "     Trim", "z Graphic Trim\tCoVyrIde"}},
       {"range rows alone make summary lines only", 0, {{"A1ValMin", "4"}, {"A1ValMax", "20"}, {"A1RanUnt", "mA"}},
        {"Input:", "     4 to 20 mA"}},
   };
@@ -122,6 +125,17 @@ TEST_P(PropertyListTest, PulseInputsListTheSharedSettingsAndTheirOwnControlText)
   EXPECT_EQ(p1, (Lines{"Hold input\tD2", "Hold type\tHold"}));
   const Lines p2 = List(3, {}, in);
   EXPECT_EQ(p2, (Lines{"     Hold input", "Hold input\tD2"}));
+}
+
+// The step mode's trial values read 1, 2, ..., 10, not in text order.
+TEST_P(PropertyListTest, NumberedRowsStandInTheirNumbersOrder) {
+  if (GetParam() == DeviceModel::Merin) GTEST_SKIP() << "the older model's equation keeps no trial values";
+  vyr::records::PropertyInputs in;
+  in.memoryTips.fill("M4  x to y Not Used");
+  const Lines lines = List(9, {{"MemIn10", "3"}, {"MemIn2", "2"}, {"MemIn1", "1"}, {"Inthk2", "N"}, {"MemIn11", "4"}}, in);
+  EXPECT_EQ(lines, (Lines{"Trial value 1 of the step simulation\t1", "Trial value 2 is an integer\tN",
+                          "Trial value 2 of the step simulation\t2", "Trial value 10 of the step simulation\t3",
+                          "Trial value 11 of the step simulation\t4"}));
 }
 
 TEST_P(PropertyListTest, EquationBlockShowsTheUsedMemoriesAndNoSummary) {

@@ -52,7 +52,9 @@ bool Click(VYRwiz& w, int m, const QString& text) {
     Settle(w);
     return true;
   }
-  ADD_FAILURE() << "no entry " << text.toStdString() << " in list " << m;
+  std::string entries;
+  for (int i = 0; i < list->count(); ++i) entries += list->item(i)->text().toStdString() + "|";
+  ADD_FAILURE() << "no entry " << text.toStdString() << " in list " << m << ": " << entries;
   return false;
 }
 
@@ -212,6 +214,65 @@ TEST_P(NewModuleDefaults, TheCalibrationWindowOpensFilledIn) {
   EXPECT_TRUE(ok) << help;
   EXPECT_EQ(help.find("Must Be Numeric"), std::string::npos) << help;
   EXPECT_EQ(vb::Val(reading), 2500.0) << "the second reading starts at the engineering maximum";
+}
+
+// A pulse-width relay's "Source low" and "Source high" open with its
+// source's span (CH1 at 50 to 600 Deg F), in a New Module run and in a
+// Modify of the relay, never with the range type's 0 to 100.
+TEST_P(NewModuleDefaults, APulseWidthRelayPageOpensWithItsSourcesSpan) {
+  WizardProgram w(GetParam());
+  ASSERT_TRUE(w.Start());
+  w.Exec("INSERT INTO ModuleHeader (Module, Description, SN) VALUES (13, 'Oven', 4712)");
+  Seen relay;
+  bool walked = false;
+  QTimer::singleShot(0, [&] {
+    VYRwiz* found = WizardProgram::WaitForWizard();
+    if (!found) return;
+    VYRwiz& wz = *found;
+    walked = [&] {
+      if (!Click(wz, 0, "Temperature") || !Click(wz, 1, "RTD 2-wire")) return false;
+      Press(wz, wiz::kNext);
+      if (!Click(wz, 0, "Pt100 2-wire") || !Click(wz, 1, "Deg F")) return false;
+      Retype(wz, 6, "50");
+      Retype(wz, 7, "600");
+      Press(wz, wiz::kNext);
+      for (const char* choice : {"Not Set", "Not Set", "Not Set", "Not Set"}) {  // CH2, P1, P2, the output
+        if (!Click(wz, 0, choice)) return false;
+        Press(wz, wiz::kNext);
+      }
+      if (!Click(wz, 0, "Pulse width")) return false;
+      relay = Look(wz, 2, 3);
+      return true;
+    }();
+    found->close();
+  });
+  w.Windows().Open(13);
+  ASSERT_TRUE(walked);
+  EXPECT_EQ(relay.caption, " Relay 1 ");
+  EXPECT_EQ(relay.red, "") << relay.helper;
+  EXPECT_EQ(relay.first, "50");
+  EXPECT_EQ(relay.second, "600");
+
+  // A Modify of a configured module's pulse-width RLY1 whose record holds
+  // no source values (a read-back, an import): the span of the source shown.
+  w.Define(12, {{"R1Type", "R1PWM"}, {"R1Graphi", "R1DirPwm"}, {"R1Action", "Direct PWM"}});
+  w.Exec("DELETE FROM Module WHERE Module = 12 AND Key IN ('R1CalMin', 'R1CalMax')");
+  vyr::VYR* module = w.OpenAtBlock(12, 5);
+  ASSERT_NE(module, nullptr);
+  std::string low, high, sourceLow, sourceHigh;
+  QTimer::singleShot(0, [&] {
+    VYRwiz* found = WizardProgram::WaitForWizard();
+    if (!found) return;
+    low = Text(*found, 2);
+    high = Text(*found, 3);
+    sourceLow = Text(*found, 6);
+    sourceHigh = Text(*found, 7);
+    found->close();
+  });
+  QTest::mouseClick(module->cmdGeneral[0], Qt::LeftButton);
+  ASSERT_FALSE(sourceLow.empty()) << "the page shows its source's span";
+  EXPECT_EQ(low, sourceLow);
+  EXPECT_EQ(high, sourceHigh);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, NewModuleDefaults, vyr::test::BothModels(), vyr::test::ModelParamName());

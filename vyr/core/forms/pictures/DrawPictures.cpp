@@ -187,7 +187,8 @@ void DrawSymbol(QPainter& p, const Diagram& d) {
       p.setBrush(Qt::white);
       p.drawRect(QRectF(10, 22, 22, 20));
       p.setFont(Font(8, true));
-      p.drawText(QRectF(10, 22, 22, 20), Qt::AlignCenter, QStringLiteral("mA"));
+      // The output's unit: mA unless the picture names another.
+      p.drawText(QRectF(10, 22, 22, 20), Qt::AlignCenter, *d.mode ? QString::fromLatin1(d.mode) : QStringLiteral("mA"));
       p.drawLine(QPointF(32, 32), QPointF(52, 32));
       p.setBrush(kInk);
       p.drawPolygon(QPolygonF({QPointF(56, 32), QPointF(50, 28), QPointF(50, 36)}));
@@ -272,6 +273,7 @@ std::map<std::string, Diagram> Diagrams() {
   d["O1OpenCo"] = {"O1", "Open collector", Symbol::OpenCollector};
   d["O1Disabl"] = {"O1", "Disabled", Symbol::Disabled};
   d["O1Transm"] = {"O1", "Transmitter", Symbol::Transmitter};
+  d["O1Voltag"] = {"O1", "Voltage", Symbol::Transmitter, 2, "V"};
   for (const char* ch : {"R1", "R2"}) {
     const std::string k = ch;
     const char* title = k == "R1" ? "RLY1" : "RLY2";

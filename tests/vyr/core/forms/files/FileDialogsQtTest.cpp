@@ -8,6 +8,7 @@
 #include <QCompleter>
 #include <QMessageBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -18,6 +19,7 @@
 #include <QUrl>
 #include <functional>
 
+#include "platform/settings/Settings.h"
 #include "platform/ui/ScriptedPrompter.h"
 #include "vyr/core/forms/FileDialogsQt.h"
 
@@ -190,6 +192,65 @@ TEST_F(FileDialogsQt, OpenDoesNotAcceptAMissingFile) {
   EXPECT_FALSE(vyr::modOpenSaveMin::ShowOpenDialog(dialogs, taldo, name, false));
   EXPECT_TRUE(stillOpen);
   EXPECT_TRUE(warning.contains(QStringLiteral("absent.vyr"))) << warning.toStdString();
+}
+
+// The folder a file was chosen in (the dialog's own, or one the user went
+// to) is the one every next dialog offers, also
+// a dialog of a later start (a new dialog object reading the settings
+// file); a folder since removed offers the dialog's own again.
+TEST_F(FileDialogsQt, EveryDialogOffersTheFolderLastChosenInAlsoAfterARestart) {
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("exports/pdf")));
+  const QString exports = dir.path() + "/exports";
+  const QString pdf = exports + "/pdf";
+  const vyr::Model merin = ModelProfile(DeviceModel::Merin, Edition::Debug);
+
+  // A file chosen in another folder (the dialog shown there, a bare name
+  // typed): its folder is kept.
+  WhenDialogShows([&](vyr::VyrFileDialog* d) { TypeName(d, QStringLiteral("limits")); });
+  std::string name = (exports + "/proposed.vyt").toStdString();
+  ASSERT_TRUE(ShowSaveDialog(dialogs, taldo, name, "vyt"));
+  EXPECT_EQ(name, (exports + "/limits.vyt").toStdString());
+  EXPECT_EQ(platform::settings::GetSetting(taldo.programTitle, "Files", "LastFolder"), exports.toStdString())
+      << "kept in the settings file";
+
+  // The next dialog, of another kind, opens there; a bare name is taken in
+  // the folder it shows.
+  QString offered;
+  Touch("exports/program.vyr");
+  WhenDialogShows([&](vyr::VyrFileDialog* d) {
+    offered = d->directory().absolutePath();
+    TypeName(d, QStringLiteral("program"));
+
+  });
+  name.clear();
+  ASSERT_TRUE(ShowOpenDialog(dialogs, taldo, name, false));
+  EXPECT_EQ(offered, exports);
+  EXPECT_EQ(name, (exports + "/program.vyr").toStdString());
+
+  // The user goes one folder down and saves there by a bare name.
+  WhenDialogShows([&](vyr::VyrFileDialog* d) {
+    d->setDirectory(pdf);
+    TypeName(d, QStringLiteral("chart"));
+  });
+  name = "chart.vyt";
+  ASSERT_TRUE(ShowSaveDialog(dialogs, taldo, name, "vyt"));
+  EXPECT_EQ(name, (pdf + "/chart.vyt").toStdString());
+
+  // A later start: new dialogs over a new owner read the kept folder.
+  QWidget other;
+  vyr::QtFileDialogs later(&other, prompter);
+  WhenDialogShows([&](vyr::VyrFileDialog* d) {
+    offered = d->directory().absolutePath();
+    QTest::keyClick(d, Qt::Key_Escape);
+  });
+  name = "Module 7.vys";
+  EXPECT_FALSE(ShowSaveDialog(later, taldo, name, "vys"));
+  EXPECT_EQ(offered, pdf);
+
+  // Each program keeps its own; a folder that went is not offered.
+  EXPECT_EQ(LastFolder(merin.programTitle), "");
+  ASSERT_TRUE(QDir(pdf).removeRecursively());
+  EXPECT_EQ(LastFolder(taldo.programTitle), "");
 }
 
 // Receives the file URLs that the desktop services would hand to a reader.
