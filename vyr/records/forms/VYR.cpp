@@ -208,7 +208,15 @@ bool VYR::OpenSaveRec(int32_t& id) {
         nameFromStandard_ = false;
         return FromQt(txtDescriptionBox->text());
       }};
+  opening_ = true;
+  closeAsked_ = false;
+  struct Opened {
+    bool& opening;
+    ~Opened() { opening = false; }
+  } opened{opening_};
   if (!records::OpenModuleRows(env_.mainDb, env_.prompter, id, rows_, steps)) return false;
+  // Closed while it opened: the opening has ended whole, the close follows.
+  if (closeAsked_) return false;
   // The wizard's status note lasts as long as the opening that ran it; the
   // program's window takes the keyboard back from it.
   if (RulesOf(env_.model.device).statusLabel && env_.statusLabel && env_.statusLabel->Window()) {
@@ -511,6 +519,12 @@ void VYR::Form_Deactivate() {
 }
 
 void VYR::closeEvent(QCloseEvent* e) {
+  if (opening_) {
+    closeAsked_ = true;
+    if (env_.wizard) env_.wizard->EndVerify();
+    e->ignore();
+    return;
+  }
   if (!unloaded_) {
     unloaded_ = true;
     Form_Deactivate();

@@ -15,9 +15,11 @@
 
 #include "tests/support/Folders.h"
 #include "tests/vyr/core/forms/frame/ModalCatcher.h"
+#include "tests/vyr/core/forms/menus/MenusFixture.h"
 #include "tests/vyr/enduser/programs/EndUserProgram.h"
 #include "tests/vyr/program/roundtrip/Definitions.h"
 #include "vyr/core/forms/SelectOption.h"
+#include "vyr/wizard/forms/VYRwiz.h"
 
 namespace {
 
@@ -95,6 +97,59 @@ TEST_P(ImportedModules, OpenOneAfterAnotherWithoutABox) {
     EXPECT_EQ(tip.rfind(vyr::ByModel<std::string>(GetParam(), "M4 ", "m4 "), 0), 0u) << tip;
   }
   EXPECT_EQ(p.Main().Mdi()->subWindowList().size(), static_cast<qsizetype>(ids.size()));
+}
+
+// A module window closed while its opening runs (as its close box closes
+// it, as soon as it is there, File Import having started it; the
+// opening's silent Verify lets timers run) ends that opening whole: no box, no Verify wizard for
+// the window, the Verify row gone with the opening's commit, the window
+// closed after it. One module's Verify passes, the empty file's stops on
+// a page the user would be shown.
+TEST_P(ImportedModules, AWindowClosedWhileItOpensEndsItsOpeningCleanly) {
+  Program p(GetParam());
+  ASSERT_TRUE(p.StartWith());
+  const std::string configured = p.DefinitionFile(files_.Path()).string();
+  const std::string empty = (files_.Path() / "empty.vyr").string();
+  { std::ofstream(empty, std::ios::binary); }
+  for (const std::string& file : {configured, empty}) {
+    SCOPED_TRACE(file);
+    const QList<vyr::VYR*> before = p.Main().findChildren<vyr::VYR*>();
+    const int32_t modules = p.Modules();
+    vyr::test::ModalCatcher boxes;
+    bool pressed = false, whileOpening = false, wizardShown = false;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<vyr::VYRwiz*>(w) && w->isVisible()) {
+          wizardShown = true;
+          w->close();
+        }
+      if (pressed) return;
+      for (vyr::VYR* w : p.Main().findChildren<vyr::VYR*>()) {
+        if (before.contains(w)) continue;
+        pressed = true;
+        // The opening has not yet taken its Verify row away.
+        whileOpening = p.Modules() == modules + 1 && p.Settings(p.LastModule()).count("Verify") == 1;
+        qobject_cast<QMdiSubWindow*>(w->parentWidget())->close();
+        return;
+      }
+    });
+    closer.start();
+    menustest::AnswerOpenDialog(QString::fromStdString(file));
+    p.Choose(p.Main().FileMenu(), p.Items().mnuStoreRead[1]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pressed; }, 20000));
+    EXPECT_TRUE(whileOpening);
+    const int32_t id = p.LastModule();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.ModuleWindow(id) == nullptr && !QApplication::activeModalWidget(); }));
+    QTest::qWait(50);
+    closer.stop();
+    EXPECT_TRUE(boxes.shown.empty()) << ::testing::PrintToString(boxes.shown);
+    EXPECT_FALSE(wizardShown);
+    EXPECT_EQ(p.Modules(), modules + 1);
+    EXPECT_EQ(p.Settings(id).count("Verify"), 0u);
+    EXPECT_EQ(p.Main().findChildren<vyr::VYR*>().size(), before.size());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModels, ImportedModules, vyr::test::BothModels(), vyr::test::ModelParamName{});
