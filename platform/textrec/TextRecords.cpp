@@ -65,6 +65,22 @@ bool ParseNumber(const std::string& text, double& out) {
   return r.ec == std::errc() && r.ptr == normal.data() + normal.size() && std::isfinite(out);
 }
 
+// Files saved by an editor as Unicode text start with a byte-order mark;
+// read as Windows-1252 their first field would not match and every text
+// with a letter beyond ASCII would change, so such a file is refused whole.
+void RefuseUnicodeText(const std::string& name, const std::string& bytes) {
+  const auto startsWith = [&bytes](const char* mark) { return bytes.rfind(mark, 0) == 0; };
+  const char* kind = startsWith("\xEF\xBB\xBF")                              ? "UTF-8"
+                     : startsWith("\xFF\xFE") || startsWith("\xFE\xFF") ? "UTF-16"
+                                                                          : nullptr;
+  if (!kind)
+    return;
+  RaiseAt(name, 1,
+          std::string("the file begins with a ") + kind +
+              " byte-order mark; an exchange file is Windows-1252 text without one (save it again as "
+              "Windows-1252 text)");
+}
+
 std::string Shown(const std::string& text) {
   constexpr size_t kShown = 40;
   return text.size() <= kShown ? text : text.substr(0, kShown) + "...";
@@ -122,10 +138,19 @@ Reader Reader::Open(const std::string& path) {
                 "File " + path + " is larger than any exchange file (" + std::to_string(kMaxFileSize) + " bytes)");
   }
   if (std::ferror(f.get())) vb::Raise(vb::err::PathFileAccessError, "Cannot read " + path);
+  RefuseUnicodeText(path, bytes);
   return Reader(path, std::move(bytes));
 }
 
-Reader Reader::FromBytes(std::string name, std::string bytes) { return Reader(std::move(name), std::move(bytes)); }
+Reader Reader::FromBytes(std::string name, std::string bytes) {
+  RefuseUnicodeText(name, bytes);
+  return Reader(std::move(name), std::move(bytes));
+}
+
+bool IsNumberText(const std::string& text) {
+  double ignored = 0;
+  return ParseNumber(text, ignored);
+}
 
 void Reader::Fail(const std::string& reason, int32_t number) const { RaiseAt(name_, line_, reason, number); }
 
@@ -227,6 +252,9 @@ std::string Reader::Text(const Field& field) const {
 double Reader::Number(const Field& field) const {
   if (field.kind != FieldKind::Number) {
     const std::string shown = field.kind == FieldKind::Text ? "\"" + Shown(field.text) + "\"" : Shown(field.text);
+    if (field.kind == FieldKind::Text && IsNumberText(field.text))
+      Fail("the text " + shown + " is not a number: a number is written without quotes (" + field.text + ")",
+           vb::err::TypeMismatch);
     Fail(field.kind == FieldKind::Empty ? std::string("a number is missing") : shown + " is not a number",
          vb::err::TypeMismatch);
   }

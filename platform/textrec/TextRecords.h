@@ -55,7 +55,8 @@ class Reader {
  public:
   // Reads the whole file (path in Windows-1252). A missing file is error 53,
   // an unreadable one 75, a larger one than kMaxFileSize error 5; each names
-  // the path.
+  // the path. A file (or bytes) beginning with a Unicode byte-order mark is
+  // error 5 at line 1.
   static Reader Open(const std::string& path);
   // Over bytes in memory; name stands for the file in messages.
   static Reader FromBytes(std::string name, std::string bytes);
@@ -76,7 +77,8 @@ class Reader {
   // Text: a quoted text, #NULL# and an empty field as "", a number or bare
   // field as written.
   std::string Text(const Field& field) const;
-  // A Number field as a double; anything else is error 13.
+  // A Number field as a double; anything else is error 13 (a number in
+  // quotes told as such).
   double Number(const Field& field) const;
   // A Number field that is a single-precision value (error 6 beyond).
   float Single(const Field& field) const;
@@ -108,6 +110,9 @@ class Writer {
   std::string bytes_;
   size_t lines_ = 0;
 };
+
+// True for a plain decimal number as a Number field holds it.
+bool IsNumberText(const std::string& text);
 
 // The field as the writer writes it.
 std::string FieldText(const Field& field);

@@ -213,126 +213,147 @@ struct StatusNotes {
   }
 };
 
-}  // namespace
+// The new module's description: the path without its extension, cut to
+// its last characters (the whole folder path, not only the file name).
+std::string DescriptionOf(const std::string& path) {
+  std::string description = path.size() > 4 ? path.substr(0, path.size() - 4) : std::string();
+  if (description.size() > kDescriptionLength) description = description.substr(description.size() - kDescriptionLength);
+  return description;
+}
 
-int32_t ImportModuleDefinition(const ExchangeEnv& env, const std::string& path) {
-  const FileRules& rules = RulesFor(env.model().device);
-  int32_t id = 0;
-  ImportNotes notes;
-  StatusNotes told;
-  try {
-    Reader in = Reader::Open(path);
-    env.ShowStatus(kImportTitle + path);
-    std::string description = path.size() > 4 ? path.substr(0, path.size() - 4) : std::string();
-    if (description.size() > kDescriptionLength) description = description.substr(description.size() - kDescriptionLength);
-    const std::set<std::string> known = KnownKeys(env);
+// One import of a file into the new module `id`, inside the caller's
+// transaction: the records read into settings rows and tables, then the
+// table keys pointed at the tables made.
+class DefinitionImport {
+ public:
+  DefinitionImport(const ExchangeEnv& env, Reader& in, int32_t id, platform::db::Recordset& results)
+      : env_(env), rules_(RulesFor(env.model().device)), in_(in), id_(id), module_(std::to_string(id)),
+        results_(results), known_(KnownKeys(env)) {}
 
-    ImportTransaction transaction(env.db());
-    {
-      if (!AddHeader(env.model(), env.db(), env.prompter(), "Module", id, description)) return 0;
-      const std::string module = std::to_string(id);
-      std::unique_ptr<platform::db::Recordset> results = OpenSettings(env, id);
-      if (!results) return 0;
-
-      std::map<std::string, int32_t> seen;  // upper-case key, line
-      std::array<std::string, 4> fileCodes{};
-      bool details = false;  // no section until "<Module Details>"
-      Record r;
-      while (in.Next(r)) {
-        if (IsModuleDetailsHeading(r)) {
-          details = true;
-          continue;
-        }
-        const std::string key = in.Text(r.first);
-        if (r.first.kind == FieldKind::Text && key.rfind("<Table", 0) == 0) {
-          const std::string label = key;
-          if (label.size() != 8 || label[6] < '0' || label[6] > '3' || label[7] != '>')
-            in.Fail("\"" + label + "\" is no table section of a module definition (<Table0> to <Table3>)");
-          const int slot = label[6] - '0';
-          if (!fileCodes[slot].empty()) in.Fail("a second section " + label);
-          details = false;
-          std::string code;
-          if (!ImportTableDefinition(env, code, in, id)) {
-            env.ShowStatus(kImportTitle + path + ": nothing imported");
-            id = 0;
-            return 0;
-          }
-          fileCodes[slot] = code;
-          continue;
-        }
-        if (key.empty() || !details) continue;
-        if (key[0] == '<') in.Fail("\"" + key + "\" is no section of a module definition");
-        const std::string upper = vb::UCase(key);
-        if (key.size() > kKeyLength) {
-          notes.Add(in, r.line, "the key \"" + key + "\" is longer than a key can be (" + std::to_string(kKeyLength) +
-                                    " characters); it was left out");
-          continue;
-        }
-        if (!known.empty() && !known.count(upper))
-          notes.Add(in, r.line, "the key \"" + key + "\" is unknown to this program; it was stored as read");
-        const auto first = seen.find(upper);
-        if (first != seen.end()) {
-          notes.Add(in, r.line,
-                    "the key " + key + " comes again; the value of line " + std::to_string(first->second) + " was kept");
-          continue;
-        }
-        seen.emplace(upper, r.line);
-        std::string value = in.Text(r.second);
-        if (rules.smallMemorySources && IsSourceKey(key) && !value.empty() && value[0] == 'm') value[0] = 'M';
-        if (IsActionKey(key)) {
-          for (const auto& [from, to] : rules.actionTranslations)
-            if (value == from) value = to;
-          for (const std::string& foreign : rules.foreignActions)
-            if (value == foreign)
-              told.lines.push_back("line " + std::to_string(r.line) + ": " + key + " \"" + value +
-                                   "\" is a relay action of the other model that this program has no entry for; "
-                                   "it was stored as read, choose the action again in the wizard");
-        }
-        results->AddNew();
-        results->Set("Module", vb::Value(id));
-        results->Set("Key", vb::Value(key));
-        results->Set("txtValue", r.second.kind == FieldKind::Null ? vb::Value::Null() : vb::Value(value));
-        results->Update();
+  // False when a table section failed (its importer has told why).
+  bool ReadRecords() {
+    bool details = false;  // no section until "<Module Details>"
+    Record r;
+    while (in_.Next(r)) {
+      if (IsModuleDetailsHeading(r)) {
+        details = true;
+        continue;
       }
-
-      // The keys named the tables of the other database: point them at the
-      // tables just made.
-      // Files of the old programs may hold an input and an equation table
-      // in one slot; the slot carried only the equation table.
-      TableSlots claimed;
-      for (const char* tableKey : kInputTableKeys)
-        claimed.Add(tableKey, modVyrWiz::ResultsReadValue(*results, tableKey, "None"));
-      for (int n = 0; n < 4; ++n) {
-        const std::string tableKey = "E" + std::to_string(n) + "TableL";
-        claimed.Add(tableKey, modVyrWiz::ResultsReadValue(*results, tableKey, "None"));
+      const std::string key = in_.Text(r.first);
+      if (r.first.kind == FieldKind::Text && key.rfind("<Table", 0) == 0) {
+        if (!ReadTableSection(key)) return false;
+        details = false;
+        continue;
       }
-      for (const std::string& conflict : claimed.conflicts)
-        told.lines.push_back(conflict + "; the file carries only the equation table, which both keys now name");
-      int counter = 0;
-      for (const char* tableKey : kInputTableKeys) {
-        if (modVyrWiz::ResultsReadValue(*results, tableKey, "None") == "None") continue;
-        if (counter < 4 && !fileCodes[counter].empty())
-          modVyrWiz::ResultsReplaceRec(env.store.report, *results, tableKey, fileCodes[counter], module);
-        ++counter;
-      }
-      // A slot the file has no table for names a system table, whose code
-      // is the same here.
-      for (int n = 0; n < 4; ++n) {
-        const std::string tableKey = "E" + std::to_string(n) + "TableL";
-        if (modVyrWiz::ResultsReadValue(*results, tableKey, "None") == "None" || fileCodes[n].empty()) continue;
-        modVyrWiz::ResultsReplaceRec(env.store.report, *results, tableKey, fileCodes[n], module);
-      }
-      // The module window runs the Verify wizard once when it opens it.
-      modVyrWiz::ResultsReplaceRec(env.store.report, *results, "Verify", "Verify", module);
+      if (key.empty() || !details) continue;
+      if (key[0] == '<') in_.Fail("\"" + key + "\" is no section of a module definition");
+      AddSetting(r, key);
     }
-    transaction.Commit();
-  } catch (...) {
-    const vb::RuntimeError e = vb::CurrentError();
-    env.prompter().MsgBox(e.Description() + (id != 0 ? "\r\nNothing was imported." : ""), platform::ui::vbCritical,
-                          kImportTitle);
-    return 0;
+    return true;
   }
 
+  // The keys named the tables of the other database: point them at the
+  // tables just made.
+  void PointTableKeys() {
+    // Files of the old programs may hold an input and an equation table
+    // in one slot; the slot carried only the equation table.
+    TableSlots claimed;
+    for (const char* tableKey : kInputTableKeys) claimed.Add(tableKey, Read(tableKey));
+    for (int n = 0; n < 4; ++n) claimed.Add(EquationTableKey(n), Read(EquationTableKey(n)));
+    for (const std::string& conflict : claimed.conflicts)
+      told.lines.push_back(conflict + "; the file carries only the equation table, which both keys now name");
+    int counter = 0;
+    for (const char* tableKey : kInputTableKeys) {
+      if (Read(tableKey) == "None") continue;
+      if (counter < 4 && !fileCodes_[counter].empty()) Replace(tableKey, fileCodes_[counter]);
+      ++counter;
+    }
+    // A slot the file has no table for names a system table, whose code
+    // is the same here.
+    for (int n = 0; n < 4; ++n)
+      if (Read(EquationTableKey(n)) != "None" && !fileCodes_[n].empty()) Replace(EquationTableKey(n), fileCodes_[n]);
+  }
+
+  // The module window runs the Verify wizard once when it opens it.
+  void MarkForVerify() { Replace("Verify", "Verify"); }
+
+  ImportNotes notes;
+  StatusNotes told;
+
+ private:
+  static std::string EquationTableKey(int n) { return "E" + std::to_string(n) + "TableL"; }
+  std::string Read(const std::string& key) { return modVyrWiz::ResultsReadValue(results_, key, "None"); }
+  void Replace(const std::string& key, const std::string& value) {
+    modVyrWiz::ResultsReplaceRec(env_.store.report, results_, key, value, module_);
+  }
+
+  bool ReadTableSection(const std::string& label) {
+    if (label.size() != 8 || label[6] < '0' || label[6] > '3' || label[7] != '>')
+      in_.Fail("\"" + label + "\" is no table section of a module definition (<Table0> to <Table3>)");
+    const int slot = label[6] - '0';
+    if (!fileCodes_[slot].empty()) in_.Fail("a second section " + label);
+    std::string code;
+    if (!ImportTableDefinition(env_, code, in_, id_)) return false;
+    fileCodes_[slot] = code;
+    return true;
+  }
+
+  // A settings row of the details section, unless the key is too long or
+  // came before.
+  void AddSetting(const Record& r, const std::string& key) {
+    const std::string upper = vb::UCase(key);
+    if (key.size() > kKeyLength) {
+      notes.Add(in_, r.line, "the key \"" + key + "\" is longer than a key can be (" + std::to_string(kKeyLength) +
+                                 " characters); it was left out");
+      return;
+    }
+    if (!known_.empty() && !known_.count(upper))
+      notes.Add(in_, r.line, "the key \"" + key + "\" is unknown to this program; it was stored as read");
+    const auto first = seen_.find(upper);
+    if (first != seen_.end()) {
+      notes.Add(in_, r.line,
+                "the key " + key + " comes again; the value of line " + std::to_string(first->second) + " was kept");
+      return;
+    }
+    seen_.emplace(upper, r.line);
+    results_.AddNew();
+    results_.Set("Module", vb::Value(id_));
+    results_.Set("Key", vb::Value(key));
+    results_.Set("txtValue", r.second.kind == FieldKind::Null ? vb::Value::Null() : vb::Value(ValueOf(r, key)));
+    results_.Update();
+  }
+
+  // The value as this model stores it: memory sources in capitals, the
+  // other model's relay actions translated (or told where there is none).
+  std::string ValueOf(const Record& r, const std::string& key) {
+    std::string value = in_.Text(r.second);
+    if (rules_.smallMemorySources && IsSourceKey(key) && !value.empty() && value[0] == 'm') value[0] = 'M';
+    if (!IsActionKey(key)) return value;
+    for (const auto& [from, to] : rules_.actionTranslations)
+      if (value == from) value = to;
+    for (const std::string& foreign : rules_.foreignActions)
+      if (value == foreign)
+        told.lines.push_back("line " + std::to_string(r.line) + ": " + key + " \"" + value +
+                             "\" is a relay action of the other model that this program has no entry for; "
+                             "it was stored as read, choose the action again in the wizard");
+    return value;
+  }
+
+  const ExchangeEnv& env_;
+  const FileRules& rules_;
+  Reader& in_;
+  const int32_t id_;
+  const std::string module_;
+  platform::db::Recordset& results_;
+  const std::set<std::string> known_;
+  std::map<std::string, int32_t> seen_;  // upper-case key, line
+  std::array<std::string, 4> fileCodes_{};
+};
+
+// After the commit: what the user should know, then the module's window,
+// unless a window without a Tag stands in the way.
+void ShowImported(const ExchangeEnv& env, const std::string& path, int32_t id, const ImportNotes& notes,
+                  const StatusNotes& told) {
   if (!told.lines.empty()) {
     env.ShowStatus(told.Text(kImportTitle + path));
     // The status line is soon written over (the module window's own
@@ -348,11 +369,45 @@ int32_t ImportModuleDefinition(const ExchangeEnv& env, const std::string& path) 
       env.showMsg(message);
     else
       env.prompter().MsgBox(message);
-    return id;
+    return;
   }
   if (env.openRecordWindow) env.openRecordWindow("Module", id);
   // The window's opening may have written the status line meanwhile.
   if (!told.lines.empty()) env.ShowStatus(told.Text(kImportTitle + path));
+}
+
+}  // namespace
+
+int32_t ImportModuleDefinition(const ExchangeEnv& env, const std::string& path) {
+  int32_t id = 0;
+  ImportNotes notes;
+  StatusNotes told;
+  try {
+    Reader in = Reader::Open(path);
+    env.ShowStatus(kImportTitle + path);
+    ImportTransaction transaction(env.db());
+    if (!AddHeader(env.model(), env.db(), env.prompter(), "Module", id, DescriptionOf(path))) return 0;
+    {
+      std::unique_ptr<platform::db::Recordset> results = OpenSettings(env, id);
+      if (!results) return 0;
+      DefinitionImport import(env, in, id, *results);
+      if (!import.ReadRecords()) {
+        env.ShowStatus(kImportTitle + path + ": nothing imported");
+        return 0;
+      }
+      import.PointTableKeys();
+      import.MarkForVerify();
+      notes = std::move(import.notes);
+      told = std::move(import.told);
+    }
+    transaction.Commit();
+  } catch (...) {
+    const vb::RuntimeError e = vb::CurrentError();
+    env.prompter().MsgBox(e.Description() + (id != 0 ? "\r\nNothing was imported." : ""), platform::ui::vbCritical,
+                          kImportTitle);
+    return 0;
+  }
+  ShowImported(env, path, id, notes, told);
   return id;
 }
 

@@ -147,7 +147,10 @@ bool ImportTableDefinition(const ExchangeEnv& env, std::string& cde, Reader& in,
       const std::string shortOf = "the table has " + std::to_string(e) + " points where 101 are needed";
       if (IsTableLabel(ahead)) RaiseAt(in.Name(), ahead.line, shortOf);
       in.Next(r);
-      if (r.first.kind != FieldKind::Number && r.first.kind != FieldKind::Bare) in.Fail(shortOf);
+      // A number in quotes is a point written wrongly, not the end of the
+      // points: the reader's refusal says so.
+      const bool quotedNumber = r.first.kind == FieldKind::Text && IsNumberText(r.first.text);
+      if (r.first.kind != FieldKind::Number && r.first.kind != FieldKind::Bare && !quotedNumber) in.Fail(shortOf);
       const float x = in.Single(r.first);
       points.emplace_back(x, in.Single(r.second));
     }

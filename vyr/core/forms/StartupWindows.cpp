@@ -7,6 +7,7 @@
 
 #include "platform/ui/QtPrompter.h"
 #include "platform/ui/Twips.h"
+#include "platform/vb/Runtime.h"
 #include "vyr/core/session/Session.h"
 #include "vyr/core/forms/DiagKeys.h"
 
@@ -29,7 +30,9 @@ std::string CommandLineOf(int argc, char** argv) {
     if (i > 1) line += ' ';
     line += argv[i];
   }
-  return line;
+  // Arguments (file names) are UTF-8 on Linux whatever LANG says; the
+  // program's texts are Windows-1252, turned back into UTF-8 at each open.
+  return vb::Utf8ToWin1252(line);
 }
 
 StartupWindows::StartupWindows(Session& session, ProgramVersion version, std::string commandLine)

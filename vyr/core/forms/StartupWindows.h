@@ -64,7 +64,9 @@ class StartupWindows : public StartupUi {
   long refusals_ = 0;  // hand-overs refused since the start
 };
 
-// The program's arguments as the old command-line text: joined by blanks.
+// The program's arguments as the old command-line text: joined by blanks,
+// from UTF-8 into the program's Windows-1252 (a character beyond the code
+// page becomes "?").
 std::string CommandLineOf(int argc, char** argv);
 
 // A program's life, either edition: Main with the real windows, the event

@@ -210,15 +210,23 @@ bool VYR::OpenSaveRec(int32_t& id) {
       },
       .discard = env_.discardModule ? std::function<void()>([this, id] { env_.discardModule(id); })
                                     : std::function<void()>()};
+  opening_ = true;
+  closeAsked_ = false;
+  struct OpeningFlag {
+    bool& opening;
+    ~OpeningFlag() { opening = false; }
+  } openingFlag{opening_};
   const bool opened = records::OpenModuleRows(env_.mainDb, env_.prompter, id, rows_, steps);
   // The wizard's status note lasts as long as the opening that ran it, also
-  // one that ends without a record; the program's window takes the keyboard
-  // back from it.
+  // one that ends without a record or by a close; the program's window takes
+  // the keyboard back from it.
   if (RulesOf(env_.model.device).statusLabel && env_.statusLabel && env_.statusLabel->Window()) {
-    window()->activateWindow();
+    if (!closeAsked_) window()->activateWindow();
     env_.statusLabel->Unload();
   }
   if (!opened) return false;
+  // Closed while it opened: the opening has ended whole, the close follows.
+  if (closeAsked_) return false;
   setFocus();
   return true;
 }
@@ -519,6 +527,12 @@ void VYR::Form_Deactivate() {
 }
 
 void VYR::closeEvent(QCloseEvent* e) {
+  if (opening_) {
+    closeAsked_ = true;
+    if (env_.wizard) env_.wizard->EndVerify();
+    e->ignore();
+    return;
+  }
   if (!unloaded_) {
     unloaded_ = true;
     Form_Deactivate();

@@ -44,6 +44,9 @@ class ModuleWizard {
   // True after the New Module wizard was shown and closed.
   virtual bool WizSelection(platform::db::Recordset& results, const std::string& moduleId) = 0;
   virtual void WizVerify(platform::db::Recordset& results, const std::string& moduleId) = 0;
+  // The window of a running WizVerify was closed: its run shows no page
+  // to the user any more.
+  virtual void EndVerify() {}
   // True after the Modify wizard, started at channelKey, was shown and closed.
   virtual bool WizModify(platform::db::Recordset& results, const std::string& moduleId,
                          const std::string& channelKey) = 0;
@@ -99,7 +102,8 @@ class VYR : public QWidget, public RecordWindow {
   ~VYR() override;
 
   // Loads module id; False (after a message) when its header rows cannot
-  // be found or made. The caller then unloads the window.
+  // be found or made, or when the window was closed while it opened. The
+  // caller then unloads the window.
   bool OpenSaveRec(int32_t& id) override;
   bool UpdateScriptHeading() override;
   // Closes the window's child window (and leaves the registry at once).
@@ -161,6 +165,10 @@ class VYR : public QWidget, public RecordWindow {
   bool headerDirty_ = false;
   bool nameFromStandard_ = false;
   bool unloaded_ = false;
+  // While OpenSaveRec runs (its Verify yields to the event loop) a close is
+  // kept for its end: the opening's wizard and writes work on rows_.
+  bool opening_ = false;
+  bool closeAsked_ = false;
   records::Diagram diagram_;
   std::array<std::string, records::kPictureBlocks> tags_;
   std::array<std::string, 2> enableTags_{"None", "None"};

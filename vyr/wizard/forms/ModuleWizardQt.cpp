@@ -100,7 +100,15 @@ bool ModuleWizardQt::WizSelection(platform::db::Recordset& results, const std::s
 }
 
 void ModuleWizardQt::WizVerify(platform::db::Recordset& results, const std::string& moduleId) {
-  NewWizard()->WizVerify(results, moduleId);
+  std::unique_ptr<modWizShared::Wizard> wizard = NewWizard();
+  modWizShared::Wizard* const outer = verifying_;
+  verifying_ = wizard.get();
+  wizard->WizVerify(results, moduleId);
+  verifying_ = outer;
+}
+
+void ModuleWizardQt::EndVerify() {
+  for (modWizShared::Wizard* run = verifying_; run; run = run->Nested()) run->Host().Unload();
 }
 
 bool ModuleWizardQt::WizModify(platform::db::Recordset& results, const std::string& moduleId,

@@ -21,6 +21,7 @@ class ModuleWizardQt : public ModuleWizard {
 
   bool WizSelection(platform::db::Recordset& results, const std::string& moduleId) override;
   void WizVerify(platform::db::Recordset& results, const std::string& moduleId) override;
+  void EndVerify() override;
   bool WizModify(platform::db::Recordset& results, const std::string& moduleId,
                  const std::string& channelKey) override;
 
@@ -32,6 +33,7 @@ class ModuleWizardQt : public ModuleWizard {
   modWizShared::WizardServices services_;
   modWizShared::PageRoutines routines_;
   QPointer<EquationCheck> check_;
+  modWizShared::Wizard* verifying_ = nullptr;  // the WizVerify running, innermost last made
 };
 
 // Hands the main window's module windows the wizard (a MainWindowAddOn,

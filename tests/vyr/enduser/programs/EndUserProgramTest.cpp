@@ -52,6 +52,7 @@
 #include "tests/vyr/records/catalogue/CatalogueFixture.h"
 #include "tests/vyr/records/window/ConfiguredModule.h"
 #include "vyr/core/forms/FileDialogsQt.h"
+#include "vyr/core/forms/StartupWindows.h"
 #include "vyr/core/modVyr.h"
 #include "vyr/core/session/SqlTexts.h"
 #include "vyr/app/forms/ProgramWindows.h"
@@ -66,10 +67,16 @@ namespace {
 using namespace endusertest;
 
 // Runs the real program as a second instance; its exit code, -1 when it
-// did not end.
-int RunSecondInstance(DeviceModel device, const QString& argument) {
+// did not end. lang: the LANG (and LC_ALL) it runs under, unless empty.
+int RunSecondInstance(DeviceModel device, const QString& argument, const QString& lang = {}) {
   QProcess second;
   second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  if (!lang.isEmpty()) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LANG"), lang);
+    env.insert(QStringLiteral("LC_ALL"), lang);
+    second.setProcessEnvironment(env);
+  }
   QSignalSpy ended(&second, &QProcess::finished);
   second.start(QCoreApplication::applicationDirPath() + "/" + ProgramName(device), {argument});
   if (!ended.wait(30000)) {
@@ -300,6 +307,50 @@ TEST_P(EndUser, ASecondInstanceHandsAQuotedPathOverAndEnds) {
   EXPECT_EQ(RunSecondInstance(GetParam(), QString::fromStdString(file.string())), 0);
   EXPECT_EQ(p.Modules(), before + 1);
   EXPECT_TRUE(p.ui.Link().Listening());
+}
+
+// A file whose name holds letters beyond ASCII, as the desktop hands it
+// to the program: the arguments are UTF-8 bytes whatever LANG says, at the
+// first start and from a second instance alike.
+TEST_P(EndUser, AFileNamedBeyondAsciiImportsFromTheCommandLineAndASecondInstance) {
+  const std::string stem = "K\xC3\xBChlwasserpumpe D\xC3\xBCse \xE2\x82\xAC 12";  // UTF-8
+  const fs::path named = files_.Path() / fs::u8path(stem + ".vyr");
+  const auto description = [](Program& p, int32_t id) {
+    auto rs = p.session.MainDb().OpenRecordset("SELECT Description FROM ModuleHeader WHERE Module = " +
+                                                   std::to_string(id),
+                                               platform::db::RecordsetType::Snapshot);
+    return vb::Win1252ToUtf8(vyr::modVyr::VarToStr(rs->Get(0)));
+  };
+  int32_t modules = 0;
+  {
+    Program p(GetParam());
+    ASSERT_TRUE(p.StartWith());
+    fs::rename(p.DefinitionFile(files_.Path()), named);
+    vyr::test::ModalCatcher boxes;
+    for (const QString& lang : {QStringLiteral("C"), QStringLiteral("C.UTF-8")}) {
+      SCOPED_TRACE(lang.toStdString());
+      const int32_t before = p.Modules();
+      EXPECT_EQ(RunSecondInstance(GetParam(), "\"" + QString::fromStdString(named.string()) + "\"", lang), 0);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return p.Modules() == before + 1; }, 20000))
+          << ::testing::PrintToString(boxes.shown) << " " << p.Status();
+      EXPECT_TRUE(QTest::qWaitFor([&] { return p.Windows().IsOpen("Module", p.LastModule()); }));
+      EXPECT_TRUE(description(p, p.LastModule()).ends_with(stem)) << description(p, p.LastModule());
+    }
+    EXPECT_TRUE(boxes.shown.empty()) << ::testing::PrintToString(boxes.shown);
+    modules = p.Modules();
+  }
+  // The first start, its arguments as main() gets them.
+  std::string quoted = "\"" + named.string() + "\"";
+  std::string program = ProgramName(GetParam());
+  char* argv[] = {program.data(), quoted.data(), nullptr};
+  Program p(GetParam(), vyr::CommandLineOf(2, argv));
+  vyr::test::ModalCatcher boxes;
+  ASSERT_TRUE(p.Start());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return p.Modules() == modules + 1; }, 20000))
+      << ::testing::PrintToString(boxes.shown) << " " << p.Status();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return p.Windows().IsOpen("Module", p.LastModule()); }));
+  EXPECT_TRUE(description(p, p.LastModule()).ends_with(stem)) << description(p, p.LastModule());
+  EXPECT_TRUE(boxes.shown.empty()) << ::testing::PrintToString(boxes.shown);
 }
 
 TEST_P(EndUser, APeerOfASecondUserIsRefused) {

@@ -259,6 +259,12 @@ TEST_F(ModuleDefinitionFile, DamagedFilesStoreNothingAndNameTheFileAndLine) {
   const std::string section = Section(0, "Inlet", 2, DoubleInt);
   std::string textPoint = rows + section;
   textPoint.replace(textPoint.find("\r\n10,10"), 7, "\r\n10,ten");
+  // Saved by an editor as Unicode text, or with its points in quotes: each
+  // told as what it is, not as an empty module or a short table.
+  std::string quotedPoint = rows + section;
+  quotedPoint.replace(quotedPoint.find("\r\n10,10"), 7, "\r\n\"10\",\"10\"");
+  std::string quotedOut = rows + section;
+  quotedOut.replace(quotedOut.find("\r\n10,10"), 7, "\r\n10,\"10\"");
   struct Case {
     const char* name;
     std::string bytes;
@@ -272,6 +278,11 @@ TEST_F(ModuleDefinitionFile, DamagedFilesStoreNothingAndNameTheFileAndLine) {
       {"not a number", textPoint, "line 14: ten is not a number"},
       {"missing point", rows + section.substr(0, section.rfind("200,")), "the file ends after 100 of the table's 101 points"},
       {"CR only", "\"<Module Details>\",\"\"\r\"\",\"'Key','txtValue'\"\r", "line 1: a line ends in CR without LF"},
+      {"UTF-8 byte-order mark", "\xEF\xBB\xBF" + rows + section,
+       "line 1: the file begins with a UTF-8 byte-order mark; an exchange file is Windows-1252 text"},
+      {"UTF-16 byte-order mark", std::string("\xFF\xFE\"\0<\0", 6), "line 1: the file begins with a UTF-16 byte-order mark"},
+      {"quoted point", quotedPoint, "line 14: the text \"10\" is not a number: a number is written without quotes (10)"},
+      {"quoted Out", quotedOut, "line 14: the text \"10\" is not a number: a number is written without quotes"},
   };
   // The counters keep the numbers the failed imports took (see ImportNumbers).
   auto rows_ = [&] {

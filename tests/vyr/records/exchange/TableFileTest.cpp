@@ -84,6 +84,8 @@ TEST_F(TableFile, DamagedFilesStoreNothingAndNameTheFileAndLine) {
   const std::string sectionHead = std::string(kHeading) + "\"\",\"\"\r\n\"<Table Tab7>\",\"\"\r\n\"TabDesc\",\"P\"\r\n\"\",\"'In', 'Out'\"\r\n";
   std::string textPoint = sectionHead + points;
   textPoint.replace(textPoint.find("\r\n40,"), 5, "\r\nabc,");  // point 20
+  std::string quotedPoint = sectionHead + points;
+  quotedPoint.replace(quotedPoint.find("\r\n40,"), 5, "\r\n\"40\",");  // point 20
   struct Case {
     const char* name;
     std::string bytes;
@@ -95,6 +97,8 @@ TEST_F(TableFile, DamagedFilesStoreNothingAndNameTheFileAndLine) {
       {"text point", textPoint, "line 27: abc is not a number"},
       {"missing point", sectionHead + points.substr(0, points.rfind("200,")), "the file ends after 100 of the table's 101 points"},
       {"CR only", std::string(kHeading).replace(std::string(kHeading).find("\r\n"), 2, "\r"), "line 1: a line ends in CR without LF"},
+      {"byte-order mark", "\xEF\xBB\xBF" + good, "line 1: the file begins with a UTF-8 byte-order mark"},
+      {"quoted point", quotedPoint, "line 27: the text \"40\" is not a number: a number is written without quotes (40)"},
   };
   const size_t tables = p.Count("SELECT Look FROM LookHeader");
   for (const Case& c : cases) {

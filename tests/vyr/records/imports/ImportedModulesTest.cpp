@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <fstream>
+#include <set>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -15,13 +17,27 @@
 
 #include "tests/support/Folders.h"
 #include "tests/vyr/core/forms/frame/ModalCatcher.h"
+#include "tests/vyr/core/forms/menus/MenusFixture.h"
 #include "tests/vyr/enduser/programs/EndUserProgram.h"
 #include "tests/vyr/program/roundtrip/Definitions.h"
 #include "vyr/core/forms/SelectOption.h"
+#include "vyr/wizard/forms/VYRwiz.h"
 
 namespace {
 
 using namespace endusertest;
+
+// Takes the first entry of every option box a Verify asks, as the
+// user's default.
+struct DefaultChoices {
+  DefaultChoices() {
+    QObject::connect(&timer, &QTimer::timeout, [] {
+      if (auto* choice = qobject_cast<vyr::SelectOption*>(QApplication::activeModalWidget())) choice->OK->click();
+    });
+    timer.start(20);
+  }
+  QTimer timer;
+};
 
 class ImportedModules : public ::testing::TestWithParam<DeviceModel> {
  protected:
@@ -64,11 +80,7 @@ TEST_P(ImportedModules, OpenOneAfterAnotherWithoutABox) {
   {
     vyr::test::ModalCatcher boxes;
     vyr::test::WizardUser walker;
-    QTimer chooser;
-    QObject::connect(&chooser, &QTimer::timeout, [] {
-      if (auto* choice = qobject_cast<vyr::SelectOption*>(QApplication::activeModalWidget())) choice->OK->click();
-    });
-    chooser.start(20);
+    DefaultChoices chooser;
     for (const Imported& i : imported) {
       p.Main().HandOver("Import:" + i.file);
       ASSERT_TRUE(QTest::qWaitFor([&] { return p.ModuleWindow(p.LastModule()) != nullptr; }, 30000)) << i.definition;
@@ -95,6 +107,129 @@ TEST_P(ImportedModules, OpenOneAfterAnotherWithoutABox) {
     EXPECT_EQ(tip.rfind(vyr::ByModel<std::string>(GetParam(), "M4 ", "m4 "), 0), 0u) << tip;
   }
   EXPECT_EQ(p.Main().Mdi()->subWindowList().size(), static_cast<qsizetype>(ids.size()));
+}
+
+// The settings of b that a lacks or holds otherwise ("key: a -> b"); table
+// codes count as equal, as every import makes its tables anew.
+std::vector<std::string> Changes(const std::map<std::string, std::string>& a,
+                                 const std::map<std::string, std::string>& b) {
+  std::vector<std::string> out;
+  const auto tableCode = [](const std::string& v) { return v.rfind("Tab", 0) == 0; };
+  std::set<std::string> keys;
+  for (const auto& [k, v] : a) keys.insert(k);
+  for (const auto& [k, v] : b) keys.insert(k);
+  for (const std::string& k : keys) {
+    const auto x = a.find(k), y = b.find(k);
+    const std::string before = x == a.end() ? "<none>" : x->second, after = y == b.end() ? "<none>" : y->second;
+    if (before == after || (tableCode(before) && tableCode(after))) continue;
+    out.push_back(k + ": " + before + " -> " + after);
+  }
+  return out;
+}
+
+// Verify does nothing twice: round-trip definitions (every sixth of those
+// without an equation, whose stored form does not yet come back whole
+// from a second save), imported from a file (its Verify run on the
+// opening, the user's part with the defaults), exported and imported
+// again, verify to the settings the first Verify left.
+TEST_P(ImportedModules, AModuleVerifiedOnceVerifiesAgainToTheSameSettings) {
+  Program p(GetParam());
+  ASSERT_TRUE(p.StartWith());
+  platform::db::Database& db = p.session.MainDb();
+  vyr::records::RecordsEnv& env = vyr::records::RecordsOf(p.Main(), p.session).Env();
+  vyr::records::ExchangeEnv& exchange = p.Main().findChild<vyr::records::MainWindowExchange*>()->Env();
+  vyr::test::ModalCatcher boxes;
+  vyr::test::WizardUser walker;
+  DefaultChoices chooser;
+  const auto importVerified = [&](const std::string& file) {
+    const int32_t last = p.LastModule();
+    p.Main().HandOver("Import:" + file);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      return p.LastModule() != last && p.ModuleWindow(p.LastModule()) != nullptr && !QApplication::activeModalWidget();
+    }, 30000));
+    const int32_t id = p.LastModule();
+    if (vyr::VYR* w = p.ModuleWindow(id)) qobject_cast<QMdiSubWindow*>(w->parentWidget())->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.ModuleWindow(id) == nullptr; }));
+    return id;
+  };
+  int definitions = 0, seen = 0;
+  for (const roundtrip::Definition& d : roundtrip::ReadDefinitions()) {
+    const bool equation = std::any_of(d.lines.begin(), d.lines.end(), [](const auto& l) { return l.key == "EquForm"; });
+    if (!d.For(GetParam()) || equation || seen++ % 6 != 0) continue;
+    SCOPED_TRACE(d.name);
+    ++definitions;
+    int32_t made = 0;
+    ASSERT_TRUE(vyr::records::AddHeader(env, "Module", made, "Verify twice"));
+    for (const auto& [key, value] : d.Settings(GetParam(), db))
+      db.Execute("INSERT INTO Module (Module, [Key], txtValue) VALUES (" + std::to_string(made) + ", " +
+                     vyr::SqlText(key) + ", " + vyr::SqlText(value) + ")",
+                 platform::db::dbFailOnError);
+    std::string first = (files_.Path() / "first.vyr").string();
+    vyr::records::ExportModuleDefinition(exchange, made, first);
+    ASSERT_TRUE(vyr::records::DeleteRecord(env, "Module", made));
+    const int32_t once = importVerified(first);
+    const std::map<std::string, std::string> verified = p.Settings(once);
+    ASSERT_EQ(verified.count("Verify"), 0u);
+    std::string again = (files_.Path() / "again.vyr").string();
+    vyr::records::ExportModuleDefinition(exchange, once, again);
+    const int32_t twice = importVerified(again);
+    EXPECT_EQ(Changes(verified, p.Settings(twice)), std::vector<std::string>{});
+  }
+  EXPECT_GE(definitions, 5);
+  EXPECT_TRUE(boxes.shown.empty()) << ::testing::PrintToString(boxes.shown);
+}
+
+// A module window closed while its opening runs (as its close box closes
+// it, as soon as it is there, File Import having started it; the
+// opening's silent Verify lets timers run) ends that opening whole: no box, no Verify wizard for
+// the window, the Verify row gone with the opening's commit, the window
+// closed after it. One module's Verify passes, the empty file's stops on
+// a page the user would be shown.
+TEST_P(ImportedModules, AWindowClosedWhileItOpensEndsItsOpeningCleanly) {
+  Program p(GetParam());
+  ASSERT_TRUE(p.StartWith());
+  const std::string configured = p.DefinitionFile(files_.Path()).string();
+  const std::string empty = (files_.Path() / "empty.vyr").string();
+  { std::ofstream(empty, std::ios::binary); }
+  for (const std::string& file : {configured, empty}) {
+    SCOPED_TRACE(file);
+    const QList<vyr::VYR*> before = p.Main().findChildren<vyr::VYR*>();
+    const int32_t modules = p.Modules();
+    vyr::test::ModalCatcher boxes;
+    bool pressed = false, whileOpening = false, wizardShown = false;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<vyr::VYRwiz*>(w) && w->isVisible()) {
+          wizardShown = true;
+          w->close();
+        }
+      if (pressed) return;
+      for (vyr::VYR* w : p.Main().findChildren<vyr::VYR*>()) {
+        if (before.contains(w)) continue;
+        pressed = true;
+        // The opening has not yet taken its Verify row away.
+        whileOpening = p.Modules() == modules + 1 && p.Settings(p.LastModule()).count("Verify") == 1;
+        qobject_cast<QMdiSubWindow*>(w->parentWidget())->close();
+        return;
+      }
+    });
+    closer.start();
+    menustest::AnswerOpenDialog(QString::fromStdString(file));
+    p.Choose(p.Main().FileMenu(), p.Items().mnuStoreRead[1]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pressed; }, 20000));
+    EXPECT_TRUE(whileOpening);
+    const int32_t id = p.LastModule();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.ModuleWindow(id) == nullptr && !QApplication::activeModalWidget(); }));
+    QTest::qWait(50);
+    closer.stop();
+    EXPECT_TRUE(boxes.shown.empty()) << ::testing::PrintToString(boxes.shown);
+    EXPECT_FALSE(wizardShown);
+    EXPECT_EQ(p.Modules(), modules + 1);
+    EXPECT_EQ(p.Settings(id).count("Verify"), 0u);
+    EXPECT_EQ(p.Main().findChildren<vyr::VYR*>().size(), before.size());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModels, ImportedModules, vyr::test::BothModels(), vyr::test::ModelParamName{});
