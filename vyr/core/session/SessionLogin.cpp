@@ -11,15 +11,20 @@ namespace fs = std::filesystem;
 namespace {
 
 void Login(const fs::path& workgroup, const std::string& password) {
+  bool made = false;
   if (!fs::exists(workgroup)) {
     try {
       CreateWorkgroup(workgroup, sessionconfig::kUserName, sessionconfig::kDefaultWorkspacePassword);
+      made = true;
     } catch (const vb::RuntimeError& e) {
       // Another start may have made it meanwhile; the login reads whichever stands.
       if (e.Number() != vb::err::FileAlreadyExists) throw;
     }
   }
   KeepToOwner(workgroup);
+  // The account just made holds the hash of this very password: hashing it
+  // again would only repeat the rounds. Any other password is checked.
+  if (made && password == sessionconfig::kDefaultWorkspacePassword) return;
   CheckLogin(workgroup, sessionconfig::kUserName, password);
 }
 
