@@ -1,8 +1,9 @@
 // Start-up of the four shipped programs as a person sees it (target under
-// 150 ms at the slowest of five starts): from the exec of the program's process (loading, Qt's start, the
-// hand-over check, the splash, the databases opened, copied in first on a
-// fresh data folder, the codec loaded, the main window with its add-ons) to
-// the end of the first paint of the first activation's New/Open dialog.
+// 150 ms at the slowest of five starts): from the exec of the program's
+// process (loading, Qt's start, the hand-over check, the splash, the
+// databases opened, copied in first on a fresh data folder, the codec
+// loaded, the main window with its add-ons) to the end of the first paint
+// of the first activation's New/Open dialog.
 // The programs are the executables beside this one, as shipped; the end of
 // the paint is seen by a small library preloaded into each process
 // (vyr_startup_watch). The floor, a minimal Qt main window
