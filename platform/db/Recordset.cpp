@@ -158,8 +158,20 @@ void BindLiterals(sqlite::Statement& st, const std::vector<Literal>& literals) {
 
 // The value that a column holds, read as its declared type says.
 vb::Value ReadColumn(const sqlite::Statement& st, int i, FieldType type) {
-  if (st.ColumnIsNull(i)) return vb::Value::Null();
+  const int stored = sqlite3_column_type(st.Handle(), i);
+  if (stored == SQLITE_NULL) return vb::Value::Null();
   if (type == FieldType::Text || type == FieldType::Memo) return vb::Value(st.ColumnText(i));
+  // The common numbers straight from what the engine holds, as the
+  // conversions below would give them.
+  if (stored == SQLITE_INTEGER || stored == SQLITE_FLOAT) {
+    if (type == FieldType::Double) return vb::Value(sqlite3_column_double(st.Handle(), i));
+    if (type == FieldType::Date) return vb::Value(vb::Date{sqlite3_column_double(st.Handle(), i)});
+  }
+  if (stored == SQLITE_INTEGER && (type == FieldType::Long || type == FieldType::Integer)) {
+    const int64_t v = sqlite3_column_int64(st.Handle(), i);
+    if (type == FieldType::Integer && v >= INT16_MIN && v <= INT16_MAX) return vb::Value(static_cast<vb::Integer>(v));
+    if (type == FieldType::Long && v >= INT32_MIN && v <= INT32_MAX) return vb::Value(static_cast<vb::Long>(v));
+  }
   vb::Value raw = st.ColumnValue(i);
   try {
     switch (type) {
