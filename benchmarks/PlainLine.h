@@ -44,6 +44,33 @@ class PlainLine {
 
   bool Open() const { return fd_ >= 0; }
 
+  // Writes a framed request whole.
+  bool Write(const std::string& frame) {
+    return ::write(fd_, frame.data(), frame.size()) == static_cast<ssize_t>(frame.size());
+  }
+  // The next whole frame's text between STX and ETX (its check characters
+  // read too); false when none is whole within timeoutMs.
+  bool ReadFrame(std::string& text, int timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+      const size_t stx = pending_.find('\2');
+      const size_t etx = stx == std::string::npos ? std::string::npos : pending_.find('\3', stx);
+      if (etx != std::string::npos && pending_.size() >= etx + 3) {
+        text = pending_.substr(stx + 1, etx - stx - 1);
+        pending_.erase(0, etx + 3);
+        return true;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+      char buffer[64];
+      const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+      if (n <= 0) return false;
+      pending_.append(buffer, static_cast<size_t>(n));
+    }
+  }
+
   // Wall milliseconds of the exchanges of these framed requests; -1 when a
   // reply does not come within two seconds.
   double Exchange(const std::vector<std::string>& frames) {
@@ -76,6 +103,7 @@ class PlainLine {
     fd_ = -1;
   }
   int fd_ = -1;
+  std::string pending_;  // what ReadFrame read past its frame
 };
 
 }  // namespace bench

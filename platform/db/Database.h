@@ -27,6 +27,7 @@ struct TableDef {
 };
 
 class Workspace;
+class RowReader;
 
 class Database {
  public:
@@ -57,6 +58,10 @@ class Database {
   std::unique_ptr<Recordset> OpenRecordset(std::string_view sql, std::vector<vb::Value> parameters,
                                            RecordsetType type = RecordsetType::Dynaset);
 
+  // The rows of a SELECT in the old dialect, read once from first to last
+  // and held by nobody (RowReader).
+  std::unique_ptr<RowReader> ReadRows(std::string_view sql);
+
   // True when sql (old dialect) is one SELECT statement that SQLite's own
   // read-only test passes; else False with why saying what it is. Nothing
   // runs either way.
@@ -82,6 +87,32 @@ class Database {
   Workspace* workspace_;
   std::string path_;
   int32_t recordsAffected_ = 0;
+};
+
+// A query's rows read once, first to last, one at a time: for a list of
+// many rows that only shows them, which a recordset would hold whole with
+// what it needs to write and find. Values are typed as a recordset's fields
+// are; names are the fields' names.
+class RowReader {
+ public:
+  ~RowReader();
+  RowReader(const RowReader&) = delete;
+  RowReader& operator=(const RowReader&) = delete;
+
+  int FieldCount() const { return static_cast<int>(fields_.size()); }
+  int FieldIndex(std::string_view name) const;  // letter case ignored; -1 when absent
+  // To the next row (the first at the first call); false after the last.
+  bool Next();
+  // A field of the current row.
+  vb::Value Get(int index) const;
+
+ private:
+  friend class Database;
+  RowReader(std::shared_ptr<DatabaseCore> core, const std::string& sql);
+  std::shared_ptr<DatabaseCore> core_;
+  std::unique_ptr<sqlite::Statement> st_;
+  std::vector<FieldInfo> fields_;
+  bool stepped_ = false, started_ = false, onRow_ = false;
 };
 
 // Bounds the statements of `db` while it lives: once they have run `steps`

@@ -154,10 +154,24 @@ void BindLiterals(sqlite::Statement& st, const std::vector<Literal>& literals) {
   }
 }
 
+}  // namespace
+
 // The value that a column holds, read as its declared type says.
 vb::Value ReadColumn(const sqlite::Statement& st, int i, FieldType type) {
-  if (st.ColumnIsNull(i)) return vb::Value::Null();
+  const int stored = sqlite3_column_type(st.Handle(), i);
+  if (stored == SQLITE_NULL) return vb::Value::Null();
   if (type == FieldType::Text || type == FieldType::Memo) return vb::Value(st.ColumnText(i));
+  // The common numbers straight from what the engine holds, as the
+  // conversions below would give them.
+  if (stored == SQLITE_INTEGER || stored == SQLITE_FLOAT) {
+    if (type == FieldType::Double) return vb::Value(sqlite3_column_double(st.Handle(), i));
+    if (type == FieldType::Date) return vb::Value(vb::Date{sqlite3_column_double(st.Handle(), i)});
+  }
+  if (stored == SQLITE_INTEGER && (type == FieldType::Long || type == FieldType::Integer)) {
+    const int64_t v = sqlite3_column_int64(st.Handle(), i);
+    if (type == FieldType::Integer && v >= INT16_MIN && v <= INT16_MAX) return vb::Value(static_cast<vb::Integer>(v));
+    if (type == FieldType::Long && v >= INT32_MIN && v <= INT32_MAX) return vb::Value(static_cast<vb::Long>(v));
+  }
   vb::Value raw = st.ColumnValue(i);
   try {
     switch (type) {
@@ -177,7 +191,6 @@ vb::Value ReadColumn(const sqlite::Statement& st, int i, FieldType type) {
   }
 }
 
-}  // namespace
 
 Recordset::Recordset(std::shared_ptr<DatabaseCore> core, std::string source, std::string sql, RecordsetType type,
                      std::vector<vb::Value> parameters)
@@ -210,6 +223,106 @@ bool Recordset::Updatable() const {
   return std::any_of(shape_->bases.begin(), shape_->bases.end(), [](const Shape::Base& b) { return !b.ambiguous; });
 }
 
+// The hidden rowid columns name the base tables: one base each, a table
+// joined to itself marked ambiguous.
+Recordset::BaseNumbers Recordset::ReadBases(const sqlite::Statement& st, Shape& shape) {
+  BaseNumbers baseOf;
+  const int n = st.ColumnCount();
+  for (int i = 0; i < n; ++i) {
+    if (st.ColumnName(i).rfind(kRidPrefix, 0) != 0) continue;
+    const char* db = sqlite3_column_database_name(st.Handle(), i);
+    const char* tb = sqlite3_column_table_name(st.Handle(), i);
+    if (!db || !tb) continue;
+    auto key = std::make_pair(std::string(db), Upper(tb));
+    auto it = baseOf.find(key);
+    if (it != baseOf.end()) {
+      shape.bases[static_cast<size_t>(it->second)].ambiguous = true;
+      continue;
+    }
+    const int b = static_cast<int>(shape.bases.size());
+    shape.bases.push_back({db, tb, i, st.ColumnName(i), false});
+    baseOf[key] = b;
+    shape.columns[static_cast<size_t>(i)].base = b;
+  }
+  return baseOf;
+}
+
+// The declared type of a result column; an INTEGER PRIMARY KEY is the
+// 64-bit rowid, a counter, and reads as Long.
+FieldType ColumnFieldType(const sqlite::Connection& c, const sqlite::Statement& st, int i) {
+  FieldType type = TypeOfDeclared(sqlite3_column_decltype(st.Handle(), i));
+  const char* db = sqlite3_column_database_name(st.Handle(), i);
+  const char* tb = sqlite3_column_table_name(st.Handle(), i);
+  const char* origin = sqlite3_column_origin_name(st.Handle(), i);
+  if (type != FieldType::Integer || !db || !tb || !origin) return type;
+  int pk = 0, notNull = 0, autoinc = 0;
+  const char *dt = nullptr, *coll = nullptr;
+  if (sqlite3_table_column_metadata(c.Handle(), db, tb, origin, &dt, &coll, &notNull, &pk, &autoinc) != SQLITE_OK || !pk)
+    return type;
+  sqlite::Statement pks(c, "SELECT count(*) FROM pragma_table_info(?1, ?2) WHERE pk > 0");
+  pks.Bind(1, vb::Value(std::string(tb)));
+  pks.Bind(2, vb::Value(std::string(db)));
+  return pks.Step() && pks.ColumnInt64(0) == 1 ? FieldType::Long : type;
+}
+
+void QualifySharedNames(std::vector<FieldInfo>& fields) {
+  // Two fields of one name are told apart by their tables, as the old engine did.
+  std::map<std::string, int> seen;
+  for (const auto& f : fields) seen[Upper(f.name)]++;
+  for (auto& f : fields)
+    if (seen[Upper(f.name)] > 1 && !f.sourceTable.empty()) f.name = f.sourceTable + "." + f.name;
+}
+
+std::shared_ptr<Recordset::Shape> Recordset::ReadShape(const sqlite::Connection& c, const sqlite::Statement& st) {
+  auto shape = std::make_shared<Shape>();
+  const int n = st.ColumnCount();
+  shape->columns.resize(static_cast<size_t>(n));
+  const BaseNumbers baseOf = ReadBases(st, *shape);
+  for (int i = 0; i < n; ++i) {
+    const std::string name = st.ColumnName(i);
+    if (name.rfind(kRidPrefix, 0) == 0 || name.rfind(kViewRidPrefix, 0) == 0) continue;
+    auto& col = shape->columns[static_cast<size_t>(i)];
+    const char* db = sqlite3_column_database_name(st.Handle(), i);
+    const char* tb = sqlite3_column_table_name(st.Handle(), i);
+    const char* origin = sqlite3_column_origin_name(st.Handle(), i);
+    col.type = ColumnFieldType(c, st, i);
+    if (db && tb) {
+      auto it = baseOf.find({db, Upper(tb)});
+      if (it != baseOf.end()) col.base = it->second;
+    }
+    col.field = static_cast<int>(fields_.size());
+    fields_.push_back(FieldInfo{name, col.type, tb ? tb : "", origin ? origin : ""});
+    shape->fieldColumn.push_back(i);
+  }
+  QualifySharedNames(fields_);
+  if (shape->bases.size() == 1) shape->singleTable = shape->bases[0].table;
+  return shape;
+}
+
+std::shared_ptr<Row> Recordset::ReadRow(const sqlite::Statement& st, RowStore& store, int64_t& heldBytes) const {
+  const int64_t maxRows = HeldLimit::MaxRows(), maxBytes = HeldLimit::MaxBytes();
+  if (maxRows > 0 && static_cast<int64_t>(store.order.size()) >= maxRows)
+    err::Raise(err::Reserved, "the statement ran past its limit of " + std::to_string(maxRows) +
+                                  " rows held and was stopped");
+  auto row = std::make_shared<Row>();
+  row->id = store.nextId++;
+  row->values.reserve(fields_.size());
+  for (int col : shape_->fieldColumn)
+    row->values.push_back(ReadColumn(st, col, shape_->columns[static_cast<size_t>(col)].type));
+  if (maxBytes > 0) {
+    heldBytes += static_cast<int64_t>(sizeof(Row) + row->values.size() * sizeof(vb::Value));
+    for (int col : shape_->fieldColumn) heldBytes += sqlite3_column_bytes(st.Handle(), col);
+    if (heldBytes > maxBytes)
+      err::Raise(err::Reserved, "the statement ran past its limit of " + std::to_string(maxBytes) +
+                                    " bytes held and was stopped");
+  }
+  row->rids.reserve(shape_->bases.size());
+  for (const auto& b : shape_->bases) row->rids.push_back(st.ColumnIsNull(b.column) ? kNoRid : st.ColumnInt64(b.column));
+  row->fetchedAt = kAtLoad;
+  row->indexHint = store.order.size();
+  return row;
+}
+
 void Recordset::Load() {
   auto& c = core_->Conn();
   // The opening's own statement, prepared a moment ago, serves the first load.
@@ -221,92 +334,13 @@ void Recordset::Load() {
   // prepares it again if the schema moved since, so its columns are read
   // after that step.
   bool stepped = st.Step();
-  if (!shape_) {
-    auto shape = std::make_shared<Shape>();
-    int n = st.ColumnCount();
-    std::map<std::pair<std::string, std::string>, int> baseOf;
-    shape->columns.resize(static_cast<size_t>(n));
-    // Hidden rowid columns first: they name the base tables.
-    for (int i = 0; i < n; ++i) {
-      std::string name = st.ColumnName(i);
-      if (name.rfind(kRidPrefix, 0) != 0) continue;
-      const char* db = sqlite3_column_database_name(st.Handle(), i);
-      const char* tb = sqlite3_column_table_name(st.Handle(), i);
-      if (!db || !tb) continue;
-      auto key = std::make_pair(std::string(db), Upper(tb));
-      auto it = baseOf.find(key);
-      if (it != baseOf.end()) {
-        shape->bases[static_cast<size_t>(it->second)].ambiguous = true;  // a table joined to itself
-        continue;
-      }
-      int b = static_cast<int>(shape->bases.size());
-      shape->bases.push_back({db, tb, i, name, false});
-      baseOf[key] = b;
-      shape->columns[static_cast<size_t>(i)].base = b;
-    }
-    std::map<std::string, int> seen;
-    for (int i = 0; i < n; ++i) {
-      std::string name = st.ColumnName(i);
-      if (name.rfind(kRidPrefix, 0) == 0 || name.rfind(kViewRidPrefix, 0) == 0) continue;
-      auto& col = shape->columns[static_cast<size_t>(i)];
-      const char* db = sqlite3_column_database_name(st.Handle(), i);
-      const char* tb = sqlite3_column_table_name(st.Handle(), i);
-      const char* origin = sqlite3_column_origin_name(st.Handle(), i);
-      col.type = TypeOfDeclared(sqlite3_column_decltype(st.Handle(), i));
-      if (db && tb) {
-        auto it = baseOf.find({db, Upper(tb)});
-        if (it != baseOf.end()) col.base = it->second;
-        if (col.type == FieldType::Integer && origin) {
-          // INTEGER PRIMARY KEY is the 64-bit rowid: a counter, read as Long.
-          int pk = 0, notNull = 0, autoinc = 0;
-          const char *dt = nullptr, *coll = nullptr;
-          if (sqlite3_table_column_metadata(c.Handle(), db, tb, origin, &dt, &coll, &notNull, &pk, &autoinc) ==
-                  SQLITE_OK && pk) {
-            sqlite::Statement pks(c, "SELECT count(*) FROM pragma_table_info(?1, ?2) WHERE pk > 0");
-            pks.Bind(1, vb::Value(std::string(tb)));
-            pks.Bind(2, vb::Value(std::string(db)));
-            if (pks.Step() && pks.ColumnInt64(0) == 1) col.type = FieldType::Long;
-          }
-        }
-      }
-      col.field = static_cast<int>(fields_.size());
-      FieldInfo f{name, col.type, tb ? tb : "", origin ? origin : ""};
-      fields_.push_back(f);
-      shape->fieldColumn.push_back(i);
-      seen[Upper(name)]++;
-    }
-    // Two fields of one name are told apart by their tables, as the old engine did.
-    for (auto& f : fields_)
-      if (seen[Upper(f.name)] > 1 && !f.sourceTable.empty()) f.name = f.sourceTable + "." + f.name;
-    if (shape->bases.size() == 1) shape->singleTable = shape->bases[0].table;
-    shape_ = std::move(shape);
-  }
+  if (!shape_) shape_ = ReadShape(c, st);
   auto store = std::make_shared<RowStore>();
   store->loadedTotal = c.TotalChanges();
   store->loadedUnattributed = c.Log()->unattributed;
-  const int64_t maxRows = HeldLimit::MaxRows(), maxBytes = HeldLimit::MaxBytes();
-  int64_t held = 0;
+  int64_t heldBytes = 0;
   for (; stepped; stepped = st.Step()) {
-    if (maxRows > 0 && static_cast<int64_t>(store->order.size()) >= maxRows)
-      err::Raise(err::Reserved, "the statement ran past its limit of " + std::to_string(maxRows) +
-                                    " rows held and was stopped");
-    auto row = std::make_shared<Row>();
-    row->id = store->nextId++;
-    row->values.reserve(fields_.size());
-    for (int col : shape_->fieldColumn)
-      row->values.push_back(ReadColumn(st, col, shape_->columns[static_cast<size_t>(col)].type));
-    if (maxBytes > 0) {
-      held += static_cast<int64_t>(sizeof(Row) + row->values.size() * sizeof(vb::Value));
-      for (int col : shape_->fieldColumn) held += sqlite3_column_bytes(st.Handle(), col);
-      if (held > maxBytes)
-        err::Raise(err::Reserved, "the statement ran past its limit of " + std::to_string(maxBytes) +
-                                      " bytes held and was stopped");
-    }
-    row->rids.reserve(shape_->bases.size());
-    for (const auto& b : shape_->bases)
-      row->rids.push_back(st.ColumnIsNull(b.column) ? kNoRid : st.ColumnInt64(b.column));
-    row->fetchedAt = kAtLoad;
-    row->indexHint = store->order.size();
+    std::shared_ptr<Row> row = ReadRow(st, *store, heldBytes);
     store->byId[row->id] = row;
     store->order.push_back(std::move(row));
   }

@@ -14,9 +14,11 @@
 // - Find* run the criterion as a WHERE clause on the file (indexes apply),
 //   then position on the best matching row of this recordset.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/vb/Value.h"
@@ -24,6 +26,7 @@
 namespace platform::db {
 
 namespace sqlite {
+class Connection;
 class Statement;
 }
 
@@ -115,6 +118,14 @@ class Recordset {
   Recordset(std::shared_ptr<DatabaseCore> core, std::string source, std::string sql, RecordsetType type,
             std::vector<vb::Value> parameters = {});
   void Load();
+  // A base table's number by its schema and its name in capitals.
+  using BaseNumbers = std::map<std::pair<std::string, std::string>, int>;
+  static BaseNumbers ReadBases(const sqlite::Statement& st, Shape& shape);
+  // The fields and base tables of the statement's columns (fills fields_).
+  std::shared_ptr<Shape> ReadShape(const sqlite::Connection& c, const sqlite::Statement& st);
+  // The statement's current row for `store`, within the held limits
+  // (heldBytes: what the rows before it hold).
+  std::shared_ptr<Row> ReadRow(const sqlite::Statement& st, RowStore& store, int64_t& heldBytes) const;
   // Binds the values of the statement's parameter marks wherever sql_ runs.
   void BindParameters(sqlite::Statement& st) const;
   void CheckOpen() const;

@@ -85,5 +85,11 @@ struct Recordset::Shape {
   std::optional<sqlite::ReadSet> reads;  // found when first asked
 };
 
+// The value that a column holds, read as its declared type says.
+vb::Value ReadColumn(const sqlite::Statement& st, int i, FieldType type);
+// The declared type of result column i; an INTEGER PRIMARY KEY reads as Long.
+FieldType ColumnFieldType(const sqlite::Connection& c, const sqlite::Statement& st, int i);
+// Fields that share a name are called "Table.Field".
+void QualifySharedNames(std::vector<FieldInfo>& fields);
 
 }  // namespace platform::db

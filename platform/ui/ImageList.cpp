@@ -1,5 +1,6 @@
 #include "platform/ui/ImageList.h"
 
+#include <QImageReader>
 #include <QPainter>
 
 #include "platform/vb/RuntimeError.h"
@@ -13,9 +14,11 @@ void ImageList::Add(const std::string& key, QImage picture) {
 }
 
 bool ImageList::AddFile(const std::string& key, const QString& path) {
-  QImage picture;
-  if (!picture.load(path)) return false;
-  Add(key, std::move(picture));
+  // Only the header is read here.
+  QImageReader reader(path);
+  if (!reader.canRead() || !reader.size().isValid()) return false;
+  Add(key, QImage());
+  files_.emplace(key, path);
   return true;
 }
 
@@ -24,6 +27,10 @@ bool ImageList::Contains(const std::string& key) const { return pictures_.count(
 const QImage& ImageList::Picture(const std::string& key) const {
   const auto found = pictures_.find(key);
   if (found == pictures_.end()) vb::Raise(kElementNotFound, "Element not found");
+  if (const auto file = files_.find(key); file != files_.end()) {
+    found->second.load(file->second);
+    files_.erase(file);
+  }
   return found->second;
 }
 

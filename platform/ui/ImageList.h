@@ -21,15 +21,16 @@ class ImageList {
  public:
   // A key already held is error 35602, as in the old collection.
   void Add(const std::string& key, QImage picture);
-  // Loads a picture file under key; false (and nothing added) when the file
-  // cannot be read.
+  // A picture file under key; false (and nothing added) when the file is
+  // not a picture that can be read. The file is decoded when its picture is
+  // first asked for: a program's start-up adds dozens it may never show.
   bool AddFile(const std::string& key, const QString& path);
 
   bool Contains(const std::string& key) const;
   int Count() const { return static_cast<int>(order_.size()); }
   const std::vector<std::string>& Keys() const { return order_; }
 
-  // The picture as stored.
+  // The picture as stored (decoded now for a file not asked for yet).
   const QImage& Picture(const std::string& key) const;
   // The picture with its mask-colour pixels made transparent.
   QImage Masked(const std::string& key) const;
@@ -43,7 +44,8 @@ class ImageList {
   void SetMaskColor(QColor colour) { mask_ = colour; }
 
  private:
-  std::map<std::string, QImage> pictures_;
+  mutable std::map<std::string, QImage> pictures_;
+  mutable std::map<std::string, QString> files_;  // added files not decoded yet
   std::vector<std::string> order_;
   QColor mask_{0xC0, 0xC0, 0xC0};
 };

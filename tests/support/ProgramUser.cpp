@@ -27,8 +27,8 @@
 
 namespace vyr::test {
 
-ModelProgram::ModelProgram(DeviceModel device, Edition edition, std::string commandLine)
-    : RunningProgram(device, std::move(commandLine), std::nullopt, edition) {
+ModelProgram::ModelProgram(DeviceModel device, Edition edition, std::string commandLine, Waits waits)
+    : RunningProgram(device, std::move(commandLine), std::nullopt, edition, waits) {
   ui.addOn = ByModel<MainWindowAddOn>(device, &taldo::AttachTaldoWindows, &merin::AttachMerinWindows);
 }
 

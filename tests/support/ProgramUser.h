@@ -25,7 +25,7 @@ class VYR;
 namespace vyr::test {
 
 struct ModelProgram : RunningProgram {
-  ModelProgram(DeviceModel device, Edition edition, std::string commandLine = "");
+  ModelProgram(DeviceModel device, Edition edition, std::string commandLine = "", Waits waits = Waits::Test);
   // Start-up; the first activation's New/Open dialog runs inside (and is
   // closed by Cancel unless inside closes it).
   bool StartWith(std::function<void(records::OpenVyr*)> inside = {});

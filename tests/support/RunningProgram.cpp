@@ -10,8 +10,8 @@
 namespace vyr::test {
 
 RunningProgram::RunningProgram(DeviceModel device, std::string commandLine, std::optional<ProgramVersion> version,
-                               Edition edition)
-    : session(WithTestWaits(ModelProfile(device, edition))),
+                               Edition edition, Waits waits)
+    : session(waits == Waits::Test ? WithTestWaits(ModelProfile(device, edition)) : ModelProfile(device, edition)),
       ui(session, version.value_or(DebugVersionOf(device)), std::move(commandLine)) {}
 
 bool RunningProgram::Start() {

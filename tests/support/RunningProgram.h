@@ -17,11 +17,15 @@
 
 namespace vyr::test {
 
+// The profile's waits: the tests' short ones (TestWaits.h), or the modules'
+// own, as the shipped programs have them (for benchmarks).
+enum class Waits { Test, Shipped };
+
 struct RunningProgram {
-  // The profile's waits are the tests' short ones (TestWaits.h); the
-  // version is the model's debug program's unless given.
+  // The version is the model's debug program's unless given.
   explicit RunningProgram(DeviceModel device = DeviceModel::Taldo, std::string commandLine = "",
-                          std::optional<ProgramVersion> version = std::nullopt, Edition edition = Edition::Debug);
+                          std::optional<ProgramVersion> version = std::nullopt, Edition edition = Edition::Debug,
+                          Waits waits = Waits::Test);
   // Start-up up to the main window shown; False when it stopped before.
   bool Start();
   VyrTerm& Main() { return *ui.MainWindow(); }

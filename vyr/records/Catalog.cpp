@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/db/Errors.h"
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
 #include "vyr/core/modVyr.h"
@@ -17,7 +18,7 @@ constexpr size_t kDescriptionLength = 50;
 std::string TwoDigits(int v) { return v < 10 ? "0" + std::to_string(v) : std::to_string(v); }
 
 // The "Short Time" and "Short Date" texts of a date; others (a text in the
-// column) as Format gives them. A list of many rows formats two per row.
+// column) as Format gives them.
 void FormatDate(const vb::Value& date, std::string& time, std::string& day) {
   if (date.Type() != vb::VarType::Date || !std::isfinite(date.Get<vb::Date>().serial)) {
     time = vb::Format(date, "Short Time");
@@ -55,9 +56,9 @@ const std::vector<CatalogColumn>& CatalogColumns() {
 }
 
 std::vector<CatalogItem> NewItems() {
-  return {{"NewModule", "New Module Wizard", {}, "Module"},
-          {"NewRead", "New Readings Log", {}, "Read"},
-          {"NewScript", "Debug/ Memory Map", {}, "Script"}};
+  return {{.key = "NewModule", .text = "New Module Wizard", .icon = "Module"},
+          {.key = "NewRead", .text = "New Readings Log", .icon = "Read"},
+          {.key = "NewScript", .text = "Debug/ Memory Map", .icon = "Script"}};
 }
 
 std::vector<CatalogItem> NewItems(const Model& model) {
@@ -81,39 +82,56 @@ std::string CatalogSql(const std::string& kind) {
   return "SELECT * from " + kind + "Header;";
 }
 
-std::vector<CatalogItem> CatalogItems(platform::db::Recordset& rows, const std::string& kind) {
+std::vector<CatalogItem> CatalogItems(platform::db::Database& db, const std::string& kind) {
+  std::unique_ptr<platform::db::RowReader> rows = db.ReadRows(CatalogSql(kind));
   std::vector<CatalogItem> items;
-  if (rows.Eof() && rows.Bof()) return items;
-  const std::string prefix = KeyPrefix(kind);
+  if (!rows->Next()) return items;
   auto field = [&rows](const std::string& name) {
-    const int index = rows.FieldIndex(name);
-    if (index < 0) rows.Get(name);  // raises the missing field's error
+    const int index = rows->FieldIndex(name);
+    if (index < 0) vb::Raise(platform::db::err::ItemNotFound, name);
     return index;
   };
   const int idField = field(kind), dateField = field("Date"), descriptionField = field("Description"),
             snField = field("SN");
   // A header that keeps the time apart holds only the day in Date.
-  const int timeField = rows.FieldIndex("Time");
-  items.reserve(static_cast<size_t>(std::max(0, rows.RecordCount())));
-  for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
+  const int timeField = rows->FieldIndex("Time");
+  do {
     CatalogItem item;
-    const vb::Value id = rows.Get(idField);
-    const vb::Value date = rows.Get(dateField);
-    item.text = modVyr::VarToStr(rows.Get(descriptionField));
-    item.subItems.resize(4);
-    item.subItems[0] = modVyr::VarToStr(id);
-    item.subItems[1] = modVyr::VarToStr(rows.Get(snField));
-    if (!date.IsNull()) FormatDate(date, item.subItems[2], item.subItems[3]);
-    if (timeField >= 0) {
-      const vb::Value time = rows.Get(timeField);
-      std::string day;
-      if (!time.IsNull()) FormatDate(time, item.subItems[2], day);
-    }
-    item.key = prefix + item.subItems[0];
+    item.record = true;
     item.icon = kind;
+    item.text = modVyr::VarToStr(rows->Get(descriptionField));
+    item.id = rows->Get(idField);
+    item.sn = rows->Get(snField);
+    item.date = rows->Get(dateField);
+    if (timeField >= 0) item.time = rows->Get(timeField);
     items.push_back(std::move(item));
-  }
+  } while (rows->Next());
   return items;
+}
+
+std::string ItemKey(const CatalogItem& item) {
+  return item.record ? KeyPrefix(item.icon) + modVyr::VarToStr(item.id) : item.key;
+}
+
+std::string SubItemText(const CatalogItem& item, int sub) {
+  if (!item.record) return "";
+  std::string time, day;
+  switch (sub) {
+    case 0: return modVyr::VarToStr(item.id);
+    case 1: return modVyr::VarToStr(item.sn);
+    case 2:
+      if (!item.time.IsEmpty() && !item.time.IsNull()) FormatDate(item.time, time, day);
+      else if (!item.date.IsNull()) FormatDate(item.date, time, day);
+      return time;
+    case 3:
+      if (!item.date.IsNull()) FormatDate(item.date, time, day);
+      return day;
+    default: return "";
+  }
+}
+
+std::string HeaderRowSql(const std::string& kind, int32_t id) {
+  return "SELECT * FROM " + kind + "Header WHERE " + RenameCriterion(kind, id);
 }
 
 bool IsRecordKey(const std::string& key) {

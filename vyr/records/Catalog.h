@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/db/Recordset.h"
+#include "platform/db/Database.h"
+#include "platform/vb/Value.h"
 #include "vyr/core/Model.h"
 
 namespace vyr::records {
@@ -29,12 +30,22 @@ struct CatalogColumn {
 };
 const std::vector<CatalogColumn>& CatalogColumns();
 
+// An item of a list: a New item, or a record's header row as read. A
+// record's key and sub-items are made texts only when asked for, so a list
+// of thousands of rows formats only the rows a view shows.
 struct CatalogItem {
-  std::string key;   // "M12" for module 12; "NewModule" on the New tab
-  std::string text;  // the label: the record's Description
-  std::vector<std::string> subItems;  // Rec, SN, Time, Date
-  std::string icon;  // the image list's key: the kind
+  std::string key{};   // a New item's key ("NewModule"); a record's is made from `id` (ItemKey)
+  std::string text{};  // the label: the record's Description
+  std::string icon{};  // the image list's key: the kind
+  bool record = false;
+  // A record's Rec, SN and Date as stored, and its Time where the header keeps one.
+  vb::Value id{}, sn{}, date{}, time{};
 };
+// "M12" for module 12; a New item's own key.
+std::string ItemKey(const CatalogItem& item);
+// Sub-item 0 to 3 as the list shows it: nulls as empty texts, Time and
+// Date in the short formats; "" past the item's sub-items.
+std::string SubItemText(const CatalogItem& item, int sub);
 
 // The three items of the New tab.
 std::vector<CatalogItem> NewItems();
@@ -47,9 +58,11 @@ std::string KeyPrefix(const std::string& kind);
 bool IsListedKind(const std::string& kind);
 // The statement of a kind's list: no order, the database's own.
 std::string CatalogSql(const std::string& kind);
-// One item per row of the kind's header rows, first to last. Nulls show as
-// empty texts; Time and Date come from Date in the short formats.
-std::vector<CatalogItem> CatalogItems(platform::db::Recordset& rows, const std::string& kind);
+// One item per row of the kind's header rows, first to last, read once and
+// not held in a recordset.
+std::vector<CatalogItem> CatalogItems(platform::db::Database& db, const std::string& kind);
+// The statement of one record's header row, for Rename.
+std::string HeaderRowSql(const std::string& kind, int32_t id);
 
 // Whether the item names a stored record (its key starts with S, M or R).
 bool IsRecordKey(const std::string& key);

@@ -31,14 +31,16 @@ bool OpenModuleRows(platform::db::Database& db, platform::ui::Prompter& prompter
     return false;
   };
 
-  rows.header = db.OpenRecordset("SELECT * from ModuleHeader;", RecordsetType::Dynaset);
+  // Each header recordset holds the record's own row: reading every
+  // record's header would make an opening as slow as the list is long.
+  rows.header = db.OpenRecordset("SELECT * FROM ModuleHeader WHERE Module = " + key, RecordsetType::Dynaset);
   rows.header->FindFirst("Module = " + key);
   if (rows.header->NoMatch()) return missing("");
   const vb::Value sn = rows.header->Get("SN");
   steps.showHeader(modVyr::VarToStr(rows.header->Get("Description")), sn.IsNull() ? 0 : vb::CLng(sn));
 
   std::optional<platform::db::WriteBatch> batch(std::in_place, db.ParentWorkspace());
-  rows.scriptHeader = db.OpenRecordset("SELECT * from ScriptHeader;", RecordsetType::Dynaset);
+  rows.scriptHeader = db.OpenRecordset("SELECT * FROM ScriptHeader WHERE Script = " + key, RecordsetType::Dynaset);
   rows.scriptHeader->FindFirst("Script = " + key);
   if (rows.scriptHeader->NoMatch()) {
     rows.scriptHeader->AddNew();

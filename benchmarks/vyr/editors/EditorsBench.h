@@ -30,21 +30,31 @@ struct Figure {
   double cpu = 0, wall = 0;  // ms
 };
 
-// The medians of runs of body, after one run that warms the caches.
-inline Figure Measure(int runs, const std::function<void()>& body) {
-  body();
-  std::vector<double> cpu, wall;
+// The medians of runs of each body, the bodies in turn within each run (so
+// that all see the same load), after one run of each that warms the caches.
+inline std::vector<Figure> MeasureInTurn(int runs, const std::vector<std::function<void()>>& bodies) {
+  for (const auto& body : bodies) body();
+  std::vector<std::vector<double>> cpu(bodies.size()), wall(bodies.size());
   for (int i = 0; i < runs; ++i) {
-    const double c0 = ThreadCpuMs();
-    const auto w0 = std::chrono::steady_clock::now();
-    body();
-    cpu.push_back(ThreadCpuMs() - c0);
-    wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count());
+    for (size_t b = 0; b < bodies.size(); ++b) {
+      const double c0 = ThreadCpuMs();
+      const auto w0 = std::chrono::steady_clock::now();
+      bodies[b]();
+      cpu[b].push_back(ThreadCpuMs() - c0);
+      wall[b].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count());
+    }
   }
-  std::sort(cpu.begin(), cpu.end());
-  std::sort(wall.begin(), wall.end());
-  return {cpu[cpu.size() / 2], wall[wall.size() / 2]};
+  std::vector<Figure> figures;
+  for (size_t b = 0; b < bodies.size(); ++b) {
+    std::sort(cpu[b].begin(), cpu[b].end());
+    std::sort(wall[b].begin(), wall[b].end());
+    figures.push_back({cpu[b][cpu[b].size() / 2], wall[b][wall[b].size() / 2]});
+  }
+  return figures;
 }
+
+// The medians of runs of body, after one run that warms the caches.
+inline Figure Measure(int runs, const std::function<void()>& body) { return MeasureInTurn(runs, {body}).front(); }
 
 // A data folder below dir holding copies of the model's shipped editing and
 // data databases, which the program beside the benchmark ships in data/.

@@ -119,6 +119,43 @@ TEST_F(DbTest, FieldsComeAsTheirDeclaredTypes) {
   EXPECT_EQ(rs->Field(7).type, FieldType::Memo);
 }
 
+// A row reader gives every row once, each value as a recordset over the
+// same statement gives it, in the old dialect, and nothing past the end.
+TEST_F(DbTest, ARowReaderReadsWhatARecordsetReads) {
+  for (const char* sql : {"SELECT * FROM Kinds ORDER BY ID", "SELECT Module, [Key], txtValue FROM Module WHERE Key LIKE 'A*'",
+                          "SELECT m.Key, k.Key FROM Module m INNER JOIN ModuleKeys k ON m.Key = k.Key"}) {
+    SCOPED_TRACE(sql);
+    auto rs = db->OpenRecordset(sql, RecordsetType::Snapshot);
+    auto rows = db->ReadRows(sql);
+    ASSERT_EQ(rows->FieldCount(), rs->FieldCount());
+    for (int f = 0; f < rs->FieldCount(); ++f) EXPECT_EQ(rows->FieldIndex(rs->Field(f).name), f) << rs->Field(f).name;
+    int read = 0;
+    for (; rows->Next(); ++read, rs->MoveNext()) {
+      ASSERT_FALSE(rs->Eof());
+      for (int f = 0; f < rs->FieldCount(); ++f) {
+        EXPECT_EQ(rows->Get(f), rs->Get(f)) << read << " " << rs->Field(f).name;
+        EXPECT_EQ(rows->Get(f).Type(), rs->Get(f).Type()) << read << " " << rs->Field(f).name;
+      }
+    }
+    EXPECT_TRUE(rs->Eof());
+    EXPECT_EQ(read, rs->RecordCount());
+    EXPECT_GT(read, 0);
+    EXPECT_FALSE(rows->Next());
+    EXPECT_EQ(ErrorOf([&] { rows->Get(0); }), err::NoCurrentRecord);
+  }
+  auto rows = db->ReadRows("SELECT * FROM Kinds");
+  EXPECT_EQ(rows->FieldIndex("note"), 7);  // names ignore letter case
+  EXPECT_EQ(rows->FieldIndex("Nope"), -1);
+  EXPECT_EQ(ErrorOf([&] { rows->Get(0); }), err::NoCurrentRecord);  // before the first Next
+  ASSERT_TRUE(rows->Next());
+  EXPECT_EQ(ErrorOf([&] { rows->Get(8); }), err::ItemNotFound);
+  // A statement that cannot be read names what is missing.
+  EXPECT_EQ(ErrorOf([&] { db->ReadRows("SELECT * FROM Nowhere"); }), err::InputTableNotFound);
+  auto empty = db->ReadRows("SELECT * FROM Kinds WHERE ID > 10");
+  EXPECT_FALSE(empty->Next());
+  EXPECT_FALSE(empty->Next());
+}
+
 TEST_F(DbTest, MovesEofBofAndNoCurrentRecord) {
   auto rs = db->OpenRecordset("SELECT * FROM Module WHERE Module = 5 ORDER BY Key");
   EXPECT_FALSE(rs->Bof());

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
+#include <fstream>
 
 #include "platform/ui/ImageList.h"
 #include "platform/ui/ListTabStops.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/RuntimeError.h"
+#include "tests/support/Folders.h"
 
 namespace ui = platform::ui;
 
@@ -82,6 +84,33 @@ TEST(UiImageList, PicturesByKeyWithTheOldCollectionErrors) {
   }
   EXPECT_EQ(list.Picture("CoTimer").pixelColor(0, 0), QColor(Qt::green));
   EXPECT_EQ(list.MaskColor(), QColor(0xC0, 0xC0, 0xC0));
+}
+
+// A picture file is taken only when it reads as a picture, and shows what
+// the file holds when it is asked for.
+TEST(UiImageList, AFileIsAddedWhenItIsAPictureAndShowsWhatItHolds) {
+  vyr::test::TempDir dir("vyr-ui");
+  QImage drawn = Filled(Qt::blue);
+  drawn.setPixelColor(2, 5, Qt::yellow);
+  const QString png = QString::fromStdString(dir.File("Drawn.png"));
+  ASSERT_TRUE(drawn.save(png));
+  const QString text = QString::fromStdString(dir.File("Text.png"));
+  { std::ofstream(text.toStdString()) << "not a picture"; }
+  ui::ImageList list;
+  EXPECT_TRUE(list.AddFile("Drawn", png));
+  EXPECT_FALSE(list.AddFile("Text", text));
+  EXPECT_FALSE(list.AddFile("Missing", QString::fromStdString(dir.File("Missing.png"))));
+  EXPECT_EQ(list.Keys(), (std::vector<std::string>{"Drawn"}));
+  EXPECT_FALSE(list.Contains("Text"));
+  EXPECT_EQ(list.Picture("Drawn").size(), drawn.size());
+  EXPECT_EQ(list.Picture("Drawn").pixelColor(2, 5), QColor(Qt::yellow));
+  EXPECT_EQ(list.Masked("Drawn").pixelColor(0, 0), QColor(Qt::blue));
+  try {
+    list.AddFile("Drawn", png);
+    ADD_FAILURE() << "a second Drawn was added";
+  } catch (const vb::RuntimeError& e) {
+    EXPECT_EQ(e.Number(), ui::kKeyNotUnique);
+  }
 }
 
 TEST(UiImageList, OverlayLeavesTheOverlaysMaskColourTransparent) {

@@ -8,8 +8,6 @@
 #include "vyr/core/COMON.h"
 #include "vyr/core/session/SessionConfig.h"
 #include "vyr/core/session/SessionFiles.h"
-#include "vyr/core/session/SessionPassword.h"
-#include "vyr/core/session/Workgroup.h"
 
 namespace vyr {
 namespace fs = std::filesystem;
@@ -56,15 +54,6 @@ void Session::PrepareDataFolder() {
     fs::path shipped = shippedFolder_ / db.filename();
     if (!fs::exists(db) && fs::exists(shipped)) sessionfiles::CopyIfMissing(shipped, db);
   }
-  if (!fs::exists(WorkgroupPath())) {
-    try {
-      CreateWorkgroup(WorkgroupPath(), sessionconfig::kUserName, sessionconfig::kDefaultWorkspacePassword);
-    } catch (const vb::RuntimeError& e) {
-      // Another start may have made it meanwhile; the login reads whichever stands.
-      if (e.Number() != vb::err::FileAlreadyExists) throw;
-    }
-  }
-  KeepToOwner(WorkgroupPath());
 }
 
 void Session::LockDataFolder() {
@@ -79,7 +68,6 @@ void Session::LockDataFolder() {
 }
 
 void Session::OpenMainDb() {
-  CheckLogin(WorkgroupPath(), sessionconfig::kUserName, WorkspacePassword(model_.programTitle));
   workspace_ = std::make_unique<platform::db::Workspace>(sessionconfig::kWorkspaceName, sessionconfig::kUserName);
   mainDb_ = workspace_->OpenDatabase(mainDbPath_);
 }
@@ -114,6 +102,7 @@ void Session::OpenMemMap() {
 }
 
 void Session::Close() {
+  FinishLogin();
   if (memMapRs_) {
     memMapRs_->Close();
     memMapRs_.reset();

@@ -5,6 +5,7 @@
 // folder, and the memory-map recordset. Opened by Main, released by
 // CloseDown; every window reads it through the one Session object.
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -40,17 +41,24 @@ class Session {
   platform::db::Recordset& MemMapRs();
   bool IsOpen() const { return mainDb_ != nullptr; }
 
-  // The data folder made, the shipped databases copied in where missing, a
-  // workgroup made for a folder that has none; the workgroup readable by
-  // its owner only.
+  // The data folder made, the shipped databases copied in where missing.
   void PrepareDataFolder();
-  // The login against the workgroup file, the workspace and MainDb.
+  // On a thread of its own, while the databases open and the main window is
+  // built: a workgroup made for a folder that has none, the workgroup made
+  // readable by its owner only, and the login checked against it. Its
+  // hashes take tens of milliseconds, more than the rest of the opening.
+  void StartLogin();
+  // Waits for the login started; raises what refused it (3029 for a wrong
+  // password). Start-up shows nothing before it has returned.
+  void AwaitLogin();
+  // The workspace and MainDb.
   void OpenMainDb();
   // Every attached table pointed at the data folder.
   void RelinkAttachedTables(StartupUi& ui);
   // MemMapRs on the profile's memory map; a failure stops start-up.
   void OpenMemMap();
-  // Closes MemMapRs, MainDb and MainWorkspace, in that order.
+  // Waits for a login still running, then closes MemMapRs, MainDb and
+  // MainWorkspace, in that order.
   void Close();
 
   // The data folder's lock, taken before any database file is touched and
@@ -62,6 +70,9 @@ class Session {
   void ReleaseDataFolder() { folderLock_.reset(); }
 
  private:
+  // Waits for a login still running and forgets how it ended.
+  void FinishLogin();
+
   Model model_;
   std::filesystem::path shippedFolder_;
   std::filesystem::path dataFolder_;
@@ -70,6 +81,7 @@ class Session {
   std::unique_ptr<platform::db::Database> mainDb_;
   std::unique_ptr<platform::db::Recordset> memMapRs_;
   std::unique_ptr<sessionfiles::FolderLock> folderLock_;
+  std::future<void> login_;
 };
 
 // Start-up: true when the main window is shown and the program runs on;

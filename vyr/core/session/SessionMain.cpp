@@ -19,6 +19,7 @@ bool Main(Session& session, StartupUi& ui) {
     ui.Progress("Opening Main Data Source");
     ui.DoEvents();
     session.PrepareDataFolder();
+    session.StartLogin();
     session.OpenMainDb();
     ui.Progress("Initalise vyr_conv.dll");
     codec::Load();
@@ -29,6 +30,8 @@ bool Main(Session& session, StartupUi& ui) {
     ui.LoadMainWindow();
     if (m.captionIsTitleAfterLoad) ui.SetMainWindowCaption(m.programTitle);
     if (m.edition == Edition::Debug) ui.SetMainWindowIcon();
+    // A refused login stops start-up before anything is shown.
+    session.AwaitLogin();
     ui.HideSplash();
     ui.ShowMainWindow();
     return true;

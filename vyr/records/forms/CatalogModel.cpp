@@ -25,7 +25,7 @@ void CatalogModel::Append(std::vector<CatalogItem> items) {
 
 std::string CatalogModel::Key(int row) const {
   if (row < 0 || row >= static_cast<int>(rows_.size())) return "";
-  return rows_[static_cast<size_t>(row)].key;
+  return ItemKey(rows_[static_cast<size_t>(row)]);
 }
 
 int CatalogModel::rowCount(const QModelIndex& parent) const {
@@ -34,12 +34,14 @@ int CatalogModel::rowCount(const QModelIndex& parent) const {
 
 int CatalogModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : headers_.size(); }
 
-const std::string* CatalogModel::Cell(int row, int column) const {
-  if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0) return nullptr;
+bool CatalogModel::HasCell(int row, int column) const {
+  if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= headers_.size()) return false;
+  return column == 0 || rows_[static_cast<size_t>(row)].record;
+}
+
+QString CatalogModel::CellText(int row, int column) const {
   const CatalogItem& item = rows_[static_cast<size_t>(row)];
-  if (column == 0) return &item.text;
-  const auto sub = static_cast<size_t>(column - 1);
-  return sub < item.subItems.size() ? &item.subItems[sub] : nullptr;
+  return ToQt(column == 0 ? item.text : SubItemText(item, column - 1));
 }
 
 const QIcon& CatalogModel::IconOf(const std::string& kind) const {
@@ -54,16 +56,15 @@ const QIcon& CatalogModel::IconOf(const std::string& kind) const {
 
 QVariant CatalogModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
-  const std::string* text = Cell(index.row(), index.column());
-  if (!text) return {};
+  if (!HasCell(index.row(), index.column())) return {};
   switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole: return ToQt(*text);
+    case Qt::EditRole: return CellText(index.row(), index.column());
     case Qt::DecorationRole:
       if (index.column() == 0) return IconOf(rows_[static_cast<size_t>(index.row())].icon);
       return {};
     case KeyRole:
-      if (index.column() == 0) return ToQt(rows_[static_cast<size_t>(index.row())].key);
+      if (index.column() == 0) return ToQt(Key(index.row()));
       return {};
     default: return {};
   }
@@ -79,7 +80,7 @@ bool CatalogModel::setData(const QModelIndex& index, const QVariant& value, int 
 
 Qt::ItemFlags CatalogModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
-  if (!Cell(index.row(), index.column())) return Qt::NoItemFlags;
+  if (!HasCell(index.row(), index.column())) return Qt::NoItemFlags;
   Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
   if (index.column() == 0) f |= Qt::ItemIsEditable;
   return f;
@@ -105,7 +106,7 @@ void CatalogModel::sort(int column, Qt::SortOrder order) {
   // The shown texts, made once for the whole sort.
   std::vector<QString> texts(rows_.size());
   for (size_t r = 0; r < rows_.size(); ++r)
-    if (const std::string* t = Cell(static_cast<int>(r), column)) texts[r] = ToQt(*t);
+    if (HasCell(static_cast<int>(r), column)) texts[r] = CellText(static_cast<int>(r), column);
   std::vector<size_t> perm(rows_.size());
   std::iota(perm.begin(), perm.end(), size_t{0});
   std::stable_sort(perm.begin(), perm.end(), [&](size_t a, size_t b) {

@@ -38,8 +38,9 @@ class CatalogModel : public QAbstractTableModel {
   void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
  private:
-  // The shown text of a cell; null for a cell the row does not have.
-  const std::string* Cell(int row, int column) const;
+  // Whether the row has the cell; its shown text, made now.
+  bool HasCell(int row, int column) const;
+  QString CellText(int row, int column) const;
   const QIcon& IconOf(const std::string& kind) const;
 
   QStringList headers_;

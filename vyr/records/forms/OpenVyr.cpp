@@ -249,11 +249,9 @@ void OpenVyr::FillTab() {
     cmds[0]->setEnabled(true);
     cmds[0]->setDefault(true);
     if (IsListedKind(SelectedKind)) {
-      CatalogRs.reset();
-      CatalogRs = env_.db.OpenRecordset(CatalogSql(SelectedKind), platform::db::RecordsetType::Dynaset);
       KeyPrefix = records::KeyPrefix(SelectedKind);
       TabStrip1->setToolTip(ToQt(tab.tipText));
-      std::vector<CatalogItem> items = CatalogItems(*CatalogRs, SelectedKind);
+      std::vector<CatalogItem> items = CatalogItems(env_.db, SelectedKind);
       if (items.empty()) {
         cmds[0]->setEnabled(false);
       } else {
@@ -277,6 +275,13 @@ void OpenVyr::FillTab() {
     return;
   }
   if (env_.setMousePointer) env_.setMousePointer(vbDefault);
+}
+
+std::unique_ptr<platform::db::Recordset> OpenVyr::HeaderRow(const std::string& key) {
+  std::unique_ptr<platform::db::Recordset> row =
+      env_.db.OpenRecordset(HeaderRowSql(SelectedKind, RecordIdOfKey(key)), platform::db::RecordsetType::Dynaset);
+  if (row->Eof()) return nullptr;
+  return row;
 }
 
 void OpenVyr::ButtonClicked(int index) {
@@ -324,8 +329,7 @@ void OpenVyr::Rename() {
   if (IsRecordKey(key)) {
     // A record no longer in the header table is not renamed.
     try {
-      CatalogRs->FindFirst(RenameCriterion(SelectedKind, RecordIdOfKey(key)));
-      if (CatalogRs->NoMatch()) return;
+      if (!HeaderRow(key)) return;
     } catch (...) {
       return;
     }
@@ -342,12 +346,12 @@ bool OpenVyr::AfterLabelEdit(const QModelIndex& index, const std::string& text, 
   // An empty name keeps the old one.
   if (text.empty()) return false;
   try {
-    CatalogRs->FindFirst(RenameCriterion(SelectedKind, RecordIdOfKey(key)));
-    if (CatalogRs->NoMatch()) return false;
+    std::unique_ptr<platform::db::Recordset> row = HeaderRow(key);
+    if (!row) return false;
     label = RenamedDescription(text);
-    CatalogRs->Edit();
-    CatalogRs->Set("Description", vb::Value(label));
-    CatalogRs->Update();
+    row->Edit();
+    row->Set("Description", vb::Value(label));
+    row->Update();
     return true;
   } catch (...) {
     const vb::RuntimeError e = vb::CurrentError();

@@ -74,6 +74,9 @@ class OpenVyr : public QDialog {
   void Delete();
   // The in-place edit's end: false keeps the old label.
   bool AfterLabelEdit(const QModelIndex& index, const std::string& text, std::string& label);
+  // The header row of a record item, as the file holds it now; null when
+  // the record is gone.
+  std::unique_ptr<platform::db::Recordset> HeaderRow(const std::string& key);
   bool ListEmpty() const;
   int SelectedRow() const;  // -1 when none
   void RestoreSettings();
@@ -83,7 +86,6 @@ class OpenVyr : public QDialog {
   RecordsEnv& env_;
   std::vector<CatalogTab> tabs_;  // the program's tabs, in their order
   CatalogModel* model_ = nullptr;
-  std::unique_ptr<platform::db::Recordset> CatalogRs;
   int sortKey_ = -1;  // -1 until a column header was clicked
 };
 

@@ -6,7 +6,8 @@
 // texts and yields going nowhere) and the window the user has: the debug
 // program's main window with Edit > "Mem Map" open, a click on its button to
 // the closing box answered as soon as it painted, and the paints left over
-// after it; medians of CPU of the thread and wall time, with the machine's
+// after it; the three in turn, each run of one followed by a run of the
+// others; medians of CPU of the thread and wall time, with the machine's
 // load. Target: within 3x of the floor through the window.
 // Run: build/bin/vyr_memmap_rebuild_benchmark
 #include <sqlite3.h>
@@ -204,24 +205,27 @@ class BoxAnswerer : public QObject {
 // Through the window the user has: the debug program's main window, its
 // status bar and its boxes, Edit > "Mem Map" open; from the click on
 // "Update Dec Address" to the closing box answered and the paints it left.
-Figure ThroughTheProgram(vyr::DeviceModel device, int runs, const BoxAnswerer& answerer) {
-  vyr::test::IsolatedHome home(vyr::test::IsolatedHome::Data);
-  vyr::test::RunningProgram p(device);
-  p.ui.addOn = vyr::editors::AttachEditors;
-  if (!p.Start()) std::exit(3);
-  QAction* item = p.EditItem("Mem Map");
-  if (!item) std::exit(4);
-  item->trigger();
-  auto* editor = qobject_cast<vyr::editors::MemMap*>(p.Main().Mdi()->subWindowList().back()->widget());
-  if (!editor || !QTest::qWaitForWindowExposed(editor)) std::exit(4);
-  const int before = answerer.closing;
-  const Figure figure = Measure(runs, [&] {
-    QTest::mouseClick(editor->cmdCmd[1], Qt::LeftButton);
+class ThroughTheProgram {
+ public:
+  explicit ThroughTheProgram(vyr::DeviceModel device) : home_(vyr::test::IsolatedHome::Data), p_(device) {
+    p_.ui.addOn = vyr::editors::AttachEditors;
+    if (!p_.Start()) std::exit(3);
+    QAction* item = p_.EditItem("Mem Map");
+    if (!item) std::exit(4);
+    item->trigger();
+    editor_ = qobject_cast<vyr::editors::MemMap*>(p_.Main().Mdi()->subWindowList().back()->widget());
+    if (!editor_ || !QTest::qWaitForWindowExposed(editor_)) std::exit(4);
+  }
+  void Press() {
+    QTest::mouseClick(editor_->cmdCmd[1], Qt::LeftButton);
     QApplication::processEvents();
-  });
-  if (answerer.closing - before != runs + 1) std::fprintf(stderr, "a rebuild showed no closing box\n");
-  return figure;
-}
+  }
+
+ private:
+  vyr::test::IsolatedHome home_;
+  vyr::test::RunningProgram p_;
+  vyr::editors::MemMap* editor_ = nullptr;
+};
 
 }  // namespace
 
@@ -240,30 +244,36 @@ int main(int argc, char** argv) {
   for (vyr::DeviceModel device : {vyr::DeviceModel::Taldo, vyr::DeviceModel::Merin}) {
     const vyr::Model model = vyr::ModelProfile(device, vyr::Edition::Debug);
     const fs::path data = editorsbench::ShippedCopy(dir, model);
-    Figure logic, window, floor;
+    // The floor works on a copy of its own: the rebuild's recordsets see only their own connection's writes.
+    const fs::path floorData = editorsbench::ShippedCopy(dir / "floor", model);
     int bytes = 0, items = 0;
     bool rebuilt = true;
+    platform::db::Workspace ws;
+    auto db = ws.OpenDatabase((data / "VyrEdit.db").string());
+    auto memMap = db->OpenRecordset(model.memMapSource, platform::db::RecordsetType::Dynaset);
+    QuietPrompter prompter;
+    QuietUi ui;
+    ThroughTheProgram program(device);
+    sqlite3* raw = nullptr;
+    if (sqlite3_open((floorData / "VyrEdit.db").c_str(), &raw) != SQLITE_OK) return 2;
+    Exec(raw, "PRAGMA synchronous=NORMAL");
+    const int before = answerer.closing;
+    // The three in turn, so that each sees the load the others see.
+    const std::vector<Figure> figures = editorsbench::MeasureInTurn(
+        kRuns, {[&] {
+                  vyr::editors::MemMapEnv env{model, *db, *memMap, prompter, ui, ui};
+                  rebuilt = vyr::editors::RebuildMemoryMap(env) && rebuilt;
+                },
+                [&] { program.Press(); }, [&] { PlainRebuild(raw, model); }});
+    if (answerer.closing - before != kRuns + 1) std::fprintf(stderr, "a rebuild showed no closing box\n");
+    sqlite3_close(raw);
+    const Figure& logic = figures[0];
+    const Figure& window = figures[1];
+    const Figure& floor = figures[2];
+    items = memMap->RecordCount();
     {
-      platform::db::Workspace ws;
-      auto db = ws.OpenDatabase((data / "VyrEdit.db").string());
-      auto memMap = db->OpenRecordset(model.memMapSource, platform::db::RecordsetType::Dynaset);
-      QuietPrompter prompter;
-      QuietUi ui;
-      logic = Measure(kRuns, [&] {
-        vyr::editors::MemMapEnv env{model, *db, *memMap, prompter, ui, ui};
-        rebuilt = vyr::editors::RebuildMemoryMap(env) && rebuilt;
-      });
-      items = memMap->RecordCount();
       auto count = db->OpenRecordset("SELECT Count(*) FROM MemMapLookEdit", platform::db::RecordsetType::Snapshot);
       bytes = vb::CInt(count->Get(0));
-    }
-    window = ThroughTheProgram(device, kRuns, answerer);
-    {
-      sqlite3* raw = nullptr;
-      if (sqlite3_open((data / "VyrEdit.db").c_str(), &raw) != SQLITE_OK) return 2;
-      Exec(raw, "PRAGMA synchronous=NORMAL");
-      floor = Measure(kRuns, [&] { PlainRebuild(raw, model); });
-      sqlite3_close(raw);
     }
     std::printf("%s rebuild, %d items, %d bytes%s: %.1f ms CPU (%.1f ms wall), through the program's window %.1f ms "
                 "CPU (%.1f ms wall); plain SQLite %.1f ms CPU (%.1f ms wall); ratio %.2fx CPU (window %.2fx), %.2fx "

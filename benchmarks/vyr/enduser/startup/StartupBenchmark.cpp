@@ -1,8 +1,9 @@
 // Start-up of the four shipped programs as a person sees it (target under
-// 1 s): from the exec of the program's process (loading, Qt's start, the
-// hand-over check, the splash, the databases opened, copied in first on a
-// fresh data folder, the codec loaded, the main window with its add-ons) to
-// the end of the first paint of the first activation's New/Open dialog.
+// 150 ms at the slowest of five starts): from the exec of the program's
+// process (loading, Qt's start, the hand-over check, the splash, the
+// databases opened, copied in first on a fresh data folder, the codec
+// loaded, the main window with its add-ons) to the end of the first paint
+// of the first activation's New/Open dialog.
 // The programs are the executables beside this one, as shipped; the end of
 // the paint is seen by a small library preloaded into each process
 // (vyr_startup_watch). The floor, a minimal Qt main window
@@ -63,6 +64,9 @@ double StartOnce(const std::string& exe, const std::string& watcher) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
 }
 
+// The slowest of the five starts of each kind must paint within this.
+constexpr double kTargetMs = 150;
+
 double Median(std::vector<double> ms) {
   std::sort(ms.begin(), ms.end());
   return ms[ms.size() / 2];
@@ -71,7 +75,8 @@ double Median(std::vector<double> ms) {
 void Report(const char* name, const char* folder, std::vector<double> ms, double floor) {
   std::sort(ms.begin(), ms.end());
   std::printf("%-11s %-8s median %7.1f ms  slowest %7.1f ms  floor %6.1f ms  ratio %5.1fx  %s\n", name, folder,
-              Median(ms), ms.back(), floor, Median(ms) / floor, ms.back() < 1000 ? "(under 1 s)" : "(OVER 1 s)");
+              Median(ms), ms.back(), floor, Median(ms) / floor,
+              ms.back() < kTargetMs ? "(under 150 ms)" : "(OVER 150 ms)");
 }
 
 }  // namespace

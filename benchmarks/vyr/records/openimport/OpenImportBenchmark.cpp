@@ -1,14 +1,15 @@
 // New/Open and File > Import as a person sees them, each beside what plain
 // SQLite and Qt take for the same rows in the same run (the floor).
 //
-// - New/Open over 100, 1,000 and 10,000 module records: from the click on
+// - New/Open over 100, 1,000, 10,000 and 100,000 module records: from the click on
 //   the "Open VYR" tab to the end of the first paint of the filled list, on
 //   the first open after start-up (the start-up's own dialog) and on five
 //   repeats through File "Open/New" (there also from the menu click). The
 //   floor: the header rows by one plain query into a table model that keeps
 //   the values as read and makes a cell's text when the view asks for it,
 //   shown in a QTreeView, to the end of its first paint.
-// - Import of a module definition with 0 and 4 tables: from the accepted
+// - Import of a module definition with 0 and 4 tables, in each model's
+//   debug program (the same definition, the model's own keys): from the accepted
 //   file to the module window usable: the import returned, its last modal
 //   window closed and the module window painted (the Verify run included).
 //   The floor: the same rows inserted by plain SQLite in one transaction.
@@ -18,6 +19,7 @@
 // them. Run: build/bin/vyr_open_import_benchmark [open|import|all] [processes]
 // (offscreen unless QT_QPA_PLATFORM names another platform)
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,7 +115,9 @@ class App : public QApplication {
 
 App& TheApp() { return *static_cast<App*>(QCoreApplication::instance()); }
 
-fs::path DataFile(const vyr::test::IsolatedHome& home) { return home.DataHome() / "KORV/TALDO/Test/VyrData.db"; }
+fs::path DataFile(const vyr::test::IsolatedHome& home, DeviceModel device = DeviceModel::Taldo) {
+  return home.DataHome() / vyr::ModelProfile(device, vyr::Edition::Debug).dataFolder / "VyrData.db";
+}
 
 void Raw(sqlite3* db, const std::string& sql) {
   char* msg = nullptr;
@@ -123,6 +127,9 @@ void Raw(sqlite3* db, const std::string& sql) {
     std::exit(2);
   }
 }
+
+// The most memory the last child held (its peak resident set), MiB.
+double lastChildMiB = 0;
 
 // Runs body in a child process of its own; what it prints to out comes back.
 std::string InChild(const std::function<void(std::ostream& out)>& body) {
@@ -145,7 +152,9 @@ std::string InChild(const std::function<void(std::ostream& out)>& body) {
   for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
   close(fds[0]);
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage used{};
+  wait4(pid, &status, 0, &used);
+  lastChildMiB = static_cast<double>(used.ru_maxrss) / 1024.0;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "a measurement failed (%d)\n", status);
   return text;
 }
@@ -161,9 +170,9 @@ void WithApp(F&& body) {
 }
 
 // The data folder of a first start, then `records` module headers.
-void Prepare(int records) {
+void Prepare(int records, DeviceModel device = DeviceModel::Taldo) {
   WithApp([&](App&) {
-    vyr::test::ModelProgram p(DeviceModel::Taldo, vyr::Edition::Debug);
+    vyr::test::ModelProgram p(device, vyr::Edition::Debug);
     if (!p.StartWith()) std::exit(3);
     auto& db = p.session.MainDb();
     db.Execute("DELETE * FROM ModuleHeader");
@@ -314,7 +323,7 @@ void FloorOpens(std::ostream& out, const fs::path& file, int repeats) {
 // stored and cost what their rows cost.
 std::string DefinitionFile(vyr::test::ModelProgram& p, int tables, size_t& settings) {
   std::vector<std::pair<std::string, std::string>> rows =
-      roundtrip::DefinitionNamed("display-a1/Dc4_20").Settings(DeviceModel::Taldo, p.session.MainDb());
+      roundtrip::DefinitionNamed("display-a1/Dc4_20").Settings(p.session.Profile().device, p.session.MainDb());
   std::sort(rows.begin(), rows.end());
   settings = rows.size();
   std::string file = "\"<Module Details>\",\"\"\r\n\"\",\"'Key','txtValue'\"\r\n";
@@ -329,9 +338,9 @@ std::string DefinitionFile(vyr::test::ModelProgram& p, int tables, size_t& setti
 
 // The program: imports to a usable module window; prints "first <ms>",
 // "repeat <ms>" and "floor <ms>" lines (the floor's after each import).
-void ProgramImports(std::ostream& out, const fs::path& data, int tables, int repeats) {
+void ProgramImports(std::ostream& out, DeviceModel device, const fs::path& data, int tables, int repeats) {
   WithApp([&](App& app) {
-    vyr::test::ModelProgram p(DeviceModel::Taldo, vyr::Edition::Debug);
+    vyr::test::ModelProgram p(device, vyr::Edition::Debug);
     if (!p.StartWith()) std::exit(3);
     vyr::test::TempDir dir("vyr-bench");
     size_t settings = 0;
@@ -460,39 +469,47 @@ int main(int argc, char** argv) {
   std::printf("load before: %s\n", bench::MachineLoad().c_str());
   if (only != "import") {
     std::printf("New/Open, Module list: click on the tab to the painted list (ms); first: median (slowest) of %d "
-                "processes\n",
+                "processes, target 50 ms at 10,000 records; the processes' peak memory\n",
                 kProcesses);
-    std::printf("%8s  %16s %16s %7s   %10s %10s %7s   %10s\n", "records", "first", "floor", "ratio", "repeat", "floor",
-                "ratio", "from menu");
-    for (int records : {100, 1000, 10000}) {
+    std::printf("%8s  %16s %16s %7s   %10s %10s %7s   %10s   %11s\n", "records", "first", "floor", "ratio", "repeat",
+                "floor", "ratio", "from menu", "MiB (floor)");
+    for (int records : {100, 1000, 10000, 100000}) {
       vyr::test::IsolatedHome home;
       InChild([&](std::ostream&) { Prepare(records); });
       Figures program, floor;
+      double programMiB = 0, floorMiB = 0;
       for (int i = 0; i < kProcesses; ++i) {
         Parse(InChild([&](std::ostream& out) { ProgramOpens(out, kRepeats); }), program);
+        programMiB = std::max(programMiB, lastChildMiB);
         Parse(InChild([&](std::ostream& out) { FloorOpens(out, DataFile(home), kRepeats); }), floor);
+        floorMiB = std::max(floorMiB, lastChildMiB);
       }
       const double first = Median(program.first), floorFirst = Median(floor.first);
       const double repeat = Median(program.repeat), floorRepeat = Median(floor.repeat);
-      std::printf("%8d  %7.1f (%6.1f) %7.1f (%6.1f) %6.1fx   %10.1f %10.1f %6.1fx   %10.1f\n", records, first,
-                  Slowest(program.first), floorFirst, Slowest(floor.first), first / floorFirst, repeat, floorRepeat,
-                  repeat / floorRepeat, Median(program.menu));
+      std::printf("%8d  %7.1f (%6.1f) %7.1f (%6.1f) %6.1fx   %10.1f %10.1f %6.1fx   %10.1f   %5.0f %5.0f\n", records,
+                  first, Slowest(program.first), floorFirst, Slowest(floor.first), first / floorFirst, repeat,
+                  floorRepeat, repeat / floorRepeat, Median(program.menu), programMiB, floorMiB);
     }
   }
   if (only != "open") {
     std::printf("\nFile > Import of a module definition to a usable module window (ms); first: median (slowest) of %d "
                 "processes, target 50 ms at the slowest\n",
                 kProcesses);
-    std::printf("%8s  %16s %10s %10s %7s %7s\n", "tables", "first", "repeat", "floor", "first", "repeat");
-    for (int tables : {0, 4}) {
-      vyr::test::IsolatedHome home;
-      InChild([&](std::ostream&) { Prepare(10); });
-      Figures f;
-      for (int i = 0; i < kProcesses; ++i)
-        Parse(InChild([&](std::ostream& out) { ProgramImports(out, DataFile(home), tables, kRepeats); }), f);
-      const double first = Median(f.first), repeat = Median(f.repeat), floor = Median(f.floor);
-      std::printf("%8d  %7.1f (%6.1f) %10.1f %10.1f %6.1fx %6.1fx\n", tables, first, Slowest(f.first), repeat, floor,
-                  first / floor, repeat / floor);
+    std::printf("%-11s %6s  %16s %10s %10s %7s %7s\n", "program", "tables", "first", "repeat", "floor", "first",
+                "repeat");
+    for (DeviceModel device : {DeviceModel::Taldo, DeviceModel::Merin}) {
+      for (int tables : {0, 4}) {
+        vyr::test::IsolatedHome home;
+        InChild([&](std::ostream&) { Prepare(10, device); });
+        Figures f;
+        for (int i = 0; i < kProcesses; ++i)
+          Parse(InChild([&](std::ostream& out) { ProgramImports(out, device, DataFile(home, device), tables, kRepeats); }),
+                f);
+        const double first = Median(f.first), repeat = Median(f.repeat), floor = Median(f.floor);
+        std::printf("%-11s %6d  %7.1f (%6.1f) %10.1f %10.1f %6.1fx %6.1fx\n",
+                    vyr::ByModel<const char*>(device, "TaldoDebug", "MerinDebug"), tables, first, Slowest(f.first),
+                    repeat, floor, first / floor, repeat / floor);
+      }
     }
   }
   std::printf("load after: %s\n", bench::MachineLoad().c_str());

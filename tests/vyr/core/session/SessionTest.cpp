@@ -133,8 +133,11 @@ TEST_F(CoreSessionTest, LoginIsCheckedAgainstTheWorkgroup) {
     EXPECT_NE(text.find("System.db"), std::string::npos) << text;
     EXPECT_EQ(text.find("Elsewise"), std::string::npos) << text;
     EXPECT_EQ(text.find(vyr::sessionconfig::kDefaultWorkspacePassword), std::string::npos) << text;
-    EXPECT_FALSE(Has(ui.calls, "LoadMainWindow"));
-    EXPECT_FALSE(Has(ui.progress, "Initalise vyr_conv.dll"));
+    // The check runs while the databases open and the window is built;
+    // its refusal comes before the window is shown, and closes the session.
+    EXPECT_FALSE(Has(ui.calls, "ShowMainWindow"));
+    EXPECT_FALSE(Has(ui.calls, "HideSplash"));
+    EXPECT_EQ(ui.calls.back(), "FatalMessage");
   }
   platform::settings::DeleteSetting(m.programTitle, kSection, kKey);
 
