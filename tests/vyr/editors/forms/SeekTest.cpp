@@ -27,6 +27,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QImage>
 #include <QTimer>
 
 #include "platform/db/Database.h"
@@ -185,6 +187,27 @@ TEST_F(SeekDialog, ASlowSearchLeavesTheWindowAnsweringAndStopsForTypingAndCancel
   });
   EXPECT_EQ(Find("", ""), "");
   EXPECT_TRUE(prompter_->Calls().empty()) << prompter_->Calls().front().prompt;
+}
+
+// The list as the screen shows it, opening after opening: every field in
+// its column each time, so the picture of the lines in sight is the same.
+TEST_F(SeekDialog, TheColumnsLineUpTheSameOnEveryOpening) {
+  Exec("UPDATE SeekRows SET Name = 'Setup flags of the module' WHERE Num = 7");
+  std::vector<QImage> shown;
+  for (int opening = 0; opening < 4; ++opening) {
+    WhenShown("Seek", [&](QWidget* w) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return Idle(w); }, 20000));
+      QTest::qWait(50);  // the paints the filling asked for
+      QListWidget* list = List(w);
+      const QPoint at = list->viewport()->mapTo(w, QPoint(0, 0));
+      const QImage screen = w->screen()->grabWindow(w->winId()).toImage();
+      shown.push_back(screen.copy(QRect(at, list->viewport()->size())));
+      Click(Child<QPushButton>(w, "CmdCancel"));
+    });
+    Find("", "");
+  }
+  ASSERT_EQ(shown.size(), 4u);
+  for (size_t i = 1; i < shown.size(); ++i) EXPECT_TRUE(shown[i] == shown[0]) << "opening " << i + 1 << " differs";
 }
 
 // The longest time the window's thread went without its event loop turning,
