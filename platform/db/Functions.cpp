@@ -106,7 +106,9 @@ void Call(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     std::vector<vb::Value> args;
     args.reserve(static_cast<size_t>(argc));
     for (int i = 0; i < argc; ++i) {
-      work.Spend(sqlite3_value_bytes(argv[i]));
+      // A number's text is not asked for: that would convert it.
+      const int type = sqlite3_value_type(argv[i]);
+      if (type == SQLITE_TEXT || type == SQLITE_BLOB) work.Spend(sqlite3_value_bytes(argv[i]));
       args.push_back(FromSqlite(argv[i]));
     }
     const vb::Value result = (*fn)(args, work);
