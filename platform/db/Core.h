@@ -1,11 +1,13 @@
 #pragma once
 // State that a database shares with its recordsets (internal to platform/db).
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/db/Dialect.h"
+#include "platform/db/Functions.h"
 #include "platform/db/Sqlite.h"
 
 namespace platform::db {
@@ -22,6 +24,14 @@ struct DatabaseCore {
   // Attached files: path -> schema alias.
   std::map<std::string, std::string> aliases;
   int nextAlias = 0;
+  // What a StepLimit changed and puts back, and the budget it gives the
+  // connection's functions.
+  struct Limited {
+    int sqlLength = 0;
+    int patternLength = 0;
+    const std::atomic<bool>* lockWaitStop = nullptr;
+    FunctionBudget budget;
+  } limited;
 
   sqlite::Connection& Conn() const;
 };

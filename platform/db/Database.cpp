@@ -10,6 +10,7 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Functions.h"
+#include "platform/db/LockWait.h"
 #include "platform/vb/RuntimeError.h"
 
 namespace platform::db {
@@ -22,11 +23,31 @@ namespace {
 
 using sqlite::Upper;
 
+// Bytes a function reads, compares or makes for one step of the statement.
+constexpr int64_t kUnitsPerStep = 16;
+// The longest LIKE or GLOB pattern a bounded statement may use: SQLite's own
+// matching, which no stop reaches, costs the text's length times this.
+constexpr int kLikePatternLength = 2000;
+
 std::string Trim(std::string_view s) {
   size_t b = s.find_first_not_of(" \t\r\n");
   if (b == std::string_view::npos) return {};
   size_t e = s.find_last_not_of(" \t\r\n");
   return std::string(s.substr(b, e - b + 1));
+}
+
+// Whether `path` is there. A path this user may not look at (a folder on
+// its way without the right to search it) is named with that reason rather
+// than taken as missing: it may be there.
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  const bool there = fs::exists(path, ec);
+  if (ec) {
+    const int32_t number =
+        ec == std::errc::permission_denied ? vb::err::PermissionDenied : vb::err::PathFileAccessError;
+    vb::Raise(number, vb::ErrorText(number) + " (" + path + ": " + ec.message() + ")");
+  }
+  return there;
 }
 
 bool HasTable(const sqlite::Connection& c, const std::string& schema, const std::string& table) {
@@ -55,10 +76,13 @@ bool SingleName(const std::string& source, std::string& name) {
 // the values they look for share one prepared statement. The select list,
 // ORDER BY, GROUP BY and LIMIT keep their literals: there a literal may name
 // a column or a count. Left as written where a literal might not be a plain
-// value (a blob's X'..', a number beyond a Long or not plain decimal).
+// value (a blob's X'..', a number beyond a Long or not plain decimal). A
+// statement of more literals than kMostLiteralParameters (a long IN list)
+// keeps the rest: binding each by its name costs the count of names.
+constexpr size_t kMostLiteralParameters = 999;
 void LiteralsAsParameters(std::vector<Token>& tokens, std::vector<vb::Value>& parameters) {
   bool condition = false;
-  for (size_t i = 0; i < tokens.size(); ++i) {
+  for (size_t i = 0; i < tokens.size() && parameters.size() < kMostLiteralParameters; ++i) {
     Token& t = tokens[i];
     if (t.kind == Tok::Word) {
       if (t.Is("WHERE") || t.Is("ON") || t.Is("HAVING")) condition = true;
@@ -152,7 +176,7 @@ std::string ConnectFile(std::string_view connect) {
 
 Database::Database(Workspace* ws, const std::string& path)
     : core_(std::make_shared<DatabaseCore>()), workspace_(ws), path_(path) {
-  if (!fs::exists(path)) err::Raise(err::FileNotFound, path);
+  if (!Exists(path)) err::Raise(err::FileNotFound, path);
   core_->conn = std::make_unique<sqlite::Connection>(path, false);
   sqlite3* h = core_->conn->Handle();
   // Double quotes name things; a misspelt name must not become a text.
@@ -176,20 +200,46 @@ StepLimit::StepLimit(Database& db, int64_t steps, int maxLength, int64_t maxTemp
     : core_(db.core_), left_(steps), steps_(steps), maxTemp_(maxTempBytes), stop_(stop) {
   sqlite3* h = core_->Conn().Handle();
   oldLength_ = sqlite3_limit(h, SQLITE_LIMIT_LENGTH, maxLength);
+  // The statement's text too, so that its preparation is bounded.
+  DatabaseCore::Limited& limited = core_->limited;
+  limited.sqlLength = sqlite3_limit(h, SQLITE_LIMIT_SQL_LENGTH, maxLength);
+  limited.patternLength = sqlite3_limit(h, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, kLikePatternLength);
   if (maxTemp_ > 0) {
     sqlite3_int64 high = 0;
     sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &heapAtStart_, &high, 0);
   }
   sqlite3_progress_handler(h, kStepsPerCall, &StepLimit::Progress, this);
+  // The functions' work counts as steps, and they obey the stop inside a call.
+  limited.budget = [this](int64_t units) {
+    left_ -= units / kUnitsPerStep - kStepsPerCall;
+    return Progress(this) == 0;
+  };
+  SetFunctionBudget(h, &limited.budget);
+  // So does a wait for another program's lock; without a flag of its own
+  // the wait stops as it did before.
+  limited.lockWaitStop = sqlite::SetLockWaitStop(stop);
+  if (!stop) sqlite::SetLockWaitStop(limited.lockWaitStop);
 }
 
 StepLimit::~StepLimit() {
+  DatabaseCore::Limited& limited = core_->limited;
+  sqlite::SetLockWaitStop(limited.lockWaitStop);
   if (!core_->conn) return;
   sqlite3* h = core_->conn->Handle();
+  SetFunctionBudget(h, nullptr);
+  limited.budget = nullptr;
   sqlite3_progress_handler(h, 0, nullptr, nullptr);
   sqlite3_limit(h, SQLITE_LIMIT_LENGTH, oldLength_);
+  sqlite3_limit(h, SQLITE_LIMIT_SQL_LENGTH, limited.sqlLength);
+  sqlite3_limit(h, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, limited.patternLength);
   sqlite::SetInterruptReason({});
 }
+
+void SetLockWait(int milliseconds) { sqlite::SetLockWaitMs(milliseconds); }
+
+LockWaitStop::LockWaitStop(const std::atomic<bool>* stop) : before_(sqlite::SetLockWaitStop(stop)) {}
+
+LockWaitStop::~LockWaitStop() { sqlite::SetLockWaitStop(before_); }
 
 int StepLimit::Stop(std::string reason) {
   if (!reached_) sqlite::SetInterruptReason(std::move(reason));
@@ -199,6 +249,7 @@ int StepLimit::Stop(std::string reason) {
 
 int StepLimit::Progress(void* self) {
   auto* limit = static_cast<StepLimit*>(self);
+  if (limit->reached_) return 1;
   if (limit->stop_ && limit->stop_->load(std::memory_order_relaxed)) return limit->Stop("the statement was stopped");
   limit->left_ -= kStepsPerCall;
   if (limit->left_ <= 0)
@@ -278,9 +329,11 @@ void Database::AttachFiles() {
   }
   // A missing file is found again by RefreshLink; the old engine opened
   // attached files only when they were used. So is one that cannot be
-  // opened (a copied folder's link to the original's unreadable file).
+  // opened or looked at (a copied folder's link to the original's file,
+  // which this user may not read).
   for (const auto& f : files) {
-    if (!fs::exists(f)) continue;
+    std::error_code unseen;
+    if (!fs::exists(f, unseen)) continue;
     try {
       AliasFor(f);
     } catch (const vb::RuntimeError& e) {
@@ -458,7 +511,7 @@ void Database::RefreshLink(std::string_view name, std::string_view connect) {
   std::string file = ConnectFile(connect);
   if (file.empty()) err::Raise(err::InvalidArgument, "connect string without DATABASE=: " + std::string(connect));
   std::string path = ResolveFile(c, file);
-  if (!fs::exists(path)) err::Raise(err::FileNotFound, "'" + file + "'");
+  if (!Exists(path)) err::Raise(err::FileNotFound, "'" + file + "'");
   std::string alias = AliasFor(path);
   if (!HasTable(c, alias, table)) err::Raise(err::ObjectNotFound, "'" + table + "' in '" + file + "'");
   sqlite::Statement up(c, "UPDATE main.AttachedTable SET Connect = ?1 WHERE Name = ?2 COLLATE NOCASE");
@@ -556,8 +609,8 @@ WriteBatch::~WriteBatch() {
 // -------------------------------------------------------------- Compaction
 
 void CompactDatabase(const std::string& source, const std::string& target) {
-  if (fs::exists(target)) err::Raise(3204, "Database already exists: '" + target + "'");
-  if (!fs::exists(source)) err::Raise(err::FileNotFound, "'" + source + "'");
+  if (Exists(target)) err::Raise(3204, "Database already exists: '" + target + "'");
+  if (!Exists(source)) err::Raise(err::FileNotFound, "'" + source + "'");
   sqlite::Connection c(source, false);
   sqlite::Statement st(c, "VACUUM INTO ?1");
   st.Bind(1, vb::Value(target));

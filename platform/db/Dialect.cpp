@@ -31,7 +31,7 @@ constexpr std::string_view kReservedNames[] = {
 constexpr std::string_view kFunctions[] = {
     "Abs", "Asc", "CBool", "CByte", "CDate", "CDbl", "Chr", "CInt", "CLng", "CSng", "CStr", "Date",
     "Day", "Fix", "Format", "Hex", "IIf", "InStr", "Int", "IsNull", "LCase", "Left", "Len", "LTrim",
-    "Mid", "Month", "Now", "Nz", "Replace", "Right", "RTrim", "Space", "Str", "Time", "Trim",
+    "Mid", "Month", "Now", "Nz", "Replace", "Right", "RTrim", "Space", "Str", "String", "Time", "Trim",
     "UCase", "Val", "Year", "Sgn"};
 
 // Words that end a table reference in a FROM clause (never an alias).

@@ -15,6 +15,7 @@ std::string Text(int32_t number) {
              "duplicate values in the index, primary key, or relationship.";
     case FileNotFound: return "Could not find file.";
     case ReadOnly: return "Cannot update. Database or object is read-only.";
+    case FileInUse: return "Could not use the file; file already in use.";
     case ObjectNotFound: return "Could not find the object.";
     case TooFewParameters: return "Too few parameters. Expected 1.";
     case SyntaxError: return "Syntax error in query expression.";

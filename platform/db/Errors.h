@@ -13,6 +13,7 @@ constexpr int32_t NoCurrentRecord = 3021;
 constexpr int32_t DuplicateKey = 3022;
 constexpr int32_t FileNotFound = 3024;
 constexpr int32_t ReadOnly = 3027;
+constexpr int32_t FileInUse = 3045;           // another program holds the file's lock
 constexpr int32_t ObjectNotFound = 3011;      // a linked table missing from its file
 constexpr int32_t TooFewParameters = 3061;    // an unknown name in a statement
 constexpr int32_t SyntaxError = 3075;

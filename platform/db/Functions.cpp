@@ -1,11 +1,15 @@
 #include "platform/db/Functions.h"
 
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/vb/LikeWork.h"
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
 #include "platform/vb/Value.h"
@@ -50,15 +54,73 @@ void ToSqlite(sqlite3_context* ctx, const vb::Value& r) {
   }
 }
 
+// Thrown inside a function whose statement must stop (its budget is spent
+// or it was told to stop) or whose value would pass the length limit.
+struct Stopped {};
+struct TooBig {};
+
+struct Budgeted {
+  sqlite3* db = nullptr;
+  const FunctionBudget* budget = nullptr;
+};
+thread_local Budgeted current;
+
+// A function call's account: what it may make and what it has done. Work
+// is told to the budget in chunks, so a long loop checks a few times a
+// millisecond at little cost.
+class Work {
+ public:
+  explicit Work(sqlite3_context* ctx)
+      : db_(sqlite3_context_db_handle(ctx)), maxBytes_(sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, -1)) {}
+  void Spend(int64_t units) {
+    pending_ += units;
+    if (pending_ >= kChunk) Flush();
+  }
+  void Flush() {
+    const int64_t units = pending_;
+    pending_ = 0;
+    if (current.db == db_ && current.budget && !(*current.budget)(units)) throw Stopped{};
+  }
+  // A value of `bytes` is about to be made.
+  void Makes(int64_t bytes) {
+    if (bytes > maxBytes_) throw TooBig{};
+    Spend(bytes);
+  }
+  int64_t MaxBytes() const { return maxBytes_; }
+
+ private:
+  static constexpr int64_t kChunk = 1 << 16;
+  sqlite3* db_;
+  int64_t maxBytes_;
+  int64_t pending_ = 0;
+};
+
 using Fn = std::function<vb::Value(const std::vector<vb::Value>&)>;
+// A function whose work grows faster than its arguments: it tells `work`.
+using WorkFn = std::function<vb::Value(const std::vector<vb::Value>&, Work&)>;
 
 void Call(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-  auto* fn = static_cast<Fn*>(sqlite3_user_data(ctx));
-  std::vector<vb::Value> args;
-  args.reserve(static_cast<size_t>(argc));
-  for (int i = 0; i < argc; ++i) args.push_back(FromSqlite(argv[i]));
+  auto* fn = static_cast<WorkFn*>(sqlite3_user_data(ctx));
   try {
-    ToSqlite(ctx, (*fn)(args));
+    Work work(ctx);
+    std::vector<vb::Value> args;
+    args.reserve(static_cast<size_t>(argc));
+    for (int i = 0; i < argc; ++i) {
+      // A number's text is not asked for: that would convert it.
+      const int type = sqlite3_value_type(argv[i]);
+      if (type == SQLITE_TEXT || type == SQLITE_BLOB) work.Spend(sqlite3_value_bytes(argv[i]));
+      args.push_back(FromSqlite(argv[i]));
+    }
+    const vb::Value result = (*fn)(args, work);
+    if (result.Type() == vb::VarType::String) work.Makes(static_cast<int64_t>(result.Get<std::string>().size()));
+    work.Flush();
+    ToSqlite(ctx, result);
+  } catch (const Stopped&) {
+    sqlite3_result_error_code(ctx, SQLITE_INTERRUPT);
+  } catch (const TooBig&) {
+    sqlite3_result_error_toobig(ctx);
+  } catch (const std::bad_alloc&) {
+    sqlite3_result_error_nomem(ctx);
   } catch (const vb::RuntimeError& e) {
     sqlite3_result_error(ctx, e.Description().c_str(), -1);
   } catch (const std::exception& e) {
@@ -66,11 +128,70 @@ void Call(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   }
 }
 
-void Destroy(void* p) { delete static_cast<Fn*>(p); }
+void Destroy(void* p) { delete static_cast<WorkFn*>(p); }
+
+void AddWorking(sqlite3* db, const char* name, int nArgs, WorkFn fn, bool deterministic = true) {
+  int flags = SQLITE_UTF8 | (deterministic ? SQLITE_DETERMINISTIC : 0);
+  sqlite3_create_function_v2(db, name, nArgs, flags, new WorkFn(std::move(fn)), Call, nullptr, nullptr, Destroy);
+}
 
 void Add(sqlite3* db, const char* name, int nArgs, Fn fn, bool deterministic = true) {
-  int flags = SQLITE_UTF8 | (deterministic ? SQLITE_DETERMINISTIC : 0);
-  sqlite3_create_function_v2(db, name, nArgs, flags, new Fn(std::move(fn)), Call, nullptr, nullptr, Destroy);
+  AddWorking(db, name, nArgs, [fn = std::move(fn)](const std::vector<vb::Value>& a, Work&) { return fn(a); },
+             deterministic);
+}
+
+// The first place of `find` in `s` at or after `from` (npos when none), each
+// comparison told to `work`: a search for a long text that almost matches
+// everywhere costs the product of the lengths.
+size_t Find(const std::string& s, const std::string& find, size_t from, Work& work) {
+  if (find.empty()) return from <= s.size() ? from : std::string::npos;
+  if (s.size() < find.size()) return std::string::npos;
+  const size_t last = s.size() - find.size();
+  const char first = find[0];
+  for (size_t at = from; at <= last;) {
+    const void* hit = std::memchr(s.data() + at, first, last - at + 1);
+    if (!hit) {
+      work.Spend(static_cast<int64_t>(last - at + 1));
+      return std::string::npos;
+    }
+    const size_t p = static_cast<size_t>(static_cast<const char*>(hit) - s.data());
+    work.Spend(static_cast<int64_t>(p - at + find.size()));
+    if (std::memcmp(s.data() + p, find.data(), find.size()) == 0) return p;
+    at = p + 1;
+  }
+  return std::string::npos;
+}
+
+int64_t InStr(int64_t start, const std::string& s, const std::string& find, Work& work) {
+  if (start < 1) vb::Raise(vb::err::InvalidProcedureCall);
+  if (s.empty() || start > static_cast<int64_t>(s.size())) return 0;
+  const size_t at = Find(s, find, static_cast<size_t>(start - 1), work);
+  return at == std::string::npos ? 0 : static_cast<int64_t>(at) + 1;
+}
+
+std::string Replace(const std::string& s, const std::string& find, const std::string& with, Work& work) {
+  if (find.empty()) return s;
+  // The length first, so that a text past the limit is never made.
+  int64_t length = static_cast<int64_t>(s.size());
+  const int64_t grows = static_cast<int64_t>(with.size()) - static_cast<int64_t>(find.size());
+  for (size_t at = 0; (at = Find(s, find, at, work)) != std::string::npos; at += find.size()) {
+    length += grows;
+    if (length > work.MaxBytes()) throw TooBig{};
+  }
+  work.Makes(length);
+  std::string out;
+  out.reserve(static_cast<size_t>(length));
+  size_t pos = 0;
+  for (size_t hit; (hit = Find(s, find, pos, work)) != std::string::npos; pos = hit + find.size())
+    out.append(s, pos, hit - pos).append(with);
+  return out.append(s, pos, std::string::npos);
+}
+
+// A text of n copies of c, refused before it is made when it would pass the limit.
+std::string Repeat(int64_t n, char c, Work& work) {
+  if (n < 0) vb::Raise(vb::err::InvalidProcedureCall);
+  work.Makes(n);
+  return std::string(static_cast<size_t>(n), c);
 }
 
 // A function whose Null arguments give Null, as the old text functions do.
@@ -79,6 +200,13 @@ Fn NullPropagating(Fn fn) {
     for (const auto& v : a)
       if (v.IsNull()) return vb::Value::Null();
     return fn(a);
+  };
+}
+WorkFn NullPropagating(WorkFn fn) {
+  return [fn = std::move(fn)](const std::vector<vb::Value>& a, Work& work) {
+    for (const auto& v : a)
+      if (v.IsNull()) return vb::Value::Null();
+    return fn(a, work);
   };
 }
 
@@ -114,9 +242,14 @@ void Civil(double serial, int& y, int& m, int& d) {
 
 void RegisterFunctions(sqlite3* db) {
   // The old LIKE: the pattern is the first argument of like(), as SQLite calls it.
-  Add(db, "like", 2, [](const std::vector<vb::Value>& a) {
+  AddWorking(db, "like", 2, [db](const std::vector<vb::Value>& a, Work& work) {
     if (a[0].IsNull() || a[1].IsNull()) return vb::Value::Null();
-    return vb::Value(static_cast<vb::Integer>(vb::Like(vb::UCase(S(a[1])), vb::UCase(S(a[0]))) ? 1 : 0));
+    const std::string pattern = vb::UCase(S(a[0]));
+    // SQLite's own bound on a pattern, which its GLOB keeps too.
+    if (static_cast<int64_t>(pattern.size()) > sqlite3_limit(db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1))
+      throw std::runtime_error("LIKE or GLOB pattern too complex");
+    const bool match = vb::Like(vb::UCase(S(a[1])), pattern, [&work](size_t units) { work.Spend(static_cast<int64_t>(units)); });
+    return vb::Value(static_cast<vb::Integer>(match ? 1 : 0));
   });
   Add(db, "vb_Left", 2, NullPropagating([](const auto& a) { return vb::Value(vb::Left(S(a[0]), N(a[1]))); }));
   Add(db, "vb_Right", 2, NullPropagating([](const auto& a) { return vb::Value(vb::Right(S(a[0]), N(a[1]))); }));
@@ -129,12 +262,23 @@ void RegisterFunctions(sqlite3* db) {
   Add(db, "vb_Trim", 1, NullPropagating([](const auto& a) { return vb::Value(vb::Trim(S(a[0]))); }));
   Add(db, "vb_LTrim", 1, NullPropagating([](const auto& a) { return vb::Value(vb::LTrim(S(a[0]))); }));
   Add(db, "vb_RTrim", 1, NullPropagating([](const auto& a) { return vb::Value(vb::RTrim(S(a[0]))); }));
-  Add(db, "vb_InStr", 2, NullPropagating([](const auto& a) { return vb::Value(static_cast<vb::Long>(vb::InStr(S(a[0]), S(a[1])))); }));
-  Add(db, "vb_InStr", 3, NullPropagating([](const auto& a) {
-    return vb::Value(static_cast<vb::Long>(vb::InStr(N(a[0]), S(a[1]), S(a[2]))));
+  AddWorking(db, "vb_InStr", 2, NullPropagating([](const auto& a, Work& w) {
+    return vb::Value(static_cast<vb::Long>(InStr(1, S(a[0]), S(a[1]), w)));
   }));
-  Add(db, "vb_Replace", 3, NullPropagating([](const auto& a) { return vb::Value(vb::Replace(S(a[0]), S(a[1]), S(a[2]))); }));
-  Add(db, "vb_Space", 1, NullPropagating([](const auto& a) { return vb::Value(vb::Space(N(a[0]))); }));
+  AddWorking(db, "vb_InStr", 3, NullPropagating([](const auto& a, Work& w) {
+    return vb::Value(static_cast<vb::Long>(InStr(N(a[0]), S(a[1]), S(a[2]), w)));
+  }));
+  AddWorking(db, "vb_Replace", 3, NullPropagating([](const auto& a, Work& w) {
+    return vb::Value(Replace(S(a[0]), S(a[1]), S(a[2]), w));
+  }));
+  AddWorking(db, "vb_Space", 1, NullPropagating([](const auto& a, Work& w) { return vb::Value(Repeat(N(a[0]), ' ', w)); }));
+  // String(n, c): c a character code or a text whose first character counts.
+  AddWorking(db, "vb_String", 2, NullPropagating([](const auto& a, Work& w) {
+    const bool code = a[1].Type() != vb::VarType::String;
+    const int64_t c = code ? N(a[1]) : vb::Asc(S(a[1]));
+    if (c < 0 || c > 255) vb::Raise(vb::err::InvalidProcedureCall);
+    return vb::Value(Repeat(N(a[0]), static_cast<char>(c), w));
+  }));
   Add(db, "vb_Asc", 1, NullPropagating([](const auto& a) { return vb::Value(static_cast<vb::Long>(vb::Asc(S(a[0])))); }));
   Add(db, "vb_Chr", 1, NullPropagating([](const auto& a) { return vb::Value(vb::Chr(static_cast<int32_t>(N(a[0])))); }));
   Add(db, "vb_Str", 1, NullPropagating([](const auto& a) { return vb::Value(vb::Str(a[0])); }));
@@ -179,5 +323,7 @@ void RegisterFunctions(sqlite3* db) {
   Add(db, "vb_Month", 1, part(1));
   Add(db, "vb_Day", 1, part(2));
 }
+
+void SetFunctionBudget(sqlite3* db, const FunctionBudget* budget) { current = {db, budget}; }
 
 }  // namespace platform::db

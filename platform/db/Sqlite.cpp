@@ -35,6 +35,23 @@ std::string FilesOf(sqlite3* db, int primary) {
 }
 
 thread_local std::string interruptReason;
+thread_local const std::atomic<bool>* lockWaitStop = nullptr;
+// A second instance starting up holds a lock briefly.
+std::atomic<int> lockWaitMs{5000};
+
+// Another program holds a lock: waits of 1, 2 and 5 ms for a brief one,
+// then of 10 ms, until the lock wait has passed or the thread is told to stop.
+int LockWait(void*, int count) {
+  if (lockWaitStop && lockWaitStop->load(std::memory_order_relaxed)) return 0;
+  static constexpr int kFirst[] = {1, 2, 5}, kWaitedBefore[] = {0, 1, 3};
+  const int waited = count < 3 ? kWaitedBefore[count] : 8 + (count - 3) * 10;
+  if (waited >= lockWaitMs.load(std::memory_order_relaxed)) return 0;
+  sqlite3_sleep(count < 3 ? kFirst[count] : 10);
+  return 1;
+}
+
+// A failure to read a file another program holds a lock on.
+bool IsLockFailure(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
 
 // Why the engine could not open a file that is there: a folder in its
 // place, or rights this user lacks (the engine says only that it cannot
@@ -111,6 +128,14 @@ int64_t& ChangeLog::CounterOf(std::string_view schema, std::string_view table) {
 
 void SetInterruptReason(std::string reason) { interruptReason = std::move(reason); }
 
+void SetLockWaitMs(int milliseconds) { lockWaitMs.store(milliseconds); }
+
+const std::atomic<bool>* SetLockWaitStop(const std::atomic<bool>* stop) {
+  const std::atomic<bool>* before = lockWaitStop;
+  lockWaitStop = stop;
+  return before;
+}
+
 namespace {
 
 [[noreturn]] void Raise(sqlite3* db, int code, const std::string& context, const std::string* subject) {
@@ -129,6 +154,10 @@ namespace {
       const std::string files = FilesOf(db, primary);
       if (!files.empty()) msg += ": " + files;
     }
+  }
+  if (db && IsLockFailure(primary)) {
+    const std::string files = subject ? *subject : FilesOf(db, primary);
+    msg += ": another program holds a lock on " + (files.empty() ? std::string("the database") : files);
   }
   if (primary == SQLITE_CANTOPEN && subject) {
     std::string reason;
@@ -218,15 +247,18 @@ Connection::Connection(const std::string& path, bool create)
   sqlite3_extended_result_codes(db_, 1);
   // Another process with the file open (a second instance starting up, for
   // one) may hold its lock briefly.
-  sqlite3_busy_timeout(db_, 5000);
-  // A plain file without a schema is not a database of ours.
+  sqlite3_busy_handler(db_, LockWait, nullptr);
+  // A plain file without a schema is not a database of ours; one whose
+  // schema another program's lock keeps from us is no damaged one.
   char* errmsg = nullptr;
   rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &errmsg);
   if (rc != SQLITE_OK) {
+    const int code = sqlite3_extended_errcode(db_);
     std::string msg = errmsg ? errmsg : "";
     sqlite3_free(errmsg);
     sqlite3_close_v2(db_);
     db_ = nullptr;
+    if (IsLockFailure(code)) err::Raise(err::FileInUse, "another program holds a lock on " + path + ": " + msg);
     err::Raise(err::UnrecognizedFormat, msg + ": " + path);
   }
   sqlite3_update_hook(db_, CountChange, changes_.get());

@@ -3,6 +3,7 @@
 // statements with bound parameters. Everything above it speaks vb::Value.
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -74,6 +75,12 @@ class ReadSet {
 // What stopped the statement that this thread's next SQLITE_INTERRUPT
 // failure reports (a step limit); that failure takes it as its text.
 void SetInterruptReason(std::string reason);
+
+// Makes `stop` (null: none) end this thread's waits for a lock another
+// program holds, once set by another thread; answers the one it replaces.
+const std::atomic<bool>* SetLockWaitStop(const std::atomic<bool>* stop);
+// How long a connection waits for such a lock before it fails (5000 ms).
+void SetLockWaitMs(int milliseconds);
 
 class Connection {
  public:

@@ -1,8 +1,16 @@
 #include "platform/settings/Settings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 #include "platform/vb/Runtime.h"
 
@@ -28,6 +36,32 @@ QString Plain(QString stored) {
 
 QSettings Store(const std::string& app) {
   return QSettings(QSettings::IniFormat, QSettings::UserScope, "vyr", Q(app));
+}
+
+// Takes from a path of ours what the umask left to the group and others.
+void OwnersAlone(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077))
+    ::chmod(path.c_str(), st.st_mode & 07700);
+}
+
+// The file holds the port devices, the lookup-table lock code and the
+// workspace password: the folders made for it and its own folder are the
+// owner's alone (0700), and so is the file (0600), whatever the umask. The
+// file is made before Qt writes it, which then keeps its mode.
+void KeepPrivate(const QString& fileName) {
+  const std::string file = QFile::encodeName(fileName).toStdString();
+  const std::string folder = QFile::encodeName(QFileInfo(fileName).absolutePath()).toStdString();
+  std::vector<std::string> missing;
+  struct stat st {};
+  for (std::string p = folder; !p.empty() && p != "/" && ::stat(p.c_str(), &st) != 0;
+       p = p.substr(0, p.find_last_of('/')))
+    missing.push_back(p);
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) ::mkdir(it->c_str(), 0700);
+  OwnersAlone(folder);
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd >= 0) ::close(fd);
+  OwnersAlone(file);
 }
 
 // The stored spelling of the name `plain` among `stored`, compared unescaped and
@@ -86,10 +120,12 @@ bool SaveSetting(const std::string& app, const std::string& section, const std::
                  const std::string& value) {
   if (section.empty() || key.empty()) return false;
   QSettings s = Store(app);
+  KeepPrivate(s.fileName());
   if (!EnterSection(s, section)) s.beginGroup(Escaped(section));
   const QString k = Stored(s.childKeys(), Q(key));
   s.setValue(k.isEmpty() ? Escaped(key) : k, Q(value));
   s.sync();
+  KeepPrivate(s.fileName());
   return s.isWritable() && s.status() != QSettings::AccessError;
 }
 
@@ -103,6 +139,7 @@ void DeleteSetting(const std::string& app, const std::string& section, const std
     if (!k.isEmpty()) s.remove(k);
   }
   s.sync();
+  KeepPrivate(s.fileName());
 }
 
 std::vector<std::pair<std::string, std::string>> GetAllSettings(const std::string& app, const std::string& section) {

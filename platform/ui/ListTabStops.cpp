@@ -1,9 +1,11 @@
 #include "platform/ui/ListTabStops.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTextOption>
 #include <algorithm>
@@ -45,9 +47,11 @@ class TabStopDelegate : public QStyledItemDelegate {
       textOption.setTabStopDistance(tabPixels_);
     } else {
       // Measured as the lines are drawn, so a long list costs no more
-      // than the lines in sight; a wider field widens its column.
-      if (Widen(QFontMetricsF(opt.font), text) && widget != nullptr)
-        const_cast<QWidget*>(widget)->update();
+      // than the lines in sight; a wider field widens its column. The
+      // lines drawn before it in this paint had the narrower columns: the
+      // whole list is drawn again once this paint is over (an update asked
+      // for inside a paint may be lost with it).
+      if (Widen(QFontMetricsF(opt.font), text) && widget != nullptr) RedrawLater(widget);
       // Each field starts a gap right of the widest field before it.
       QList<qreal> stops;
       qreal x = 0;
@@ -65,6 +69,13 @@ class TabStopDelegate : public QStyledItemDelegate {
   static constexpr qreal kColumnGap = 12;
 
  private:
+  static void RedrawLater(const QWidget* widget) {
+    auto* view = qobject_cast<const QAbstractItemView*>(widget);
+    QPointer<QWidget> target = view != nullptr ? view->viewport() : const_cast<QWidget*>(widget);
+    QMetaObject::invokeMethod(
+        target.data(), [target] { if (target) target->update(); }, Qt::QueuedConnection);
+  }
+
   // True when a field of line is wider than its column was.
   bool Widen(const QFontMetricsF& metrics, const QString& line) const {
     bool wider = false;

@@ -1,10 +1,12 @@
 // Text functions on Windows-1252 byte strings, Like, and the UTF-8 codec.
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "platform/vb/Detail.h"
-#include "platform/vb/RuntimeError.h"
+#include "platform/vb/LikeWork.h"
 #include "platform/vb/Runtime.h"
+#include "platform/vb/RuntimeError.h"
 
 namespace vb {
 namespace {
@@ -223,13 +225,16 @@ std::string Replace(const std::string& s, const std::string& find, const std::st
   return out + s.substr(pos);
 }
 
-bool Like(const std::string& text, const std::string& pattern) {
+bool Like(const std::string& text, const std::string& pattern) { return Like(text, pattern, nullptr); }
+
+bool Like(const std::string& text, const std::string& pattern, const std::function<void(size_t)>& work) {
   const std::vector<LikeItem> items = ParsePattern(pattern);
   // row[j]: the text read so far is matched by the first j items.
   std::vector<char> row(items.size() + 1, 0), next(items.size() + 1, 0);
   row[0] = 1;
   for (size_t j = 0; j < items.size(); ++j) row[j + 1] = row[j] && items[j].kind == LikeItem::Many;
   for (char ch : text) {
+    if (work) work(items.size() + 1);
     next[0] = 0;
     for (size_t j = 0; j < items.size(); ++j) {
       if (items[j].kind == LikeItem::Many) next[j + 1] = row[j + 1] || next[j];  // takes ch, or nothing

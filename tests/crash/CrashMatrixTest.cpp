@@ -339,29 +339,37 @@ TEST_P(CrashMatrix, KilledAnywhereTheDatabasesStayWholeAndKeepWhatWasCommitted) 
   RunRounds(EnvNumber("VYR_CRASH_ROUNDS", 3));
 }
 
-// The matrix's checks must be able to fail: a worker that changes the
-// equation's description unsaid, after four lines, and dies there leaves a
-// state no whole write left, which the first round finds.
-class CrashMatrixCheck : public CrashMatrix {};
+// The matrix's checks must be able to fail: a worker that changes what the
+// editor's save leaves alone, unsaid, after four lines, and dies there
+// leaves a state no whole write left, which the first round finds. Each
+// damage is a row of its own: a setting (the description's EAbout) and the
+// module header's Description.
+class CrashMatrixCheck : public CrashMatrix {
+ protected:
+  void ExpectFound(const char* damage, const char* table) {
+    ::testing::TestPartResultArray failures;
+    setenv("VYR_CRASH_DAMAGE", damage, 1);
+    {
+      ::testing::ScopedFakeTestPartResultReporter intercept(
+          ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+      RunRounds(1);
+    }
+    unsetenv("VYR_CRASH_DAMAGE");
+    std::string all;
+    bool found = false;
+    for (int i = 0; i < failures.size(); ++i) {
+      const std::string message = failures.GetTestPartResult(i).message();
+      all += message + "\n";
+      if (message.find("half written") != std::string::npos && message.find(table) != std::string::npos) found = true;
+    }
+    EXPECT_TRUE(found) << "the damaged row (" << damage << ") went unnoticed; the matrix said:\n" << all;
+  }
+};
 
-TEST_P(CrashMatrixCheck, AWriteTheWorkerNeverToldIsFoundHalfWritten) {
-  ::testing::TestPartResultArray failures;
-  setenv("VYR_CRASH_DAMAGE", "4", 1);
-  {
-    ::testing::ScopedFakeTestPartResultReporter intercept(
-        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
-    RunRounds(1);
-  }
-  unsetenv("VYR_CRASH_DAMAGE");
-  std::string all;
-  bool found = false;
-  for (int i = 0; i < failures.size(); ++i) {
-    const std::string message = failures.GetTestPartResult(i).message();
-    all += message + "\n";
-    if (message.find("half written") != std::string::npos && message.find("FROM Module WHERE Module") != std::string::npos)
-      found = true;
-  }
-  EXPECT_TRUE(found) << "the damaged row went unnoticed; the matrix said:\n" << all;
+TEST_P(CrashMatrixCheck, AWriteTheWorkerNeverToldIsFoundHalfWritten) { ExpectFound("4", "FROM Module WHERE Module"); }
+
+TEST_P(CrashMatrixCheck, AHeaderChangeTheWorkerNeverToldIsFoundHalfWritten) {
+  ExpectFound("4:header", "FROM ModuleHeader WHERE Module");
 }
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {

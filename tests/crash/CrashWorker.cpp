@@ -28,7 +28,8 @@
 //   opens the session and ends with 0: the program starts cleanly. With
 //   VYR_CRASH_DAMAGE=<n> the editor path, once it has written n lines out,
 //   changes the description (EAbout) unsaid and kills itself: a fault the
-//   matrix must find.
+//   matrix must find; VYR_CRASH_DAMAGE=<n>:header changes the module
+//   header's Description instead.
 #include <signal.h>
 #include <unistd.h>
 
@@ -373,6 +374,7 @@ void RunEditor(Program& p, int32_t id) {
   using namespace modEquShared;
   const char* damage = std::getenv("VYR_CRASH_DAMAGE");
   const int damageAfter = damage ? std::atoi(damage) : 0;
+  const bool damageHeader = damage && std::string(damage).find(":header") != std::string::npos;
   const bool taldo = p.model.device == DeviceModel::Taldo;
   std::unique_ptr<EquLanguage> language;
   std::unique_ptr<EditorRules> rules;
@@ -386,7 +388,10 @@ void RunEditor(Program& p, int32_t id) {
   EquEnv env{p.Store(), *language, &p.status, {}, {}, {}, {}};
   EvalEquat::EquSimulator sim(*language, p.model, p.Db(), p.prompter);
   const std::string name = std::to_string(id);
-  const std::string queries = "SELECT Key, txtValue FROM Module WHERE Module = " + name + " ORDER BY Key";
+  // The record's header too: the editor's save must leave it as it was.
+  const std::string queries = "SELECT Key, txtValue FROM Module WHERE Module = " + name +
+                              " ORDER BY Key;SELECT * FROM ModuleHeader WHERE Module = " +
+                              name;
   Say("rewritten " + name);
   p.State(2, queries);
   for (int round = 0;; ++round) {
@@ -417,9 +422,10 @@ void RunEditor(Program& p, int32_t id) {
     // then finds (VYR_CRASH_DAMAGE: after that many lines written out).
     // EAbout is where the editor keeps EquDescription.
     if (damageAfter > 0 && said.lines >= damageAfter) {
-      p.Db().Execute("UPDATE Module SET txtValue = 'damaged' WHERE Key = 'EAbout' AND Module = " + name,
+      p.Db().Execute(damageHeader ? "UPDATE ModuleHeader SET Description = 'damaged' WHERE Module = " + name
+                                  : "UPDATE Module SET txtValue = 'damaged' WHERE Key = 'EAbout' AND Module = " + name,
                      platform::db::dbFailOnError);
-      if (p.Db().RecordsAffected() != 1) Stop("no EAbout row to damage");
+      if (p.Db().RecordsAffected() != 1) Stop("no row to damage");
       ::kill(::getpid(), SIGKILL);
     }
   }

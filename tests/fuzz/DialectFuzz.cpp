@@ -30,6 +30,8 @@ struct Db {
         "INSERT INTO T VALUES ('Pump', 1, 1.5, 45000.25), (NULL, -32768, -0.0, NULL), ('x''y', 2147483647, 1e300, 2);";
     if (sqlite3_exec(db, schema, nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
     sqlite3_progress_handler(db, 1000, [](void* steps) { return ++*static_cast<int*>(steps) > 200 ? 1 : 0; }, &steps);
+    // Values as long as a search's: the functions make none longer.
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, 1'000'000);
   }
   sqlite3* db = nullptr;
   int steps = 0;

@@ -5,7 +5,10 @@
 // them; a crash, a sanitizer report or an exception that leaves the target
 // is a finding: the input goes to a file in the artifact folder and the run
 // ends with status 1. An input that runs longer than --slow seconds is no
-// finding but is saved too (slow-seed<n>-<k>), with its time on stderr.
+// finding but is saved too, with its time on stderr. Both are named by the
+// target (the program's name without "vyr_fuzz_") and the seed,
+// crash-<target>-seed<n> and slow-<target>-seed<n>-<k>, so that the targets
+// of one run, which share the folder, keep each other's.
 //
 //   target [--runs=N] [--seconds=S] [--seed=N] [--max-len=N] [--artifacts=DIR] [--slow=S] corpus...
 // The last line says "executions <n> seconds <s> findings <f> slowest <s>".
@@ -194,7 +197,10 @@ int main(int argc, char** argv) {
   }
   if (runs < 0 && seconds < 0) runs = 10000;
   if (corpus.empty()) corpus.emplace_back();
-  const std::string artifact = (fs::path(artifacts) / ("crash-seed" + std::to_string(seed))).string();
+  std::string target = fs::path(argv[0]).filename().string();
+  if (target.rfind("vyr_fuzz_", 0) == 0) target.erase(0, 9);
+  const std::string named = target + "-seed" + std::to_string(seed);
+  const std::string artifact = (fs::path(artifacts) / ("crash-" + named)).string();
   std::snprintf(g_artifact, sizeof g_artifact, "%s", artifact.c_str());
   for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL}) ::signal(sig, OnSignal);
   if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(SaveCurrent);
@@ -223,7 +229,7 @@ int main(int argc, char** argv) {
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     slowest = std::max(slowest, took);
     if (slow >= 0 && took > slow) {
-      const fs::path file = fs::path(artifacts) / ("slow-seed" + std::to_string(seed) + "-" + std::to_string(++slowOnes));
+      const fs::path file = fs::path(artifacts) / ("slow-" + named + "-" + std::to_string(++slowOnes));
       std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(input.data()),
                                                   static_cast<std::streamsize>(input.size()));
       std::fprintf(stderr, "fuzz: execution %lld took %.3f s, its input is in %s\n", done, took, file.c_str());

@@ -55,7 +55,15 @@ bool SeekStatementAllowed(platform::db::Database& db, const std::string& stateme
 
 std::unique_ptr<platform::db::Recordset> OpenSeekRecordset(platform::db::Database& db, const SeekQuery& query,
                                                            const SeekBounds& bounds, const std::atomic<bool>* stop) {
+  // Its text is bounded before it is translated or prepared, which the
+  // steps do not count.
+  if (query.sql.size() > static_cast<size_t>(bounds.maxLength))
+    throw vb::RuntimeError(vb::err::InvalidProcedureCall,
+                           "the statement is " + std::to_string(query.sql.size()) + " bytes long, past its limit of " +
+                               std::to_string(bounds.maxLength) + " bytes");
   platform::db::StepLimit limit(db, bounds.steps, bounds.maxLength, bounds.maxTempBytes, stop);
+  std::string why;
+  if (!SeekStatementAllowed(db, query.sql, why)) throw vb::RuntimeError(vb::err::InvalidProcedureCall, why);
   platform::db::HeldLimit held(bounds.maxRows, bounds.maxBytes);
   return db.OpenRecordset(query.sql, query.parameters, platform::db::RecordsetType::Snapshot);
 }

@@ -47,8 +47,10 @@ SeekQuery SeekStatement(const std::string& baseSql, const SeekTexts& names, cons
 // the reason otherwise. The dialog runs nothing that fails this.
 bool SeekStatementAllowed(platform::db::Database& db, const std::string& statement, std::string& why);
 
-// The rows of a search (a snapshot, read whole at the open). The statement is
-// typed by the user and may be any read-only SELECT, so its work is bounded:
+// The rows of a search (a snapshot, read whole at the open), once the
+// statement passes SeekStatementAllowed. The statement is typed by the user
+// and may be any read-only SELECT, so its work is bounded (its text too, at
+// maxLength):
 // past its steps, a value of its length, its rows or bytes held, or its share
 // of temporary storage (sorts, distinct sets) it stops with a run-time error
 // saying so, instead of growing until the memory or the disk is gone. `stop`,

@@ -35,15 +35,18 @@ class SeekWorker {
   // databasePath: the file the connection opens (Database::Name()), with the
   // attached files and stored queries the dialog's own connection has.
   explicit SeekWorker(std::string databasePath);
-  // Stops the running search and waits for the thread.
+  // Stops the running search and returns at once: the thread ends by itself
+  // (a function's work or a lock's wait ends within milliseconds once told)
+  // and calls no done after this; the program's end waits for it.
   ~SeekWorker();
   SeekWorker(const SeekWorker&) = delete;
   SeekWorker& operator=(const SeekWorker&) = delete;
 
-  // Runs query on the worker and reads the named fields of its rows (3265
-  // for a name the rows lack); done is called on the worker's thread once it
-  // ends, however it ends. A search started while one runs waits for it; one
-  // that waits gives way to a newer one (its done is called, stopped).
+  // Checks query (one read-only SELECT), runs it on the worker and reads the
+  // named fields of its rows (3265 for a name the rows lack); done is called
+  // on the worker's thread once it ends, however it ends. A search started
+  // while one runs waits for it; one that waits gives way to a newer one
+  // (its done is called, stopped).
   void Start(SeekQuery query, std::vector<std::string> fields, SeekBounds bounds, Done done);
   // The running search, and one waiting, stop at their next check.
   void Stop();
@@ -56,16 +59,23 @@ class SeekWorker {
     Done done;
     std::shared_ptr<std::atomic<bool>> stop;
   };
-  void Serve();
-  SeekFound Run(const Job& job, std::unique_ptr<platform::db::Workspace>& ws,
-                std::unique_ptr<platform::db::Database>& db) const;
+  // What the thread shares with the worker; it outlives the worker while
+  // the thread ends.
+  struct Shared {
+    std::string path;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::optional<Job> next;
+    std::shared_ptr<std::atomic<bool>> running;
+    bool quit = false;
+    // Set by the thread as its last act.
+    std::shared_ptr<std::atomic<bool>> ended = std::make_shared<std::atomic<bool>>(false);
+  };
+  static void Serve(const std::shared_ptr<Shared>& shared);
+  static SeekFound Run(const Shared& shared, const Job& job, std::unique_ptr<platform::db::Workspace>& ws,
+                       std::unique_ptr<platform::db::Database>& db);
 
-  const std::string path_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::optional<Job> next_;
-  std::shared_ptr<std::atomic<bool>> running_;
-  bool quit_ = false;
+  std::shared_ptr<Shared> shared_;
   std::thread thread_;
 };
 

@@ -1,5 +1,6 @@
 // Settings in an INI file under a temporary XDG config folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -121,6 +122,38 @@ TEST_F(SettingsTest, TheEarlierBuildsFilesAreRead) {
     EXPECT_EQ(GetSetting(c.app, "New/Open", "Maximized", "gone"), "gone");
     EXPECT_EQ(GetSetting(c.app, "Properties", "CommPort"), "3");
   }
+}
+
+mode_t ModeOf(const std::filesystem::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// The file holds the port devices, the lock code and the workspace
+// password: under a umask that lets everyone in, its folder is the owner's
+// alone and so is the file, a new one and one an earlier build left open to
+// all (which is still read).
+TEST_F(SettingsTest, TheFileAndItsFolderAreTheOwnersAloneWhateverTheUmask) {
+  const mode_t oldMask = ::umask(0);
+  const std::filesystem::path folder = dir.Path() / "vyr";
+  std::filesystem::create_directories(folder);
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  const std::filesystem::path earlier = folder / "OpenToAll.ini";
+  std::ofstream(earlier) << "[Ports]\n1=/dev/ttyS4\n";
+  ASSERT_EQ(::chmod(earlier.c_str(), 0666), 0);
+  EXPECT_EQ(GetSetting("OpenToAll", "Ports", "1"), "/dev/ttyS4");
+  ASSERT_TRUE(SaveSetting("OpenToAll", "Tables", "LookupTableLockCode", "1234"));
+  ASSERT_TRUE(SaveSetting("MadeUnderUmask0", "Database", "WorkspacePassword", "secret"));
+  for (const char* app : {"OpenToAll", "MadeUnderUmask0"}) {
+    SCOPED_TRACE(app);
+    EXPECT_EQ(ModeOf(SettingsFile(app)), 0600u);
+    DeleteSetting(app, "Ports", "1");
+    EXPECT_EQ(ModeOf(SettingsFile(app)), 0600u) << "after a delete";
+  }
+  EXPECT_EQ(ModeOf(folder), 0700u);
+  EXPECT_EQ(GetSetting("OpenToAll", "Ports", "1", "gone"), "gone");
+  EXPECT_EQ(GetSetting("OpenToAll", "Tables", "LookupTableLockCode"), "1234");
+  ::umask(oldMask);
 }
 
 // A line Qt cannot parse, as a hand edit may leave: the rest is read and

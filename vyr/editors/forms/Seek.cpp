@@ -247,13 +247,6 @@ void Seek::SelectRecords() {
   SetStatus(kSeekStatusSelecting);
   SeekQuery query =
       SeekStatement(FromQt(LabSQL->toPlainText()), names, filters, FromQt(LabOrderBy->toPlainText()));
-  try {
-    std::string why;
-    if (!SeekStatementAllowed(db_, query.sql, why)) throw vb::RuntimeError(vb::err::InvalidProcedureCall, why);
-  } catch (...) {
-    SqlError(query.shown, SeekFailure());
-    return;
-  }
   // The rows of the last search go before the next one is read.
   rows_.clear();
   rows_.shrink_to_fit();

@@ -13,6 +13,9 @@
 #include <map>
 #include <sstream>
 
+#include "platform/db/Database.h"
+#include "platform/db/LockWait.h"
+#include "platform/vb/RuntimeError.h"
 #include "tests/vyr/core/session/SessionFixture.h"
 
 namespace sessiontest {
@@ -239,6 +242,124 @@ TEST_F(CoreSessionTest, TheDataFoldersAreTheOwnersAloneWhateverTheUmask) {
   ::umask(oldMask);
   if (before) setenv("XDG_DATA_HOME", kept.c_str(), 1);
   else unsetenv("XDG_DATA_HOME");
+}
+
+// Points XDG_DATA_HOME at `home` while it lives.
+class DataHomeAt {
+ public:
+  explicit DataHomeAt(const fs::path& home) {
+    const char* was = std::getenv("XDG_DATA_HOME");
+    had_ = was != nullptr;
+    if (had_) kept_ = was;
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+  }
+  ~DataHomeAt() {
+    if (had_) setenv("XDG_DATA_HOME", kept_.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+  }
+
+ private:
+  bool had_ = false;
+  std::string kept_;
+};
+
+// A data folder copied to a user who may not look into the original: the
+// copy opens where it is, its linked tables name the copy's own files, and
+// what the program writes lands there. Run as a plain user would (root's
+// rights to pass over a folder's mode dropped for this thread); the
+// original folder is made mode 0000, so that user cannot even ask whether
+// the original's files are there.
+TEST_F(CoreSessionTest, ADataFolderCopiedToAnotherUserOpensWhereItIs) {
+  for (const DeviceModel model : {DeviceModel::Taldo, DeviceModel::Merin}) {
+    const Model m = ModelProfile(model, Edition::Debug);
+    SCOPED_TRACE(m.programTitle);
+    MakeShipped(Shipped(), m);
+    const fs::path original = DataHome() / m.dataFolder;
+    fs::remove_all(original);
+    {
+      Session first(m, Shipped());
+      RecordingUi ui;
+      ASSERT_TRUE(vyr::Main(first, ui)) << (ui.fatal.empty() ? "" : ui.fatal[0].Description());
+    }
+    const fs::path front = m.frontDbBaseName + ".db", data = m.dataDbBaseName + ".db";
+    ASSERT_NE(RawScalar(original / front, "SELECT Connect FROM AttachedTable").find(original.string()),
+              std::string::npos);
+    const fs::path otherHome = Root() / "other-user" / "share";
+    const fs::path copy = otherHome / m.dataFolder;
+    fs::remove_all(otherHome);
+    fs::create_directories(copy.parent_path());
+    fs::copy(original, copy, fs::copy_options::recursive);
+    ASSERT_EQ(::chmod(original.c_str(), 0), 0);
+    {
+      AsPlainUser plain;
+      if (!plain.Holds(original / front)) {
+        ::chmod(original.c_str(), 0700);
+        GTEST_SKIP() << "cannot act as a plain user here: " << plain.WhyNot();
+      }
+      DataHomeAt at(otherHome);
+      Session s(m, Shipped());
+      RecordingUi ui;
+      EXPECT_TRUE(vyr::Main(s, ui)) << (ui.fatal.empty() ? "" : ui.fatal[0].Description());
+      if (ui.fatal.empty()) {
+        s.MainDb().Execute("INSERT INTO Module (Module, Key, txtValue) VALUES (4711, 'K', 'made in the copy')",
+                           platform::db::dbFailOnError);
+        // A link to a file this user may not look at is named with that reason.
+        try {
+          s.MainDb().RefreshLink("Module", ";DATABASE=" + (original / data).string());
+          ADD_FAILURE() << "linked to a file that cannot be looked at";
+        } catch (const vb::RuntimeError& e) {
+          EXPECT_EQ(e.Number(), vb::err::PermissionDenied) << e.Description();
+          EXPECT_NE(e.Description().find((original / data).string()), std::string::npos) << e.Description();
+          EXPECT_NE(e.Description().find("ermission denied"), std::string::npos) << e.Description();
+        }
+      }
+      s.Close();
+      s.ReleaseDataFolder();
+    }
+    ASSERT_EQ(::chmod(original.c_str(), 0700), 0);
+    for (const std::string& connect : {RawScalar(copy / front, "SELECT group_concat(Connect, '|') FROM AttachedTable")}) {
+      EXPECT_NE(connect.find(";DATABASE=" + (copy / data).string()), std::string::npos) << connect;
+      EXPECT_EQ(connect.find(original.string()), std::string::npos) << connect;
+    }
+    EXPECT_EQ(RawScalar(copy / data, "SELECT count(*) FROM Module WHERE Module = 4711"), "1");
+    EXPECT_EQ(RawScalar(original / data, "SELECT count(*) FROM Module WHERE Module = 4711"), "0");
+  }
+}
+
+// Each database of the data folder held by another program's lock: start-up
+// stops with a message that names that file and says another program holds
+// it, never that the file is damaged (a user told that may restore a
+// healthy file from a backup).
+TEST_F(CoreSessionTest, ALockedDatabaseIsNamedAsHeldByAnotherProgram) {
+  const Model m = ModelProfile(DeviceModel::Taldo, Edition::Debug);
+  MakeShipped(Shipped(), m);
+  const fs::path folder = DataHome() / m.dataFolder;
+  platform::db::SetLockWait(50);
+  for (const std::string& name : {m.frontDbBaseName, m.dataDbBaseName}) {
+    SCOPED_TRACE(name);
+    fs::remove_all(folder);
+    {
+      Session first(m, Shipped());
+      RecordingUi ui;
+      ASSERT_TRUE(vyr::Main(first, ui)) << (ui.fatal.empty() ? "" : ui.fatal[0].Description());
+    }
+    const fs::path locked = folder / (name + ".db");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(locked.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Session s(m, Shipped());
+    RecordingUi ui;
+    EXPECT_FALSE(vyr::Main(s, ui));
+    s.Close();
+    s.ReleaseDataFolder();
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_EQ(ui.fatal.size(), 1u);
+    const std::string text = ui.fatal[0].Description();
+    EXPECT_NE(text.find("another program holds a lock on " + locked.string()), std::string::npos) << text;
+    EXPECT_EQ(text.find("Unrecognized"), std::string::npos) << text;
+  }
+  platform::db::SetLockWait(5000);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <cstdlib>
@@ -26,7 +27,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QImage>
+#include <QTimer>
 
+#include "platform/db/Database.h"
+#include "platform/db/LockWait.h"
 #include "platform/ui/ListTabStops.h"
 #include "tests/support/WideValue.h"
 #include "tests/vyr/editors/EditorsFixture.h"
@@ -183,6 +189,120 @@ TEST_F(SeekDialog, ASlowSearchLeavesTheWindowAnsweringAndStopsForTypingAndCancel
   EXPECT_TRUE(prompter_->Calls().empty()) << prompter_->Calls().front().prompt;
 }
 
+// The list as the screen shows it, opening after opening: every field in
+// its column each time, so the picture of the lines in sight is the same.
+TEST_F(SeekDialog, TheColumnsLineUpTheSameOnEveryOpening) {
+  Exec("UPDATE SeekRows SET Name = 'Setup flags of the module' WHERE Num = 7");
+  std::vector<QImage> shown;
+  for (int opening = 0; opening < 4; ++opening) {
+    WhenShown("Seek", [&](QWidget* w) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return Idle(w); }, 20000));
+      QTest::qWait(50);  // the paints the filling asked for
+      QListWidget* list = List(w);
+      const QPoint at = list->viewport()->mapTo(w, QPoint(0, 0));
+      const QImage screen = w->screen()->grabWindow(w->winId()).toImage();
+      shown.push_back(screen.copy(QRect(at, list->viewport()->size())));
+      Click(Child<QPushButton>(w, "CmdCancel"));
+    });
+    Find("", "");
+  }
+  ASSERT_EQ(shown.size(), 4u);
+  for (size_t i = 1; i < shown.size(); ++i) EXPECT_TRUE(shown[i] == shown[0]) << "opening " << i + 1 << " differs";
+}
+
+// The longest time the window's thread went without its event loop turning,
+// from Start until now (a timer that ticks every few milliseconds).
+class Liveness {
+ public:
+  Liveness() {
+    ticks_.setInterval(2);
+    QObject::connect(&ticks_, &QTimer::timeout, [this] {
+      longest_ = std::max(longest_, since_.restart());
+    });
+  }
+  void Start() {
+    longest_ = 0;
+    since_.start();
+    ticks_.start();
+  }
+  qint64 LongestSilenceMs() {
+    QTest::qWait(50);  // the ticks after the last of the silences
+    ticks_.stop();
+    return longest_;
+  }
+
+ private:
+  QTimer ticks_;
+  QElapsedTimer since_;
+  qint64 longest_ = 0;
+};
+
+// A bound no healthy window comes near, however loaded the machine: the
+// silences this test is about were seconds to minutes long.
+qint64 SilenceBoundMs() {
+  const char* v = getenv("VYR_TEST_SILENCE_BOUND_MS");
+  return v && *v ? std::atoll(v) : 1500;
+}
+
+// Cancel and the close box while the search is inside one of the program's
+// SQL functions, which would run for many seconds, or waits for a lock
+// another program holds: the window's thread never waits for the search,
+// and no box follows.
+TEST_F(SeekDialog, CancelAndTheCloseBoxAnswerAtOnceInsideASlowFunctionOrALockWait) {
+  const std::string wide = "printf('%.990000c', 'a')", almost = "printf('%.400000c', 'a') & 'b'";
+  const struct {
+    const char* what;
+    std::string where;  // "" for the lock
+  } cases[] = {
+      {"like", wide + " LIKE printf('%.1990c', '?') & 'b'"},
+      {"InStr", "InStr(" + wide + ", " + almost + ") > 0"},
+      {"Replace", "Replace(" + wide + ", " + almost + ", 'c') = ''"},
+      {"a lock another program holds", ""},
+  };
+  platform::db::SetLockWait(600000);
+  for (const auto& c : cases) {
+    for (const bool closeBox : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (closeBox ? ", close box" : ", Cancel"));
+      const bool lock = c.where.empty();
+      sqlite3* holder = nullptr;
+      if (lock) {
+        ASSERT_EQ(sqlite3_open(db_->Name().c_str(), &holder), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+      }
+      Liveness live;
+      WhenShown("Seek", [&](QWidget* w) {
+        auto* seek = static_cast<vyr::editors::Seek*>(w);
+        if (!lock) {
+          EXPECT_TRUE(QTest::qWaitFor([&] { return Idle(w); }, 20000));
+          seek->Bounds.steps = int64_t{1} << 50;  // only a stop ends it
+          Child<QPlainTextEdit>(w, "LabSQL")->setPlainText(QString::fromStdString(
+              "SELECT * FROM (SELECT Code, Name, Num FROM SeekRows WHERE " + c.where + ") AS SeekRows"));
+          Child<QPlainTextEdit>(w, "LabOrderBy")->clear();
+          QTest::keyClicks(Child<QLineEdit>(w, "Filter(0)"), " ");
+        }
+        // Well inside the function, or the wait.
+        QTest::qWait(300);
+        EXPECT_TRUE(seek->QueryRunning);
+        live.Start();
+        if (closeBox) w->close();
+        else Click(Child<QPushButton>(w, "CmdCancel"));
+        EXPECT_FALSE(w->isVisible());
+      });
+      EXPECT_EQ(Find("", ""), "");
+      const qint64 silence = live.LongestSilenceMs();
+      std::printf("window figures: %s%s: longest silence %lld ms\n", c.what, closeBox ? " (close box)" : "",
+                  static_cast<long long>(silence));
+      EXPECT_LT(silence, SilenceBoundMs()) << "the window waited for the search";
+      EXPECT_TRUE(prompter_->Calls().empty()) << prompter_->Calls().front().prompt;
+      if (holder) {
+        sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+      }
+    }
+  }
+  platform::db::SetLockWait(5000);
+}
+
 TEST_F(SeekDialog, AFilterWithAQuoteAndNoMatchKeepTheEarlierList) {
   Exec("INSERT INTO SeekRows VALUES ('It''s', 'quoted', 0)");
   WhenShown("Seek", [&](QWidget* w) {
@@ -226,7 +346,9 @@ TEST_F(SeekDialog, EditedSqlThatFailsOrWritesRunsNothingAndSaysSo) {
       sql->setPlainText(QString::fromLatin1(text));
       prompter_->AnswerEnter();
       QTest::keyClicks(Child<QLineEdit>(w, "Filter(0)"), "K");
-      EXPECT_EQ(Status(w), vyr::editors::kSeekStatusSqlError);
+      // Checked on the search's thread, as it runs.
+      EXPECT_TRUE(QTest::qWaitFor([&] { return Status(w) == vyr::editors::kSeekStatusSqlError; }, 20000));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return Ended(w); }, 20000));
       Child<QLineEdit>(w, "Filter(0)")->clear();
     }
     Click(Child<QPushButton>(w, "CmdCancel"));

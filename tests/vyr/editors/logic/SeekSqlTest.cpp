@@ -6,6 +6,10 @@
 
 #include <future>
 
+#include <sqlite3.h>
+
+#include "platform/db/LockWait.h"
+
 #include "platform/vb/RuntimeError.h"
 #include "tests/support/WideValue.h"
 #include "tests/vyr/editors/EditorsFixture.h"
@@ -228,6 +232,33 @@ TEST_F(SeekOnDatabase, TheWorkerReadsTheNamedFieldsAndStopsWhenAsked) {
   EXPECT_NE(found.failure.find("the statement was stopped"), std::string::npos) << found.failure;
   // The worker searches on after a stop.
   EXPECT_EQ(search("SELECT LookHeader.Cde FROM LookHeader", {"Cde"}).rows.size(), 7u);
+}
+
+// A search while another program holds the file's lock past the wait: the
+// failure names the file and says so, never that the file is damaged.
+TEST_F(SeekOnDatabase, ALockAnotherProgramHoldsIsToldAsSuch) {
+  Use(DeviceModel::Taldo);
+  platform::db::SetLockWait(50);
+  {
+    vyr::editors::SeekWorker worker(db_->Name());
+    auto search = [&] {
+      std::promise<SeekFound> found;
+      const std::string sql = "SELECT LookHeader.Cde FROM LookHeader";
+      worker.Start(SeekQuery{sql, {}, sql}, {"Cde"}, {}, [&](SeekFound f) { found.set_value(std::move(f)); });
+      return found.get_future().get();
+    };
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(db_->Name().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const SeekFound found = search();
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_FALSE(found.stopped);
+    EXPECT_NE(found.failure.find("another program holds a lock on " + db_->Name()), std::string::npos)
+        << found.failure;
+    EXPECT_EQ(found.failure.find("Unrecognized"), std::string::npos) << found.failure;
+  }
+  platform::db::SetLockWait(5000);
 }
 
 }  // namespace
