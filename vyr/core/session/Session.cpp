@@ -9,6 +9,7 @@
 #include "vyr/core/session/SessionConfig.h"
 #include "vyr/core/session/SessionFiles.h"
 #include "vyr/core/session/SessionPassword.h"
+#include "vyr/core/session/ShippedDefinitions.h"
 #include "vyr/core/session/Workgroup.h"
 
 namespace vyr {
@@ -56,6 +57,7 @@ void Session::PrepareDataFolder() {
     fs::path shipped = shippedFolder_ / db.filename();
     if (!fs::exists(db) && fs::exists(shipped)) sessionfiles::CopyIfMissing(shipped, db);
   }
+  CompareShippedDefinitions();
   if (!fs::exists(WorkgroupPath())) {
     try {
       CreateWorkgroup(WorkgroupPath(), sessionconfig::kUserName, sessionconfig::kDefaultWorkspacePassword);
@@ -65,6 +67,13 @@ void Session::PrepareDataFolder() {
     }
   }
   KeepToOwner(WorkgroupPath());
+}
+
+void Session::CompareShippedDefinitions() {
+  // Only an edition without editors holds nothing of the user's in its
+  // front database; VyrData.db is never part of this.
+  const fs::path front = mainDbPath_;
+  definitions_ = shippeddefinitions::BringUpToDate(shippedFolder_ / front.filename(), front, model_.hasTableEditors);
 }
 
 void Session::LockDataFolder() {

@@ -13,6 +13,7 @@
 #include "vyr/core/Model.h"
 #include "vyr/core/session/SessionFiles.h"
 #include "vyr/core/session/SessionUi.h"
+#include "vyr/core/session/ShippedDefinitions.h"
 
 namespace vyr {
 
@@ -40,10 +41,14 @@ class Session {
   platform::db::Recordset& MemMapRs();
   bool IsOpen() const { return mainDb_ != nullptr; }
 
-  // The data folder made, the shipped databases copied in where missing, a
-  // workgroup made for a folder that has none; the workgroup readable by
-  // its owner only.
+  // The data folder made, the shipped databases copied in where missing,
+  // the front database compared with the shipped definitions, a workgroup
+  // made for a folder that has none; the workgroup readable by its owner
+  // only.
   void PrepareDataFolder();
+  // What PrepareDataFolder found of the front database's definitions
+  // (ShippedDefinitions.h); the main window reports it.
+  const shippeddefinitions::Outcome& Definitions() const { return definitions_; }
   // The login against the workgroup file, the workspace and MainDb.
   void OpenMainDb();
   // Every attached table pointed at the data folder.
@@ -62,6 +67,8 @@ class Session {
   void ReleaseDataFolder() { folderLock_.reset(); }
 
  private:
+  void CompareShippedDefinitions();
+
   Model model_;
   std::filesystem::path shippedFolder_;
   std::filesystem::path dataFolder_;
@@ -70,6 +77,7 @@ class Session {
   std::unique_ptr<platform::db::Database> mainDb_;
   std::unique_ptr<platform::db::Recordset> memMapRs_;
   std::unique_ptr<sessionfiles::FolderLock> folderLock_;
+  shippeddefinitions::Outcome definitions_;
 };
 
 // Start-up: true when the main window is shown and the program runs on;
