@@ -28,7 +28,7 @@ bool Main(Session& session, StartupUi& ui) {
     ui.Progress("Selecting Data Types");
     ui.LoadMainWindow();
     if (m.captionIsTitleAfterLoad) ui.SetMainWindowCaption(m.programTitle);
-    if (m.edition == Edition::Debug) ui.SetMainWindowIcon();
+    if (m.hasMainWindowIcon) ui.SetMainWindowIcon();
     ui.HideSplash();
     ui.ShowMainWindow();
     return true;
