@@ -23,7 +23,6 @@ namespace {
 constexpr const char* kExportTitle = "Export Script to a File";
 constexpr const char* kImportTitle = "Import Script File";
 constexpr const char* kNotFound = "Add not found";
-constexpr size_t kDescriptionLength = 50;
 // The failing lines reported to the trace one by one; the rest in one line.
 constexpr size_t kReportedLines = 100;
 
