@@ -3,6 +3,9 @@
 
   python3 data/maps/gen.py           write the files
   python3 data/maps/gen.py --check   exit 1 when a committed file differs from what would be written
+
+It also writes stamps.txt, each model's definitions version, one up whenever its front
+databases' SQL changes, and the stamp files that put it into those databases.
 """
 import hashlib
 import os
