@@ -2,10 +2,11 @@
 #
 # Keeps every model difference one way: a profile field, an interface of the
 # model folders (taldo/, merin/), or a rules table chosen by ByModel and
-# listed under "Rules tables:" in vyr/core/Model.h. Fails on code that
-# compares a DeviceModel or switches over one outside the profile
-# (vyr/core/Model.*), on a file that calls ByModel without being listed, and
-# on a listed table that its file does not name or choose.
+# listed under "Rules tables:" in vyr/core/Model.h; and every edition
+# difference a profile field. Fails on code outside the profile
+# (vyr/core/Model.*) that compares a DeviceModel or an Edition, switches over
+# one or indexes by its number, on a file that calls ByModel without being
+# listed, and on a listed table that its file does not name or choose.
 cmake_minimum_required(VERSION 3.25)
 
 set(roots codec platform vyr sim)
@@ -59,39 +60,51 @@ foreach(entry IN LISTS entries)
   endforeach()
 endforeach()
 
-set(comparison "(==|!=)[ \t]*(vyr::)?DeviceModel::|DeviceModel::[A-Za-z]+[ \t]*(==|!=)")
-# A switch over the model names its values in case labels, or brings them in
-# with a using-enum declaration.
-set(choice "case[ \t]+(vyr::)?DeviceModel::|using[ \t]+enum[ \t]+(vyr::)?DeviceModel")
+# Each kind of choice, for the model and for the edition: a comparison
+# (also one broken across lines: the text is read with its line ends as
+# blanks), a switch (case labels, or the values brought in by a using
+# declaration), and an index by the value's number.
+foreach(kind IN ITEMS "model|DeviceModel|device" "edition|Edition|edition")
+  string(REPLACE "|" ";" kind "${kind}")
+  list(GET kind 0 what)
+  list(GET kind 1 enum)
+  list(GET kind 2 field)
+  set(comparison_${what} "(==|!=) ?(vyr::)?${enum}::[A-Za-z]+|(vyr::)?${enum}::[A-Za-z]+ ?(==|!=)")
+  set(choice_${what} "case (vyr::)?${enum}::|using (enum )?(vyr::)?${enum}(::| ?;)")
+  set(index_${what} "(static_cast ?<[^>;]*>|to_underlying) ?[(][^;]*(${field}|${enum}::[A-Za-z]+) ?[)]")
+endforeach()
 foreach(rel IN LISTS files)
   if(rel IN_LIST allowed)
     continue()
   endif()
-  file(STRINGS ${SOURCE_DIR}/${rel} lines REGEX "${comparison}")
-  foreach(line IN LISTS lines)
-    string(STRIP "${line}" line)
-    message(SEND_ERROR "${rel}: compares the model: ${line}")
-    math(EXPR faults "${faults} + 1")
-  endforeach()
-  file(STRINGS ${SOURCE_DIR}/${rel} lines REGEX "${choice}" LIMIT_COUNT 1)
-  if(lines)
-    list(GET lines 0 line)
-    string(STRIP "${line}" line)
-    message(SEND_ERROR "${rel}: switches over the model: ${line}")
-    math(EXPR faults "${faults} + 1")
-  endif()
-  if(NOT rel IN_LIST listed)
-    file(STRINGS ${SOURCE_DIR}/${rel} lines REGEX "ByModel[(<]")
-    if(lines)
-      message(SEND_ERROR "${rel}: chooses with ByModel but is not listed under \"Rules tables:\" in ${profile}")
+  file(READ ${SOURCE_DIR}/${rel} body)
+  string(REGEX REPLACE "[ \t\r\n]+" " " body "${body}")
+  foreach(what IN ITEMS model edition)
+    string(REGEX MATCHALL "${comparison_${what}}" found "${body}")
+    foreach(text IN LISTS found)
+      message(SEND_ERROR "${rel}: compares the ${what}: ${text}")
+      math(EXPR faults "${faults} + 1")
+    endforeach()
+    if(body MATCHES "${choice_${what}}")
+      message(SEND_ERROR "${rel}: switches over the ${what}: ${CMAKE_MATCH_0}")
       math(EXPR faults "${faults} + 1")
     endif()
+    string(REGEX MATCHALL "${index_${what}}" found "${body}")
+    foreach(text IN LISTS found)
+      message(SEND_ERROR "${rel}: indexes by the ${what}'s number: ${text}")
+      math(EXPR faults "${faults} + 1")
+    endforeach()
+  endforeach()
+  if(NOT rel IN_LIST listed AND body MATCHES "ByModel[(<]")
+    message(SEND_ERROR "${rel}: chooses with ByModel but is not listed under \"Rules tables:\" in ${profile}")
+    math(EXPR faults "${faults} + 1")
   endif()
 endforeach()
 if(faults GREATER 0)
-  message(FATAL_ERROR "${faults} model choice(s) outside the one way: use a profile field, a hook, "
+  message(FATAL_ERROR "${faults} model or edition choice(s) outside the one way: use a profile field, a hook, "
                       "or a rules table chosen by ByModel and listed in ${profile}")
 endif()
 list(LENGTH files count)
 list(LENGTH listed listedCount)
-message(STATUS "${count} files choose the model only through the profile and the ${listedCount} listed files' rules tables")
+message(STATUS "${count} files choose the model only through the profile and the ${listedCount} listed files' "
+               "rules tables, and the edition only through the profile")

@@ -105,3 +105,21 @@ function(vyr_add_test name)
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_cost_file}")
   endif()
 endfunction()
+
+# vyr_add_fault_tests(<prefix> COMMAND <command...> [FAIL <regex>] CASES "<Name>|<report>"...)
+# One test <prefix><Name> a case: the command, a check run on a tree made
+# with faults, must print the case's report (a regular expression) and
+# nothing that FAIL matches (what the tree holds in order).
+function(vyr_add_fault_tests prefix)
+  cmake_parse_arguments(F "" "FAIL" "COMMAND;CASES" ${ARGN})
+  foreach(_case IN LISTS F_CASES)
+    string(REPLACE "|" ";" _case "${_case}")
+    list(GET _case 0 _name)
+    list(GET _case 1 _expected)
+    add_test(NAME ${prefix}${_name} COMMAND ${F_COMMAND})
+    set_tests_properties(${prefix}${_name} PROPERTIES PASS_REGULAR_EXPRESSION "${_expected}")
+    if(F_FAIL)
+      set_tests_properties(${prefix}${_name} PROPERTIES FAIL_REGULAR_EXPRESSION "${F_FAIL}")
+    endif()
+  endforeach()
+endfunction()

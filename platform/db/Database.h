@@ -202,4 +202,8 @@ void ReplaceFile(const std::string& from, const std::string& to);
 // The file named by a connect string ";DATABASE=<path>" ("" when none).
 std::string ConnectFile(std::string_view connect);
 
+// The number a database file keeps in its header for its maker (SQLite's
+// user_version, 0 unless set); raises as opening the file does.
+int32_t UserVersion(const std::string& file);
+
 }  // namespace platform::db

@@ -89,6 +89,10 @@ void ApplyEndUser(Model& m) {
   m.hasScriptRecords = false;
   m.hasHexToChars = false;
   m.hasTableEditors = false;
+  m.tracesLinkFaults = false;
+  m.hasMainWindowIcon = false;
+  m.programmingDiagnostics = false;
+  m.importsHandOver = true;
   m.engine.dummyData = false;
   m.engine.headingRows = false;
   m.engine.keepsDownloadReplies = false;

@@ -263,6 +263,14 @@ struct Model {
   bool hasScriptRecords = true;
   bool hasHexToChars = true;
   bool hasTableEditors = true;            // memory map, standards, pick lists
+  // The link traces malformed input and line errors (else drops them).
+  bool tracesLinkFaults = true;
+  // Start-up gives the main window the analog input's diagram as icon.
+  bool hasMainWindowIcon = true;
+  // Programming writes its diagnostic lines (kind 4, opening the trace).
+  bool programmingDiagnostics = true;
+  // A file handed over by a second start is imported (HandOver.h).
+  bool importsHandOver = false;
 
   // Range editor: the longest "EquForm" its cell button edits, and whether
   // its diagrams printout asks for a group (else it prints every row).

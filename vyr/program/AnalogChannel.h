@@ -3,6 +3,7 @@
 // where it is (channel key and index), what it works on, and the block's
 // trap every step runs under.
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <limits>
 #include <optional>
@@ -25,6 +26,9 @@ inline vb::Single ToSingle(double value) {
   if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<vb::Single>::max()) vb::Raise(6);
   return static_cast<vb::Single>(value);
 }
+
+// The bit of SetupFlagByte that puts A1, A2 out of use.
+inline constexpr uint8_t kUnusedBit[2] = {0x40, 0x01};
 
 inline bool MuxIn(const std::string& mux, std::initializer_list<const char*> list) {
   for (const char* m : list)

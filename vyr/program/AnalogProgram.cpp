@@ -36,8 +36,6 @@ const AnalogRules& RulesFor(DeviceModel device) {
   return ByModel(device, taldo, merin);
 }
 
-constexpr uint8_t kUnusedBit[2] = {0x40, 0x01};  // SetupFlagByte: A1, A2 not in use
-
 // Mux ranges whose resistance constant is in ohms against the kilo-ohm
 // ranges.
 bool InReKtTimesThousand(const std::string& mux) {

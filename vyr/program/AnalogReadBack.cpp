@@ -24,7 +24,6 @@ namespace {
 using platform::db::Recordset;
 
 constexpr double kRates[4] = {50, 60, 900, 3972};  // by rate code, samples per second
-constexpr uint8_t kUnusedBit[2] = {0x40, 0x01};     // SetupFlagByte: A1, A2 not in use
 
 // A 16-bit list place or order; a value beyond 16 bits is no place at all
 // (read as Long, so that it cannot overflow).

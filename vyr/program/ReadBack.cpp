@@ -28,7 +28,6 @@ namespace {
 
 constexpr char kTitle[] = "Read VYR Program";
 constexpr int32_t kPcSpecialMenu = 255;
-constexpr size_t kDescriptionLength = 50;
 constexpr int64_t kOldEquationLength = 128;
 
 // How the models' read-backs differ.
@@ -202,7 +201,7 @@ class Reader {
       const uint8_t menu2 = vb::CByte(Cell("M2Sel"));
       name = "QF550-" + GetMenuNames(env_, menu1, menu2);
     }
-    header->Set("Description", vb::Value(vb::Left(vb::Trim(name) + "(Read VYR)", kDescriptionLength)));
+    header->Set("Description", vb::Value(vb::Left(vb::Trim(name) + "(Read VYR)", records::kDescriptionLength)));
     header->Set("SN", vb::Value(ReadSerialNumber(env_)));
     header->Update();
     header->Close();

@@ -7,13 +7,12 @@
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
 #include "vyr/core/modVyr.h"
+#include "vyr/core/records/Records.h"
 #include "vyr/core/session/SqlTexts.h"
 
 namespace vyr::records {
 
 namespace {
-
-constexpr size_t kDescriptionLength = 50;
 
 std::string TwoDigits(int v) { return v < 10 ? "0" + std::to_string(v) : std::to_string(v); }
 

@@ -26,7 +26,6 @@ constexpr const char* kExportTitle = "Export VYR Module Definition";
 constexpr const char* kImportTitle = "VYR Module Import:";
 constexpr const char* kInputTableKeys[] = {"A1TableL", "A2TableL", "D1TableL", "D2TableL"};
 constexpr size_t kKeyLength = 20;  // Module.Key
-constexpr size_t kDescriptionLength = 50;
 
 // How each model writes and reads the file.
 struct FileRules {

@@ -23,7 +23,6 @@ namespace {
 constexpr const char* kExportTitle = "Export Script to a File";
 constexpr const char* kImportTitle = "Import Script File";
 constexpr const char* kNotFound = "Add not found";
-constexpr size_t kDescriptionLength = 50;
 // The failing lines reported to the trace one by one; the rest in one line.
 constexpr size_t kReportedLines = 100;
 
@@ -191,9 +190,79 @@ void ExportScript(const ExchangeEnv& env, int32_t scriptId, const std::string& p
   }
 }
 
+namespace {
+
+// One import's state: the file, the map's data types, the new script and
+// what has gone in or been left out so far.
+struct ScriptImport {
+  const ExchangeEnv& env;
+  Reader& in;
+  const std::map<int32_t, int>& types;
+  int32_t id;
+  size_t& reported;                   // the failed lines
+  std::vector<std::string>& leftOut;  // the lines not imported, each with why
+  // A script holds one data row per address: a second line of one address
+  // is left out, which also bounds what one file adds.
+  std::map<int32_t, int32_t> lineOf;  // address, the line that gave it
+};
+
+// The data row of one line read; a line that repeats an address is left out.
+void ImportScriptLine(ScriptImport& run, platform::db::Recordset& rows, const Record& r, const std::string& address) {
+  const int64_t add = WholeNumber(run.in, r.first, -32768, 32767, "an address");
+  const auto first = run.lineOf.find(static_cast<int32_t>(add));
+  if (first != run.lineOf.end()) {
+    run.leftOut.push_back("File " + run.in.Name() + ", line " + std::to_string(run.in.Line()) + ": the address " +
+                          address + " comes again; the value of line " + std::to_string(first->second) +
+                          " was kept");
+    return;
+  }
+  const auto type = run.types.find(static_cast<int32_t>(add));
+  const std::string datSend = type == run.types.end()
+                                  ? std::string(kNotFound)
+                                  : ImportValue(run.in, run.env.model().dataTypes, type->second, r.second);
+  rows.AddNew();
+  rows.Set("Script", vb::Value(run.id));
+  rows.Set("Ty", vb::Value(std::string("d")));
+  rows.Set("Add", vb::Value(static_cast<vb::Integer>(add)));
+  rows.Set("DatSend", vb::Value(datSend));
+  rows.Update();
+  run.lineOf.emplace(static_cast<int32_t>(add), run.in.Line());
+}
+
+// Every line of the file into rows. A line that fails is reported and left
+// out; reading goes on with the next.
+void ImportScriptLines(ScriptImport& run, platform::db::Recordset& rows) {
+  for (;;) {
+    Record r;
+    std::string address = "0";
+    std::string data;
+    try {
+      if (!run.in.Next(r)) break;
+      address = r.first.text;
+      data = platform::textrec::FieldText(r.second);
+      ImportScriptLine(run, rows, r, address);
+    } catch (...) {
+      const vb::RuntimeError e = vb::CurrentError();
+      if (rows.GetEditMode() != platform::db::EditMode::None) rows.CancelUpdate();
+      // The reader has moved past the line. A flood of bad lines reaches
+      // the trace only so far.
+      if (run.reported++ < kReportedLines)
+        run.env.store.report.ReportMessage(ReportErrorShowTrace, "Import Script File Address:" + address +
+                                                                     " Data:" + data + " Err:" + e.Description());
+      const std::string at = "File " + run.in.Name() + ", line " + std::to_string(run.in.Line()) + ": ";
+      run.leftOut.push_back(e.Description().rfind("File ", 0) == 0 ? e.Description() : at + e.Description());
+    }
+  }
+  if (run.reported > kReportedLines)
+    run.env.store.report.ReportMessage(ReportErrorShowTrace, "Import Script File: " +
+                                                                 std::to_string(run.reported - kReportedLines) +
+                                                                 " more lines failed");
+}
+
+}  // namespace
+
 int32_t ImportScript(const ExchangeEnv& env, const std::string& path) {
   int32_t id = 0;
-  size_t imported = 0;
   size_t reported = 0;
   std::vector<std::string> leftOut;  // the lines not imported, each with why
   try {
@@ -203,58 +272,12 @@ int32_t ImportScript(const ExchangeEnv& env, const std::string& path) {
     const std::map<int32_t, int> types = DataTypes(env);
 
     ImportTransaction transaction(env.db());
+    if (!AddHeader(env.model(), env.db(), env.prompter(), "Script", id, description)) return 0;
     {
-      if (!AddHeader(env.model(), env.db(), env.prompter(), "Script", id, description)) return 0;
       std::unique_ptr<platform::db::Recordset> rows =
           env.db().OpenRecordset("SELECT Script.* From Script Where Script.Script = " + SqlNumber(id));
-      // A script holds one data row per address: a second line of one
-      // address is left out, which also bounds what one file adds.
-      std::map<int32_t, int32_t> lineOf;  // address, the line that gave it
-      for (;;) {
-        Record r;
-        std::string address = "0";
-        std::string data;
-        try {
-          if (!in.Next(r)) break;
-          address = r.first.text;
-          data = platform::textrec::FieldText(r.second);
-          const int64_t add = WholeNumber(in, r.first, -32768, 32767, "an address");
-          const auto first = lineOf.find(static_cast<int32_t>(add));
-          if (first != lineOf.end()) {
-            leftOut.push_back("File " + in.Name() + ", line " + std::to_string(in.Line()) + ": the address " +
-                              address + " comes again; the value of line " + std::to_string(first->second) +
-                              " was kept");
-            continue;
-          }
-          const auto type = types.find(static_cast<int32_t>(add));
-          const std::string datSend = type == types.end()
-                                          ? std::string(kNotFound)
-                                          : ImportValue(in, env.model().dataTypes, type->second, r.second);
-          rows->AddNew();
-          rows->Set("Script", vb::Value(id));
-          rows->Set("Ty", vb::Value(std::string("d")));
-          rows->Set("Add", vb::Value(static_cast<vb::Integer>(add)));
-          rows->Set("DatSend", vb::Value(datSend));
-          rows->Update();
-          lineOf.emplace(static_cast<int32_t>(add), in.Line());
-          ++imported;
-        } catch (...) {
-          const vb::RuntimeError e = vb::CurrentError();
-          if (rows->GetEditMode() != platform::db::EditMode::None) rows->CancelUpdate();
-          // The reader has moved past the line: reading goes on with the
-          // next. A flood of bad lines reaches the trace only so far.
-          if (reported++ < kReportedLines)
-            env.store.report.ReportMessage(ReportErrorShowTrace, "Import Script File Address:" + address +
-                                                                     " Data:" + data + " Err:" + e.Description());
-          const std::string at = "File " + in.Name() + ", line " + std::to_string(in.Line()) + ": ";
-          leftOut.push_back(e.Description().rfind("File ", 0) == 0 ? e.Description() : at + e.Description());
-        }
-      }
-      rows.reset();
-      if (reported > kReportedLines)
-        env.store.report.ReportMessage(ReportErrorShowTrace, "Import Script File: " +
-                                                                 std::to_string(reported - kReportedLines) +
-                                                                 " more lines failed");
+      ScriptImport run{env, in, types, id, reported, leftOut, {}};
+      ImportScriptLines(run, *rows);
     }
     transaction.Commit();
   } catch (...) {

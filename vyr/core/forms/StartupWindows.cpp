@@ -22,6 +22,14 @@ bool IsQuotedPath(const std::string& line) {
   return line.size() > 4 && line.front() == '"' && line.back() == '"';
 }
 
+// A data folder's definitions older than the shipped ones: the trace (which
+// opens) and the status line name both files.
+void ReportDefinitions(VyrTerm& main, const shippeddefinitions::Outcome& definitions) {
+  if (definitions.notice.empty()) return;
+  main.TheReport().ReportMessage(ReportErrorShowTrace, definitions.notice);
+  main.TheStatus().ShowStatus("Status: " + definitions.notice);
+}
+
 }  // namespace
 
 std::string CommandLineOf(int argc, char** argv) {
@@ -128,6 +136,7 @@ void StartupWindows::LoadMainWindow() {
     QCoreApplication::exit(failed_ ? 1 : 0);
   };
   if (addOn) addOn(*main_, session_, version_);
+  ReportDefinitions(*main_, session_.Definitions());
 }
 
 void StartupWindows::SetMainWindowCaption(const std::string& caption) {

@@ -232,7 +232,7 @@ void Link::RemoveReadingSink(ReadingSink* sink) {
 
 void Link::ReportMalformed(const std::string& text) {
   // The end-user programs drop malformed input and line errors silently.
-  if (model_.edition == Edition::Debug) report_.ReportMessage(ReportError, text);
+  if (model_.tracesLinkFaults) report_.ReportMessage(ReportError, text);
 }
 
 void Link::MSComm1_OnComm() { HandleCommEvent(port_.CommEvent()); }

@@ -13,8 +13,6 @@ namespace vyr::records {
 
 namespace {
 
-constexpr size_t kDescriptionLength = 50;
-
 // The kinds that have header tables; only these names reach an SQL text.
 bool HasHeaderTable(const std::string& kind) {
   return kind == "Module" || kind == "Script" || kind == "Read" || kind == "Look";

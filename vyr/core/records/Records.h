@@ -7,6 +7,7 @@
 // 'Module' counter, because a module's own memory image is the script of
 // the module's number. A number once taken is never handed out again, also
 // after a deletion or a failed creation.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,6 +18,10 @@
 #include "vyr/core/records/RecordWindows.h"
 
 namespace vyr::records {
+
+// The longest Description of a header row (the column is TEXT(50)); longer
+// texts are cut to it before they are stored.
+inline constexpr size_t kDescriptionLength = 50;
 
 // What record management works with: the program's profile, the main
 // database, message boxes, the record windows and the mouse pointer

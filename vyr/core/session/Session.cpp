@@ -8,6 +8,7 @@
 #include "vyr/core/COMON.h"
 #include "vyr/core/session/SessionConfig.h"
 #include "vyr/core/session/SessionFiles.h"
+#include "vyr/core/session/ShippedDefinitions.h"
 
 namespace vyr {
 namespace fs = std::filesystem;
@@ -54,6 +55,14 @@ void Session::PrepareDataFolder() {
     fs::path shipped = shippedFolder_ / db.filename();
     if (!fs::exists(db) && fs::exists(shipped)) sessionfiles::CopyIfMissing(shipped, db);
   }
+  CompareShippedDefinitions();
+}
+
+void Session::CompareShippedDefinitions() {
+  // Only an edition without editors holds nothing of the user's in its
+  // front database; VyrData.db is never part of this.
+  const fs::path front = mainDbPath_;
+  definitions_ = shippeddefinitions::BringUpToDate(shippedFolder_ / front.filename(), front, model_.hasTableEditors);
 }
 
 void Session::LockDataFolder() {

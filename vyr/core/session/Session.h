@@ -14,6 +14,7 @@
 #include "vyr/core/Model.h"
 #include "vyr/core/session/SessionFiles.h"
 #include "vyr/core/session/SessionUi.h"
+#include "vyr/core/session/ShippedDefinitions.h"
 
 namespace vyr {
 
@@ -41,8 +42,12 @@ class Session {
   platform::db::Recordset& MemMapRs();
   bool IsOpen() const { return mainDb_ != nullptr; }
 
-  // The data folder made, the shipped databases copied in where missing.
+  // The data folder made, the shipped databases copied in where missing,
+  // the front database compared with the shipped definitions.
   void PrepareDataFolder();
+  // What PrepareDataFolder found of the front database's definitions
+  // (ShippedDefinitions.h); the main window reports it.
+  const shippeddefinitions::Outcome& Definitions() const { return definitions_; }
   // On a thread of its own, while the databases open and the main window is
   // built: a workgroup made for a folder that has none, the workgroup made
   // readable by its owner only, and the login checked against it. Its
@@ -70,6 +75,7 @@ class Session {
   void ReleaseDataFolder() { folderLock_.reset(); }
 
  private:
+  void CompareShippedDefinitions();
   // Waits for a login still running and forgets how it ended.
   void FinishLogin();
 
@@ -81,6 +87,7 @@ class Session {
   std::unique_ptr<platform::db::Database> mainDb_;
   std::unique_ptr<platform::db::Recordset> memMapRs_;
   std::unique_ptr<sessionfiles::FolderLock> folderLock_;
+  shippeddefinitions::Outcome definitions_;
   std::future<void> login_;
 };
 

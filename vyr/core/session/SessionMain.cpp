@@ -29,7 +29,7 @@ bool Main(Session& session, StartupUi& ui) {
     ui.Progress("Selecting Data Types");
     ui.LoadMainWindow();
     if (m.captionIsTitleAfterLoad) ui.SetMainWindowCaption(m.programTitle);
-    if (m.edition == Edition::Debug) ui.SetMainWindowIcon();
+    if (m.hasMainWindowIcon) ui.SetMainWindowIcon();
     // A refused login stops start-up before anything is shown.
     session.AwaitLogin();
     ui.HideSplash();

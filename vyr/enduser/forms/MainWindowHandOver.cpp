@@ -23,7 +23,7 @@ records::OpenVyr* LoadedOpenDialog() {
 }  // namespace
 
 void AttachHandOver(VyrTerm& main) {
-  if (main.Profile().edition != Edition::EndUser) return;
+  if (!main.Profile().importsHandOver) return;
   main.importHandOver = [&main](const std::string& text) {
     HandOverEnv env{.prompter = main.ThePrompter(),
                     .programTitle = main.Profile().programTitle,

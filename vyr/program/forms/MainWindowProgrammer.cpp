@@ -24,7 +24,7 @@ MainWindowProgrammer::MainWindowProgrammer(VyrTerm& main, Session& session, Prog
               },
               {}, [] { QCoreApplication::processEvents(); }},
       env_{script_, state_, version, true, nullptr, {}, {}, {}, {}} {
-  env_.diagnostics = main.Profile().edition == Edition::Debug;
+  env_.diagnostics = main.Profile().programmingDiagnostics;
   // The module windows come with the records; until then a record read
   // back opens no window.
   env_.records = nullptr;

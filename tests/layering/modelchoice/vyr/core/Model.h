@@ -3,6 +3,7 @@
 namespace vyr {
 
 enum class DeviceModel { Taldo, Merin };
+enum class Edition { Debug, EndUser };
 
 template <class T>
 const T& ByModel(DeviceModel device, const T& taldo, const T& merin);

@@ -12,4 +12,8 @@ int Width(DeviceModel device) {
   return ByModel(device, taldo, merin).width;
 }
 
+// Naming an edition to make a profile is no choice.
+int Open(DeviceModel device, Edition edition);
+int OpenEndUser(DeviceModel device) { return Open(device, Edition::EndUser); }
+
 }  // namespace vyr

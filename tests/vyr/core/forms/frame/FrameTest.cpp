@@ -21,6 +21,7 @@
 #include "tests/support/RunningProgram.h"
 #include "tests/support/ShownPicture.h"
 #include "vyr/core/session/Session.h"
+#include "vyr/core/forms/DebugText.h"
 #include "vyr/core/forms/DiagKeys.h"
 #include "vyr/core/forms/StartupWindows.h"
 
@@ -220,6 +221,29 @@ TEST_F(Frame, PlacementIsRestoredAfterARestart) {
 }  // namespace
 
 namespace {
+
+// A data folder whose front database an earlier build made (no definitions
+// version): the start says so on the status line and in the trace window,
+// naming both files, in either edition.
+TEST_F(Frame, AFolderOfAnEarlierBuildIsToldOnTheStatusLineAndInTheTrace) {
+  for (Edition edition : {Edition::Debug, Edition::EndUser}) {
+    Program p(DeviceModel::Taldo, "", std::nullopt, edition);
+    SCOPED_TRACE(p.session.ProgramTitle());
+    const std::filesystem::path front = p.session.MainDbPath();
+    const std::filesystem::path shipped = p.session.ShippedFolder() / front.filename();
+    std::filesystem::create_directories(front.parent_path());
+    std::filesystem::copy_file(shipped, front);
+    vyr::test::RawExec(front, "PRAGMA user_version = 0;");
+    ASSERT_TRUE(p.Start());
+    const std::string status = p.Text("labStatus");
+    EXPECT_NE(status.find(front.string()), std::string::npos) << status;
+    EXPECT_NE(status.find(shipped.string()), std::string::npos) << status;
+    ASSERT_NE(p.Main().Trace().Window(), nullptr) << "the trace window did not open";
+    const std::string trace = p.Main().Trace().Window()->Text();
+    EXPECT_NE(trace.find(front.string()), std::string::npos) << trace;
+    EXPECT_NE(trace.find(shipped.string()), std::string::npos) << trace;
+  }
+}
 
 TEST(Splash, ShowsTitleVersionPictureAndGoesOnAKey) {
   struct Case {

@@ -1,0 +1,6 @@
+#pragma once
+// Window: vyr/core/forms/A.h
+// What window A shows.
+namespace vyr {
+void DoThing();
+}

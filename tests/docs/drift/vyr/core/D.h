@@ -1,0 +1,2 @@
+#pragma once
+// A header the room README does not name.

@@ -1,0 +1,3 @@
+#pragma once
+// Logic: vyr/core/A.h
+// Window A.

@@ -1,0 +1,2 @@
+#pragma once
+// Window C, which names no logic.
