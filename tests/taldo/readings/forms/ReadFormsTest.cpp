@@ -276,12 +276,28 @@ TEST_F(ReadForms, TheYAxisDialogSetsTheScale) {
     QTest::mouseClick(dialog->cmdApply, Qt::LeftButton);
     EXPECT_EQ(dialog->txtSetting[2]->text(), "200");
     // A scale that is no number changes nothing; nor does one the runtime
-    // would read as another ("2,5" as 25, "1,000" as 1000).
-    for (const char* typed : {"lots", "2,5", "1,000"}) {
+    // would read as another ("2,5" as 25, "1,000" as 1000), nor one beyond
+    // the readings' single floats. Each is told, and the box gets the focus.
+    const struct {
+      const char* typed;
+      const char* told;
+    } refused[] = {{"lots", "Maximum Scale: \"lots\" is not a number."},
+                   {"2,5", "Maximum Scale: \"2,5\" is not a number."},
+                   {"1,000", "Maximum Scale: \"1,000\" is not a number."},
+                   {"1e39", "Maximum Scale: \"1e39\" lies beyond the range of the readings (about 3.4E+38)."},
+                   {"-300", "The Maximum Scale must lie above the Minimum Scale."}};
+    for (const auto& r : refused) {
       dialog->txtSetting[2]->selectAll();
-      QTest::keyClicks(dialog->txtSetting[2], typed);
+      QTest::keyClicks(dialog->txtSetting[2], r.typed);
+      std::string told;
+      OnModal<QMessageBox>([&told](QMessageBox* box) {
+        told = box->text().toStdString();
+        box->defaultButton()->click();
+      });
       QTest::mouseClick(dialog->cmdApply, Qt::LeftButton);
-      EXPECT_EQ(dialog->txtSetting[2]->text(), "200") << typed;
+      EXPECT_EQ(told, r.told);
+      EXPECT_EQ(dialog->txtSetting[2]->text(), "200") << r.typed;
+      EXPECT_EQ(dialog->focusWidget(), dialog->txtSetting[2]) << r.typed;
     }
     QTest::mouseClick(dialog->cmdClose, Qt::LeftButton);
   });
