@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/ui/Text.h"
+#include "platform/ui/TitleWidth.h"
 
 namespace platform::ui {
 
@@ -81,6 +82,7 @@ int QtPrompter::MsgBox(const std::string& prompt, int style, const std::string& 
   if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
     label->setTextInteractionFlags(Qt::NoTextInteraction);
   box.setIcon(IconOf(style));
+  KeepTitleWhole(&box);
   box.setWindowModality(Qt::ApplicationModal);
 
   std::map<QAbstractButton*, int> replyOf;
