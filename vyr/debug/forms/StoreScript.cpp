@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -273,9 +274,14 @@ void StoreScript::Unload() {
 }
 
 void StoreScript::closeEvent(QCloseEvent* e) {
-  // A run waiting for the module holds this window's rows.
+  // A run waiting for the module holds this window's rows: it is stopped
+  // as Stop does, and the window closes once the command has ended.
   if (Busy()) {
-    env_.script.status.ShowStatus("Stop the script run before closing the window");
+    if (!closeAfterRun_) {
+      closeAfterRun_ = true;
+      StopRun();
+      env_.script.status.ShowStatus("Stopping the script run to close the window");
+    }
     e->ignore();
     return;
   }
@@ -465,8 +471,14 @@ void StoreScript::Frame(bool stop, const std::function<void()>& begin, const std
   ++depth_;
   TabStrip1->setEnabled(false);
   DBGrid1->setEnabled(false);
+  // The focus stays in the window (the grid it was in is off), so its keys,
+  // Ctrl+F4 among them, still reach it.
+  if (!stop && !isAncestorOf(QApplication::focusWidget())) setFocus();
   // The run line tells the run this command makes, or nothing stale.
-  if (!stop) labRun->clear();
+  if (!stop) {
+    labRun->clear();
+    runOnStatus_ = false;
+  }
   begin();
   status.SetScriptLoopDone(false);
   // A Stop left over from earlier fails no exchange of this command.
@@ -481,13 +493,29 @@ void StoreScript::Frame(bool stop, const std::function<void()>& begin, const std
   DBGrid1->setEnabled(true);
   status.Bar().SetMousePointer(0);
   if (--depth_ == 0) TabStrip1->setEnabled(true);
+  if (depth_ == 0 && closeAfterRun_) {
+    closeAfterRun_ = false;
+    // The run line goes with the window: its end stays on the status line.
+    if (!labRun->text().isEmpty()) env_.script.status.ShowStatus(FromQt(labRun->text()));
+    // After the handler that ran the command has returned.
+    QTimer::singleShot(0, this, [this] { Unload(); });
+  }
+}
+
+void StoreScript::StopRun() {
+  env_.script.status.SetStopRequested(true);
+  range_.Cancel();
 }
 
 void StoreScript::ShowRun(const std::string& name, const RunTally& tally) {
   const std::string line = RunLine(name, tally);
   labRun->setText(ToQt(line));
-  // A failure keeps the failed step's own text in the status line.
-  if (tally.end == RunTally::End::Done) env_.script.status.ShowStatus(line);
+  // The status line tells the run of now from its start, not what an
+  // earlier one left; the steps' own texts follow, and a stop or a failure
+  // keeps its text there.
+  const bool starts = tally.end == RunTally::End::Running && !runOnStatus_;
+  if (starts || tally.end == RunTally::End::Done) env_.script.status.ShowStatus(line);
+  if (starts) runOnStatus_ = true;
 }
 
 bool StoreScript::EngineRun(const std::string& name, const std::function<bool()>& build) {
@@ -575,10 +603,7 @@ void StoreScript::DatClick(int index) {
             if (tally.toDo == 0) labRun->clear();
           }
           if (index == 3) compare_->CopyFromLibary();
-          if (index == 1) {
-            env.status.SetStopRequested(true);
-            range_.Cancel();
-          }
+          if (index == 1) StopRun();
         },
         [this, &env] {
           DatCmd[0]->setEnabled(true);
@@ -626,8 +651,7 @@ void StoreScript::RowsClick(const RowRun& run, std::span<QPushButton* const> bar
         },
         [&] {
           if (stop) {
-            env.status.SetStopRequested(true);
-            range_.Cancel();
+            StopRun();
             return;
           }
           const int command = index - first;
@@ -696,8 +720,8 @@ void StoreScript::MakeBlockRead() {
       });
       return;
     }
-    if (main.ThePrompter().MsgBox("The end address must lie above the start address.",
-                                  platform::ui::vbRetryCancel, "Dump Memory Block Create") != platform::ui::vbRetry) {
+    if (main.ThePrompter().MsgBox(EndBelowStartText(start, end), platform::ui::vbRetryCancel,
+                                  "Dump Memory Block Create") != platform::ui::vbRetry) {
       env.status.SetScriptLoopDone(true);
       return;
     }
