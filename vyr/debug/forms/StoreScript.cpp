@@ -617,7 +617,7 @@ void StoreScript::DatClick(int index) {
   ScriptEnv& env = env_.script;
   const bool stop = index == 1;
   Frame(stop, [this] { DatCmd[0]->setEnabled(false); DatCmd[1]->setEnabled(true); },
-        [this, index, &env] {
+        [this, index] {
           if (index == 0) PickAndBuild(kToGoBuild);
           if (index == 2) {
             const std::string name = "Run Compare";
