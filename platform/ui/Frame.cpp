@@ -14,6 +14,14 @@ void SetFixedDialogFrame(QWidget* window, bool closeButton) {
   window->setWindowFlags(flags);
 }
 
+void WithoutMinimiseAndMaximise(QWidget* window) {
+  window->setWindowFlags(window->windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  // The type goes onto the native window, which must exist for it and is
+  // not yet mapped: the window manager reads the type when it maps it.
+  window->winId();
+  window->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar);
+}
+
 namespace {
 
 void CentreIn(QWidget* window, const QRect& area) {

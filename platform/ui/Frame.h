@@ -8,6 +8,12 @@ namespace platform::ui {
 // close button only when closeButton (a dialog "without control box" has none).
 void SetFixedDialogFrame(QWidget* window, bool closeButton);
 
+// A fixed frame without minimise and maximise buttons, also under a window
+// manager that draws them for every dialog and tool window whatever the
+// window asks (it leaves them off only for a tool bar's window type). Call
+// before the window is first shown.
+void WithoutMinimiseAndMaximise(QWidget* window);
+
 // Start-up places: centred on the screen, centred on the owner (the parent
 // window, once shown; the screen without one), or at a place on the screen
 // in twips.

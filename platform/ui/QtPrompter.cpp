@@ -15,6 +15,7 @@
 #include <map>
 
 #include "platform/ui/Text.h"
+#include "platform/ui/TitleWidth.h"
 
 namespace platform::ui {
 
@@ -104,6 +105,7 @@ int QtPrompter::MsgBox(const std::string& prompt, int style, const std::string& 
   if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
     label->setTextInteractionFlags(Qt::NoTextInteraction);
   box.setIcon(IconOf(style));
+  KeepTitleWhole(&box);
   box.setWindowModality(Qt::ApplicationModal);
 
   std::map<QAbstractButton*, int> replyOf;

@@ -113,9 +113,19 @@ std::string CopyQuestion(bool converted, vb::Single a, vb::Single b, const std::
 
 Correction CorrectionFactors(const std::array<std::string, 6>& inputs) {
   Correction result;
-  // An entry that Val reads only in part ("10,5" as 10) is no number.
-  for (const std::string& text : inputs)
-    if (!vb::IsTypedNumber(text)) return result;
+  // An entry that Val reads only in part ("10,5" as 10) is no number; one
+  // typed is told, as a factor of what Val read of it would be wrong.
+  static const char* const kBoxNames[] = {"IN Zero", "IN Span", "OUT Zero", "OUT Span", "Old C Fact Zero",
+                                          "Old C Fact Span"};
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    const std::string& text = inputs[i];
+    if (vb::IsTypedNumber(text)) continue;
+    if (!text.empty() && text != "Text1") {
+      result.outcome = Correction::Refused;
+      result.message = std::string(kBoxNames[i]) + ": \"" + text + "\" is not a number.";
+    }
+    return result;
+  }
   std::array<vb::Single, 6> v{};
   for (size_t i = 0; i < inputs.size(); ++i) {
     if (!ToSingle(vb::Val(inputs[i]), v[i])) {

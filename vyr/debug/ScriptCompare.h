@@ -41,7 +41,9 @@ std::string CopyQuestion(bool converted, vb::Single a, vb::Single b, const std::
 // zero and span, the old zero and span factors.
 struct Correction {
   enum Outcome {
-    NotNumbers,  // an input is no number: the results keep their texts
+    NotNumbers,  // an input is empty or its design text: the results keep their texts
+    Refused,     // an input holds a text not read whole as a number ("2,5"):
+                 // the results are emptied and the message names the box
     Computed,    // zero and span hold the new factors
     FlatOutput,  // OUT span equals OUT zero: no factor can be computed
     OutOfRange,  // an input or a factor beyond the single-float range
@@ -49,7 +51,7 @@ struct Correction {
   Outcome outcome = NotNumbers;
   std::string zero;
   std::string span;
-  // What the status line says for FlatOutput and OutOfRange.
+  // What the status line says for Refused, FlatOutput and OutOfRange.
   std::string message;
 };
 Correction CorrectionFactors(const std::array<std::string, 6>& inputs);

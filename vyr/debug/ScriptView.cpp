@@ -62,6 +62,16 @@ int32_t ReadHexAddress(const std::string& text) {
   return static_cast<int32_t>(vb::Val("&H" + digits));
 }
 
+std::string EndBelowStartText(vb::Integer start, vb::Integer end) {
+  const auto shown = [](vb::Integer a) { return vb::Hex(vb::Value(a)) + " (" + std::to_string(a) + ")"; };
+  std::string text = "The end address must lie above the start address.\r\nStart " + shown(start) + ", end " +
+                     shown(end) + ".";
+  if (end < 0 && start >= 0)
+    text += "\r\nAddresses are signed 16-bit numbers: from 8000 up they count as negative, so the end lies below "
+            "the start. Choose an end below 8000.";
+  return text;
+}
+
 std::optional<std::string> CellStatusText(const Model& model, const modVyr::MemMapLookup& memMap,
                                           const std::string& column, const std::string& cellText, const CellRow& row) {
   if (cellText.empty()) return std::nullopt;

@@ -41,6 +41,11 @@ std::vector<std::string> BuildDataOptions(vb::Integer start);
 // character that is no hexadecimal digit, no digit gives 0.
 int32_t ReadHexAddress(const std::string& text);
 
+// Create Read's refusal of an end not above its start. Addresses are
+// signed 16-bit numbers, so one from 8000 up counts below every address
+// under it; the text says so when that is why.
+std::string EndBelowStartText(vb::Integer start, vb::Integer end);
+
 // The status line for the grid's current cell: column is the column's
 // caption, cellText the grid's text of the cell. nullopt: the status line
 // keeps what it shows.

@@ -5,6 +5,7 @@
 
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
+#include "vyr/core/AnalogInByte.h"
 #include "vyr/core/session/QueryAndMessage.h"
 #include "vyr/program/AnalogChannel.h"
 #include "vyr/program/AnalogInputs.h"
@@ -116,25 +117,25 @@ class Channel : public AnalogChannel {
   // sampling choice in its settings.
   void Sampling() {
     trap.Step([&] {
-      uint8_t config = 0x20;
+      uint8_t config = kAnalogInEnabled;
       if (kind2_ == "Ac") {
-        config += 0x08;
+        config += kAnalogInAc;
         if (tsamp_ > 500) {
-          config += 0x80;
+          config += 2 << kAnalogInRateShift;
           SetRate(2, 900);
         } else {
-          config += 0xC0;
+          config += 3 << kAnalogInRateShift;
           SetRate(3, 3972);
         }
       } else if (Place(ch + "SamRat") == 1) {
         if (Place("MainsFre") == 1) {
           SetRate(0, 50);
         } else {
-          config += 0x40;
+          config += 1 << kAnalogInRateShift;
           SetRate(1, 60);
         }
       } else {
-        config += 0x80;
+        config += 2 << kAnalogInRateShift;
         SetRate(2, 900);
       }
       config_ = config;

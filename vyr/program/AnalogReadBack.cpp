@@ -6,6 +6,7 @@
 
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
+#include "vyr/core/AnalogInByte.h"
 #include "vyr/program/AnalogChannel.h"
 #include "vyr/program/AnalogInputs.h"
 #include "vyr/program/LookupTables.h"
@@ -58,7 +59,7 @@ class ChannelReader : public AnalogChannel {
       });
     } else {
       trap.Step([&] {
-        const int rateCode = (vb::CByte(Cell(ch + "Config")) & 0xC0) / 64;
+        const int rateCode = (vb::CByte(Cell(ch + "Config")) & kAnalogInRateMask) >> kAnalogInRateShift;
         // Codes 0 and 1 run at the mains frequency (MainsFre tells which);
         // an ac channel's code 3 is programmed from "Fast" as code 2 is.
         Place(ch + "SamRat", rateCode <= 1 ? 1 : 2);

@@ -54,141 +54,181 @@ bool GetCurrentRow(platform::db::Recordset& rows, vb::Integer& address, std::str
   return true;
 }
 
+namespace {
+
+// The read rows' replies laid out by byte address, and the last byte any
+// of them asked for (at least the range's end).
+struct Replies {
+  std::unordered_map<int32_t, ByteRead> bytes;
+  int32_t lastAsked = 0;
+};
+
+Replies LayOutReplies(platform::db::Recordset& rows, int32_t end) {
+  Replies r;
+  r.lastAsked = end;
+  for (; !rows.Eof(); rows.MoveNext()) {
+    const vb::Value datSend = rows.Get("DatSend");
+    if (datSend.IsNull() || datSend.ToString().size() < 6) continue;
+    const std::string request = datSend.ToString();
+    if (request[2] != 'B' && request[2] != 'C') continue;
+    const bool isBinary = request[2] == 'B';
+    const int32_t at = codec::GetInt(request, 3);
+    const vb::Value cmdRec = rows.Get("CmdRec");
+    const bool read = IsReply(cmdRec);
+    const std::string got = read ? vb::Right(cmdRec.ToString(), 8) : std::string();
+    r.lastAsked = std::max(r.lastAsked, at + (isBinary ? 3 : 7));
+    for (int32_t k = 0; k < (isBinary ? 4 : 8); ++k) {
+      ByteRead& b = r.bytes[at + k];
+      if (isBinary) {
+        b.binAsked = true;
+        if (read) b.nibbles = got.substr(static_cast<size_t>(2 * k), 2), b.binRead = true;
+      } else {
+        b.textAsked = true;
+        if (read) b.text = got[static_cast<size_t>(k)], b.textRead = true;
+      }
+    }
+  }
+  return r;
+}
+
+// One cell's bytes as the replies hold them.
+struct CellRead {
+  std::string value;
+  int32_t asked = 0, got = 0;
+  bool missing = false;
+};
+
+// A byte asked for without a reply, or a byte not asked for with bytes
+// read after it, is a reply missing from the reads; bytes past the last
+// read are only the edge of what was read.
+CellRead ReadCell(const Replies& r, int32_t at, int32_t size, bool text) {
+  auto byteAt = [&](int32_t a) -> const ByteRead* {
+    auto it = r.bytes.find(a);
+    if (it == r.bytes.end() || !(text ? it->second.textAsked : it->second.binAsked)) return nullptr;
+    return &it->second;
+  };
+  CellRead c;
+  bool gap = false;
+  for (int32_t k = 0; k < size; ++k) {
+    const ByteRead* b = byteAt(at + k);
+    if (!b) {
+      gap = true;
+      continue;
+    }
+    if (gap) c.missing = true;
+    ++c.asked;
+    if (text ? b->textRead : b->binRead) {
+      ++c.got;
+      c.value += text ? std::string(1, b->text) : b->nibbles;
+    } else {
+      c.missing = true;
+    }
+  }
+  if (gap && c.asked > 0 && byteAt(at + size)) c.missing = true;
+  return c;
+}
+
+// The first selected read row must be a read at the range's start.
+bool FirstReadIsStart(ScriptEnv& env, platform::db::Recordset& rows, vb::Integer start) {
+  vb::Integer address = 0;
+  bool binary = false;
+  std::string data;
+  if (!ParseReadRecord(rows, address, binary, data)) {
+    env.status.ShowStatus("First read fialed");
+    return false;
+  }
+  if (address != start) {
+    env.status.ShowStatus("Start address is not in selection");
+    return false;
+  }
+  return true;
+}
+
+// Writes a data row for every cell of the byte map from start that the
+// replies hold whole; the cells with a reply missing go to unread.
+bool WriteCells(ScriptEnv& env, const std::string& script, platform::db::Recordset& image, ByteMap& map,
+                const Replies& r, vb::Integer start, std::vector<std::string>& unread) {
+  const auto& all = map.Rows();
+  const int32_t first = map.IndexOf(start) >= 0 ? map.IndexOf(start) : 0;
+  size_t made = 0;  // the data rows written; the map's rows are bytes
+  // Past end the walk goes on over what the selected reads hold: the
+  // range's deletion took the data rows up to 40 past end with it.
+  for (size_t i = static_cast<size_t>(first); i < all.size() && all[i].lookAdd <= r.lastAsked; ++i) {
+    const ByteMapRow& cell = all[i];
+    if (cell.lookAdd < start || !cell.CellStart()) continue;
+    const bool text = cell.dt >= 58;
+    // A text of a type without a size is the first reply's 8 characters.
+    const int32_t cellSize = map.Size(env, cell.dt);
+    const int32_t size = text && cellSize == 0 ? 8 : cellSize;
+    if (size == 0) {
+      if (r.bytes.count(cell.lookAdd) > 0)
+        env.report.ReportMessage(ReportErrorShowTrace, "Make Memory Block no size for DT " + std::to_string(cell.dt) +
+                                                           " at " + HexText(static_cast<vb::Integer>(cell.lookAdd)));
+      continue;
+    }
+    const CellRead c = ReadCell(r, cell.lookAdd, size, text);
+    if (c.asked == 0) continue;
+    ProgressFrom(env, 100.0 * static_cast<double>(i) / static_cast<double>(all.size()));
+    TellRowsMade(env, made);
+    if (c.missing) {
+      unread.push_back(HexText(static_cast<vb::Integer>(cell.lookAdd)));
+      continue;
+    }
+    if (c.got < size) continue;
+    if (!AddAddress(env, script, image, static_cast<vb::Integer>(cell.lookAdd), c.value, true)) return false;
+    TellRowsMade(env, ++made);
+  }
+  return true;
+}
+
+bool BuildBlock(ScriptEnv& env, const std::string& script, platform::db::Recordset& image, vb::Integer start,
+                vb::Integer end) {
+  env.status.SetStopRequested(false);
+  ByteMap map;
+  if (!map.Load(env, env.model.byteMapTable)) return false;
+  const ByteMapRow* endRow = map.Find(end);
+  if (!endRow) {
+    env.prompter.MsgBox("Cannot find end address", platform::ui::vbOKOnly);
+    return false;
+  }
+  const auto selectionEnd = static_cast<vb::Integer>(map.CellEnd(env, *endRow));
+  auto rows = env.mainDb.OpenRecordset(ScriptSelectSql(script, start, selectionEnd, "b", false),
+                                       platform::db::RecordsetType::Snapshot);
+  if (rows->Eof()) {
+    env.status.ShowStatus("No records selected");
+    return false;
+  }
+  rows->MoveFirst();
+  if (!FirstReadIsStart(env, *rows, start)) return false;
+  // The old data rows and the new in one transaction, committed however
+  // the build ends (what it wrote stays, as a build always left it): a
+  // kill leaves the rows before or after.
+  platform::db::WriteBatch batch(env.mainDb.ParentWorkspace());
+  if (!DeleteScriptAdd(env, script, start, end, "d")) return false;
+  const Replies replies = LayOutReplies(*rows, end);
+  std::vector<std::string> unread;
+  if (!WriteCells(env, script, image, map, replies, start, unread)) return false;
+  if (!unread.empty()) {
+    std::string list;
+    for (const auto& a : unread) list += (list.empty() ? "" : ", ") + a;
+    env.report.ReportMessage(ReportErrorShowTrace, "Make Memory Block Error not all bytes read at " + list);
+    return false;
+  }
+  env.status.SetProgress(0);
+  return true;
+}
+
+}  // namespace
+
 bool MakeMemBlock(ScriptEnv& env, const std::string& script, platform::db::Recordset& image, vb::Integer start,
                   vb::Integer end) {
   if (env.doEvents) env.doEvents();
   env.status.ShowStatus("Build from " + HexText(start) + " to " + HexText(end));
-  return vb::OneHandler(
-      [&] {
-        env.status.SetStopRequested(false);
-        ByteMap map;
-        if (!map.Load(env, env.model.byteMapTable)) return false;
-        const ByteMapRow* endRow = map.Find(end);
-        if (!endRow) {
-          env.prompter.MsgBox("Cannot find end address", platform::ui::vbOKOnly);
-          return false;
-        }
-        const auto selectionEnd = static_cast<vb::Integer>(map.CellEnd(env, *endRow));
-        auto rows = env.mainDb.OpenRecordset(ScriptSelectSql(script, start, selectionEnd, "b", false),
-                                             platform::db::RecordsetType::Snapshot);
-        if (rows->Eof()) {
-          env.status.ShowStatus("No records selected");
-          return false;
-        }
-        rows->MoveFirst();
-        vb::Integer address = 0;
-        bool binary = false;
-        std::string data;
-        if (!ParseReadRecord(*rows, address, binary, data)) {
-          env.status.ShowStatus("First read fialed");
-          return false;
-        }
-        if (address != start) {
-          env.status.ShowStatus("Start address is not in selection");
-          return false;
-        }
-        // The old data rows and the new in one transaction, committed however
-        // the build ends (what it wrote stays, as a build always left it): a
-        // kill leaves the rows before or after.
-        platform::db::WriteBatch batch(env.mainDb.ParentWorkspace());
-        if (!DeleteScriptAdd(env, script, start, end, "d")) return false;
-
-        std::unordered_map<int32_t, ByteRead> bytes;
-        int32_t lastAsked = end;
-        for (; !rows->Eof(); rows->MoveNext()) {
-          const vb::Value datSend = rows->Get("DatSend");
-          if (datSend.IsNull() || datSend.ToString().size() < 6) continue;
-          const std::string request = datSend.ToString();
-          if (request[2] != 'B' && request[2] != 'C') continue;
-          const bool isBinary = request[2] == 'B';
-          const int32_t at = codec::GetInt(request, 3);
-          const vb::Value cmdRec = rows->Get("CmdRec");
-          const bool read = IsReply(cmdRec);
-          const std::string got = read ? vb::Right(cmdRec.ToString(), 8) : std::string();
-          lastAsked = std::max(lastAsked, at + (isBinary ? 3 : 7));
-          for (int32_t k = 0; k < (isBinary ? 4 : 8); ++k) {
-            ByteRead& b = bytes[at + k];
-            if (isBinary) {
-              b.binAsked = true;
-              if (read) b.nibbles = got.substr(static_cast<size_t>(2 * k), 2), b.binRead = true;
-            } else {
-              b.textAsked = true;
-              if (read) b.text = got[static_cast<size_t>(k)], b.textRead = true;
-            }
-          }
-        }
-
-        std::vector<std::string> unread;
-        const auto& all = map.Rows();
-        const int32_t first = map.IndexOf(start) >= 0 ? map.IndexOf(start) : 0;
-        size_t made = 0;  // the data rows written; the map's rows are bytes
-        // Past end the walk goes on over what the selected reads hold: the
-        // range's deletion took the data rows up to 40 past end with it.
-        for (size_t i = static_cast<size_t>(first); i < all.size() && all[i].lookAdd <= lastAsked; ++i) {
-          const ByteMapRow& cell = all[i];
-          if (cell.lookAdd < start || !cell.CellStart()) continue;
-          const bool text = cell.dt >= 58;
-          // A text of a type without a size is the first reply's 8 characters.
-          const int32_t cellSize = map.Size(env, cell.dt);
-          const int32_t size = text && cellSize == 0 ? 8 : cellSize;
-          // A byte asked for without a reply, or a byte not asked for with
-          // bytes read after it, is a reply missing from the reads; bytes
-          // past the last read are only the edge of what was read.
-          int32_t asked = 0, got = 0;
-          bool missing = false, gap = false;
-          std::string value;
-          auto askedAt = [&](int32_t a) {
-            auto it = bytes.find(a);
-            return it != bytes.end() && (text ? it->second.textAsked : it->second.binAsked);
-          };
-          for (int32_t k = 0; k < size; ++k) {
-            const bool isAsked = askedAt(cell.lookAdd + k);
-            if (!isAsked) {
-              gap = true;
-              continue;
-            }
-            if (gap) missing = true;
-            ++asked;
-            const ByteRead& b = bytes[cell.lookAdd + k];
-            if (text ? b.textRead : b.binRead) {
-              ++got;
-              value += text ? std::string(1, b.text) : b.nibbles;
-            } else {
-              missing = true;
-            }
-          }
-          if (gap && asked > 0 && askedAt(cell.lookAdd + size)) missing = true;
-          const bool touched = bytes.count(cell.lookAdd) > 0;
-          if (size == 0) {
-            if (touched)
-              env.report.ReportMessage(ReportErrorShowTrace, "Make Memory Block no size for DT " + std::to_string(cell.dt) +
-                                                                 " at " + HexText(static_cast<vb::Integer>(cell.lookAdd)));
-            continue;
-          }
-          if (asked == 0) continue;
-          ProgressFrom(env, 100.0 * static_cast<double>(i) / static_cast<double>(all.size()));
-          TellRowsMade(env, made);
-          if (missing) {
-            unread.push_back(HexText(static_cast<vb::Integer>(cell.lookAdd)));
-            continue;
-          }
-          if (got < size) continue;
-          if (!AddAddress(env, script, image, static_cast<vb::Integer>(cell.lookAdd), value, true)) return false;
-          TellRowsMade(env, ++made);
-        }
-        if (!unread.empty()) {
-          std::string list;
-          for (const auto& a : unread) list += (list.empty() ? "" : ", ") + a;
-          env.report.ReportMessage(ReportErrorShowTrace, "Make Memory Block Error not all bytes read at " + list);
-          return false;
-        }
-        env.status.SetProgress(0);
-        return true;
-      },
-      [&](const vb::RuntimeError& e) {
-        env.report.ReportMessage(ReportErrorShowTrace, "Make Memory Block Error " + e.Description());
-        return false;
-      });
+  return vb::OneHandler([&] { return BuildBlock(env, script, image, start, end); },
+                        [&](const vb::RuntimeError& e) {
+                          env.report.ReportMessage(ReportErrorShowTrace, "Make Memory Block Error " + e.Description());
+                          return false;
+                        });
 }
 
 }  // namespace vyr::modVyrScript

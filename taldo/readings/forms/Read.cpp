@@ -2,6 +2,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QFontMetricsF>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
@@ -191,6 +192,8 @@ void Read::BuildChart(QFrame* frame) {
   axisY_ = new QValueAxis(chart_);
   chart_->addAxis(axisX_, Qt::AlignBottom);
   chart_->addAxis(axisY_, Qt::AlignLeft);
+  // The labels fit again whenever the chart's size changes.
+  connect(chart_, &QChart::plotAreaChanged, this, [this] { FitValueLabels(); }, Qt::QueuedConnection);
   MSChart1 = new QChartView(chart_, frame);
   MSChart1->setObjectName(QStringLiteral("MSChart1"));
   MSChart1->setRenderHint(QPainter::Antialiasing);
@@ -408,6 +411,7 @@ void Read::DrawChart(const ChartDrawing& d) {
     valueScale_.maximum = axisY_->max();
     valueScale_.major = axisY_->tickCount() - 1;
     valueScale_.minor = axisY_->minorTickCount();
+    FitValueLabels();
   } else {
     ApplyValueScale();
   }
@@ -421,6 +425,30 @@ void Read::ApplyValueScale() {
   axisY_->setRange(valueScale_.minimum, valueScale_.maximum);
   axisY_->setTickCount(valueScale_.major + 1);
   axisY_->setMinorTickCount(valueScale_.minor);
+  FitValueLabels();
+}
+
+int Read::ValueLabelsThatFit() const {
+  // The chart cuts every label to "..." once a division is lower than its
+  // text; a label wants its line and a gap.
+  const QFontMetricsF face(axisY_->labelsFont());
+  const double perLabel = face.height() * 1.5 + 4;
+  return std::max(1, static_cast<int>(chart_->plotArea().height() / perLabel));
+}
+
+void Read::FitValueLabels() {
+  const int divisions = std::max(1, axisY_->tickCount() - 1);
+  const int fit = ValueLabelsThatFit();
+  if (divisions <= fit) {
+    axisY_->setTickType(QValueAxis::TicksFixed);
+    return;
+  }
+  // A label on every k-th division only, from the scale's minimum: the
+  // scale keeps its divisions and every label is whole.
+  const int k = (divisions + fit - 1) / fit;
+  axisY_->setTickAnchor(axisY_->min());
+  axisY_->setTickInterval((axisY_->max() - axisY_->min()) / divisions * k);
+  axisY_->setTickType(QValueAxis::TicksDynamic);
 }
 
 void Read::ChartPointClicked(const QPointF& point) {

@@ -113,6 +113,10 @@ class Read : public QWidget, public RecordWindow, public ReadingsView {
   void UpdateTheGraphV2();
   void DrawChart(const ChartDrawing& d);
   void ApplyValueScale();
+  // How many value labels the chart's height holds whole, and the labels
+  // put on every division or on every k-th so that they fit.
+  int ValueLabelsThatFit() const;
+  void FitValueLabels();
   void ChartPointClicked(const QPointF& point);
   void cmdX_Click();
 

@@ -8,11 +8,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <cmath>
 #include <functional>
+#include <limits>
 
+#include "platform/ui/QtPrompter.h"
 #include "platform/ui/Text.h"
 #include "platform/vb/Runtime.h"
-#include "platform/vb/RuntimeError.h"
 
 namespace vyr::taldo {
 
@@ -76,30 +78,60 @@ void frmChartY::UpdateYAxisSettings() {
 
 void frmChartY::cmdApply_Click() {
   axis_.automatic = OptAutoManual[0]->isChecked();
-  // The boxes in order; the first that the scale cannot take ends the writing.
-  try {
-    auto number = [this](size_t i) {
-      // "2,5" would be 25: only what reads whole as a number is one.
-      const std::string text = platform::ui::FromQt(txtSetting[i]->text());
-      if (!vb::IsTypedNumber(text)) vb::Raise(13);
-      return vb::CDbl(vb::Value(text));
-    };
-    const double major = number(0);
-    if (major < 1 || major > 100) vb::Raise(380);
-    axis_.major = static_cast<int>(major);
-    const double minor = number(1);
-    if (minor < 0 || minor > 100) vb::Raise(380);
-    axis_.minor = static_cast<int>(minor);
-    const double maximum = number(2);
-    const double minimum = number(3);
-    if (!(maximum > minimum)) vb::Raise(380);
+  // The boxes in order; the first that the scale cannot take ends the
+  // writing, is told, and gets the focus back.
+  const char* const names[] = {"Major Division", "Minor Division", "Maximum Scale", "Minimum Scale"};
+  int refused = -1;
+  std::string why;
+  auto number = [&](int i, double& value) {
+    // "2,5" would be 25: only what reads whole as a number is one.
+    const std::string text = platform::ui::FromQt(txtSetting[static_cast<size_t>(i)]->text());
+    why = std::string(names[i]) + ": \"" + text + "\" ";
+    if (!vb::IsTypedNumber(text)) {
+      why += "is not a number.";
+      return false;
+    }
+    value = vb::CDbl(vb::Value(text));
+    // The readings are single floats: a scale beyond them draws nothing.
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max())) {
+      why += "lies beyond the range of the readings (about 3.4E+38).";
+      return false;
+    }
+    return true;
+  };
+  auto division = [&](int i, double lowest, int& into) {
+    double value = 0;
+    if (!number(i, value)) return false;
+    if (value < lowest || value > 100) {
+      why += "must lie from " + std::to_string(static_cast<int>(lowest)) + " to 100.";
+      return false;
+    }
+    into = static_cast<int>(value);
+    return true;
+  };
+  double maximum = 0, minimum = 0;
+  if (!division(0, 1, axis_.major)) refused = 0;
+  else if (!division(1, 0, axis_.minor)) refused = 1;
+  else if (!number(2, maximum)) refused = 2;
+  else if (!number(3, minimum)) refused = 3;
+  else if (!(maximum > minimum)) {
+    refused = 2;
+    why = "The Maximum Scale must lie above the Minimum Scale.";
+  } else {
     axis_.maximum = maximum;
     axis_.minimum = minimum;
-  } catch (const vb::RuntimeError&) {
   }
   if (apply_) apply_();
   QCoreApplication::processEvents();
   UpdateYAxisSettings();
+  if (refused >= 0) {
+    platform::ui::QtPrompter(this, "Y Axis Settings").MsgBox(why, platform::ui::vbExclamation, "");
+    QLineEdit* box = txtSetting[static_cast<size_t>(refused)];
+    if (box->isEnabled()) {
+      box->setFocus();
+      box->selectAll();
+    }
+  }
 }
 
 }  // namespace vyr::taldo

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 
+#include "platform/ui/Frame.h"
 #include "platform/ui/Text.h"
 
 namespace vyr::taldo {
@@ -12,6 +13,7 @@ TrimWindow::TrimWindow(QWidget* owner, const char* name, const char* caption)
   setWindowTitle(QString::fromLatin1(caption));
   platform::ui::SetTag(this, "TrimMode");
   setAttribute(Qt::WA_DeleteOnClose);
+  platform::ui::WithoutMinimiseAndMaximise(this);
 }
 
 void TrimWindow::PutCursorIn(QWidget* box) {

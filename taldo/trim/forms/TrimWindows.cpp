@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLayout>
+#include <QTimer>
 
-#include "platform/ui/Frame.h"
+#include "platform/ui/TitleWidth.h"
 #include "platform/vb/RuntimeError.h"
 #include "taldo/trim/forms/TrimMde.h"
 #include "taldo/trim/forms/TrimMem.h"
@@ -17,12 +19,28 @@ namespace vyr::taldo {
 
 namespace {
 
+// A tool window is no dialog, which Qt would centre on its owner itself.
+void CentreOn(QWidget* window, const QWidget& owner) {
+  // Its fixed size is set by its layout, once the layout has run.
+  window->ensurePolished();
+  if (window->layout()) window->layout()->activate();
+  const QRect frame = owner.frameGeometry();
+  window->move(frame.center() - QPoint(window->width() / 2, window->height() / 2));
+}
+
 template <typename Window>
 Window* Show(QPointer<Window>& held, VyrTerm& main, TrimModule module, bool centred) {
   if (!held) {
     held = new Window(&main, std::move(module));
+    platform::ui::KeepTitleWhole(held);
+    // Placed before it is shown, so the window manager takes the place,
+    // and again once it has settled at its final size.
+    if (centred) CentreOn(held, main);
     held->show();
-    if (centred) platform::ui::CentreOnOwner(held);
+    if (centred)
+      QTimer::singleShot(0, held, [w = QPointer<QWidget>(held), &main] {
+        if (w) CentreOn(w, main);
+      });
   }
   held->show();
   held->raise();

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QFontMetrics>
@@ -208,4 +211,22 @@ TEST(QtPrompter, InputBoxReturnsTypedTextOrEmptyOnCancel) {
     PressKey(w, Qt::Key_Escape);
   });
   EXPECT_EQ(prompter.InputBox("Enter required group", "Select Graphicies", ""), "");
+}
+
+TEST(QtPrompterBoxes, AShortMessageUnderALongTitleKeepsTheTitleWhole) {
+  // The mux editor's overflow box: a title much wider than its text, which
+  // a window manager cuts in a box sized to the text alone.
+  const std::string title = "Must be between 0 and FF Hex";
+  QFont bold = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  bold.setBold(true);
+  const int titleWidth = QFontMetrics(bold).horizontalAdvance(QString::fromStdString(title));
+  ui::QtPrompter prompter(nullptr, "Program");
+  int shownWidth = 0;
+  WhenModal([&](QWidget* box) {
+    shownWidth = box->width();
+    PressKey(box, Qt::Key_Return);
+  });
+  EXPECT_EQ(prompter.MsgBox("Overflow", ui::vbCritical, title), ui::vbOK);
+  // Room for the frame's icon and buttons beside the title.
+  EXPECT_GE(shownWidth, titleWidth + 100);
 }

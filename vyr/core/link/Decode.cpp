@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "codec/Codec.h"
 #include "platform/vb/RuntimeError.h"
 #include "platform/vb/Runtime.h"
+#include "vyr/core/AnalogInByte.h"
 #include "vyr/core/modVyr.h"
 
 namespace vyr::modVyr {
@@ -36,6 +38,8 @@ constexpr int kLastResultUpdate = 46;
 using BitTexts = std::array<const char*, 8>;
 
 constexpr BitTexts kInputFlags{", bit 0", ", bit 1", ", bit 2", ", ac in", ", bit 4", ", Channel Enabled", "", ""};
+static_assert(std::string_view(kInputFlags[kAnalogInEnabledBit]) == ", Channel Enabled" &&
+              std::string_view(kInputFlags[kAnalogInAcBit]) == ", ac in");
 constexpr std::array<const char*, 4> kSampleRates{"50Hz", "60Hz", "1000Hz", "2500Hz"};
 constexpr BitTexts kRelayFlags{", RL1 ON",          ", RL2 ON",          ", Bit 2 ON",  ", Bit 3 ON",
                                ", Enab cont RLY1", ", Enab cont RLY2", ", Bit 6 ON", ", Enab remote cont of O1"};
@@ -92,7 +96,7 @@ vb::Long LongOf(const std::string& data) { return codec::GetLong(data); }
 vb::Single FloatOf(const std::string& data) { return codec::GetFloat(data); }
 
 std::string InputFlags(vb::Byte b) {
-  return SetBits(b, kInputFlags) + ", a/d Samp =" + kSampleRates[static_cast<size_t>((b >> 6) & 3)];
+  return SetBits(b, kInputFlags) + ", a/d Samp =" + kSampleRates[static_cast<size_t>((b & kAnalogInRateMask) >> kAnalogInRateShift)];
 }
 
 std::string DigitalInputSetup(vb::Byte b) {

@@ -1,5 +1,6 @@
 #include "vyr/debug/forms/StoreScript.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -8,10 +9,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -85,6 +89,16 @@ StoreScript::StoreScript(ScriptWindowEnv env, QWidget* parent)
     : QWidget(parent), env_(env), record_(env_.session.MainDb()) {
   Build();
   registration_ = std::make_unique<records::RecordWindows::Registration>(env_.records.Windows(), *this);
+  // Ctrl+F4 closes the window wherever its focus is, during a run too (the
+  // close then stops the run first).
+  auto* closeKey =
+      new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+  const auto closeWindow = [this] {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+    else close();
+  };
+  connect(closeKey, &QShortcut::activated, this, closeWindow);
+  connect(closeKey, &QShortcut::activatedAmbiguously, this, closeWindow);
 }
 
 StoreScript::~StoreScript() {
@@ -210,6 +224,15 @@ void StoreScript::FitToBars() {
   setMinimumWidth(widest + margins.left() + margins.right());
 }
 
+void StoreScript::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  // The frame's own Close item keeps its Ctrl+F4 to its menu, so the
+  // window's key is the only one and is not ambiguous.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->systemMenu())
+    for (QAction* item : sub->systemMenu()->actions())
+      if (item->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_F4)) item->setShortcutContext(Qt::WidgetShortcut);
+}
+
 void StoreScript::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
   if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) FitToBars();
@@ -273,9 +296,14 @@ void StoreScript::Unload() {
 }
 
 void StoreScript::closeEvent(QCloseEvent* e) {
-  // A run waiting for the module holds this window's rows.
+  // A run waiting for the module holds this window's rows: it is stopped
+  // as Stop does, and the window closes once the command has ended.
   if (Busy()) {
-    env_.script.status.ShowStatus("Stop the script run before closing the window");
+    if (!closeAfterRun_) {
+      closeAfterRun_ = true;
+      StopRun();
+      env_.script.status.ShowStatus("Stopping the script run to close the window");
+    }
     e->ignore();
     return;
   }
@@ -465,8 +493,14 @@ void StoreScript::Frame(bool stop, const std::function<void()>& begin, const std
   ++depth_;
   TabStrip1->setEnabled(false);
   DBGrid1->setEnabled(false);
+  // The focus stays in the window (the grid it was in is off), so its keys,
+  // Ctrl+F4 among them, still reach it.
+  if (!stop && !isAncestorOf(QApplication::focusWidget())) setFocus();
   // The run line tells the run this command makes, or nothing stale.
-  if (!stop) labRun->clear();
+  if (!stop) {
+    labRun->clear();
+    runOnStatus_ = false;
+  }
   begin();
   status.SetScriptLoopDone(false);
   // A Stop left over from earlier fails no exchange of this command.
@@ -481,13 +515,29 @@ void StoreScript::Frame(bool stop, const std::function<void()>& begin, const std
   DBGrid1->setEnabled(true);
   status.Bar().SetMousePointer(0);
   if (--depth_ == 0) TabStrip1->setEnabled(true);
+  if (depth_ == 0 && closeAfterRun_) {
+    closeAfterRun_ = false;
+    // The run line goes with the window: its end stays on the status line.
+    if (!labRun->text().isEmpty()) env_.script.status.ShowStatus(FromQt(labRun->text()));
+    // After the handler that ran the command has returned.
+    QTimer::singleShot(0, this, [this] { Unload(); });
+  }
+}
+
+void StoreScript::StopRun() {
+  env_.script.status.SetStopRequested(true);
+  range_.Cancel();
 }
 
 void StoreScript::ShowRun(const std::string& name, const RunTally& tally) {
   const std::string line = RunLine(name, tally);
   labRun->setText(ToQt(line));
-  // A failure keeps the failed step's own text in the status line.
-  if (tally.end == RunTally::End::Done) env_.script.status.ShowStatus(line);
+  // The status line tells the run of now from its start, not what an
+  // earlier one left; the steps' own texts follow, and a stop or a failure
+  // keeps its text there.
+  const bool starts = tally.end == RunTally::End::Running && !runOnStatus_;
+  if (starts || tally.end == RunTally::End::Done) env_.script.status.ShowStatus(line);
+  if (starts) runOnStatus_ = true;
 }
 
 bool StoreScript::EngineRun(const std::string& name, const std::function<bool()>& build) {
@@ -567,7 +617,7 @@ void StoreScript::DatClick(int index) {
   ScriptEnv& env = env_.script;
   const bool stop = index == 1;
   Frame(stop, [this] { DatCmd[0]->setEnabled(false); DatCmd[1]->setEnabled(true); },
-        [this, index, &env] {
+        [this, index] {
           if (index == 0) PickAndBuild(kToGoBuild);
           if (index == 2) {
             const std::string name = "Run Compare";
@@ -575,10 +625,7 @@ void StoreScript::DatClick(int index) {
             if (tally.toDo == 0) labRun->clear();
           }
           if (index == 3) compare_->CopyFromLibary();
-          if (index == 1) {
-            env.status.SetStopRequested(true);
-            range_.Cancel();
-          }
+          if (index == 1) StopRun();
         },
         [this, &env] {
           DatCmd[0]->setEnabled(true);
@@ -626,8 +673,7 @@ void StoreScript::RowsClick(const RowRun& run, std::span<QPushButton* const> bar
         },
         [&] {
           if (stop) {
-            env.status.SetStopRequested(true);
-            range_.Cancel();
+            StopRun();
             return;
           }
           const int command = index - first;
@@ -696,8 +742,8 @@ void StoreScript::MakeBlockRead() {
       });
       return;
     }
-    if (main.ThePrompter().MsgBox("The end address must lie above the start address.",
-                                  platform::ui::vbRetryCancel, "Dump Memory Block Create") != platform::ui::vbRetry) {
+    if (main.ThePrompter().MsgBox(EndBelowStartText(start, end), platform::ui::vbRetryCancel,
+                                  "Dump Memory Block Create") != platform::ui::vbRetry) {
       env.status.SetScriptLoopDone(true);
       return;
     }

@@ -86,6 +86,7 @@ class StoreScript : public QWidget, public RecordWindow, private CompareHost {
  protected:
   void closeEvent(QCloseEvent* e) override;
   void changeEvent(QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -116,8 +117,9 @@ class StoreScript : public QWidget, public RecordWindow, private CompareHost {
   // Whether the script holds rows of the kind run sends; if not, says so
   // under title.
   bool HasRowsToSend(const RowRun& run, const std::string& title);
-  // The run line and progress of a run named name; its end also in the
-  // status line when it is done.
+  // The run line and progress of a run named name, also in the status line
+  // as it starts and when it is done (a stop or a failure keeps the step's
+  // text there).
   void ShowRun(const std::string& name, const RunTally& tally);
   // A build of the image engine as a run named name: its rows told as it
   // goes, its end from its result.
@@ -126,6 +128,8 @@ class StoreScript : public QWidget, public RecordWindow, private CompareHost {
   // (not for a Stop), errors shown, the buttons given back.
   void Frame(bool stop, const std::function<void()>& begin, const std::function<void()>& work,
              const std::function<void()>& end);
+  // What the Stop buttons do: the running command ends at its next row.
+  void StopRun();
   // CompareHost
   void ShowError(const std::string& text, int style, const std::string& title) override;
   bool GridShowsRows() const override;
@@ -147,6 +151,11 @@ class StoreScript : public QWidget, public RecordWindow, private CompareHost {
   bool unloaded_ = false;
   bool positioning_ = false;
   int depth_ = 0;
+  // The window was closed while a command ran: the run was stopped and the
+  // window closes when the command has given its buttons back.
+  bool closeAfterRun_ = false;
+  // The command's run has put its line on the status line.
+  bool runOnStatus_ = false;
   std::unique_ptr<records::RecordWindows::Registration> registration_;
   std::unique_ptr<ScriptCompareBar> compare_;
 };

@@ -31,12 +31,12 @@ AnalogInSetting DecodeAnalogIn(const std::string& coded) {
   const uint8_t b = SettingByte(coded);
   AnalogInSetting s;
   for (size_t i = 0; i < s.options.size(); ++i) s.options[i] = Bit(b, kAnalogInBoxBits[i]);
-  s.samples = b >> 6;
+  s.samples = b >> kAnalogInRateShift;
   return s;
 }
 
 std::string EncodeAnalogIn(const AnalogInSetting& s) {
-  int b = 64 * s.samples;
+  int b = s.samples << kAnalogInRateShift;
   for (size_t i = 0; i < s.options.size(); ++i)
     if (s.options[i]) b += 1 << kAnalogInBoxBits[i];
   return CodedByte(static_cast<uint8_t>(b));

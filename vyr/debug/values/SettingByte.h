@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "vyr/core/AnalogInByte.h"
+
 namespace vyr::debug::values {
 
 // The byte held by a coded value's first two characters, and the two
@@ -18,8 +20,9 @@ std::string CodedByte(uint8_t b);
 
 // AnalogIn: flags of bits 0 to 5, the a/d sampling rate in bits 6 and 7.
 // options are the boxes chkOption(0) to (5); box 4 "Channel Enabled" is
-// bit 5, where programming sets it and the trace reads it, box 5 bit 4.
-inline constexpr std::array<int, 6> kAnalogInBoxBits{0, 1, 2, 3, 5, 4};
+// the module's enabled bit 5, where programming sets it and the trace
+// reads it, so box 5 takes the spare bit 4.
+inline constexpr std::array<int, 6> kAnalogInBoxBits{0, 1, 2, kAnalogInAcBit, kAnalogInEnabledBit, 4};
 struct AnalogInSetting {
   std::array<bool, 6> options{};
   int samples = 0;  // 0 "50Hz" to 3 "2500Hz"

@@ -8,9 +8,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Frame.h"
+#include "platform/ui/QtPrompter.h"
 #include "platform/ui/RecordsetModel.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/BoundText.h"
@@ -67,9 +69,12 @@ LookEnterPoints::LookEnterPoints(QWidget* owner, const Model& model, platform::d
   Data1 = new platform::ui::RecordsetModel(this);
   Data1->setObjectName(QStringLiteral("Data1"));
   DBGrid1->setModel(Data1);
-  // A point that is no number is refused with a beep, as a word typed there is.
-  Data1->onError = [](const vb::RuntimeError&) { QApplication::beep(); };
-  DBGrid1->setItemDelegate(new NumberCells(this, [] { QApplication::beep(); }));
+  // A point that is no number, or none the column holds, is refused with a
+  // word, and the focus goes back into its cell.
+  Data1->onError = [this](const vb::RuntimeError& e) { RefusePoint(DBGrid1->currentIndex(), e.Description()); };
+  DBGrid1->setItemDelegate(new NumberCells(this, [this](const QModelIndex& cell, const std::string& why) {
+    RefusePoint(cell, why);
+  }));
   connect(Data1, &platform::ui::RecordsetModel::RowInserted, this, [this] { CheckCreateData(); });
 
   const char* captions[] = {"&Select Existing Table", d.createCaption};
@@ -127,6 +132,15 @@ bool LookEnterPoints::CheckCreateData() {
   ShowRed(labDescription, !ok);
   Command1[0]->setEnabled(ok);
   return ok;
+}
+
+void LookEnterPoints::RefusePoint(const QModelIndex& cell, const std::string& why) {
+  // After the editor has closed: the box, then the cell current again.
+  QTimer::singleShot(0, this, [this, cell = QPersistentModelIndex(cell), why] {
+    platform::ui::QtPrompter(this, "Enter Points for New Table").MsgBox(why, platform::ui::vbExclamation, "");
+    if (cell.isValid()) DBGrid1->setCurrentIndex(cell);
+    DBGrid1->setFocus();
+  });
 }
 
 void LookEnterPoints::ChooseMode(int index) {

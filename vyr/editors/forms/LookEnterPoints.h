@@ -12,6 +12,7 @@
 #include "vyr/core/Model.h"
 
 class QLabel;
+class QModelIndex;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -51,6 +52,9 @@ class LookEnterPoints : public QDialog {
  private:
   void Pressed(int index);
   void SetColumnWidths();
+  // Tells why a point typed into cell was refused and puts the focus back
+  // into it.
+  void RefusePoint(const QModelIndex& cell, const std::string& why);
 
   const Model& model_;
   platform::db::Database& db_;

@@ -49,6 +49,7 @@ frmSelectTrim::frmSelectTrim(QWidget* owner, const Model& model)
   setObjectName(QStringLiteral("frmSelectTrim"));
   setWindowTitle(QStringLiteral("Configure QF550 Trim Mode"));
   platform::ui::SetFixedDialogFrame(this, false);
+  platform::ui::WithoutMinimiseAndMaximise(this);
   setFont(OldFont("MS Sans Serif", 8.25, true));
 
   auto* top = new QGridLayout(this);

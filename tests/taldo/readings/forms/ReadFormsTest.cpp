@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGraphicsTextItem>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -276,12 +277,28 @@ TEST_F(ReadForms, TheYAxisDialogSetsTheScale) {
     QTest::mouseClick(dialog->cmdApply, Qt::LeftButton);
     EXPECT_EQ(dialog->txtSetting[2]->text(), "200");
     // A scale that is no number changes nothing; nor does one the runtime
-    // would read as another ("2,5" as 25, "1,000" as 1000).
-    for (const char* typed : {"lots", "2,5", "1,000"}) {
+    // would read as another ("2,5" as 25, "1,000" as 1000), nor one beyond
+    // the readings' single floats. Each is told, and the box gets the focus.
+    const struct {
+      const char* typed;
+      const char* told;
+    } refused[] = {{"lots", "Maximum Scale: \"lots\" is not a number."},
+                   {"2,5", "Maximum Scale: \"2,5\" is not a number."},
+                   {"1,000", "Maximum Scale: \"1,000\" is not a number."},
+                   {"1e39", "Maximum Scale: \"1e39\" lies beyond the range of the readings (about 3.4E+38)."},
+                   {"-300", "The Maximum Scale must lie above the Minimum Scale."}};
+    for (const auto& r : refused) {
       dialog->txtSetting[2]->selectAll();
-      QTest::keyClicks(dialog->txtSetting[2], typed);
+      QTest::keyClicks(dialog->txtSetting[2], r.typed);
+      std::string told;
+      OnModal<QMessageBox>([&told](QMessageBox* box) {
+        told = box->text().toStdString();
+        box->defaultButton()->click();
+      });
       QTest::mouseClick(dialog->cmdApply, Qt::LeftButton);
-      EXPECT_EQ(dialog->txtSetting[2]->text(), "200") << typed;
+      EXPECT_EQ(told, r.told);
+      EXPECT_EQ(dialog->txtSetting[2]->text(), "200") << r.typed;
+      EXPECT_EQ(dialog->focusWidget(), dialog->txtSetting[2]) << r.typed;
     }
     QTest::mouseClick(dialog->cmdClose, Qt::LeftButton);
   });
@@ -289,6 +306,56 @@ TEST_F(ReadForms, TheYAxisDialogSetsTheScale) {
   // A later redraw keeps the scale.
   QTest::mouseClick(window->ChNo[3], Qt::LeftButton, {}, QPoint(6, window->ChNo[3]->height() / 2));
   EXPECT_EQ(window->ValueAxisRange(), std::make_pair(-50.0, 200.0));
+}
+
+// The value axis' labels as the chart draws them.
+std::vector<std::string> ValueLabels(Read* window) {
+  std::vector<std::string> labels;
+  const double left = window->MSChart1->chart()->plotArea().left();
+  for (QGraphicsItem* item : window->MSChart1->scene()->items()) {
+    auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+    if (!text || !text->isVisible() || text->toPlainText().isEmpty()) continue;
+    if (text->sceneBoundingRect().right() > left + 1) continue;  // left of the plot: the value axis
+    labels.push_back(text->toPlainText().toStdString());
+  }
+  return labels;
+}
+
+TEST_F(ReadForms, TheValueAxisLabelsFitAtEverySize) {
+  Start();
+  Read* window = Open(StoredLog(40), PressOpen);
+  ASSERT_NE(window, nullptr);
+  QTest::mouseClick(window->TabStrip1, Qt::LeftButton, {}, window->TabStrip1->tabRect(2).center());
+  auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+  ASSERT_NE(sub, nullptr);
+  const auto checkAt = [&](QSize size, const char* scale) {
+    SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()) + " " + scale);
+    sub->resize(size);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const std::vector<std::string> labels = ValueLabels(window);
+    EXPECT_GE(labels.size(), 2u) << "the chart gives a scale";
+    for (const std::string& label : labels) {
+      EXPECT_EQ(label.find("..."), std::string::npos) << ::testing::PrintToString(labels);
+      EXPECT_NE(label.find_first_of("0123456789"), std::string::npos) << label;
+    }
+  };
+  // The window's own size, smaller, larger.
+  for (const QSize size : {QSize(570, 320), QSize(420, 260), QSize(900, 600)}) checkAt(size, "automatic");
+  // A manual scale of many divisions labels only what fits.
+  OnModal<vyr::taldo::frmChartY>([](vyr::taldo::frmChartY* dialog) {
+    QTest::mouseClick(dialog->OptAutoManual[1], Qt::LeftButton, {}, QPoint(6, dialog->OptAutoManual[1]->height() / 2));
+    const char* values[] = {"50", "0", "100", "0"};
+    for (size_t i = 0; i < 4; ++i) {
+      dialog->txtSetting[i]->selectAll();
+      QTest::keyClicks(dialog->txtSetting[i], values[i]);
+    }
+    QTest::mouseClick(dialog->cmdApply, Qt::LeftButton);
+    QTest::mouseClick(dialog->cmdClose, Qt::LeftButton);
+  });
+  QTest::mouseClick(window->cmdY, Qt::LeftButton);
+  for (const QSize size : {QSize(570, 320), QSize(900, 600)}) checkAt(size, "50 divisions");
+  EXPECT_EQ(window->ValueAxisRange(), std::make_pair(0.0, 100.0));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -110,6 +112,30 @@ class TrimWindows : public ::testing::Test {
   vyr::test::IsolatedHome home_{vyr::test::IsolatedHome::Data};
   std::unique_ptr<TrimProgram> p_;
 };
+
+TEST_F(TrimWindows, FixedToolWindowsWithTheirCaptionsWholeAndTrimMemoryCentred) {
+  Start(1, 1, 0x1E);
+  // A main window larger than the trim windows, away from the screen's edge.
+  p_->Main().setGeometry(100, 80, 900, 700);
+  auto* constants = p_->Open<TrimMde>("Trim Constants");
+  ASSERT_NE(constants, nullptr);
+  auto* memory = p_->Open<TrimMem>("Trim Memory");
+  ASSERT_NE(memory, nullptr);
+  QFont title = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  title.setBold(true);
+  for (QWidget* w : {static_cast<QWidget*>(constants), static_cast<QWidget*>(memory)}) {
+    SCOPED_TRACE(w->windowTitle().toStdString());
+    EXPECT_FALSE(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(w->testAttribute(Qt::WA_X11NetWmWindowTypeToolBar));
+    EXPECT_EQ(w->minimumSize(), w->maximumSize()) << "fixed";
+    // The caption whole, with room for the frame's icon and close box.
+    EXPECT_GE(w->width(), QFontMetrics(title).horizontalAdvance(w->windowTitle()) + 60);
+  }
+  // Centred on its owner, not at the owner's corner over Trim Constants.
+  const QPoint off = memory->frameGeometry().center() - p_->Main().frameGeometry().center();
+  EXPECT_LE(off.manhattanLength(), 4) << off.x() << "," << off.y();
+}
 
 TEST_F(TrimWindows, TheSwitchesOpenTheConstantsTheTrimMenuOffers) {
   Start(1, 1, 6);

@@ -104,8 +104,11 @@ TEST(CorrectionCalculator, NewFactorsFromTwoPoints) {
       {{"Text1", "10", "0", "20", "0", "1"}, Correction::NotNumbers, "", ""},
       {{"0", "10", "0", "20", "0", ""}, Correction::NotNumbers, "", ""},
       // Val would read these only up to the comma (10 and 1).
-      {{"0", "10,5", "0", "20", "0", "1"}, Correction::NotNumbers, "", ""},
-      {{"0", "10", "0", "20", "0", "1,000"}, Correction::NotNumbers, "", ""},
+      {{"0", "10,5", "0", "20", "0", "1"}, Correction::Refused, "", ""},
+      {{"0", "10", "0", "20", "0", "1,000"}, Correction::Refused, "", ""},
+      {{"2,5", "", "0", "20", "0", "1"}, Correction::Refused, "", ""},
+      // The first box that is no number decides.
+      {{"0", "", "2,5", "20", "0", "1"}, Correction::NotNumbers, "", ""},
       {{"0", "10", "5", "5", "0", "1"}, Correction::FlatOutput, "", ""},
       {{"0", "1e30", "0", "1e-30", "0", "1"}, Correction::OutOfRange, "", ""},
       {{"1e39", "10", "0", "20", "0", "1"}, Correction::OutOfRange, "", ""},
@@ -117,6 +120,7 @@ TEST(CorrectionCalculator, NewFactorsFromTwoPoints) {
     EXPECT_EQ(r.span, c.span) << c.in[0];
     EXPECT_EQ(r.message.empty(), c.outcome == Correction::Computed || c.outcome == Correction::NotNumbers);
   }
+  EXPECT_EQ(CorrectionFactors({"0", "10", "0", "2,5", "0", "1"}).message, "OUT Span: \"2,5\" is not a number.");
 }
 
 }  // namespace

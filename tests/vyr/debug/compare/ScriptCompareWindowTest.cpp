@@ -245,6 +245,13 @@ TEST_P(ScriptCompareWindow, TheCalculatorComputesNewFactorsAsTheBoxesAreTyped) {
   EXPECT_EQ(p_->Status(), "OUT Span equals OUT Zero: no correction factors can be computed.");
   TypeIn(box[3], "30");
   EXPECT_EQ(result(), "-151 6.4");
+  // "2,5" is refused whole: no factor from the 2 Val would read of it.
+  TypeIn(box[1], "2,5");
+  EXPECT_EQ(result(), " ");
+  EXPECT_EQ(p_->Status(), "IN Span: \"2,5\" is not a number.");
+  TypeIn(box[0], "4");
+  TypeIn(box[1], "2.5");
+  EXPECT_EQ(result(), "24 -0.6");
 }
 
 TEST_P(ScriptCompareWindow, TheDataBarHoldsEveryControlWholeInCompareMode) {

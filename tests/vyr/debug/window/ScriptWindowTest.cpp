@@ -6,6 +6,8 @@
 #include "tests/vyr/debug/window/ScriptWindowFixture.h"
 
 #include <QFont>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
@@ -25,6 +27,21 @@ class ScriptWindow : public ::testing::TestWithParam<DeviceModel> {
     p_.reset();
   }
   StoreScript* Open(int32_t id) { return p_->Windows().Open(id); }
+  // Started, a script of no rows, its window on the Received view.
+  StoreScript* OnReceived(int32_t id, const std::string& description) {
+    if (!p_->Start()) return nullptr;
+    p_->Script(id, description);
+    StoreScript* w = Open(id);
+    if (w) ClickTab(w, 1);
+    return w;
+  }
+  // Twelve binary reads from 0C00 on, not yet read.
+  static std::vector<std::tuple<int, std::string, std::string, std::string>> TwelveReads() {
+    std::vector<std::tuple<int, std::string, std::string, std::string>> rows;
+    for (int a = 3072; a < 3072 + 4 * 12; a += 4)
+      rows.emplace_back(a, "b", vyr::modVyrScript::MakeAddressCommand(static_cast<vb::Integer>(a), "1RB"), "");
+    return rows;
+  }
   vyr::test::IsolatedHome home_{vyr::test::IsolatedHome::Data};
   std::unique_ptr<ScriptProgram> p_;
 };
@@ -364,25 +381,19 @@ TEST_P(ScriptWindow, AFailedExchangeLeavesTheCursorOnItsRow) {
 
 TEST_P(ScriptWindow, StopEndsALoopAndTheNextCommandClearsIt) {
   ASSERT_TRUE(p_->Start());
-  std::vector<std::tuple<int, std::string, std::string, std::string>> rows;
-  for (int a = 3072; a < 3072 + 4 * 12; a += 4)
-    rows.emplace_back(a, "b", vyr::modVyrScript::MakeAddressCommand(static_cast<vb::Integer>(a), "1RB"), "");
-  p_->Script(23, "Stop", rows);
+  p_->Script(23, "Stop", TwelveReads());
   StoreScript* w = Open(23);
   ASSERT_NE(w, nullptr);
   ClickTab(w, 1);
   p_->module.With([](sim::Module& m) { m.SetFaults({{sim::Fault::Delay, 1.0, 150}}); });
-  bool closeRefused = false;
   OnceARowIsDone stop(BarOf(*p_), [&] {
-    // While the run waits, the tabs and the window's close are refused.
+    // While the run waits, the tabs are refused.
     EXPECT_TRUE(w->Busy());
     EXPECT_FALSE(w->TabStrip1->isEnabled());
-    closeRefused = !qobject_cast<QMdiSubWindow*>(w->parentWidget())->close();
     editorstest::Click(w->RunCmd[5]);
   });
   editorstest::Click(w->RunCmd[3]);
   ASSERT_TRUE(stop.Done()) << "the run ended before a row was read";
-  EXPECT_TRUE(closeRefused);
   EXPECT_EQ(p_->Status(), "Stoped By User");
   const int32_t unread = p_->p.Number("SELECT Count(*) FROM Script WHERE Script = 23 AND CmdRec IS NULL");
   EXPECT_GT(unread, 0);
@@ -396,12 +407,98 @@ TEST_P(ScriptWindow, StopEndsALoopAndTheNextCommandClearsIt) {
   EXPECT_FALSE(p_->p.Main().TheStatus().StopRequested());
 }
 
-TEST_P(ScriptWindow, StopDuringCreateReadEndsItWithoutMadeUpReplies) {
+TEST_P(ScriptWindow, ClosingTheWindowDuringARunStopsItAsStopDoes) {
   ASSERT_TRUE(p_->Start());
-  p_->Script(24, "Stopped read");
-  StoreScript* w = Open(24);
+  p_->Script(23, "Close", TwelveReads());
+  const auto read = [&] {
+    return p_->p.Number("SELECT Count(*) FROM Script WHERE Script = 23 AND CmdRec IS NOT NULL");
+  };
+  p_->module.With([](sim::Module& m) { m.SetFaults({{sim::Fault::Delay, 1.0, 150}}); });
+  // By the close box, and by Ctrl+F4 in the window.
+  for (const bool byKeys : {false, true}) {
+    SCOPED_TRACE(byKeys ? "Ctrl+F4" : "close box");
+    p_->Exec("UPDATE Script SET CmdRec = NULL WHERE Script = 23");
+    StoreScript* w = Open(23);
+    ASSERT_NE(w, nullptr);
+    QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ClickTab(w, 1);
+    bool closedAtOnce = true;
+    OnceARowIsDone close(BarOf(*p_), [&] {
+      if (byKeys) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus && sub->isAncestorOf(focus)) << "the focus left the window";
+        QTest::keyClick(focus, Qt::Key_F4, Qt::ControlModifier);
+        closedAtOnce = !sub->isVisible();
+      } else {
+        closedAtOnce = sub->close();
+      }
+    });
+    editorstest::Click(w->RunCmd[3]);
+    ASSERT_TRUE(close.Done()) << "the run ended before a row was read";
+    EXPECT_FALSE(closedAtOnce) << "the window went while its run held its rows";
+    // The run ended at once, as a Stop ends it, with what it had read; the
+    // status line keeps the run's end.
+    const int32_t done = read();
+    EXPECT_EQ(p_->Status(), "Read All stopped at row " + std::to_string(done + 1) + " of 12");
+    EXPECT_GT(done, 0);
+    EXPECT_LT(done, 12);
+    // Then the window closes, and nothing more is read.
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(sub.isNull() || !sub->isVisible());
+    EXPECT_EQ(read(), done);
+  }
+  // An idle window closes by Ctrl+F4 at once.
+  p_->module.With([](sim::Module& m) { m.SetFaults({}); });
+  StoreScript* w = Open(23);
   ASSERT_NE(w, nullptr);
-  ClickTab(w, 1);
+  QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+  ClickCell(w, 0, 0);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_TRUE(sub.isNull() || !sub->isVisible());
+}
+
+TEST_P(ScriptWindow, CreateReadUpToTheTopOfMemorySaysWhyItIsRefused) {
+  StoreScript* w = OnReceived(24, "Top read");
+  ASSERT_NE(w, nullptr);
+  p_->p.Main().TheStatus().ShowStatus("Build Equation and Save 1 of 256");
+  // SwVersion lies at FFC0, which counts as -64 of a signed 16-bit address.
+  // The box answered Cancel, as Retry would pick again.
+  std::vector<std::string> boxes;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!b || !b->isVisible() || !b->button(QMessageBox::Cancel)) return;
+    boxes.push_back(b->text().toStdString());
+    b->button(QMessageBox::Cancel)->click();
+  });
+  answer.start(10);
+  PickInSearch("SetupFlag", [] { PickInSearch("SwVersion"); });
+  editorstest::Click(w->RunCmd[0]);
+  answer.stop();
+  ASSERT_EQ(boxes.size(), 1u);
+  const std::string& box = boxes[0];
+  EXPECT_NE(box.find("The end address must lie above the start address."), std::string::npos) << box;
+  EXPECT_NE(box.find("FFC0 (-64)"), std::string::npos) << box;
+  EXPECT_NE(box.find("signed 16-bit"), std::string::npos) << box;
+  EXPECT_EQ(p_->p.Number("SELECT Count(*) FROM Script WHERE Script = 24"), 0);
+
+  // A run's line is the status line's while it runs and at its end: no
+  // text of earlier work stays there.
+  std::vector<std::string> seen;
+  QObject watch;
+  QObject::connect(
+      BarOf(*p_), &QProgressBar::valueChanged, &watch, [&] { seen.push_back(p_->Status()); }, Qt::QueuedConnection);
+  PickInSearch("SetupFlag", [] { PickInSearch("CaInTmpCa"); });
+  editorstest::Click(w->RunCmd[0]);
+  for (const std::string& line : seen) EXPECT_EQ(line.find("Build Equation"), std::string::npos) << line;
+  EXPECT_EQ(p_->Status().rfind("Create Read done: ", 0), 0u) << p_->Status();
+}
+
+TEST_P(ScriptWindow, StopDuringCreateReadEndsItWithoutMadeUpReplies) {
+  StoreScript* w = OnReceived(24, "Stopped read");
+  ASSERT_NE(w, nullptr);
   vyr::test::ModalCatcher boxes;
   p_->module.With([](sim::Module& m) { m.SetFaults({{sim::Fault::Delay, 1.0, 250}}); });
   // Stop while the reads run, once the first has been read (no dialog is

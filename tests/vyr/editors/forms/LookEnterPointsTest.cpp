@@ -2,6 +2,7 @@
 // tables, create mode over tmpImput with its checks, Cancel.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include <QTableView>
 
 #include "platform/ui/Twips.h"
+#include "tests/vyr/core/forms/frame/ModalCatcher.h"
 #include "tests/vyr/editors/EditorsFixture.h"
 #include "tests/vyr/editors/forms/FormsDriver.h"
 #include "vyr/editors/forms/LookEnterPoints.h"
@@ -75,10 +77,30 @@ TEST_F(EnterPointsDialog, APointThatDoesNotReadWholeIsNotEntered) {
   WhenShown("LookEnterPoints", [&](QWidget* w) {
     ClickBox(Child<QRadioButton>(w, "optView(1)"));
     auto* grid = Child<QTableView>(w, "DBGrid1");
-    for (const char* typed : {"1,000", "2,5", "2.5"}) {
-      ClickCell(grid, grid->model()->index(grid->model()->rowCount() - 1, 0), true);
-      QTest::keyClicks(w->focusWidget(), typed);
+    // Each refused entry is told, and its cell is current again.
+    const struct {
+      const char* typed;
+      const char* told;  // null: taken
+    } cases[] = {{"1,000", "\"1,000\" is not a number."},
+                 {"2,5", "\"2,5\" is not a number."},
+                 {"1e39", "1e39 lies beyond what the column Input holds"},
+                 {"2.5", nullptr}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.typed);
+      const QModelIndex cell = grid->model()->index(grid->model()->rowCount() - 1, 0);
+      ClickCell(grid, cell, true);
+      QTest::keyClicks(w->focusWidget(), c.typed);
+      vyr::test::ModalCatcher boxes;
       Key(w, Qt::Key_Return);
+      QApplication::processEvents();
+      if (!c.told) {
+        EXPECT_TRUE(boxes.shown.empty());
+        continue;
+      }
+      ASSERT_EQ(boxes.shown.size(), 1u);
+      EXPECT_EQ(boxes.shown[0].rfind(std::string("Enter Points for New Table: ") + c.told, 0), 0u) << boxes.shown[0];
+      EXPECT_EQ(grid->currentIndex(), cell) << "the focus is back on the cell";
+      EXPECT_EQ(w->focusWidget(), grid);
     }
     Click(Child<QPushButton>(w, "Command1(1)"));
   });

@@ -38,6 +38,22 @@ std::vector<std::string> Captions(QWidget* w, int group, int last) {
   return out;
 }
 
+TEST(TrimDialog, AFixedDialogWithoutControlBoxClosedByItsButtons) {
+  for (DeviceModel model : {DeviceModel::Taldo, DeviceModel::Merin}) {
+    frmSelectTrim dialog(nullptr, Debug(model));
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    for (Qt::WindowType no : {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint,
+                              Qt::WindowSystemMenuHint})
+      EXPECT_FALSE(flags.testFlag(no)) << no;
+    // A window manager that draws minimise and maximise on every dialog
+    // leaves them off a tool bar's window.
+    EXPECT_TRUE(dialog.testAttribute(Qt::WA_X11NetWmWindowTypeToolBar));
+    dialog.show();
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize()) << "fixed";
+  }
+}
+
 TEST(TrimDialog, ElementsAndCaptionsPerModel) {
   frmSelectTrim taldo(nullptr, Debug(DeviceModel::Taldo));
   frmSelectTrim merin(nullptr, Debug(DeviceModel::Merin));

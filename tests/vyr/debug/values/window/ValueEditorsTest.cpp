@@ -12,6 +12,7 @@
 #include "codec/Codec.h"
 #include "tests/vyr/core/forms/frame/ModalCatcher.h"
 #include "tests/vyr/records/window/ConfiguredModule.h"
+#include "vyr/core/link/Decode.h"
 #include "vyr/core/session/SqlTexts.h"
 #include "vyr/records/forms/VYR.h"
 #include "vyr/debug/values/forms/AnalogIn.h"
@@ -195,6 +196,10 @@ TEST_P(ValueEditors, AnalogInShowsTheChannelAsProgrammingEnabledIt) {
   ASSERT_GT(add, 0);
   const uint8_t written = p_->Memory(static_cast<uint16_t>(add), 1)[0];
   ASSERT_TRUE(written & 0x20) << "the channel enabled, as the trace reads it";
+  EXPECT_FALSE(written & 0x10) << "bit 4 is no channel's";
+  const auto decoded = [&](uint8_t b) { return vyr::modVyr::DecodeDataValue(p_->p.Main().Profile(), codec::CharString(b), 20); };
+  EXPECT_NE(decoded(written).find(", Channel Enabled"), std::string::npos) << decoded(written);
+  EXPECT_EQ(decoded(written & ~0x20).find(", Channel Enabled"), std::string::npos);
   const std::string of = " FROM Script WHERE Script = 31 AND Ty = 'd' AND [Add] = " + std::to_string(add);
   const std::string coded = p_->Value("SELECT DatSend" + of);
   ASSERT_EQ(coded.substr(0, 2), codec::CharString(written));
