@@ -1,17 +1,11 @@
 #include "platform/ui/QtPrompter.h"
 
 #include <QCloseEvent>
-#include <QFontMetrics>
-#include <QGridLayout>
-#include <QGuiApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
-#include <QSpacerItem>
-#include <algorithm>
 #include <map>
 
 #include "platform/ui/Text.h"
@@ -67,23 +61,6 @@ QMessageBox::Icon IconOf(int style) {
   }
 }
 
-// A box is as wide as its text and buttons; a short message under a long
-// title would get a frame that cuts the title. The box keeps room for the
-// title in a bold face (the window manager's is not known), its icon and
-// the frame's buttons, up to half the screen.
-void KeepRoomForTitle(QMessageBox& box) {
-  auto* grid = qobject_cast<QGridLayout*>(box.layout());
-  if (grid == nullptr) return;
-  QFont bold = box.font();
-  bold.setBold(true);
-  constexpr int kFrameButtons = 110;
-  int wanted = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + kFrameButtons;
-  if (const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen())
-    wanted = std::min(wanted, screen->availableGeometry().width() / 2);
-  grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
-                grid->columnCount());
-}
-
 }  // namespace
 
 QtPrompter::QtPrompter(QWidget* owner, std::string defaultTitle)
@@ -118,7 +95,6 @@ int QtPrompter::MsgBox(const std::string& prompt, int style, const std::string& 
     if (reply == escapeReply) box.setEscapeButton(button);
   }
   box.escapeAllowed = escapeReply != 0;
-  KeepRoomForTitle(box);
   box.exec();
   const auto found = replyOf.find(box.clickedButton());
   if (found != replyOf.end()) return found->second;
