@@ -157,7 +157,7 @@ Press ProgramPress(DeviceModel device, const roundtrip::Definition& definition) 
   auto& db = p.session.MainDb();
   platform::ui::ScriptedPrompter prompter;
   int32_t id = 0;
-  if (!vyr::records::AddHeader(model, db, prompter, "Module", id, definition.description)) return press;
+  if (!vyr::recordkeeping::AddHeader(model, db, prompter, "Module", id, definition.description)) return press;
   {
     const std::string idText = std::to_string(id);
     auto rows = db.OpenRecordset("SELECT * FROM Module WHERE Module = " + idText + " ORDER BY [Key]",

@@ -36,7 +36,7 @@ std::string DateLiteral(vb::Date d) { return "#" + vb::Format(vb::Value(d), "m/d
 
 namespace OpenNewProcedures {
 
-void UpdateRecordingFlag(ReadingsState& state, const records::RecordWindows* windows, const RecordWindow* alone) {
+void UpdateRecordingFlag(ReadingsState& state, const recordkeeping::RecordWindows* windows, const RecordWindow* alone) {
   if (windows) {
     state.ReadRecordingActive = windows->AnyRecording();
     return;
@@ -47,7 +47,7 @@ void UpdateRecordingFlag(ReadingsState& state, const records::RecordWindows* win
 }  // namespace OpenNewProcedures
 
 ReadingsLog::ReadingsLog(ReadingsEnv env, ReadingsView& view) : env_(std::move(env)), view_(view) {
-  if (env_.windows) registration_ = std::make_unique<records::RecordWindows::Registration>(*env_.windows, *this);
+  if (env_.windows) registration_ = std::make_unique<recordkeeping::RecordWindows::Registration>(*env_.windows, *this);
 }
 
 ReadingsLog::~ReadingsLog() {

@@ -100,7 +100,7 @@ struct ReadingsEnv {
   ReadingsState& state;
   // The program's windows, where the log registers as a "Read" window and
   // which UpdateRecordingFlag walks; null: this log alone.
-  records::RecordWindows* windows = nullptr;
+  recordkeeping::RecordWindows* windows = nullptr;
   // The main window's record menu switch (Form_Activate and Deactivate).
   std::function<void(const std::string& caption, bool isActivate)> updateClientMenu{};
   // The main window's status line (the chart's point clicks).
@@ -110,7 +110,7 @@ struct ReadingsEnv {
 
 namespace OpenNewProcedures {
 // ReadRecordingActive := whether a loaded "Read" window records.
-void UpdateRecordingFlag(ReadingsState& state, const records::RecordWindows* windows,
+void UpdateRecordingFlag(ReadingsState& state, const recordkeeping::RecordWindows* windows,
                          const RecordWindow* alone = nullptr);
 }  // namespace OpenNewProcedures
 
@@ -211,7 +211,7 @@ class ReadingsLog : public RecordWindow {
   std::unique_ptr<platform::db::WriteBatch> rows_;
   int64_t rowsDue_ = 0;
   // Last, so that the log leaves the registry before anything else of it goes.
-  std::unique_ptr<records::RecordWindows::Registration> registration_;
+  std::unique_ptr<recordkeeping::RecordWindows::Registration> registration_;
 };
 
 }  // namespace vyr::taldo

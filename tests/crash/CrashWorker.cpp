@@ -195,7 +195,7 @@ struct Program {
   platform::db::Database& Db() { return session->MainDb(); }
   StoreEnv Store() { return StoreEnv{model, Db(), report, prompter}; }
   records::ExchangeEnv Exchange() { return records::ExchangeEnv{Store(), {}, {}, {}, [](const std::string&) {}, {}}; }
-  records::RecordsEnv Records() { return records::RecordsEnv{model, Db(), prompter, windows, {}}; }
+  recordkeeping::RecordsEnv Records() { return recordkeeping::RecordsEnv{model, Db(), prompter, windows, {}}; }
   // A module of its own from a definition file: the source of the copies,
   // the equations and the deletions.
   int32_t ImportOne(const fs::path& file) {
@@ -216,8 +216,8 @@ struct Program {
     ws.CommitTrans();
   }
   int32_t Copy(int32_t id) {
-    records::RecordsEnv env = Records();
-    records::CopyModuleDefinition(env, id, "crash");
+    recordkeeping::RecordsEnv env = Records();
+    recordkeeping::CopyModuleDefinition(env, id, "crash");
     const int32_t copy = Scalar(Db(), "SELECT Max(Module) FROM ModuleHeader");
     if (copy == id) std::exit(2);
     Say("module " + std::to_string(copy) + " " + std::to_string(RowsOf(Db(), copy)));
@@ -242,7 +242,7 @@ struct Program {
   TellingPrompter prompter;
   HeadlessUi ui;
   std::unique_ptr<Session> session;
-  records::RecordWindows windows;
+  recordkeeping::RecordWindows windows;
 };
 
 fs::path DefinitionFile() {
@@ -320,7 +320,7 @@ void RunReadings(Program& p) {
     return true;
   };
   int32_t id = 0;
-  if (!records::AddHeader(p.model, p.Db(), p.prompter, "Read", id, "crash log")) std::exit(2);
+  if (!recordkeeping::AddHeader(p.model, p.Db(), p.prompter, "Read", id, "crash log")) std::exit(2);
   readingstest::HeadlessView view;
   taldo::ReadingsLog log(env, view);
   if (!log.OpenSaveRec(id) || !log.IsRecording()) {
@@ -350,7 +350,7 @@ void RunWizard(Program& p) {
   const modWizShared::PageRoutines routines = modWizShared::StandardPageRoutines();
   for (;;) {
     int32_t id = 0;
-    if (!records::AddHeader(p.model, p.Db(), p.prompter, "Module", id, "New Module")) std::exit(2);
+    if (!recordkeeping::AddHeader(p.model, p.Db(), p.prompter, "Module", id, "New Module")) std::exit(2);
     Say("new " + std::to_string(id));
     const std::string name = vb::Str(vb::Value(id));
     auto results = p.Db().OpenRecordset(gobCon::BuildSelectSql("Module", "Module", name, true, ""),
@@ -617,7 +617,7 @@ void RunScript(Program& p, const std::string& path) {
   Wired wired(p.model);
   ScriptEnv env = wired.Script(p);
   int32_t id = Scalar(p.Db(), "SELECT Min(Script) FROM ScriptHeader WHERE Description = 'crash script'");
-  if (id == 0 && !records::AddHeader(p.model, p.Db(), p.prompter, "Script", id, "crash script")) Stop("no script");
+  if (id == 0 && !recordkeeping::AddHeader(p.model, p.Db(), p.prompter, "Script", id, "crash script")) Stop("no script");
   const std::string name = std::to_string(id);
   const auto start = static_cast<vb::Integer>(p.model.ranges.toGo.first);
   const auto end = static_cast<vb::Integer>(start + 48);
@@ -745,10 +745,10 @@ int main(int argc, char** argv) {
       const int32_t source = p.ImportOne(file);
       for (;;) {
         const int32_t copy = p.Copy(source);
-        records::RecordsEnv env = p.Records();
+        recordkeeping::RecordsEnv env = p.Records();
         // Said before: a kill after the commit leaves it gone unsaid.
         Say("deleting " + std::to_string(copy));
-        if (!records::DeleteRecord(env, "Module", copy)) std::exit(2);
+        if (!recordkeeping::DeleteRecord(env, "Module", copy)) std::exit(2);
         Say("gone " + std::to_string(copy));
       }
     } else if (path == "shutdown") {

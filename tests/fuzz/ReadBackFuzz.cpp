@@ -87,7 +87,7 @@ struct World {
   void ProgramAShippedModule() {
     ws.BeginTrans();
     int32_t number = 0;
-    if (!vyr::records::AddHeader(model, *db, quiet.prompter, "Module", number, "fuzz")) Fail("no record", device);
+    if (!vyr::recordkeeping::AddHeader(model, *db, quiet.prompter, "Module", number, "fuzz")) Fail("no record", device);
     std::string id = std::to_string(number);
     for (const auto& [key, value] : roundtrip::Largest(device, *db).Settings(device, *db))
       db->Execute("INSERT INTO Module (Module, [Key], txtValue) VALUES (" + id + ", " + vyr::SqlText(key) + ", " +

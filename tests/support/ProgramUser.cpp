@@ -52,7 +52,7 @@ bool ModelProgram::StartWith(std::function<void(records::OpenVyr*)> inside) {
   return started;
 }
 
-records::RecordWindows& ModelProgram::Windows() { return records::RecordsOf(Main(), session).Windows(); }
+recordkeeping::RecordWindows& ModelProgram::Windows() { return records::RecordsOf(Main(), session).Windows(); }
 
 int32_t ModelProgram::Number(const std::string& sql) {
   auto rs = session.MainDb().OpenRecordset(sql, platform::db::RecordsetType::Snapshot);

@@ -29,7 +29,7 @@ struct ModelProgram : RunningProgram {
   // Start-up; the first activation's New/Open dialog runs inside (and is
   // closed by Cancel unless inside closes it).
   bool StartWith(std::function<void(records::OpenVyr*)> inside = {});
-  records::RecordWindows& Windows();
+  recordkeeping::RecordWindows& Windows();
   // The first column of the first row sql gives, -1 when none or Null.
   int32_t Number(const std::string& sql);
   int32_t Modules() { return Number("SELECT Count(*) FROM ModuleHeader"); }

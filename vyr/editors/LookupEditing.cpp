@@ -170,7 +170,7 @@ bool CreateFromPoints(const LookEnv& env, const std::vector<EnteredPoint>& point
     return false;
   }
   int32_t n = 0;
-  if (!records::AddHeader(env.model, env.db, env.prompter, "Look", n, description)) return false;
+  if (!recordkeeping::AddHeader(env.model, env.db, env.prompter, "Look", n, description)) return false;
   auto header = NewHeader(env, n, "Did not find correct index, please try again.");
   if (!header) return false;
   const vb::Single inMin = points.front().input, inMax = points.back().input;
@@ -198,7 +198,7 @@ bool CopyToNew(const LookEnv& env, int32_t source, int32_t& number) {
   const vb::Value description = from->Get("Description");
   const vb::Single inMin = vb::CSng(from->Get("InMin")), inMax = vb::CSng(from->Get("InMax"));
   int32_t n = 0;
-  if (!records::AddHeader(env.model, env.db, env.prompter, "Look", n,
+  if (!recordkeeping::AddHeader(env.model, env.db, env.prompter, "Look", n,
                           CopyDescription(description.IsNull() ? "" : vb::CStr(description))))
     return false;
   auto header = NewHeader(env, n, "Did not find correct header.");

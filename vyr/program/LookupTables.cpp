@@ -160,7 +160,7 @@ bool ReadTable(ProgramEnv& env, vb::Integer slot, std::string& code, Recordset& 
         const std::string description =
             vb::Left(vb::CStr(Read(env, image, moduleId, TableAboutKey(slot))), 43) + moduleId;
         int32_t look = 0;
-        if (!records::AddHeader(env.model(), env.script.mainDb, env.script.prompter, "Look", look, description))
+        if (!recordkeeping::AddHeader(env.model(), env.script.mainDb, env.script.prompter, "Look", look, description))
           return false;
         header->Requery();
         header->FindFirst("Look = " + SqlNumber(look));

@@ -42,7 +42,7 @@ struct ProgramEnv {
   // The diagnostic lines are written only when on (the debug programs).
   bool diagnostics = true;
   // Where a record read back opens; null: no window opens.
-  records::RecordWindows* records = nullptr;
+  recordkeeping::RecordWindows* records = nullptr;
   TrimDialogLoader loadTrimDialog{};
   std::function<void()> beep{};
   std::function<void(MousePointer)> setMousePointer{};

@@ -91,7 +91,7 @@ class Reader {
 
   // Empty when the record was read back whole; else why it stopped.
   std::string Read() {
-    if (!records::AddHeader(env_.model(), script_.mainDb, script_.prompter, "Module", number_, kTitle))
+    if (!recordkeeping::AddHeader(env_.model(), script_.mainDb, script_.prompter, "Module", number_, kTitle))
       return "the new module record could not be made";
     made_ = true;
     id_ = std::to_string(number_);
@@ -201,7 +201,7 @@ class Reader {
       const uint8_t menu2 = vb::CByte(Cell("M2Sel"));
       name = "QF550-" + GetMenuNames(env_, menu1, menu2);
     }
-    header->Set("Description", vb::Value(vb::Left(vb::Trim(name) + "(Read VYR)", records::kDescriptionLength)));
+    header->Set("Description", vb::Value(vb::Left(vb::Trim(name) + "(Read VYR)", recordkeeping::kDescriptionLength)));
     header->Set("SN", vb::Value(ReadSerialNumber(env_)));
     header->Update();
     header->Close();

@@ -150,7 +150,7 @@ std::string RenameCriterion(const std::string& kind, int32_t id) {
   return kind + "= " + SqlNumber(id);
 }
 
-std::string RenamedDescription(const std::string& label) { return label.substr(0, kDescriptionLength); }
+std::string RenamedDescription(const std::string& label) { return label.substr(0, recordkeeping::kDescriptionLength); }
 
 CatalogButtons UpdateButtons(bool listEmpty, const std::string& selectedKind, CatalogButtons now) {
   if (listEmpty) return {false, false, false, false};

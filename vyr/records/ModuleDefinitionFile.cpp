@@ -216,7 +216,7 @@ struct StatusNotes {
 // its last characters (the whole folder path, not only the file name).
 std::string DescriptionOf(const std::string& path) {
   std::string description = path.size() > 4 ? path.substr(0, path.size() - 4) : std::string();
-  if (description.size() > kDescriptionLength) description = description.substr(description.size() - kDescriptionLength);
+  if (description.size() > recordkeeping::kDescriptionLength) description = description.substr(description.size() - recordkeeping::kDescriptionLength);
   return description;
 }
 
@@ -385,7 +385,7 @@ int32_t ImportModuleDefinition(const ExchangeEnv& env, const std::string& path) 
     Reader in = Reader::Open(path);
     env.ShowStatus(kImportTitle + path);
     ImportTransaction transaction(env.db());
-    if (!AddHeader(env.model(), env.db(), env.prompter(), "Module", id, DescriptionOf(path))) return 0;
+    if (!recordkeeping::AddHeader(env.model(), env.db(), env.prompter(), "Module", id, DescriptionOf(path))) return 0;
     {
       std::unique_ptr<platform::db::Recordset> results = OpenSettings(env, id);
       if (!results) return 0;

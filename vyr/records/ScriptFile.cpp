@@ -268,11 +268,11 @@ int32_t ImportScript(const ExchangeEnv& env, const std::string& path) {
   try {
     Reader in = Reader::Open(path);
     const std::string description =
-        path.size() > kDescriptionLength ? path.substr(path.size() - kDescriptionLength) : path;
+        path.size() > recordkeeping::kDescriptionLength ? path.substr(path.size() - recordkeeping::kDescriptionLength) : path;
     const std::map<int32_t, int> types = DataTypes(env);
 
     ImportTransaction transaction(env.db());
-    if (!AddHeader(env.model(), env.db(), env.prompter(), "Script", id, description)) return 0;
+    if (!recordkeeping::AddHeader(env.model(), env.db(), env.prompter(), "Script", id, description)) return 0;
     {
       std::unique_ptr<platform::db::Recordset> rows =
           env.db().OpenRecordset("SELECT Script.* From Script Where Script.Script = " + SqlNumber(id));

@@ -157,7 +157,7 @@ bool ImportTableDefinition(const ExchangeEnv& env, std::string& cde, Reader& in,
 
     ImportTransaction transaction(env.db());
     int32_t id = 0;
-    if (!AddHeader(env.model(), env.db(), env.prompter(), "Look", id, description)) return false;
+    if (!recordkeeping::AddHeader(env.model(), env.db(), env.prompter(), "Look", id, description)) return false;
     std::unique_ptr<platform::db::Recordset> header =
         env.db().OpenRecordset("Select LookHeader.* from LookHeader Where LookHeader.Look = " + SqlNumber(id));
     if (header->Eof()) {

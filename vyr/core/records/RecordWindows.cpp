@@ -4,7 +4,7 @@
 
 #include "platform/vb/RuntimeError.h"
 
-namespace vyr::records {
+namespace vyr::recordkeeping {
 
 namespace {
 
@@ -110,4 +110,4 @@ void RecordWindows::AddReading(uint8_t address, uint8_t cmd, float reading) {
   }
 }
 
-}  // namespace vyr::records
+}  // namespace vyr::recordkeeping

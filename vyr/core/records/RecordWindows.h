@@ -8,7 +8,7 @@
 //
 // A window registers by holding a Registration as its last member, so that
 // it leaves the list before anything else of it goes:
-//     records::RecordWindows::Registration registration_{windows, *this};
+//     recordkeeping::RecordWindows::Registration registration_{windows, *this};
 // Windows that are no record windows but must be seen by the import's check
 // (the wizard, the editors: Tag "") register with their Tag instead.
 #include <cstdint>
@@ -22,7 +22,7 @@
 #include "vyr/core/Model.h"
 #include "vyr/core/records/RecordWindow.h"
 
-namespace vyr::records {
+namespace vyr::recordkeeping {
 
 class RecordWindows : public ReadingSink {
  public:
@@ -98,4 +98,4 @@ class RecordWindows : public ReadingSink {
   uint64_t nextSerial_ = 1;
 };
 
-}  // namespace vyr::records
+}  // namespace vyr::recordkeeping

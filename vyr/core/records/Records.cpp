@@ -9,7 +9,7 @@
 #include "vyr/core/session/QueryAndMessage.h"
 #include "vyr/core/session/SqlTexts.h"
 
-namespace vyr::records {
+namespace vyr::recordkeeping {
 
 namespace {
 
@@ -187,4 +187,4 @@ void CopyModuleDefinition(RecordsEnv& env, int32_t id, const std::string& descri
   }
 }
 
-}  // namespace vyr::records
+}  // namespace vyr::recordkeeping

@@ -17,7 +17,7 @@
 #include "vyr/core/Model.h"
 #include "vyr/core/records/RecordWindows.h"
 
-namespace vyr::records {
+namespace vyr::recordkeeping {
 
 // The longest Description of a header row (the column is TEXT(50)); longer
 // texts are cut to it before they are stored.
@@ -72,4 +72,4 @@ std::string CopyDescription(const std::string& description);
 // tables are not copied.
 void CopyModuleDefinition(RecordsEnv& env, int32_t id, const std::string& description);
 
-}  // namespace vyr::records
+}  // namespace vyr::recordkeeping

@@ -88,7 +88,7 @@ QPushButton* Button(QWidget* parent, QLayout* layout, const char* name, int inde
 StoreScript::StoreScript(ScriptWindowEnv env, QWidget* parent)
     : QWidget(parent), env_(env), record_(env_.session.MainDb()) {
   Build();
-  registration_ = std::make_unique<records::RecordWindows::Registration>(env_.records.Windows(), *this);
+  registration_ = std::make_unique<recordkeeping::RecordWindows::Registration>(env_.records.Windows(), *this);
   // Ctrl+F4 closes the window wherever its focus is, during a run too (the
   // close then stops the run first).
   auto* closeKey =

@@ -156,7 +156,7 @@ class StoreScript : public QWidget, public RecordWindow, private CompareHost {
   bool closeAfterRun_ = false;
   // The command's run has put its line on the status line.
   bool runOnStatus_ = false;
-  std::unique_ptr<records::RecordWindows::Registration> registration_;
+  std::unique_ptr<recordkeeping::RecordWindows::Registration> registration_;
   std::unique_ptr<ScriptCompareBar> compare_;
 };
 

@@ -39,7 +39,7 @@ MainWindowRecords::MainWindowRecords(VyrTerm& main, Session& session)
            [&main](int16_t pointer) { main.SetMousePointer(pointer); }} {
   if (RecordMenuItems* items = main.Menus().records)
     items->operations.deleteRecord = [this](const std::string& kind, int32_t id) {
-      return DeleteRecord(env_, kind, id);
+      return recordkeeping::DeleteRecord(env_, kind, id);
     };
   // The link dies before this object (the window's members go before its
   // children), so the sink is never left dangling in it.
@@ -70,7 +70,7 @@ void AttachRecords(VyrTerm& main, Session& session, ProgramVersion version) {
   // The record windows' factories.
   AttachModuleWindows(main, session);
   if (auto* exchange = main.findChild<MainWindowExchange*>()) {
-    RecordWindows& windows = records.Windows();
+    recordkeeping::RecordWindows& windows = records.Windows();
     exchange->Env().openRecordWindow = [&windows](const std::string& kind, int32_t id) {
       windows.OpenRecordWindow(kind, id);
     };

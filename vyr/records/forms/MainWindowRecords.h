@@ -25,8 +25,8 @@ class MainWindowRecords : public QObject {
  public:
   MainWindowRecords(VyrTerm& main, Session& session);
 
-  RecordWindows& Windows() { return windows_; }
-  RecordsEnv& Env() { return env_; }
+  recordkeeping::RecordWindows& Windows() { return windows_; }
+  recordkeeping::RecordsEnv& Env() { return env_; }
 
   // The catalogue (File "&Open/New" and the first activation); an error
   // that reaches it shows its text.
@@ -37,8 +37,8 @@ class MainWindowRecords : public QObject {
  private:
   VyrTerm& main_;
   QPointer<OpenVyr> catalogue_;
-  RecordWindows windows_;
-  RecordsEnv env_;
+  recordkeeping::RecordWindows windows_;
+  recordkeeping::RecordsEnv env_;
 };
 
 // The records of the main window, made at the first call (without the

@@ -37,7 +37,7 @@ ModuleWindows::ModuleWindows(VyrTerm& main, Session& session, program::ProgramEn
 ModuleWindows::~ModuleWindows() = default;
 
 VYR* ModuleWindows::Make() {
-  records::RecordsEnv& recordsEnv = records_.Env();
+  recordkeeping::RecordsEnv& recordsEnv = records_.Env();
   ModuleWindowEnv env{.model = main_.Profile(),
                       .mainDb = session_.MainDb(),
                       .prompter = main_.ThePrompter(),
@@ -60,10 +60,10 @@ VYR* ModuleWindows::Make() {
   env.equation = equationEditor_.get();
   // Without script records a module's image lasts while its window is open.
   if (!main_.Profile().hasScriptRecords)
-    env.dropImage = [&recordsEnv](int32_t id) { records::DeleteRecord(recordsEnv, "Script", id); };
-  env.discardModule = [&recordsEnv](int32_t id) { records::DeleteRecord(recordsEnv, "Module", id); };
+    env.dropImage = [&recordsEnv](int32_t id) { recordkeeping::DeleteRecord(recordsEnv, "Script", id); };
+  env.discardModule = [&recordsEnv](int32_t id) { recordkeeping::DeleteRecord(recordsEnv, "Module", id); };
   env.copyModuleDefinition = [&recordsEnv](int32_t id, const std::string& description) {
-    records::CopyModuleDefinition(recordsEnv, id, description);
+    recordkeeping::CopyModuleDefinition(recordsEnv, id, description);
   };
   if (language_) {
     env.printEquation = [this](platform::ui::Printer& printer, platform::db::Recordset& results,

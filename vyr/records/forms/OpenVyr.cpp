@@ -61,7 +61,7 @@ class OpenVyr::LabelDelegate : public QStyledItemDelegate {
   OpenVyr& dialog_;
 };
 
-OpenVyr::OpenVyr(QWidget* owner, RecordsEnv& env) : QDialog(owner), env_(env) {
+OpenVyr::OpenVyr(QWidget* owner, recordkeeping::RecordsEnv& env) : QDialog(owner), env_(env) {
   setObjectName("OpenVyr");
   platform::ui::SetTag(this, "OpenVyr");
   setWindowTitle("New/Open");
@@ -372,7 +372,7 @@ void OpenVyr::Delete() {
   }
   cmds[2]->setEnabled(false);
   cmds[3]->setEnabled(false);
-  if (DeleteRecord(env_, SelectedKind, id)) {
+  if (recordkeeping::DeleteRecord(env_, SelectedKind, id)) {
     model_->removeRow(SelectedRow());
     // Nothing is selected after a deletion, whatever the view made current.
     Report->selectionModel()->clear();
@@ -415,7 +415,7 @@ void OpenVyr::resizeEvent(QResizeEvent* event) {
                       TwipsToPixelsY(scaleHeight - listTop - 2 * stripTop - kToolBarHeight, this));
 }
 
-void FileOpen(QPointer<OpenVyr>& dialog, QWidget* owner, RecordsEnv& env) {
+void FileOpen(QPointer<OpenVyr>& dialog, QWidget* owner, recordkeeping::RecordsEnv& env) {
   if (!dialog) dialog = new OpenVyr(owner, env);
   dialog->PressedButton = 1;
   dialog->exec();
@@ -439,12 +439,12 @@ void FileOpen(QPointer<OpenVyr>& dialog, QWidget* owner, RecordsEnv& env) {
   const std::string newKind = NewKindOfKey(key);
   int32_t id = 0;
   // A failed creation has told the user; the dialog stays as it is.
-  if (!AddHeader(env, newKind, id, NewDescription(newKind))) return;
+  if (!recordkeeping::AddHeader(env, newKind, id, NewDescription(newKind))) return;
   unload();
   env.windows.OpenRecordWindow(newKind, id);
 }
 
-int32_t ScriptOpen(QWidget* owner, RecordsEnv& env) {
+int32_t ScriptOpen(QWidget* owner, recordkeeping::RecordsEnv& env) {
   auto* dialog = new OpenVyr(owner, env);
   dialog->setWindowTitle("Select libary file to compare with");
   dialog->SelectTab("Script");

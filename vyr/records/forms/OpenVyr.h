@@ -35,7 +35,7 @@ class OpenVyr : public QDialog {
  public:
   // Loads the dialog: restores its place and column widths (saved under
   // its caption) and fills the New tab.
-  OpenVyr(QWidget* owner, RecordsEnv& env);
+  OpenVyr(QWidget* owner, recordkeeping::RecordsEnv& env);
   ~OpenVyr() override;
 
   // Selects the tab of key as a click on it does (and fills its list).
@@ -83,7 +83,7 @@ class OpenVyr : public QDialog {
   // A column of the report at pixels, or its heading's width where that is wider.
   void SetColumnWidth(int column, int pixels);
 
-  RecordsEnv& env_;
+  recordkeeping::RecordsEnv& env_;
   std::vector<CatalogTab> tabs_;  // the program's tabs, in their order
   CatalogModel* model_ = nullptr;
   int sortKey_ = -1;  // -1 until a column header was clicked
@@ -94,8 +94,8 @@ class OpenVyr : public QDialog {
 // the kind) and then opens it. The dialog is unloaded before the window
 // opens; a failed creation keeps it loaded in dialog, and the next call
 // shows it as it was left.
-void FileOpen(QPointer<OpenVyr>& dialog, QWidget* owner, RecordsEnv& env);
+void FileOpen(QPointer<OpenVyr>& dialog, QWidget* owner, recordkeeping::RecordsEnv& env);
 // The script chooser: the id of the script chosen by Open, else -1.
-int32_t ScriptOpen(QWidget* owner, RecordsEnv& env);
+int32_t ScriptOpen(QWidget* owner, recordkeeping::RecordsEnv& env);
 
 }  // namespace vyr::records

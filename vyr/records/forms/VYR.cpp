@@ -73,7 +73,7 @@ bool ContainsNoCase(const std::string& text, const std::string& part) {
 VYR::VYR(ModuleWindowEnv env, QWidget* parent) : QWidget(parent), env_(std::move(env)) {
   tags_ = records::DesignTags();
   Build();
-  if (env_.windows) registration_ = std::make_unique<records::RecordWindows::Registration>(*env_.windows, *this);
+  if (env_.windows) registration_ = std::make_unique<recordkeeping::RecordWindows::Registration>(*env_.windows, *this);
 }
 
 void VYR::Unload() {

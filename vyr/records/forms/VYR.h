@@ -74,7 +74,7 @@ struct ModuleWindowEnv {
   program::ProgramEnv* programmer = nullptr;
   StatusLabel* statusLabel = nullptr;  // the older model's status note
   // The program's open windows, where the window registers; null: none.
-  records::RecordWindows* windows = nullptr;
+  recordkeeping::RecordWindows* windows = nullptr;
   ModuleWizard* wizard = nullptr;
   EquationEditor* equation = nullptr;
   // Deletes the module's image record (its script header and rows) when a
@@ -173,7 +173,7 @@ class VYR : public QWidget, public RecordWindow {
   std::array<std::string, records::kPictureBlocks> tags_;
   std::array<std::string, 2> enableTags_{"None", "None"};
   // Last, so that the window leaves the registry before anything else of it goes.
-  std::unique_ptr<records::RecordWindows::Registration> registration_;
+  std::unique_ptr<recordkeeping::RecordWindows::Registration> registration_;
 };
 
 }  // namespace vyr

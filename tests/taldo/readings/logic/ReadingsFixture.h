@@ -78,7 +78,7 @@ class ReadingsTest : public vyr::test::ModuleWorld {
     programEnv_ = std::make_unique<vyr::program::ProgramEnv>(
         vyr::program::ProgramEnv{.script = *script_, .state = programState_, .version = vyr::ProgramVersion{19, 2, 6},
                                  .loadTrimDialog = {}, .beep = {}, .setMousePointer = {}, .showMsg = {}});
-    windows_ = std::make_unique<vyr::records::RecordWindows>(model_, prompter_);
+    windows_ = std::make_unique<vyr::recordkeeping::RecordWindows>(model_, prompter_);
   }
   void TearDown() override {
     logs_.clear();
@@ -192,7 +192,7 @@ class ReadingsTest : public vyr::test::ModuleWorld {
   vyr::taldo::ReadingsState state_;
   vyr::program::ProgramState programState_;
   std::unique_ptr<vyr::program::ProgramEnv> programEnv_;
-  std::unique_ptr<vyr::records::RecordWindows> windows_;
+  std::unique_ptr<vyr::recordkeeping::RecordWindows> windows_;
   std::vector<DialogAnswer> answers_;
   int dialogs_ = 0;
   std::string status_;

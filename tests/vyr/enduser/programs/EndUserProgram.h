@@ -37,15 +37,15 @@ struct Program : vyr::test::ModelProgram {
   fs::path DefinitionFile(const fs::path& folder) {
     platform::db::Database& db = session.MainDb();
     int32_t id = 0;
-    vyr::records::RecordsEnv& env = vyr::records::RecordsOf(Main(), session).Env();
-    EXPECT_TRUE(vyr::records::AddHeader(env, "Module", id, "Plant 7"));
+    vyr::recordkeeping::RecordsEnv& env = vyr::records::RecordsOf(Main(), session).Env();
+    EXPECT_TRUE(vyr::recordkeeping::AddHeader(env, "Module", id, "Plant 7"));
     for (const auto& [key, value] : vyr::test::Configured(session.Profile().device, db))
       db.Execute("INSERT INTO Module (Module, [Key], txtValue) VALUES (" + std::to_string(id) + ", " +
                      vyr::SqlText(key) + ", " + vyr::SqlText(value) + ")",
                  platform::db::dbFailOnError);
     std::string path = (folder / "plant 7.vyr").string();
     vyr::records::ExportModuleDefinition(Main().findChild<vyr::records::MainWindowExchange*>()->Env(), id, path);
-    EXPECT_TRUE(vyr::records::DeleteRecord(env, "Module", id));
+    EXPECT_TRUE(vyr::recordkeeping::DeleteRecord(env, "Module", id));
     return path;
   }
 };

@@ -137,15 +137,15 @@ TEST_P(EndUser, RecordsDrawFromTheirKindsOwnCountersAndScriptsHaveNone) {
   Program p(GetParam());
   ASSERT_TRUE(p.StartWith());
   vyr::test::ModalCatcher boxes;
-  vyr::records::RecordsEnv& env = vyr::records::RecordsOf(p.Main(), p.session).Env();
+  vyr::recordkeeping::RecordsEnv& env = vyr::records::RecordsOf(p.Main(), p.session).Env();
   const int32_t modules = p.Number("SELECT LastNo FROM LastNo WHERE type = 'Module'");
   int32_t id = 0;
-  EXPECT_FALSE(vyr::records::AddHeader(env, "Script", id, "An image"));
+  EXPECT_FALSE(vyr::recordkeeping::AddHeader(env, "Script", id, "An image"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.empty(); }));
   EXPECT_EQ(boxes.shown[0].rfind("Add Header: ", 0), 0u) << boxes.shown[0];
   EXPECT_EQ(p.Number("SELECT LastNo FROM LastNo WHERE type = 'Module'"), modules);
   EXPECT_EQ(p.Number("SELECT Count(*) FROM ScriptHeader"), 0);
-  ASSERT_TRUE(vyr::records::AddHeader(env, "Module", id, "New Module"));
+  ASSERT_TRUE(vyr::recordkeeping::AddHeader(env, "Module", id, "New Module"));
   EXPECT_EQ(id, modules + 1);
   // No window of its own: the image belongs to its module's window.
   p.Windows().OpenRecordWindow("Script", id);

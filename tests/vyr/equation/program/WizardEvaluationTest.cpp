@@ -41,7 +41,7 @@ TEST_P(WizardEvaluation, LeavingTheInputsWithAMissingRangeShowsTheDialogAndOkSav
   vyr::test::ModalCatcher boxes;
 
   int32_t id = 0;
-  ASSERT_TRUE(vyr::records::AddHeader(vyr::records::RecordsOf(p.Main(), p.session).Env(), "Module", id, "Tank B"));
+  ASSERT_TRUE(vyr::recordkeeping::AddHeader(vyr::records::RecordsOf(p.Main(), p.session).Env(), "Module", id, "Tank B"));
   std::map<std::string, std::string> settings = vyr::test::Configured(GetParam(), p.session.MainDb());
   for (const char* key : {"E4EngMin", "E4EngMax"}) settings.erase(key);
   for (const auto& [key, value] : std::map<std::string, std::string>{

@@ -16,9 +16,9 @@ TEST_F(FrameTest, AddHeaderNumbersModulesAndScriptsFromOneCounter) {
     Use(model);
     const int32_t first = std::stoi(NewModule("one"));
     int32_t script = 0, look = 0, module = 0;
-    ASSERT_TRUE(vyr::records::AddHeader(model_, *db_, prompter_, "Script", script, "s"));
-    ASSERT_TRUE(vyr::records::AddHeader(model_, *db_, prompter_, "Look", look, "t"));
-    ASSERT_TRUE(vyr::records::AddHeader(model_, *db_, prompter_, "Module", module, "two"));
+    ASSERT_TRUE(vyr::recordkeeping::AddHeader(model_, *db_, prompter_, "Script", script, "s"));
+    ASSERT_TRUE(vyr::recordkeeping::AddHeader(model_, *db_, prompter_, "Look", look, "t"));
+    ASSERT_TRUE(vyr::recordkeeping::AddHeader(model_, *db_, prompter_, "Module", module, "two"));
     EXPECT_EQ(script, first + 1);
     EXPECT_EQ(module, first + 2);
     auto rs = db_->OpenRecordset("SELECT Description, Date FROM ModuleHeader WHERE Module = " + std::to_string(module),
@@ -34,7 +34,7 @@ TEST_F(FrameTest, AddHeaderWithoutItsCounterRowSaysSoInABox) {
   Exec("DELETE FROM LastNo WHERE type = 'Read'");
   prompter_.Answer(platform::ui::vbOK);
   int32_t number = -5;
-  EXPECT_FALSE(vyr::records::AddHeader(model_, *db_, prompter_, "Read", number, "r"));
+  EXPECT_FALSE(vyr::recordkeeping::AddHeader(model_, *db_, prompter_, "Read", number, "r"));
   ASSERT_EQ(prompter_.Calls().size(), 1u);
   EXPECT_EQ(prompter_.Calls()[0].title, "Add Header");
   EXPECT_EQ(number, -5);

@@ -43,7 +43,7 @@ int32_t Program::AddModule(const std::map<std::string, std::optional<std::string
                            const std::string& description) {
   platform::db::WriteBatch batch(ws_.get());  // one commit, not one a row
   int32_t number = 0;
-  if (!vyr::records::AddHeader(model_, *db_, prompter_, "Module", number, description))
+  if (!vyr::recordkeeping::AddHeader(model_, *db_, prompter_, "Module", number, description))
     throw std::runtime_error("AddHeader failed");
   for (const auto& [key, value] : settings)
     Exec("INSERT INTO Module (Module, Key, txtValue) VALUES (" + std::to_string(number) + ", " + vyr::SqlText(key) +
@@ -54,7 +54,7 @@ int32_t Program::AddModule(const std::map<std::string, std::optional<std::string
 std::string Program::AddTable(const std::string& description, float inStep, float (*out)(int), bool system) {
   platform::db::WriteBatch batch(ws_.get());  // one commit, not one a row
   int32_t number = 0;
-  if (!vyr::records::AddHeader(model_, *db_, prompter_, "Look", number, description))
+  if (!vyr::recordkeeping::AddHeader(model_, *db_, prompter_, "Look", number, description))
     throw std::runtime_error("AddHeader failed");
   const std::string cde = "Tab" + std::to_string(number);
   Exec("UPDATE LookHeader SET Cde = " + vyr::SqlText(cde) + ", System = " + (system ? "True" : "False") +
@@ -75,7 +75,7 @@ std::string Program::AddTable(const std::string& description, float inStep, floa
 int32_t Program::AddScript(const std::vector<std::pair<int16_t, std::string>>& rows) {
   platform::db::WriteBatch batch(ws_.get());  // one commit, not one a row
   int32_t number = 0;
-  if (!vyr::records::AddHeader(model_, *db_, prompter_, "Script", number, "Test script"))
+  if (!vyr::recordkeeping::AddHeader(model_, *db_, prompter_, "Script", number, "Test script"))
     throw std::runtime_error("AddHeader failed");
   for (const auto& [add, datSend] : rows)
     Exec("INSERT INTO Script (Script, \"Add\", Ty, DatSend) VALUES (" + std::to_string(number) + ", " +

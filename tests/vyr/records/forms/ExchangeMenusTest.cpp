@@ -273,7 +273,7 @@ TEST_P(ExchangeMenus, ImportedRecordsInTheDebugProgram) {
   // A module definition while a tool window (Tag "") is open: stored, the
   // "Import" message instead of its window.
   auto& windows = vyr::records::RecordsOf(p.Main(), p.session).Windows();
-  std::optional<vyr::records::RecordWindows::Registration> tool;
+  std::optional<vyr::recordkeeping::RecordWindows::Registration> tool;
   tool.emplace(windows, "");
   const QString vyr = dir.path() + "/pump.vyr";
   Write(vyr, kHeading + "\"A1Type\",\"A1Volt\"\r\n");

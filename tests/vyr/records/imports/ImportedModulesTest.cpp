@@ -49,7 +49,7 @@ TEST_P(ImportedModules, OpenOneAfterAnotherWithoutABox) {
   Program p(GetParam());
   ASSERT_TRUE(p.StartWith());
   platform::db::Database& db = p.session.MainDb();
-  vyr::records::RecordsEnv& env = vyr::records::RecordsOf(p.Main(), p.session).Env();
+  vyr::recordkeeping::RecordsEnv& env = vyr::records::RecordsOf(p.Main(), p.session).Env();
   // Each definition as a file of the exchange code's, its record gone again.
   struct Imported {
     std::string definition;
@@ -62,14 +62,14 @@ TEST_P(ImportedModules, OpenOneAfterAnotherWithoutABox) {
   std::erase_if(imported, [&](const Imported& i) { return !roundtrip::DefinitionNamed(i.definition).For(GetParam()); });
   for (Imported& i : imported) {
     int32_t id = 0;
-    ASSERT_TRUE(vyr::records::AddHeader(env, "Module", id, i.definition));
+    ASSERT_TRUE(vyr::recordkeeping::AddHeader(env, "Module", id, i.definition));
     for (const auto& [key, value] : roundtrip::DefinitionNamed(i.definition).Settings(GetParam(), db))
       db.Execute("INSERT INTO Module (Module, [Key], txtValue) VALUES (" + std::to_string(id) + ", " +
                      vyr::SqlText(key) + ", " + vyr::SqlText(value) + ")",
                  platform::db::dbFailOnError);
     i.file = (files_.Path() / ("module " + std::to_string(id) + ".vyr")).string();
     vyr::records::ExportModuleDefinition(p.Main().findChild<vyr::records::MainWindowExchange*>()->Env(), id, i.file);
-    ASSERT_TRUE(vyr::records::DeleteRecord(env, "Module", id));
+    ASSERT_TRUE(vyr::recordkeeping::DeleteRecord(env, "Module", id));
   }
   // An empty file gives a module with only its Verify.
   imported.push_back({"an empty file", false, (files_.Path() / "empty.vyr").string()});
@@ -136,7 +136,7 @@ TEST_P(ImportedModules, AModuleVerifiedOnceVerifiesAgainToTheSameSettings) {
   Program p(GetParam());
   ASSERT_TRUE(p.StartWith());
   platform::db::Database& db = p.session.MainDb();
-  vyr::records::RecordsEnv& env = vyr::records::RecordsOf(p.Main(), p.session).Env();
+  vyr::recordkeeping::RecordsEnv& env = vyr::records::RecordsOf(p.Main(), p.session).Env();
   vyr::records::ExchangeEnv& exchange = p.Main().findChild<vyr::records::MainWindowExchange*>()->Env();
   vyr::test::ModalCatcher boxes;
   vyr::test::WizardUser walker;
@@ -159,14 +159,14 @@ TEST_P(ImportedModules, AModuleVerifiedOnceVerifiesAgainToTheSameSettings) {
     SCOPED_TRACE(d.name);
     ++definitions;
     int32_t made = 0;
-    ASSERT_TRUE(vyr::records::AddHeader(env, "Module", made, "Verify twice"));
+    ASSERT_TRUE(vyr::recordkeeping::AddHeader(env, "Module", made, "Verify twice"));
     for (const auto& [key, value] : d.Settings(GetParam(), db))
       db.Execute("INSERT INTO Module (Module, [Key], txtValue) VALUES (" + std::to_string(made) + ", " +
                      vyr::SqlText(key) + ", " + vyr::SqlText(value) + ")",
                  platform::db::dbFailOnError);
     std::string first = (files_.Path() / "first.vyr").string();
     vyr::records::ExportModuleDefinition(exchange, made, first);
-    ASSERT_TRUE(vyr::records::DeleteRecord(env, "Module", made));
+    ASSERT_TRUE(vyr::recordkeeping::DeleteRecord(env, "Module", made));
     const int32_t once = importVerified(first);
     const std::map<std::string, std::string> verified = p.Settings(once);
     ASSERT_EQ(verified.count("Verify"), 0u);

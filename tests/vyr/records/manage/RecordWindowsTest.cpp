@@ -15,7 +15,7 @@ TEST_F(RecordsTest, EachOpenMakesOneMoreWindowOfItsKind) {
   windows_->OpenRecordWindow("Module", 5);
   windows_->OpenRecordWindow("Look", 1);
   windows_->OpenRecordWindow("Debug", 2);
-  vyr::records::OpenRecordWindow(*env_, "Read", 3);
+  vyr::recordkeeping::OpenRecordWindow(*env_, "Read", 3);
   windows_->OpenRecordWindow("Script", 4);
   EXPECT_EQ(standIns_->opened, (Opened{{"Module", 5}, {"Module", 5}, {"Read", 3}, {"Script", 4}}));
   EXPECT_EQ(windows_->Windows().size(), 4u);
@@ -103,10 +103,10 @@ TEST_F(RecordsTest, ReadingsGoToTheReadingsLogsAndTheImportSeesUntaggedWindows) 
 
   // Named windows do not hold the import back; one without a Tag does,
   // for as long as it is loaded.
-  vyr::records::RecordWindows::Registration dialog(*windows_, "OpenVyr");
+  vyr::recordkeeping::RecordWindows::Registration dialog(*windows_, "OpenVyr");
   EXPECT_FALSE(windows_->AnyWithEmptyTag());
   {
-    vyr::records::RecordWindows::Registration wizard(*windows_, "");
+    vyr::recordkeeping::RecordWindows::Registration wizard(*windows_, "");
     EXPECT_TRUE(windows_->AnyWithEmptyTag());
     EXPECT_EQ(windows_->Windows().size(), 3u);
   }

@@ -49,10 +49,10 @@ class RecordsTest : public ::testing::Test {
     }
     ws_ = std::make_unique<platform::db::Workspace>();
     db_ = ws_->OpenDatabase((dir_ / "VyrEdit.db").string());
-    windows_ = std::make_unique<vyr::records::RecordWindows>(model_, prompter_);
+    windows_ = std::make_unique<vyr::recordkeeping::RecordWindows>(model_, prompter_);
     standIns_ = std::make_unique<vyr::test::StandInWindows>(*windows_);
     standIns_->Plug({"Module", "Script", "Read"});
-    env_ = std::make_unique<vyr::records::RecordsEnv>(vyr::records::RecordsEnv{
+    env_ = std::make_unique<vyr::recordkeeping::RecordsEnv>(vyr::recordkeeping::RecordsEnv{
         model_, *db_, prompter_, *windows_, [this](int16_t p) { pointers_.push_back(p); }});
   }
 
@@ -83,7 +83,7 @@ class RecordsTest : public ::testing::Test {
 
   int32_t New(const std::string& kind, const std::string& description = "d") {
     int32_t id = 0;
-    if (!vyr::records::AddHeader(*env_, kind, id, description)) throw std::runtime_error("AddHeader " + kind);
+    if (!vyr::recordkeeping::AddHeader(*env_, kind, id, description)) throw std::runtime_error("AddHeader " + kind);
     return id;
   }
   // A module with settings rows (key, value).
@@ -100,9 +100,9 @@ class RecordsTest : public ::testing::Test {
   std::unique_ptr<platform::db::Workspace> ws_;
   std::unique_ptr<platform::db::Database> db_;
   platform::ui::ScriptedPrompter prompter_;
-  std::unique_ptr<vyr::records::RecordWindows> windows_;
+  std::unique_ptr<vyr::recordkeeping::RecordWindows> windows_;
   std::unique_ptr<vyr::test::StandInWindows> standIns_;
-  std::unique_ptr<vyr::records::RecordsEnv> env_;
+  std::unique_ptr<vyr::recordkeeping::RecordsEnv> env_;
   std::vector<int16_t> pointers_;
 };
 

@@ -29,7 +29,7 @@ TEST_F(RecordsTest, ModulesAndScriptsShareOneCounterThatDeletionNeverRewinds) {
     EXPECT_EQ(look, 8);  // seven shipped tables
     EXPECT_EQ(Counter("Module"), second);
 
-    ASSERT_TRUE(vyr::records::DeleteRecord(*env_, "Module", second));
+    ASSERT_TRUE(vyr::recordkeeping::DeleteRecord(*env_, "Module", second));
     EXPECT_EQ(New("Module"), second + 1);
     EXPECT_EQ(Count("ModuleHeader", "Module = " + std::to_string(second)), 0);
   }
@@ -80,7 +80,7 @@ TEST_F(RecordsTest, AMissingCounterRowIsReportedAndAddsNothing) {
   Exec("DELETE FROM LastNo WHERE type = 'Read'");
   prompter_.Answer(platform::ui::vbOK);
   int32_t id = -5;
-  EXPECT_FALSE(vyr::records::AddHeader(*env_, "Read", id, "r"));
+  EXPECT_FALSE(vyr::recordkeeping::AddHeader(*env_, "Read", id, "r"));
   ASSERT_EQ(prompter_.Calls().size(), 1u);
   EXPECT_EQ(prompter_.Calls()[0].title, "Add Header");
   EXPECT_EQ(prompter_.Calls()[0].style, platform::ui::vbCritical);
@@ -95,7 +95,7 @@ TEST_F(RecordsTest, ANumberTakenByAFailedCreationIsNotHandedOutAgain) {
   const int32_t first = New("Module");
   prompter_.Answer(platform::ui::vbOK);
   int32_t failed = 0;
-  EXPECT_FALSE(vyr::records::AddHeader(*env_, "Script", failed, "s"));
+  EXPECT_FALSE(vyr::recordkeeping::AddHeader(*env_, "Script", failed, "s"));
   ASSERT_EQ(prompter_.Calls().size(), 1u);
   EXPECT_EQ(prompter_.Calls()[0].title, "Add Header");
   EXPECT_NE(prompter_.Calls()[0].prompt.find("refused"), std::string::npos) << prompter_.Calls()[0].prompt;
@@ -106,7 +106,7 @@ TEST_F(RecordsTest, ANumberTakenByAFailedCreationIsNotHandedOutAgain) {
 TEST_F(RecordsTest, AKindWithoutAHeaderTableGivesFalseWithoutABox) {
   Use(vyr::DeviceModel::Taldo, {"INSERT INTO LastNo (type, LastNo) VALUES ('Debug', 3)"});
   int32_t id = 0;
-  EXPECT_FALSE(vyr::records::AddHeader(*env_, "Debug", id, "x"));
+  EXPECT_FALSE(vyr::recordkeeping::AddHeader(*env_, "Debug", id, "x"));
   EXPECT_TRUE(prompter_.Calls().empty());
 }
 
@@ -139,7 +139,7 @@ TEST_F(DeleteTest, AModuleGoesWithItsSettingsAndItsOwnScript) {
     ASSERT_EQ(module_, 7);
     ASSERT_EQ(Rows(module_), 6);
     ASSERT_EQ(Rows(other_), 5);
-    EXPECT_TRUE(vyr::records::DeleteRecord(*env_, "Module", module_));
+    EXPECT_TRUE(vyr::recordkeeping::DeleteRecord(*env_, "Module", module_));
     EXPECT_EQ(Rows(module_), 0);
     EXPECT_EQ(Rows(other_), 5);
     EXPECT_EQ(pointers_, (std::vector<int16_t>{vyr::vbHourglass, vyr::vbDefault}));
@@ -167,7 +167,7 @@ TEST_F(DeleteTest, KindsAndNumbers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind + " " + std::to_string(c.id));
-    EXPECT_EQ(vyr::records::DeleteRecord(*env_, c.kind, c.id), c.result);
+    EXPECT_EQ(vyr::recordkeeping::DeleteRecord(*env_, c.kind, c.id), c.result);
     if (!c.table.empty()) {
       EXPECT_EQ(Count(c.table, c.where) == 0, c.result);
     }
@@ -180,7 +180,7 @@ TEST_F(DeleteTest, AFailingStatementIsReportedAndDeletesNothing) {
   // The module's own script cannot go: its header and settings stay too.
   Fill(vyr::DeviceModel::Taldo, {"CREATE TRIGGER keep BEFORE DELETE ON Script BEGIN "
                                  "SELECT RAISE(ABORT, 'locked'); END"});
-  EXPECT_FALSE(vyr::records::DeleteRecord(*env_, "Module", module_));
+  EXPECT_FALSE(vyr::recordkeeping::DeleteRecord(*env_, "Module", module_));
   EXPECT_EQ(Rows(module_), 6);
   EXPECT_EQ(pointers_.back(), vyr::vbDefault);
   EXPECT_TRUE(prompter_.Calls().empty());
@@ -188,7 +188,7 @@ TEST_F(DeleteTest, AFailingStatementIsReportedAndDeletesNothing) {
   Exec("DROP TRIGGER keep");
   Exec("DROP TABLE Read");
   const int32_t read = New("Read");
-  EXPECT_FALSE(vyr::records::DeleteRecord(*env_, "Read", read));
+  EXPECT_FALSE(vyr::recordkeeping::DeleteRecord(*env_, "Read", read));
   EXPECT_EQ(Count("ReadHeader", "Read = " + std::to_string(read)), 1);
 }
 
@@ -197,7 +197,7 @@ TEST_F(RecordsTest, ACopyIsANewModuleWithTheSameSettingsOpenedInItsWindow) {
     SCOPED_TRACE(Name(model));
     Use(model);
     const int32_t pump = NewModule("Pump", {{"A1Type", "V"}, {"EquForm", "x'y"}, {"R1Action", "Latch"}});
-    vyr::records::CopyModuleDefinition(*env_, pump, "Pump");
+    vyr::recordkeeping::CopyModuleDefinition(*env_, pump, "Pump");
     const int32_t copy = Counter("Module");
     ASSERT_EQ(copy, pump + 1);
     EXPECT_EQ(Text("SELECT Description FROM ModuleHeader WHERE Module = " + std::to_string(copy)), "Pump(Copy)");
@@ -227,11 +227,11 @@ TEST_F(RecordsTest, TheCopySuffixIsCutAtFiftyCharacters) {
       {std::string(50, 'a'), std::string(50, 'a')},
       {std::string(60, 'a'), std::string(50, 'a')},
   };
-  for (const Case& c : cases) EXPECT_EQ(vyr::records::CopyDescription(c.description), c.expected) << c.description;
+  for (const Case& c : cases) EXPECT_EQ(vyr::recordkeeping::CopyDescription(c.description), c.expected) << c.description;
   // And the header keeps all fifty.
   Use(vyr::DeviceModel::Taldo);
   const int32_t id = NewModule("m", {{"A1Type", "V"}});
-  vyr::records::CopyModuleDefinition(*env_, id, std::string(45, 'a'));
+  vyr::recordkeeping::CopyModuleDefinition(*env_, id, std::string(45, 'a'));
   EXPECT_EQ(Text("SELECT Description FROM ModuleHeader WHERE Module = " + std::to_string(id + 1)),
             std::string(45, 'a') + "(Copy");
 }
@@ -244,7 +244,7 @@ TEST_F(RecordsTest, AFailedCopyLeavesNoNewModule) {
   ASSERT_EQ(empty, 1);
   // A module without settings: no current record, nothing made.
   prompter_.Answer(platform::ui::vbOK);
-  vyr::records::CopyModuleDefinition(*env_, empty, "Empty");
+  vyr::recordkeeping::CopyModuleDefinition(*env_, empty, "Empty");
   ASSERT_EQ(prompter_.Calls().size(), 1u);
   EXPECT_EQ(prompter_.Calls()[0].title, "Copy VYR Module Definition");
   EXPECT_EQ(prompter_.Calls()[0].style, platform::ui::vbCritical);
@@ -256,7 +256,7 @@ TEST_F(RecordsTest, AFailedCopyLeavesNoNewModule) {
   Exec("INSERT INTO Module (Module, [Key], txtValue) VALUES (" + std::to_string(empty) + ", 'A1Type', 'V')");
   Exec("INSERT INTO Module (Module, [Key], txtValue) VALUES (" + std::to_string(empty) + ", 'R1Action', 'x')");
   prompter_.Answer(platform::ui::vbOK);
-  vyr::records::CopyModuleDefinition(*env_, empty, "Empty");
+  vyr::recordkeeping::CopyModuleDefinition(*env_, empty, "Empty");
   ASSERT_EQ(prompter_.Calls().size(), 2u);
   EXPECT_EQ(prompter_.Calls()[1].title, "Copy VYR Module Definition");
   EXPECT_NE(prompter_.Calls()[1].prompt.find("disk full"), std::string::npos) << prompter_.Calls()[1].prompt;

@@ -45,7 +45,7 @@ using vyr::records::OpenVyr;
 // that registers itself and switches the record items on.
 class StandInChild : public QWidget, public vyr::RecordWindow {
  public:
-  StandInChild(vyr::VyrTerm& main, vyr::records::RecordWindows& windows, std::string tag)
+  StandInChild(vyr::VyrTerm& main, vyr::recordkeeping::RecordWindows& windows, std::string tag)
       : main_(main), tag_(std::move(tag)), registration_(windows, *this) {
     QMdiSubWindow* sub = main.Mdi()->addSubWindow(this);
     sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -67,7 +67,7 @@ class StandInChild : public QWidget, public vyr::RecordWindow {
   vyr::VyrTerm& main_;
   std::string tag_;
   int32_t id_ = 0;
-  vyr::records::RecordWindows::Registration registration_;
+  vyr::recordkeeping::RecordWindows::Registration registration_;
 };
 
 vyr::ProgramVersion VersionOf(DeviceModel device) {
@@ -86,7 +86,7 @@ struct Program {
         ui(session, VersionOf(device), "") {
     ui.addOn = [this](vyr::VyrTerm& main, vyr::Session& s, vyr::ProgramVersion v) {
       vyr::records::AttachRecords(main, s, v);
-      vyr::records::RecordWindows& windows = vyr::records::RecordsOf(main, s).Windows();
+      vyr::recordkeeping::RecordWindows& windows = vyr::records::RecordsOf(main, s).Windows();
       for (const char* kind : {"Module", "Script", "Read"})
         windows.SetFactory(kind, [&main, &windows, kind] { return new StandInChild(main, windows, kind); });
     };
@@ -107,7 +107,7 @@ struct Program {
     return Main().LabOffLine() == "Configure Mode";
   }
   vyr::VyrTerm& Main() { return *ui.MainWindow(); }
-  vyr::records::RecordWindows& Windows() { return vyr::records::RecordsOf(Main(), session).Windows(); }
+  vyr::recordkeeping::RecordWindows& Windows() { return vyr::records::RecordsOf(Main(), session).Windows(); }
   void Choose(QMenu* menu, QAction* item) {
     Main().menuBar()->setActiveAction(menu->menuAction());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu)) << menu->title().toStdString();

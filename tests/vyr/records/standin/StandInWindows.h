@@ -20,7 +20,7 @@ class StandInWindows;
 
 class StandInRecordWindow : public RecordWindow {
  public:
-  StandInRecordWindow(StandInWindows& owner, records::RecordWindows& windows, std::string tag)
+  StandInRecordWindow(StandInWindows& owner, recordkeeping::RecordWindows& windows, std::string tag)
       : owner_(owner), tag_(std::move(tag)), registration_(windows, *this) {}
 
   bool OpenSaveRec(int32_t& id) override;
@@ -45,12 +45,12 @@ class StandInRecordWindow : public RecordWindow {
   StandInWindows& owner_;
   std::string tag_;
   int32_t id_ = 0;
-  records::RecordWindows::Registration registration_;
+  recordkeeping::RecordWindows::Registration registration_;
 };
 
 class StandInWindows {
  public:
-  explicit StandInWindows(records::RecordWindows& windows) : windows_(windows) {}
+  explicit StandInWindows(recordkeeping::RecordWindows& windows) : windows_(windows) {}
 
   // Plugs factories of stand-ins for the kinds.
   void Plug(std::initializer_list<std::string> kinds) {
@@ -72,7 +72,7 @@ class StandInWindows {
   }
 
  private:
-  records::RecordWindows& windows_;
+  recordkeeping::RecordWindows& windows_;
 };
 
 inline bool StandInRecordWindow::OpenSaveRec(int32_t& id) {
