@@ -40,8 +40,11 @@ namespace {
 using namespace platform::db;
 
 constexpr int kMaxLength = 1'000'000;
-// A text near the limit, of one letter.
-const std::string kWide = "printf('%.990000c', 'a')";
+// A text near the limit, of one letter, made in two halves: SQLite's printf
+// grows a text past half the limit a few bytes at a time, which a build
+// whose allocator copies on every realloc (the sanitizer's) takes minutes
+// over, in a call no stop can end.
+const std::string kWide = "(printf('%.495000c', 'a') & printf('%.495000c', 'a'))";
 
 class FunctionBounds : public ::testing::Test {
  protected:

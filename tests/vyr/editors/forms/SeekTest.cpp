@@ -249,7 +249,10 @@ qint64 SilenceBoundMs() {
 // another program holds: the window's thread never waits for the search,
 // and no box follows.
 TEST_F(SeekDialog, CancelAndTheCloseBoxAnswerAtOnceInsideASlowFunctionOrALockWait) {
-  const std::string wide = "printf('%.990000c', 'a')", almost = "printf('%.400000c', 'a') & 'b'";
+  // Two halves: one printf past half the length limit grows a byte at a
+  // time, minutes under the sanitizer's allocator, where no stop reaches.
+  const std::string wide = "(printf('%.495000c', 'a') & printf('%.495000c', 'a'))";
+  const std::string almost = "printf('%.400000c', 'a') & 'b'";
   const struct {
     const char* what;
     std::string where;  // "" for the lock
@@ -267,6 +270,8 @@ TEST_F(SeekDialog, CancelAndTheCloseBoxAnswerAtOnceInsideASlowFunctionOrALockWai
       sqlite3* holder = nullptr;
       if (lock) {
         ASSERT_EQ(sqlite3_open(db_->Name().c_str(), &holder), SQLITE_OK);
+        // The search stopped last may still be letting go of its read lock.
+        sqlite3_busy_timeout(holder, 20000);
         ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
       }
       Liveness live;
