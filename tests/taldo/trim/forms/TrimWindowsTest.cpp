@@ -287,6 +287,7 @@ TEST_F(TrimWindows, BoxesTheModuleCannotHoldAreRefusedBeforeAnyWrite) {
     EXPECT_TRUE(p_->RequestsSince(before).empty()) << box;
     EXPECT_TRUE(refused.startsWith(QStringLiteral("Mem_%1 holds \"").arg(box + 4))) << refused.toStdString();
     EXPECT_TRUE(CursorIn(w->ConTxt[box])) << box;
+    return refused.toStdString();
   };
   refusedAt(2);
   const std::pair<int, const char*> unwritable[] = {{4, "3.5e38"}, {5, "twelve"}, {0, ""}, {1, "2,5"}, {3, "1,000"}};
@@ -294,7 +295,11 @@ TEST_F(TrimWindows, BoxesTheModuleCannotHoldAreRefusedBeforeAnyWrite) {
     for (int i = 0; i < 6; ++i) Type(w->ConTxt[i], "1");
     Type(w->ConTxt[box], text);
     if (!*text) QTest::keyClick(w->ConTxt[box], Qt::Key_Backspace);  // an empty box
-    refusedAt(box);
+    const std::string refused = refusedAt(box);
+    // A number beyond a single is told in the words of every box of singles.
+    const bool beyond = std::string(text) == "3.5e38";
+    EXPECT_EQ(refused.find("Must lie between -3.402823E+38 and 3.402823E+38 (Overflow)") != std::string::npos, beyond)
+        << refused;
   }
 }
 
