@@ -1,6 +1,7 @@
 #include "taldo/trim/TrimConstants.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/vb/Runtime.h"
 #include "vyr/core/ScopedFlag.h"
@@ -135,17 +136,20 @@ void TrimConstants::WriteConstants() {
     stoppedAt = i;
     module_.prompter.MsgBox(TrimValueRefused(con[i].name, con[i].value), platform::ui::vbExclamation, kCaption);
   };
-  // Every open value must be one the module can hold before any goes.
-  for (int i = 0; i < kTrimConstants; ++i)
-    if (con[i].Enabled() && !TrimValue(con[i].value)) return refuse(i);
+  // Every open value is checked and taken before the first goes: a box
+  // edited while a write lets the window's events run changes nothing of
+  // this Send, which thus never stops after some values went out.
+  std::array<std::optional<vb::Single>, kTrimConstants> values;
   for (int i = 0; i < kTrimConstants; ++i) {
     if (!con[i].Enabled()) continue;
+    values[i] = TrimValue(con[i].value);
+    if (!values[i]) return refuse(i);
+  }
+  for (int i = 0; i < kTrimConstants; ++i) {
+    if (!values[i]) continue;
     module_.doEvents();
-    // The box may have been edited while the events ran.
-    const std::optional<vb::Single> value = TrimValue(con[i].value);
-    if (!value) return refuse(i);
     const std::string key = modVyrWiz::SourceName(module_.model, static_cast<vb::Integer>(kConstantValues + i));
-    if (!module_.writeKey(vb::Value(*value), key)) {
+    if (!module_.writeKey(vb::Value(*values[i]), key)) {
       stoppedAt = i;
       return;
     }

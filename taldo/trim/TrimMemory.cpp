@@ -47,8 +47,11 @@ void TrimMemory::ReadMemorys() {
 
 bool TrimMemory::WriteMemory(const std::string& toSend, int16_t add) {
   const std::optional<vb::Single> value = TrimValue(toSend);
-  if (!value) return false;
-  std::string data = "1W@" + codec::FloatString(*value);
+  return value && WriteSingle(*value, add);
+}
+
+bool TrimMemory::WriteSingle(vb::Single value, int16_t add) {
+  std::string data = "1W@" + codec::FloatString(value);
   if (!module_.sendReceiveData(data, add)) {
     module_.report(ReportErrorShowTrace, "WriteMemory:" + data);
     return false;
@@ -64,16 +67,19 @@ void TrimMemory::WriteMemorys() {
     stoppedAt = i;
     module_.prompter.MsgBox(TrimValueRefused(ConName[i], ConTxt[i]), platform::ui::vbExclamation, kCaption);
   };
-  // Six values the module can hold, or none is written.
-  for (int i = 0; i < kTrimMemories; ++i)
-    if (!TrimValue(ConTxt[i])) return refuse(i);
+  // Six values the module can hold, or none is written; those checked are
+  // those sent, whatever a box becomes while a write lets events run.
+  std::array<vb::Single, kTrimMemories> values{};
+  for (int i = 0; i < kTrimMemories; ++i) {
+    const std::optional<vb::Single> value = TrimValue(ConTxt[i]);
+    if (!value) return refuse(i);
+    values[i] = *value;
+  }
   // Also puts the module's pointer at the first address.
   if (ReadMemory(TrimAddress[0]) == "fail") return;
   for (int i = 0; i < kTrimMemories; ++i) {
     module_.doEvents();
-    // The box may have been edited while the events ran.
-    if (!TrimValue(ConTxt[i])) return refuse(i);
-    if (!WriteMemory(ConTxt[i], TrimAddress[i])) {
+    if (!WriteSingle(values[i], TrimAddress[i])) {
       stoppedAt = i;
       return;
     }

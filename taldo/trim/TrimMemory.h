@@ -41,6 +41,7 @@ class TrimMemory {
   std::string ReadMemory(int16_t address);
 
  private:
+  bool WriteSingle(vb::Single value, int16_t add);
   TrimModule& module_;
   int32_t closingsAtRead_ = 0;
 };

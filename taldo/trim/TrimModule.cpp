@@ -1,6 +1,7 @@
 #include "taldo/trim/TrimModule.h"
 
 #include "platform/vb/Runtime.h"
+#include "vyr/store/Results.h"
 
 namespace vyr::taldo {
 
@@ -15,7 +16,11 @@ std::optional<vb::Single> TrimValue(const std::string& text) {
 }
 
 std::string TrimValueRefused(const std::string& name, const std::string& text) {
-  return name + " holds \"" + text + "\", which is not a number the module can hold. Nothing was written.";
+  const std::string head = name + " holds \"" + text + "\", ";
+  // A number beyond a single is told as every box of singles tells it.
+  if (vb::IsTypedNumber(text) && !modVyrWiz::FitsSingle(text))
+    return head + "a number no single can hold: " + modVyrWiz::kBeyondSingleReason + ". Nothing was written.";
+  return head + "which is not a number the module can hold. Nothing was written.";
 }
 
 }  // namespace vyr::taldo

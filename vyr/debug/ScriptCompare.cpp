@@ -8,6 +8,7 @@
 #include "platform/vb/RuntimeError.h"
 #include "vyr/core/link/Trace.h"
 #include "vyr/core/modVyr.h"
+#include "vyr/store/Results.h"
 #include "vyr/store/ScriptRows.h"
 
 namespace vyr::debug {
@@ -109,6 +110,12 @@ std::string CopyQuestion(bool converted, vb::Single a, vb::Single b, const std::
                          const std::string& library) {
   if (converted) return "Replace" + Signed(a) + " with " + Signed(b);
   return "Replace" + current + " with " + library;
+}
+
+std::string CopyRefusal(bool converted, vb::Byte dt, vb::Single library, const std::string& coded) {
+  if (!converted || dt != 4 || std::isfinite(library)) return {};
+  return "The libary holds " + coded + ", a value no single can hold: " + modVyrWiz::kBeyondSingleReason +
+         ". Nothing was copied.";
 }
 
 Correction CorrectionFactors(const std::array<std::string, 6>& inputs) {

@@ -37,6 +37,10 @@ std::string CompareBaseOnDT(platform::ui::Prompter& prompter, const std::string&
 std::string CopyQuestion(bool converted, vb::Single a, vb::Single b, const std::string& current,
                          const std::string& library);
 
+// Why Copy from Libary refuses the library's value of a single's cell (data
+// type 4): an infinity or NaN, which no To Go run may write; "" to copy.
+std::string CopyRefusal(bool converted, vb::Byte dt, vb::Single library, const std::string& coded);
+
 // The correction calculator over its six input texts: IN zero and span, OUT
 // zero and span, the old zero and span factors.
 struct Correction {

@@ -791,6 +791,13 @@ void EquEditor::StepSimulation(bool back, bool forward, bool restart) {
 }
 
 void EquEditor::StepClick(int index) {
+  // While a trim initial value is red the run waits for it where it stands:
+  // a step would walk the program on with a value no single holds.
+  std::string refusal;
+  if (StepMode && profile.trimInitialValues && MarkRefusedStepValues(refusal)) {
+    ShowHelperText(refusal, false, true);
+    return;
+  }
   stepBackEnabled = false;
   if (profile.stepClickEnablesForward) stepForwardEnabled = false;
   StepSimulation(index == 1, index == 0, false);

@@ -187,7 +187,7 @@ bool FitsSingle(const std::string& text) {
 bool CheckSingle(const std::string& text, std::string& msg, const std::optional<std::string>& caption) {
   if (!CheckNumeric(text, msg, caption)) return false;
   if (FitsSingle(text)) return true;
-  msg += caption.value_or(" Value") + " Must lie between -3.402823E+38 and 3.402823E+38 (Overflow) ";
+  msg += caption.value_or(" Value") + " " + kBeyondSingleReason + " ";
   return false;
 }
 

@@ -55,6 +55,8 @@ bool CheckNumeric(const std::string& text, std::string& msg, const std::optional
 bool CheckSingle(const std::string& text, std::string& msg, const std::optional<std::string>& caption = {});
 // Whether vb::ValSingle reads text without an Overflow.
 bool FitsSingle(const std::string& text);
+// Why a number beyond a single is refused, in the words of every such box.
+inline constexpr const char* kBeyondSingleReason = "Must lie between -3.402823E+38 and 3.402823E+38 (Overflow)";
 // The same by the model's rule: where it says so, an omitted caption is
 // " Value" before the comma's reason as well.
 bool CheckNumeric(const Model& model, const std::string& text, std::string& msg,

@@ -1,6 +1,7 @@
 #include "vyr/store/ScriptAccess.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "codec/Codec.h"
@@ -9,6 +10,7 @@
 #include "vyr/core/NumberText.h"
 #include "vyr/core/modVyr.h"
 #include "vyr/core/session/SqlTexts.h"
+#include "vyr/store/Results.h"
 #include "vyr/store/ScriptRows.h"
 
 namespace vyr::modVyrScript {
@@ -293,6 +295,14 @@ bool WriteVyrViaKey(ScriptEnv& env, const vb::Value& value, const std::string& k
   }
   if (cell->dt != 4) {
     Report(env, "Cannot Write DT:" + Dt(cell->dt) + " directly from VYR");
+    return false;
+  }
+  // Refused before the module hears a word: an infinity or NaN would go
+  // out as 7?800000 and the like, and a number beyond a single would stop
+  // the caller with an Overflow after the read.
+  const double number = vb::CDbl(value);
+  if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<vb::Single>::max()) {
+    Report(env, "WriteVyrViaKey:" + key + " " + vb::CStr(value) + " " + modVyrWiz::kBeyondSingleReason);
     return false;
   }
   std::string data;

@@ -206,7 +206,12 @@ void ScriptCompareBar::CopyFromLibary() {
   const std::string library = modVyr::VarToStr(libraryRs_->Get("DatSend"));
   vb::Single a = 0;
   vb::Single b = 0;
-  const bool converted = ConvertDataToSingle(prompter, current, library, vb::CByte(libraryRs_->Get("DT")), a, b);
+  const vb::Byte dt = vb::CByte(libraryRs_->Get("DT"));
+  const bool converted = ConvertDataToSingle(prompter, current, library, dt, a, b);
+  if (const std::string refusal = CopyRefusal(converted, dt, b, library); !refusal.empty()) {
+    prompter.MsgBox(refusal, platform::ui::vbExclamation, "Copy from Libary");
+    return;
+  }
   if (prompter.MsgBox(CopyQuestion(converted, a, b, current, library), platform::ui::vbOKCancel) !=
       platform::ui::vbOK)
     return;

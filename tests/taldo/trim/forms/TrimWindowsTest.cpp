@@ -16,6 +16,7 @@
 
 #include "codec/Codec.h"
 #include "tests/support/Folders.h"
+#include "tests/vyr/core/forms/frame/ModalCatcher.h"
 #include "tests/taldo/trim/forms/TrimProgram.h"
 #include "vyr/store/ScriptRows.h"
 
@@ -234,6 +235,71 @@ TEST_F(TrimWindows, SendWritesTheOpenConstantsAndStopsAtTheFirstFailure) {
   EXPECT_EQ(p_->peer.With([](sim::Module& m) { return m.Read(kEconA + 8, 4); }), Single(3.0f));
 }
 
+// A write lets the window's events run, so the user may type into a box
+// while Send or Write goes on: the values checked before the first write are
+// the values written, and none is dropped half way.
+TEST_F(TrimWindows, SendAndWriteWriteTheValuesTheyCheckedWhateverABoxBecomesMeanwhile) {
+  Start(1, 1, 0x0E);  // Con_a, Con_b, Con_c
+  // Types text into box once the module holds first at address.
+  auto typeOnceWritten = [this](QTimer& timer, bool& typed, uint16_t address, float first, QLineEdit* box,
+                                const char* text) {
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [=, this, &timer, &typed] {
+      if (p_->peer.With([address](sim::Module& m) { return m.Read(address, 4); }) != Single(first)) return;
+      timer.stop();
+      Type(box, text);
+      typed = true;
+    });
+    timer.start();
+  };
+  TrimMde* constants = p_->Open<TrimMde>("Trim Constants");
+  ASSERT_NE(constants, nullptr);
+  Type(constants->ConTxt[0], "0.5");
+  Type(constants->ConTxt[1], "-7.25");
+  Type(constants->ConTxt[2], "3");
+  ASSERT_TRUE(constants->cmdSend->isEnabled());
+  for (const char* typedMeanwhile : {"abc", "1e39"}) {
+    SCOPED_TRACE(typedMeanwhile);
+    p_->peer.With([](sim::Module& m) { m.Write(kEconA, Single(1.5f)); });
+    vyr::test::ModalCatcher boxes;  // a refusal half way would be one
+    QTimer timer;
+    bool typed = false;
+    typeOnceWritten(timer, typed, kEconA, 0.5f, constants->ConTxt[1], typedMeanwhile);
+    const size_t before = p_->RequestsSeen();
+    QTest::mouseClick(constants->cmdSend, Qt::LeftButton);
+    ASSERT_TRUE(typed) << "the box was typed into after the first write";
+    const std::vector<std::string> sent = p_->RequestsSince(before);
+    EXPECT_EQ(Count(sent, WriteRequest(-7.25f)), 1u);
+    EXPECT_EQ(Count(sent, WriteRequest(3.0f)), 1u);
+    EXPECT_EQ(p_->peer.With([](sim::Module& m) { return m.Read(kEconA, 12); }),
+              Single(0.5f) + Single(-7.25f) + Single(3.0f));
+    EXPECT_EQ(constants->Logic().stoppedAt, -1);
+    EXPECT_TRUE(boxes.shown.empty()) << ::testing::PrintToString(boxes.shown);
+    // The box shows what was typed, refused, for the next Send.
+    EXPECT_EQ(constants->Logic().con[1].nameStyle, TrimStyle::EnabledForEditError);
+    EXPECT_FALSE(constants->cmdSend->isEnabled());
+    Type(constants->ConTxt[1], "-7.25");
+  }
+  Close(constants);
+
+  TrimMem* memory = p_->Open<TrimMem>("Trim Memory");
+  ASSERT_NE(memory, nullptr);
+  const char* typed[] = {"11", "12", "13", "14", "15", "16"};
+  for (int i = 0; i < 6; ++i) Type(memory->ConTxt[i], typed[i]);
+  vyr::test::ModalCatcher boxes;
+  QTimer timer;
+  bool typedMeanwhile = false;
+  typeOnceWritten(timer, typedMeanwhile, kMem4, 11, memory->ConTxt[3], "1e39");
+  const size_t before = p_->RequestsSeen();
+  QTest::mouseClick(memory->cmdSend[1], Qt::LeftButton);
+  ASSERT_TRUE(typedMeanwhile);
+  EXPECT_EQ(Count(p_->RequestsSince(before), WriteRequest(14)), 1u);
+  EXPECT_EQ(p_->peer.With([](sim::Module& m) { return m.Read(kMem4, 24); }),
+            Single(11) + Single(12) + Single(13) + Single(14) + Single(15) + Single(16));
+  EXPECT_EQ(memory->Logic().stoppedAt, -1);
+  EXPECT_TRUE(boxes.shown.empty()) << ::testing::PrintToString(boxes.shown);
+}
+
 TEST_F(TrimWindows, TheTrimMemoryIsReadAndWrittenAtItsAddresses) {
   Start(1, 1, 6);
   TrimMem* w = p_->Open<TrimMem>("Trim Memory");
@@ -287,6 +353,7 @@ TEST_F(TrimWindows, BoxesTheModuleCannotHoldAreRefusedBeforeAnyWrite) {
     EXPECT_TRUE(p_->RequestsSince(before).empty()) << box;
     EXPECT_TRUE(refused.startsWith(QStringLiteral("Mem_%1 holds \"").arg(box + 4))) << refused.toStdString();
     EXPECT_TRUE(CursorIn(w->ConTxt[box])) << box;
+    return refused.toStdString();
   };
   refusedAt(2);
   const std::pair<int, const char*> unwritable[] = {{4, "3.5e38"}, {5, "twelve"}, {0, ""}, {1, "2,5"}, {3, "1,000"}};
@@ -294,7 +361,11 @@ TEST_F(TrimWindows, BoxesTheModuleCannotHoldAreRefusedBeforeAnyWrite) {
     for (int i = 0; i < 6; ++i) Type(w->ConTxt[i], "1");
     Type(w->ConTxt[box], text);
     if (!*text) QTest::keyClick(w->ConTxt[box], Qt::Key_Backspace);  // an empty box
-    refusedAt(box);
+    const std::string refused = refusedAt(box);
+    // A number beyond a single is told in the words of every box of singles.
+    const bool beyond = std::string(text) == "3.5e38";
+    EXPECT_EQ(refused.find("Must lie between -3.402823E+38 and 3.402823E+38 (Overflow)") != std::string::npos, beyond)
+        << refused;
   }
 }
 

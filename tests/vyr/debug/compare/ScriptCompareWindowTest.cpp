@@ -179,6 +179,35 @@ TEST_P(ScriptCompareWindow, AMovedRowIsComparedAndCopiedFromTheLibraryOnRequest)
   EXPECT_FALSE(w->DatCmd[2]->isEnabled());
 }
 
+// A library value no single holds (an infinity, a NaN) is not copied into a
+// single's cell, where the next To Go run would refuse it.
+TEST_P(ScriptCompareWindow, CopyFromLibaryRefusesAValueNoSingleHolds) {
+  const std::string single = p_->Value("SELECT LookAdd FROM MemMapLookEdit WHERE DT = 4 ORDER BY LookAdd");
+  ASSERT_NE(single, "<none>");
+  const int add = std::stoi(single);
+  const std::string shown = QStringLiteral("%1").arg(add, 4, 10, QLatin1Char('0')).toStdString();  // as the grid has it
+  p_->Script(14, "Bench singles", {{0, "a", "Bench", ""}, {add, "d", "3?<00000", ""}});  // 1.5
+  p_->Script(32, "Inf lib", {{add, "d", "7?800000", ""}});
+  p_->Script(33, "NaN lib", {{add, "d", "7?<00000", ""}});
+  StoreScript* w = OpenData(14);
+  ASSERT_NE(w, nullptr);
+  for (const auto& [library, coded] : {std::pair{"Inf lib", "7?800000"}, std::pair{"NaN lib", "7?<00000"}}) {
+    SCOPED_TRACE(library);
+    editorstest::ClickBox(w->OptData[0]);
+    ChooseLibrary(w, library);
+    ClickCell(w, GridRowOf(w, "a", "0000"), 2);
+    ClickCell(w, GridRowOf(w, "d", shown.c_str()), 2);  // a move: compared
+    ASSERT_TRUE(w->DatCmd[3]->isEnabled());
+    vyr::test::ModalCatcher boxes;
+    editorstest::Click(w->DatCmd[3]);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0], std::string("Copy from Libary: The libary holds ") + coded +
+                                  ", a value no single can hold: Must lie between -3.402823E+38 and 3.402823E+38 "
+                                  "(Overflow). Nothing was copied.");
+    EXPECT_EQ(p_->Value("SELECT DatSend FROM Script WHERE Script = 14 AND Ty = 'd'"), "3?<00000");
+  }
+}
+
 TEST_P(ScriptCompareWindow, ACancelledChoiceAnEmptyLibraryAndAnEmptyViewEndWithoutAnError) {
   StoreScript* w = OpenData(12);
   ASSERT_NE(w, nullptr);

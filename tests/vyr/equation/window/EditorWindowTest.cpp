@@ -283,6 +283,42 @@ TEST_F(EditorWindowTest, StepModeWalksTheProgramLineByLine) {
                                               "S(1)=(Ch1 x Con_a)\n"}));
 }
 
+// A trim initial value typed key by key: "1e39" is red once typed, and
+// Step > then waits where it stands, without a box of its own (the user
+// answers none), until the value is one a single holds.
+TEST_F(EditorWindowTest, StepModeWaitsWhileATrimValueIsRed) {
+  vyr::VYR* other = p_->Main().findChild<vyr::ModuleWindows*>()->Open(13);
+  ASSERT_NE(other, nullptr);
+  user_.At<vyr::Equation>([&](vyr::Equation* e) {
+    QTest::mouseClick(e->optMode[1], Qt::LeftButton);
+    ASSERT_TRUE(e->FrmStepVar->isVisible());
+    QLineEdit* ch1 = e->txtMemIn[0];
+    ch1->setFocus();
+    ch1->selectAll();
+    QTest::keyClicks(ch1, "1e39");
+    const QColor red(255, 0, 0);
+    EXPECT_EQ(e->labMem[0]->palette().color(QPalette::WindowText), red);
+    EXPECT_NE(e->txtEquation[2]->toPlainText().indexOf("Must lie between -3.402823E+38 and 3.402823E+38 (Overflow)"), -1)
+        << e->txtEquation[2]->toPlainText().toStdString();
+    const int row = e->cmdsList->currentRow();
+    const QString stack = e->txtEquation[1]->toPlainText();
+    for (int step : {0, 1}) {
+      QTest::mouseClick(e->cmdStep[step], Qt::LeftButton);
+      EXPECT_EQ(e->cmdsList->currentRow(), row) << step;
+      EXPECT_EQ(e->txtEquation[1]->toPlainText(), stack) << step;
+      EXPECT_EQ(QApplication::activeModalWidget(), e) << "no box of its own";
+    }
+    ch1->selectAll();
+    QTest::keyClicks(ch1, "10");
+    EXPECT_NE(e->labMem[0]->palette().color(QPalette::WindowText), red);
+    QTest::mouseClick(e->cmdStep[0], Qt::LeftButton);
+    EXPECT_EQ(e->cmdsList->currentRow(), row + 1);
+    QTest::mouseClick(e->cmdCancel, Qt::LeftButton);
+  });
+  user_.Box("Close And Loose Changes", "OK");
+  Configure(other);
+}
+
 // The look-up button beside a Table line opens the lookup-table window;
 // its Ok gives the line the table shown.
 TEST_F(EditorWindowTest, TheLookUpButtonOfATableLineChoosesATable) {

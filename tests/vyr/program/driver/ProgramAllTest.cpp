@@ -247,39 +247,45 @@ TEST_P(ProgramBothModels, ANumberNoSingleHoldsRefusesTheRunBeforeAnyWrite) {
       {"access menus", "CoTrgMax", "-4e38", "CoTrgMax"},
       {"lookup table of an input", "A1LookUp", "Tab900", "Tab900 point 5 Out"},
   };
-  Start(GetParam());
-  Exec("INSERT INTO LookHeader (Look, Cde, Description, System, InMin, InMax) VALUES (900, 'Tab900', 'spike', 0, 0, 100)");
-  for (int e = 0; e <= 100; ++e)
-    Exec("INSERT INTO Look (Look, E, [In], Out, Mark) VALUES (900, " + std::to_string(e) + ", " + std::to_string(e) +
-         ", " + (e == 5 ? std::string("1e39") : std::to_string(e)) + ", 0)");
-  const std::string untouched = WithSim([](sim::Module& m) { return m.Read(0, 0x10000); });
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.block);
+  // The end-user programs run the same engine on their own definitions.
+  for (const vyr::Edition edition : {vyr::Edition::Debug, vyr::Edition::EndUser}) {
+    SCOPED_TRACE(edition == vyr::Edition::Debug ? "debug" : "end-user");
+    TearDown();
+    Start(GetParam(), edition);
+    Exec("INSERT INTO LookHeader (Look, Cde, Description, System, InMin, InMax) "
+         "VALUES (900, 'Tab900', 'spike', 0, 0, 100)");
+    for (int e = 0; e <= 100; ++e)
+      Exec("INSERT INTO Look (Look, E, [In], Out, Mark) VALUES (900, " + std::to_string(e) + ", " + std::to_string(e) +
+           ", " + (e == 5 ? std::string("1e39") : std::to_string(e)) + ", 0)");
+    const std::string untouched = WithSim([](sim::Module& m) { return m.Read(0, 0x10000); });
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.block);
+      Exec("DELETE FROM Module WHERE Module = " + moduleId_);
+      // A text key may hold such a text: it goes out as text.
+      Set({{"ElabA", "1e39"}, {"EconB", "2.5"}, {c.key, c.value}});
+      prompter_.Answer(platform::ui::vbOK);
+      std::string description = "Pump station 4";
+      Mark();
+      EXPECT_FALSE(vyr::program::ProgramAll(Env(), Settings(), Image(), moduleId_, description));
+      EXPECT_TRUE(Sent().empty());
+      EXPECT_EQ(WithSim([](sim::Module& m) { return m.Read(0, 0x10000); }), untouched);
+      EXPECT_EQ(Resets(), 0);
+      ASSERT_FALSE(prompter_.Calls().empty());
+      const std::string box = prompter_.Calls().back().prompt;
+      EXPECT_NE(box.find(c.named), std::string::npos) << box;
+      EXPECT_NE(box.find(c.key == std::string("A1LookUp") ? "1E+39" : c.value), std::string::npos) << box;
+      EXPECT_NE(box.find("Nothing was written"), std::string::npos) << box;
+      EXPECT_EQ(StatusLine().rfind("Program Failed", 0), 0u) << StatusLine();
+      EXPECT_EQ(Traced("Reset complete !"), 0u);
+      ExpectTidy();
+    }
+    // Every number within a single's range, the record programs.
     Exec("DELETE FROM Module WHERE Module = " + moduleId_);
-    // A text key may hold such a text: it goes out as text.
-    Set({{"ElabA", "1e39"}, {"EconB", "2.5"}, {c.key, c.value}});
-    prompter_.Answer(platform::ui::vbOK);
-    std::string description = "Pump station 4";
-    Mark();
-    EXPECT_FALSE(vyr::program::ProgramAll(Env(), Settings(), Image(), moduleId_, description));
-    EXPECT_TRUE(Sent().empty());
-    EXPECT_EQ(WithSim([](sim::Module& m) { return m.Read(0, 0x10000); }), untouched);
-    EXPECT_EQ(Resets(), 0);
-    ASSERT_FALSE(prompter_.Calls().empty());
-    const std::string box = prompter_.Calls().back().prompt;
-    EXPECT_NE(box.find(c.named), std::string::npos) << box;
-    EXPECT_NE(box.find(c.key == std::string("A1LookUp") ? "1E+39" : c.value), std::string::npos) << box;
-    EXPECT_NE(box.find("Nothing was written"), std::string::npos) << box;
-    EXPECT_EQ(StatusLine().rfind("Program Failed", 0), 0u) << StatusLine();
-    EXPECT_EQ(Traced("Reset complete !"), 0u);
-    ExpectTidy();
+    Set({{"ElabA", "1e39"}, {"EconA", "3.4e38"}, {"O1CalMax", "-3.4e38"}});
+    EXPECT_TRUE(Program(Marking()));
+    EXPECT_FLOAT_EQ(static_cast<float>(vb::CDbl(ModuleValue("EconA"))), 3.4e38f);
+    EXPECT_EQ(Text(ModuleValue("ElabA")), "1e39");
   }
-  // Every number within a single's range, the record programs.
-  Exec("DELETE FROM Module WHERE Module = " + moduleId_);
-  Set({{"ElabA", "1e39"}, {"EconA", "3.4e38"}, {"O1CalMax", "-3.4e38"}});
-  EXPECT_TRUE(Program(Marking()));
-  EXPECT_FLOAT_EQ(static_cast<float>(vb::CDbl(ModuleValue("EconA"))), 3.4e38f);
-  EXPECT_EQ(Text(ModuleValue("ElabA")), "1e39");
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ProgramBothModels, vyr::test::BothModels(), vyr::test::ModelParamName());

@@ -3,6 +3,8 @@
 // writes, for both models where they differ.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
 #include "tests/vyr/store/image/ImageFixture.h"
@@ -118,6 +120,33 @@ TEST_F(ImageTest, MissingRowsAreReadFromTheModuleOnceForFloatsAndNotForOthers) {
   WithSim([](sim::Module& m) { m.InjectNext(sim::Fault::Drop); });
   EXPECT_FALSE(WriteVyrViaKey(*env_, vb::Value(3.0), "F4"));
   EXPECT_EQ(Traced("Read Before WriteVyrViaKey:Time Out"), 1u);
+}
+
+// A value no single holds is refused before the module hears a word: the
+// read before the write goes no more than the write.
+TEST_F(ImageTest, WriteViaKeyRefusesWhatNoSingleHoldsBeforeAnyRequest) {
+  UseFixture(kCells);
+  Connect();
+  WithSim([](sim::Module& m) { m.Write(3080, std::string("\x3F\xC0\x00\x00", 4)); });  // 1.5
+  const std::string before = WithSim([](sim::Module& m) { return m.Read(0, 0x10000); });
+  const vb::Value refused[] = {vb::Value(1e39), vb::Value(-3.5e38), vb::Value("1e39"),
+                               vb::Value(std::numeric_limits<double>::infinity()),
+                               vb::Value(-std::numeric_limits<double>::infinity()),
+                               vb::Value(std::numeric_limits<double>::quiet_NaN())};
+  for (const vb::Value& value : refused) {
+    SCOPED_TRACE(vb::CStr(value));
+    const std::string line =
+        "WriteVyrViaKey:F4 " + vb::CStr(value) + " Must lie between -3.402823E+38 and 3.402823E+38 (Overflow)";
+    const size_t from = RequestsSeen();
+    const size_t traced = Traced(line);
+    EXPECT_FALSE(WriteVyrViaKey(*env_, value, "F4"));
+    EXPECT_TRUE(RequestsSince(from).empty());
+    EXPECT_EQ(Traced(line), traced + 1);
+  }
+  EXPECT_EQ(WithSim([](sim::Module& m) { return m.Read(0, 0x10000); }), before);
+  // The largest single still goes.
+  ASSERT_TRUE(WriteVyrViaKey(*env_, vb::Value(3.4e38), "F4"));
+  EXPECT_EQ(WithSim([](sim::Module& m) { return m.Read(3080, 4); }), std::string("\x7F\x7F\xC9\x9E", 4));
 }
 
 }  // namespace
