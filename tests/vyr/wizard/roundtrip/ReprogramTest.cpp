@@ -46,7 +46,7 @@ constexpr const char* kWorkedBack[] = {
     "R1Type", "R2Type", "R2CalMin", "R2CalMax", "R1ValMin", "R1ValMax", "R2ValMin", "R2ValMax", "R2LimMin",
     "R2LimMax", "R2PwmVal", "A1Type", "D1Type", "TrType", "FiTouVal", "FiSndVal", "EconA", "EconB", "EconC",
     "EconD", "ObjReset", "ObjHold", "ObjTare", "ObjEnabl", "A1HoldTy", "R1OndVal", "R1OffVal", "R1PowVal",
-    "R1PowEna", "R2OndVal", "R2OffVal", "R2PowVal", "R2PowEna", "O1PwmVal",
+    "R1PowEna", "R2OndVal", "R2OffVal", "R2PowVal", "R2PowEna", "O1PwmVal", "EtimerE", "Etimer",
 };
 
 std::string SettingOf(const std::map<std::string, std::string>& settings, const std::string& key) {
