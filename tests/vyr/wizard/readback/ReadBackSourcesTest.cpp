@@ -5,12 +5,15 @@
 // Configure on the read-back record's output, relays and system block
 // opens the Modify wizard, whose source lists offer CH1 and no input out of
 // use, no control input and no "0 to 0" span, and the property list shows
-// no empty span either.
+// no empty span either. A Pt100 and an equation on its timer, stored as the
+// wizard stores them, come back with no input span and as the equation.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTest>
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "platform/settings/Settings.h"
+#include "platform/vb/Runtime.h"
 #include "sim/PtyModule.h"
 #include "tests/support/Folders.h"
 #include "tests/support/ModalUser.h"
@@ -43,6 +47,16 @@ sim::Module MakeModule(DeviceModel device) {
   // Its unasked messages tell the program its mode.
   m.SetUnsolicitedInterval(200);
   return m;
+}
+
+// The wizard once it is modal and shows its page; null after 10 s.
+vyr::VYRwiz* ShownWizard() {
+  vyr::VYRwiz* wiz = nullptr;
+  const bool shown = QTest::qWaitFor([&] {
+    wiz = qobject_cast<vyr::VYRwiz*>(QApplication::activeModalWidget());
+    return wiz && wiz->isVisible() && wiz->ListOpt[0]->isVisible();
+  }, 10000);
+  return shown ? wiz : nullptr;
 }
 
 std::vector<std::string> Rows(QListWidget* list) {
@@ -74,6 +88,17 @@ class ReadBackSources : public ::testing::TestWithParam<DeviceModel> {
   }
   vyr::ModuleWindows& Windows() { return *p_->Main().findChild<vyr::ModuleWindows*>(); }
 
+  // Record id with settings; the read-back record comes after it.
+  void Insert(int32_t id, const std::string& description, const std::map<std::string, std::string>& settings) {
+    auto& db = p_->session.MainDb();
+    db.Execute("INSERT INTO ModuleHeader (Module, Description, SN) VALUES (" + std::to_string(id) + ", " +
+               vyr::SqlText(description) + ", 4711)");
+    db.Execute("UPDATE LastNo SET LastNo = " + std::to_string(id) + " WHERE type = 'Module'");
+    for (const auto& [key, value] : settings)
+      db.Execute("INSERT INTO Module (Module, Key, txtValue) VALUES (" + std::to_string(id) + ", " +
+                 vyr::SqlText(key) + ", " + vyr::SqlText(value) + ")");
+  }
+
   // Record id: the configured CH1 4-20 mA module with RLY1 latching on CH1
   // and RLY2 on CH1 too, P2 the reset input, CH2 and P1 out of use.
   void Define(int32_t id) {
@@ -90,13 +115,25 @@ class ReadBackSources : public ::testing::TestWithParam<DeviceModel> {
     settings["R2TriUpp"] = "16";
     settings["R2TriLow"] = "8";
     settings["R2Graphi"] = "R2Direct";
-    db.Execute("INSERT INTO ModuleHeader (Module, Description, SN) VALUES (" + std::to_string(id) +
-               ", 'Reset by P2', 4711)");
-    // The read-back record comes after it.
-    db.Execute("UPDATE LastNo SET LastNo = " + std::to_string(id) + " WHERE type = 'Module'");
-    for (const auto& [key, value] : settings)
-      db.Execute("INSERT INTO Module (Module, Key, txtValue) VALUES (" + std::to_string(id) + ", " +
-                 vyr::SqlText(key) + ", " + vyr::SqlText(value) + ")");
+    Insert(id, "Reset by P2", settings);
+  }
+
+  // Programs record id from its window and reads the module back, the
+  // read-back record's Verify walked with Next alone; its window.
+  vyr::VYR* ProgramAndReadBack(int32_t id, std::map<std::string, std::string>& read) {
+    vyr::VYR* programmed = Windows().Open(id);
+    EXPECT_NE(programmed, nullptr);
+    if (!programmed) return nullptr;
+    ProgramFrom(programmed);
+    if (::testing::Test::HasFatalFailure()) return nullptr;
+    {
+      vyr::test::WizardUser walker;
+      read = vyr::test::ReadProgramFromVyr(*p_);
+      EXPECT_EQ(walker.stuck, "") << "the read-back record's Verify stopped";
+      for (const std::string& seen : boxes_.seen) EXPECT_EQ(seen.find("QMessageBox"), std::string::npos) << seen;
+    }
+    EXPECT_NE(p_->LastModule(), id);
+    return p_->LastModule() == id ? nullptr : p_->ModuleWindow(p_->LastModule());
   }
 
   // The module on port 1 in configure mode, then Program on the window.
@@ -118,12 +155,8 @@ class ReadBackSources : public ::testing::TestWithParam<DeviceModel> {
     std::vector<std::string> entries;
     bool opened = false;
     QTimer::singleShot(0, [&] {
-      vyr::VYRwiz* wiz = nullptr;
-      if (!QTest::qWaitFor([&] {
-            wiz = qobject_cast<vyr::VYRwiz*>(QApplication::activeModalWidget());
-            return wiz && wiz->isVisible() && wiz->ListOpt[0]->isVisible();
-          }, 10000))
-        return;
+      vyr::VYRwiz* wiz = ShownWizard();
+      if (!wiz) return;
       opened = true;
       title = wiz->ListTitle[3]->text().toStdString();
       if (wiz->ListOpt[3]->isVisible()) entries = Rows(wiz->ListOpt[3]);
@@ -144,20 +177,8 @@ class ReadBackSources : public ::testing::TestWithParam<DeviceModel> {
 
 TEST_P(ReadBackSources, ConfigureOnTheReadBackRecordOffersNoInputOutOfUse) {
   Define(12);
-  vyr::VYR* programmed = Windows().Open(12);
-  ASSERT_NE(programmed, nullptr);
-  ASSERT_NO_FATAL_FAILURE(ProgramFrom(programmed));
-
   std::map<std::string, std::string> read;
-  {
-    vyr::test::WizardUser walker;  // the read-back record's Verify, Next alone
-    read = vyr::test::ReadProgramFromVyr(*p_);
-    EXPECT_EQ(walker.stuck, "") << "the read-back record's Verify stopped";
-    for (const std::string& seen : boxes_.seen) EXPECT_EQ(seen.find("QMessageBox"), std::string::npos) << seen;
-  }
-  const int32_t id = p_->LastModule();
-  ASSERT_NE(id, 12);
-  vyr::VYR* w = p_->ModuleWindow(id);
+  vyr::VYR* w = ProgramAndReadBack(12, read);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(read["ObjReset"], "D2");
   EXPECT_EQ(read["D2Contro"], "Y");
@@ -184,6 +205,64 @@ TEST_P(ReadBackSources, ConfigureOnTheReadBackRecordOffersNoInputOutOfUse) {
     for (const std::string& line : Rows(w->lstPropertities))
       EXPECT_EQ(line.find(" 0 to 0"), std::string::npos) << block.name << ": " << line;
   }
+}
+
+// A Pt100 through its system table and an equation on its timer whose
+// program is not written yet, as the New Module wizard stores them (no
+// input span, EquForm " "): the read-back record's CH1 property list shows
+// no "Input: 0 to 0", and its Equation page, reached by Next from the
+// system block's Configure, shows the equation on its timer.
+TEST_P(ReadBackSources, AnRtdAndATimerEquationReadBackAsTheWizardMadeThem) {
+  auto& db = p_->session.MainDb();
+  roundtrip::Definition made;
+  made.lines = {{"range", "VyrIdent", {}}, {"range", "A1Pt2w", {}},  {"range", "A2NotSet", {}},
+                {"range", "D1NotSet", {}}, {"range", "D2Logic", {}}, {"range", "O1Curren", {}},
+                {"range", "R1NotSet", {}}, {"range", "R2NotSet", {}}, {"range", "FiNotSet", {}},
+                {"range", "EUser", {}},    {"unset", "A1ValMin", {}}, {"unset", "A1ValMax", {}},
+                {"EquForm", " ", {}},      {"EOnMeas", "N", {}},      {"EtimerE", "Y", {}},
+                {"Etimer", "2.5", {}},     {"O1Source", "Ch1 0 to 400 Deg C", {}}, {"O1CalMin", "0", {}},
+                {"O1CalMax", "400", {}}};
+  std::map<std::string, std::string> settings;
+  for (const auto& [key, value] : made.Settings(GetParam(), db)) settings[key] = value;
+  Insert(12, "Temperature RTD 2-wire", settings);
+  std::map<std::string, std::string> read;
+  vyr::VYR* w = ProgramAndReadBack(12, read);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(read["EType"], "EUser");
+  EXPECT_EQ(read.count("A1ValMin"), 0u);
+  EXPECT_EQ(read.count("A1ValMax"), 0u);
+
+  QTest::mouseClick(w->cmdAng[0], Qt::LeftButton);
+  const std::vector<std::string> lines = Rows(w->lstPropertities);
+  ASSERT_FALSE(lines.empty());
+  for (const std::string& line : lines) EXPECT_EQ(line.find(" 0 to 0"), std::string::npos) << line;
+
+  // Configure on the system block, then Next over the field bus to the
+  // equation's page.
+  QTest::mouseClick(w->cmdAng[7], Qt::LeftButton);
+  ASSERT_TRUE(w->cmdGeneral[0]->isEnabled());
+  std::string chosen, help, period, caption;
+  QTimer::singleShot(0, [&] {
+    vyr::VYRwiz* wiz = ShownWizard();
+    if (!wiz) return;
+    for (int page = 0; page < 2; ++page) {
+      QTest::mouseClick(wiz->CmdBackNext[vyr::modWizShared::kNext], Qt::LeftButton);
+      QApplication::processEvents();
+    }
+    caption = wiz->ListTitle[0]->text().toStdString();
+    if (QListWidgetItem* item = wiz->ListOpt[0]->currentItem()) chosen = item->text().toStdString();
+    help = wiz->Helper->toPlainText().toStdString();
+    for (size_t f = 0; f < wiz->labField.size(); ++f)
+      if (wiz->labField[f]->isVisible() && wiz->labField[f]->text() == QStringLiteral("Timer period s"))
+        period = wiz->txtField[f]->text().toStdString();
+    wiz->close();
+  });
+  QTest::mouseClick(w->cmdGeneral[0], Qt::LeftButton);
+  EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 10000));
+  EXPECT_EQ(caption, " Equation ");
+  EXPECT_EQ(chosen, "Equation");
+  EXPECT_EQ(help.find("The module runs no equation."), std::string::npos) << help;
+  EXPECT_EQ(vb::Val(period), 2.5) << period;
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ReadBackSources, vyr::test::BothModels(), vyr::test::ModelParamName());
