@@ -25,6 +25,17 @@ constexpr vb::Integer kConstantLabelCode = 80;  // SourceName 80..89: ElabA..Ela
 
 std::string VarKey(size_t i) { return "Var" + std::to_string(i); }
 
+// An input (row 0 to 3) out of use or serving as a control input: the
+// editor keeps no range of it, so that no list offers it as "0 to 0".
+bool InputIsNoSource(Recordset& results, vb::Integer row) {
+  if (row > 3) return false;
+  for (const char* field : {"Type", "Contro"}) {
+    const std::string key = ChannelPrefix(row) + field;
+    if (modVyrWiz::MarksInputNoSource(key, ResultsReadValue(results, key, ""))) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string GetEquationDescription(const EquEnv& env, Recordset& results) {
@@ -68,6 +79,7 @@ void SaveEquationLabels(const EquEnv& env, Recordset& results, const std::string
       ResultsDeleteRec(results, labelKey);
     }
     const std::string prefix = ChannelPrefix(i);
+    if (InputIsNoSource(results, i)) continue;  // its rows stay as the record holds them
     if (r.EngUnits[k] != kNotUsed) {
       write(prefix + "EngUnt", r.EngUnits[k]);
       write(prefix + "EngMax", r.EngMaxs[k]);

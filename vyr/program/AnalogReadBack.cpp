@@ -156,12 +156,17 @@ class ChannelReader : public AnalogChannel {
   }
 
   // The input span programming wrote into the span cells, where the unit
-  // of the add-on's menus gave no other value for it.
+  // of the add-on's menus gave no other value for it. Cells of no width
+  // hold no span: programming writes none for a record without one (an
+  // RTD or thermocouple through its system table), and "0 to 0" is no
+  // input a channel has.
   void InputSpan() {
     if (Setting(ch + "Type", ch + "NotSet") == ch + "NotSet") return;
     trap.Step([&] {
-      for (const char* end : {"ValMin", "ValMax"})
-        if (Setting(ch + end, "").empty()) Replace(ch + end, SingleText(vb::CSng(Cell(ch + end))));
+      const vb::Single lo = vb::CSng(Cell(ch + "ValMin")), hi = vb::CSng(Cell(ch + "ValMax"));
+      if (lo == hi) return;
+      if (Setting(ch + "ValMin", "").empty()) Replace(ch + "ValMin", SingleText(lo));
+      if (Setting(ch + "ValMax", "").empty()) Replace(ch + "ValMax", SingleText(hi));
     });
   }
 

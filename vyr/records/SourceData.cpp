@@ -72,7 +72,7 @@ bool CollectSourceData(const Model& model, platform::db::Database& db, platform:
       const std::string key = modVyr::VarToStr(uses->Get("Key"));
       const std::string value = modVyr::VarToStr(uses->Get("txtValue"));
       const size_t slot = static_cast<size_t>(SlotOf(key.substr(0, 2), key));
-      if ((key.ends_with("Type") && value.ends_with("NotSet")) || (key.ends_with("Contro") && value == "Y")) {
+      if (modVyrWiz::MarksInputNoSource(key, value)) {
         unit[slot] = "Not Used";
         min[slot] = "x";
         max[slot] = "y";

@@ -45,6 +45,10 @@ std::string ChannelPrefix(vb::Integer sourceNo) {
   return "E" + std::to_string(sourceNo);
 }
 
+bool MarksInputNoSource(const std::string& key, const std::string& value) {
+  return (key.ends_with("Type") && value.ends_with("NotSet")) || (key.ends_with("Contro") && value == "Y");
+}
+
 std::string SourceName(const Model& model, vb::Integer sourceNo) {
   for (const auto& f : kFixedNames)
     if (f.code == sourceNo) return f.name;

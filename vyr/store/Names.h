@@ -26,6 +26,13 @@ std::string SourceName(const Model& model, vb::Integer sourceNo);
 // The code of a measurement source (0 to 9) from the first three characters
 // of its name; 255 for any other name.
 vb::Integer SourceCode(const Model& model, const std::string& name);
+// True when a setting of an input (source 0 to 3) makes it no measurement
+// source: its type out of use ("A2Type" ending in "NotSet") or the input
+// serving as a control input ("D2Contro" = "Y"). Whatever engineering rows
+// a read-back or an editor left such an input, no list offers it and no
+// editor writes its range.
+bool MarksInputNoSource(const std::string& key, const std::string& value);
+
 // The code just before the first member of an add-on menu's source group;
 // 0 for a group that does not exist.
 vb::Integer SourceGroupBase(vb::Integer group);

@@ -133,6 +133,33 @@ class EditorWindowTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([&] { return program->text() != "Programing.."; }, 60000));
     EXPECT_EQ(program->text().toStdString(), "Programed") << p_->Status() << ::testing::PrintToString(user_.seen);
   }
+  // OK on a record whose CH2 and P1 are out of use and whose P2 is the reset
+  // input, as a Verify leaves one (units "NotSet" and "RESET"): the editor
+  // writes the range of no input that is no source, so that no list offers
+  // "Ch2 0 to 0 NotSet" or "P2 0 to 0 RESET"; CH1's range stays.
+  void ExpectNoRangeForInputsOutOfUse() {
+    Define(14, "Reset by P2",
+           {{"A2EngUnt", "NotSet"}, {"D1EngUnt", "NotSet"}, {"D2Type", "D2Logic"}, {"D2Contro", "Y"},
+            {"D2EngUnt", "RESET"}, {"ObjReset", "D2"}});
+    vyr::VYR* w = p_->Main().findChild<vyr::ModuleWindows*>()->Open(14);
+    ASSERT_NE(w, nullptr);
+    const auto before = p_->Settings(14);
+    KeyInChTimesConstant();
+    user_.Choose(device_ == DeviceModel::Taldo ? 4 : 0);  // M4
+    user_.At<vyr::Equation>([](vyr::Equation* e) {
+      QTest::mouseClick(e->chkEval[1], Qt::LeftButton);  // evaluate on every measurement
+      QTest::mouseClick(e->OK, Qt::LeftButton);
+    });
+    if (device_ == DeviceModel::Taldo) user_.Box("Close And Save Changes", "OK");
+    Configure(w);
+    auto after = p_->Settings(14);
+    EXPECT_EQ(after["EquForm"], "m0a*M4");
+    for (const char* input : {"A2", "D1", "D2"})
+      for (const char* end : {"EngMin", "EngMax"}) EXPECT_EQ(after.count(std::string(input) + end), 0u) << input << end;
+    EXPECT_EQ(after["A2EngUnt"], "NotSet");
+    EXPECT_EQ(after["D2EngUnt"], "RESET");
+    for (const char* key : {"A1EngMin", "A1EngMax", "A1EngUnt"}) EXPECT_EQ(after[key], before.at(key)) << key;
+  }
   // Every keypad caption is whole on its key ("+DegC Internal" the longest).
   static void ExpectKeyCaptionsFit(vyr::Equation* e) {
     for (QPushButton* key : e->cmdCommands) {
@@ -243,6 +270,10 @@ TEST_F(EditorWindowTest, AnEquationCopiedFromAnotherModuleIsPasted) {
   Configure(window_);
   EXPECT_EQ(pasted, copied);
   EXPECT_EQ(p_->Settings(12)["EquForm"], "m0a*M5");
+}
+
+TEST_F(EditorWindowTest, OkWritesNoRangeForAnInputThatIsNoSource) {
+  ExpectNoRangeForInputsOutOfUse();
 }
 
 // Step mode by clicks on module 13's equation; with VYR_EQUATION_SHOT set,
@@ -519,6 +550,10 @@ TEST_F(MerinEditorWindowTest, KeypadEquationIsSimulatedSavedProgrammedAndReadBac
   EXPECT_EQ(readBack.count("EquForm") ? readBack.at("EquForm") : "<missing>", "m0a*M4");
   ASSERT_EQ(readBack.count("EconA"), 1u);
   EXPECT_EQ(vb::Val(readBack.at("EconA")), 2.0) << readBack.at("EconA");
+}
+
+TEST_F(MerinEditorWindowTest, OkWritesNoRangeForAnInputThatIsNoSource) {
+  ExpectNoRangeForInputsOutOfUse();
 }
 
 }  // namespace

@@ -98,6 +98,10 @@ std::vector<std::pair<std::string, std::string>> Definition::Settings(vyr::Devic
   std::vector<std::pair<std::string, std::string>> out;
   for (const auto& [key, value, only] : lines) {
     if (only && *only != model) continue;
+    if (key == "unset") {
+      std::erase_if(out, [&](const auto& kv) { return kv.first == value; });
+      continue;
+    }
     if (key != "range") {
       Put(out, key, value);
       continue;

@@ -8,6 +8,8 @@
 //                            configuration wizard fills them in
 //   Key = value              one setting; later lines win; a value in
 //                            double quotes keeps its blanks ("M4 ")
+//   unset = Key              no such setting (a range's row that the
+//                            wizard's page does not store)
 //   merin: Key = value       a line for one model only (the models name
 //                            their memories differently: "M4 ", "m4 ")
 //   [name]                   starts a case: the lines before the first

@@ -46,7 +46,7 @@ constexpr const char* kWorkedBack[] = {
     "R1Type", "R2Type", "R2CalMin", "R2CalMax", "R1ValMin", "R1ValMax", "R2ValMin", "R2ValMax", "R2LimMin",
     "R2LimMax", "R2PwmVal", "A1Type", "D1Type", "TrType", "FiTouVal", "FiSndVal", "EconA", "EconB", "EconC",
     "EconD", "ObjReset", "ObjHold", "ObjTare", "ObjEnabl", "A1HoldTy", "R1OndVal", "R1OffVal", "R1PowVal",
-    "R1PowEna", "R2OndVal", "R2OffVal", "R2PowVal", "R2PowEna", "O1PwmVal",
+    "R1PowEna", "R2OndVal", "R2OffVal", "R2PowVal", "R2PowEna", "O1PwmVal", "EtimerE", "Etimer",
 };
 
 std::string SettingOf(const std::map<std::string, std::string>& settings, const std::string& key) {
@@ -174,6 +174,12 @@ TEST_P(Reprogram, TheReadBackRecordProgramsTheSameMemory) {
   // What the read-back alone gives, before the Verify fills in defaults.
   const auto read = AllSettings();
   const std::string readId = moduleId_;
+  // An input span of no width is none: the property list would read
+  // "Input: 0 to 0".
+  for (const char* ch : {"A1", "A2"}) {
+    const std::string lo = SettingOf(read, std::string(ch) + "ValMin"), hi = SettingOf(read, std::string(ch) + "ValMax");
+    EXPECT_FALSE(!lo.empty() && SameNumberOrText(lo, hi)) << ch << " read back with the input span " << lo << " to " << hi;
+  }
   EXPECT_EQ(SourcesNotInUse(model_, *db_, prompter_, readId, programmed), "") << "offered as sources, read back";
   std::string stuck;
   Verify(stuck);
