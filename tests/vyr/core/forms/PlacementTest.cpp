@@ -151,3 +151,40 @@ TEST(FormPosition, APlaceOffTheScreenComesBackAndBadNumbersAreSkipped) {
   vyr::RestoreFormPosition(&other, model, "Tables", false);
   EXPECT_EQ(Place(other), QRect(50, 20, 300, 200));  // the top stays as it was
 }
+
+// A dialog's saved edges are the screen's, as earlier builds wrote them,
+// with where its owner stood beside them: opened again after the owner
+// moved, it keeps its place beside the owner; a section without the
+// owner's corner (an earlier build's) opens where its edges say.
+TEST(FormPosition, ADialogSavesScreenEdgesAndFollowsItsMovedOwner) {
+  const vyr::Model model = vyr::ModelProfile(vyr::DeviceModel::Taldo, vyr::Edition::Debug);
+  QWidget owner;
+  owner.setGeometry(100, 120, 600, 400);
+  owner.show();
+  owner.move(100, 120);
+  {
+    QWidget dialog(&owner, Qt::Dialog);
+    dialog.setGeometry(130, 160, 300, 200);
+    dialog.show();
+    dialog.move(130, 160);
+    vyr::SaveFormPosition(&dialog, model, "New/Open");
+  }
+  EXPECT_EQ(Stored(model, "New/Open", "MainLeft"), "1950");
+  EXPECT_EQ(Stored(model, "New/Open", "MainTop"), "2400");
+  EXPECT_EQ(Stored(model, "New/Open", "OwnerLeft"), "1500");
+  EXPECT_EQ(Stored(model, "New/Open", "OwnerTop"), "1800");
+
+  QWidget same(&owner, Qt::Dialog);
+  vyr::RestoreFormPosition(&same, model, "New/Open", true);
+  EXPECT_EQ(Place(same), QRect(130, 160, 300, 200));
+
+  owner.move(160, 200);
+  QWidget followed(&owner, Qt::Dialog);
+  vyr::RestoreFormPosition(&followed, model, "New/Open", true);
+  EXPECT_EQ(Place(followed), QRect(190, 240, 300, 200));
+
+  for (const char* key : {"OwnerLeft", "OwnerTop"}) platform::settings::DeleteSetting(model.programTitle, "New/Open", key);
+  QWidget earlier(&owner, Qt::Dialog);
+  vyr::RestoreFormPosition(&earlier, model, "New/Open", true);
+  EXPECT_EQ(Place(earlier), QRect(130, 160, 300, 200));
+}
