@@ -26,6 +26,13 @@ std::string Stored(const vyr::Model& model, const std::string& section, const st
 
 QRect Place(const QWidget& w) { return QRect(w.pos(), w.size()); }
 
+// Shows w at place (the window's own corner and size).
+void ShowAt(QWidget& w, const QRect& place) {
+  w.setGeometry(place);
+  w.show();
+  w.move(place.topLeft());
+}
+
 }  // namespace
 
 TEST(PlacementBringOnScreen, OnlyAPlaceOffEveryScreenMoves) {
@@ -78,9 +85,7 @@ TEST(FormPosition, NormalPlaceSavedAndRestored) {
   const vyr::Model model = vyr::ModelProfile(vyr::DeviceModel::Taldo, vyr::Edition::Debug);
   {
     QWidget range;
-    range.setGeometry(50, 60, 300, 200);
-    range.show();
-    range.move(50, 60);
+    ShowAt(range, QRect(50, 60, 300, 200));
     vyr::SaveFormPosition(&range, model, "Range");
   }
   EXPECT_EQ(Stored(model, "Range", "MainLeft"), "750");
@@ -159,14 +164,10 @@ TEST(FormPosition, APlaceOffTheScreenComesBackAndBadNumbersAreSkipped) {
 TEST(FormPosition, ADialogSavesScreenEdgesAndFollowsItsMovedOwner) {
   const vyr::Model model = vyr::ModelProfile(vyr::DeviceModel::Taldo, vyr::Edition::Debug);
   QWidget owner;
-  owner.setGeometry(100, 120, 600, 400);
-  owner.show();
-  owner.move(100, 120);
+  ShowAt(owner, QRect(100, 120, 600, 400));
   {
     QWidget dialog(&owner, Qt::Dialog);
-    dialog.setGeometry(130, 160, 300, 200);
-    dialog.show();
-    dialog.move(130, 160);
+    ShowAt(dialog, QRect(130, 160, 300, 200));
     vyr::SaveFormPosition(&dialog, model, "New/Open");
   }
   EXPECT_EQ(Stored(model, "New/Open", "MainLeft"), "1950");
