@@ -85,7 +85,21 @@ void RestoreFormPosition(QWidget* window, const Model& model, const std::string&
   // Mended: a place no screen shows any more (a screen removed, a smaller
   // resolution) would leave the window out of reach.
   place = BringOnScreen(place, Areas(window));
-  window->move(TwipsToPixelsX(place.left, window), TwipsToPixelsY(place.top, window));
+  QPoint corner(TwipsToPixelsX(place.left, window), TwipsToPixelsY(place.top, window));
+  // The saved edges are the frame's, but until the window manager framed
+  // it Qt holds a window's place by a corner the window placement then
+  // reads as the inner one, so a dialog opened off its place by its title
+  // bar and border, further at every opening. Made native first, the
+  // dialog is moved by its inner corner: its frame's, in by the frame its
+  // owner has.
+  if (window->isWindow() && window->parentWidget() != nullptr && window->frameGeometry() == window->geometry()) {
+    const QWidget* owner = window->parentWidget()->window();
+    if (owner->frameGeometry() != owner->geometry()) {
+      (void)window->winId();
+      corner += owner->geometry().topLeft() - owner->frameGeometry().topLeft();
+    }
+  }
+  window->move(corner);
   window->resize(TwipsToPixelsX(place.width, window), TwipsToPixelsY(place.height, window));
 }
 
