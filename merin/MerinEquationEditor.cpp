@@ -243,7 +243,7 @@ bool MerinEditorRules::ToldAtOk(const EquEditor& e, const std::string& problem) 
 size_t MerinEditorRules::StoredLength(const modEquShared::ProgramList& lines) {
   if (lines.size() < 4) return 1;
   modEquShared::EquTextBuilder b(4 * lines.size());
-  for (const std::string& line : lines) b.AddLine(modEquShared::LineCode(line), modEquShared::LineLabelName(line));
+  for (const std::string& line : lines) b.AddLine(line);
   return b.text.size() + (b.text.empty() || b.text.back() != ' ' ? 1 : 0);
 }
 

@@ -127,10 +127,9 @@ BuildProblems MerinEquationLanguage::BuildEquationAndSave(const EquEnv& env, con
   if (list.size() < 4) {
     b.text = " ";
   } else {
-    for (const std::string& element : list)
-      b.AddLine(modEquShared::LineCode(element), modEquShared::LineLabelName(element));
+    for (const std::string& element : list) b.AddLine(element);
     // A target past 150 is written, but reads back as 150.
-    modEquShared::ResolveBranchTargets(b.text, b.targetName, b.labels, kLongestReadable, problems);
+    b.ResolveTargets(kLongestReadable, problems);
     for (const std::string& problem : problems) env.store.report.ReportMessage(ReportError, problem);
   }
   std::string& text = b.text;

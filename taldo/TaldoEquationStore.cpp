@@ -129,11 +129,11 @@ BuildProblems TaldoEquationLanguage::BuildEquationAndSave(const EquEnv& env, con
       } else if (CodeBetween(code, "K", "K1111")) {
         b.AddBranch("K" + HotKeyBitsToMask(vb::Mid(code, 2, 4)), name);
       } else {
-        b.AddLine(code, name);
+        b.AddLine(element);
         if (code == "M0" || code == "M1" || code == "M2" || code == "M3") overwrite[code[1] - '0'] = true;
       }
     }
-    modEquShared::ResolveBranchTargets(b.text, b.targetName, b.labels, kLastTarget, problems);
+    b.ResolveTargets(kLastTarget, problems);
   }
   std::string& text = b.text;
 

@@ -32,16 +32,23 @@ struct RestoredPlacement {
   // Each edge and size; unset where the stored text is not a number (the
   // window keeps that property as it was).
   std::optional<vb::Single> left, top, width, height;
+  // Where the dialog's owner stood when the place was saved (twips); unset
+  // for a window without one and in files of builds that wrote none.
+  std::optional<vb::Single> ownerLeft, ownerTop;
 };
 
 // Reads the section's placement; missing values take the defaults.
 // Failures of the store are ignored (the defaults apply).
 RestoredPlacement ReadFormPosition(const std::string& programTitle, const std::string& section, bool onlyIfSaved,
                                    const TwipsPlace& defaults);
-// Saves the placement: a normal window its edges, size and "N", a maximized
-// one only "Y", a minimized one nothing. Failures of the store are ignored.
+// Saves the placement: a normal window its edges, size and "N" (and, for a
+// dialog, where its owner stood), a maximized one only "Y", a minimized one
+// nothing. Failures of the store are ignored.
+struct TwipsCorner {
+  vb::Single left = 0, top = 0;
+};
 void WriteFormPosition(const std::string& programTitle, const std::string& section, WindowState state,
-                       const TwipsPlace& place);
+                       const TwipsPlace& place, const std::optional<TwipsCorner>& owner = std::nullopt);
 
 // A window can be reached when a piece of it at least this large (or all of
 // it, when smaller) lies on one of the areas.

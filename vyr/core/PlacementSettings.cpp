@@ -41,11 +41,15 @@ RestoredPlacement ReadFormPosition(const std::string& programTitle, const std::s
   restored.top = Number(programTitle, section, "MainTop", defaults.top);
   restored.width = Number(programTitle, section, "MainWidth", defaults.width);
   restored.height = Number(programTitle, section, "MainHeight", defaults.height);
+  if (!settings::GetSetting(programTitle, section, "OwnerLeft", "").empty()) {
+    restored.ownerLeft = Number(programTitle, section, "OwnerLeft", 0);
+    restored.ownerTop = Number(programTitle, section, "OwnerTop", 0);
+  }
   return restored;
 }
 
 void WriteFormPosition(const std::string& programTitle, const std::string& section, WindowState state,
-                       const TwipsPlace& place) {
+                       const TwipsPlace& place, const std::optional<TwipsCorner>& owner) {
   switch (state) {
     case WindowState::Normal:
       settings::SaveSetting(programTitle, section, "MainLeft", vb::CStr(vb::Value(place.left)));
@@ -53,6 +57,10 @@ void WriteFormPosition(const std::string& programTitle, const std::string& secti
       settings::SaveSetting(programTitle, section, "MainWidth", vb::CStr(vb::Value(place.width)));
       settings::SaveSetting(programTitle, section, "MainHeight", vb::CStr(vb::Value(place.height)));
       settings::SaveSetting(programTitle, section, "Maximized", "N");
+      if (owner) {
+        settings::SaveSetting(programTitle, section, "OwnerLeft", vb::CStr(vb::Value(owner->left)));
+        settings::SaveSetting(programTitle, section, "OwnerTop", vb::CStr(vb::Value(owner->top)));
+      }
       break;
     case WindowState::Maximized:
       settings::SaveSetting(programTitle, section, "Maximized", "Y");

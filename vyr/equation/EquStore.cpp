@@ -1,5 +1,6 @@
 #include "vyr/equation/EquStore.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/vb/Runtime.h"
@@ -132,22 +133,44 @@ void EquTextBuilder::AddBranch(const std::string& stored, const std::string& lab
                                                 ", beyond " + std::to_string(targetName.size() - 1) +
                                                 ": the equation is too long to build");
   targetName[text.size()] = label;
+  ends_.push_back(text.size());
 }
 
-void EquTextBuilder::AddLine(const std::string& code, const std::string& label) {
+void EquTextBuilder::ResolveTargets(vb::Integer lastTarget, BuildProblems& problems) {
+  ResolveBranchTargets(text, targetName, labels, lastTarget, problems);
+  const auto named = [&](const std::string& name) {
+    return std::any_of(labels.begin(), labels.end(), [&](const EquLabel& l) { return l.Name == name; });
+  };
+  const bool placeholderLeft = std::any_of(targetName.begin(), targetName.end(),
+                                           [&](const std::string& name) { return !name.empty() && !named(name); });
+  const auto at = static_cast<size_t>(kPlaceholderPosition);
+  if (!placeholderLeft || std::find(ends_.begin(), ends_.end(), at) == ends_.end()) return;
+  if (std::any_of(labels.begin(), labels.end(), [&](const EquLabel& l) { return l.Position == kPlaceholderPosition; }))
+    return;
+  const auto after = std::find_if(labels.begin(), labels.end(),
+                                  [](const EquLabel& l) { return l.Position > kPlaceholderPosition; });
+  labels.insert(after, {kPlaceholderPosition, FixedLabelName(std::to_string(kPlaceholderPosition))});
+}
+
+void EquTextBuilder::AddLine(const std::string& line) {
+  const std::string code = LineCode(line);
+  const std::string label = LineLabelName(line);
   if (code == ".") return;
-  if (code == "?0" || code == "?1") {
+  // The reader takes a target after every test code, also one the module
+  // lacks ("E2" of a damaged text): stored so, the text reads back the same.
+  if (code.size() == 2 && (code[0] == '?' || code[0] == 'E')) {
     AddBranch(code, label);
-    used.Use(code == "?0" ? "D1" : "D2");
-  } else if (code == "E0" || code == "E1") {
-    AddBranch(code, label);
-    used.Use(code == "E0" ? "R1" : "R2");
+    if (code == "?0" || code == "?1") used.Use(code == "?0" ? "D1" : "D2");
+    else if (code == "E0" || code == "E1") used.Use(code == "E0" ? "R1" : "R2");
   } else if (CodeOneOf(code, {"[", "]", "{", "$", "#"})) {
     AddBranch(code, label);
-  } else if (code == ":") {
+  } else if (code == ":" && LineDisplay(line).rfind("LAB: ", 0) == 0) {
     labels.push_back({static_cast<vb::Integer>(text.size()), FixedLabelName(label)});
   } else {
+    // A ":" that is no label line is a character the reader found in a
+    // stored text: it stays there, as every other code does.
     text += code;
+    ends_.push_back(text.size());
     if (CodeBetween(code, "R0", "R7")) used.Use("ObjReset");
     else if (code == "H") used.Use("ObjHold");
     else if (CodeBetween(code, "t0", "t7")) used.Use("ObjTare");

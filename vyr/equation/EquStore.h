@@ -78,6 +78,7 @@ void SaveLabelSlots(const EquEnv& env, Recordset& results, const std::vector<Equ
 // The placeholder a builder writes for every branch target, and the
 // position it points at when no label takes its place.
 inline constexpr const char* kTargetPlaceholder = "12";
+inline constexpr vb::Integer kPlaceholderPosition = 0x12;
 
 // Puts the position of each branch's label in place of its placeholder.
 // targetName[n] is the label name wanted by the placeholder whose last
@@ -108,18 +109,27 @@ class EquTextBuilder {
   // A placeholder may end at character lastPosition at the most; one beyond
   // is run-time error 9.
   explicit EquTextBuilder(size_t lastPosition) : targetName(lastPosition + 1) {}
-  // The line forms both languages share: "." (nothing), the tests "?0",
-  // "?1", "E0", "E1", the branches "[", "]", "{", "$", "#", a label ":",
+  // The line forms both languages share: "." (nothing), the tests ("?" or
+  // "E" and one character, "?0", "?1", "E0" and "E1" those of the module),
+  // the branches "[", "]", "{", "$", "#", a label line ("LAB: " and ":"),
   // and every other code appended as it is.
-  void AddLine(const std::string& code, const std::string& label);
+  void AddLine(const std::string& line);
   // stored followed by the placeholder; label names the target.
   void AddBranch(const std::string& stored, const std::string& label);
+  // ResolveBranchTargets on what was added. A branch left with the
+  // placeholder goes to kPlaceholderPosition, where the next read shows a
+  // label line when an instruction ends there: that label is kept now, so
+  // the next build leaves the label settings as they are.
+  void ResolveTargets(vb::Integer lastTarget, BuildProblems& problems);
 
   std::string text;
   UsedObjects used;
   bool relay[2] = {false, false};
   std::vector<EquLabel> labels;
   std::vector<std::string> targetName;  // by the placeholder's last character
+
+ private:
+  std::vector<size_t> ends_{0};  // where each instruction ends, the start too
 };
 
 // The type setting key + "Type" that the equation decides: key + ending

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Prompter.h"
 #include "tests/merin/equation/MerinLines.h"
@@ -129,6 +130,15 @@ TEST_F(MerinStoreTest, TargetsOfNoNibbleDigitsMarkNoLabel) {
         << form;
     EXPECT_NE(std::find(list.begin(), list.end(), "<End>\t."), list.end()) << form;
   }
+}
+
+// A stored text that no build made is put right by the first read and
+// build, so that a second (a second Verify) changes nothing.
+TEST_F(MerinStoreTest, ADamagedTextBuiltOnceBuildsAgainToTheSame) {
+  std::vector<std::string> texts{"m0E1m0E2+M4", "m0E112E24 ", "E2+M4 ", "?9ab ", "m0#", "m0#0", "$~~M4 ",
+                                 "E1~~m0 ", "M", "?m\xD0M5 "};
+  for (const std::string& t : equtest::DamagedEquations(300, 68)) texts.push_back(t);
+  for (const std::string& text : texts) EXPECT_EQ(SecondPassChange(text), "") << '"' << text << '"';
 }
 
 TEST_F(MerinStoreTest, FaultsOfTheBuildAreReported) {

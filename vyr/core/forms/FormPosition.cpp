@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/Twips.h"
@@ -45,19 +46,18 @@ TwipsPlace ScreenSize(const QWidget* window) {
   return screen != nullptr ? ToTwips(screen->geometry(), window) : TwipsPlace{0, 0, 12000, 9000};
 }
 
-// A dialog keeps its place relative to the window that owns it, so that it
-// follows a main window moved since; other windows relative to the screen.
-QPoint OwnerOrigin(const QWidget* window) {
-  if (!window->isWindow() || window->parentWidget() == nullptr) return {};
+// A dialog's owner, where it is on the screen: the dialog follows it.
+std::optional<QPoint> OwnerCorner(const QWidget* window) {
+  if (!window->isWindow() || window->parentWidget() == nullptr) return std::nullopt;
   const QWidget* owner = window->parentWidget()->window();
-  return owner->isVisible() ? owner->pos() : QPoint();
+  if (!owner->isVisible()) return std::nullopt;
+  return owner->pos();
 }
 
 // The window's place as its own left, top, width and height (the frame's
-// position, the inner size), a dialog's from its owner's corner.
-TwipsPlace CurrentPlace(const QWidget* window) {
-  return ToTwips(QRect(window->pos() - OwnerOrigin(window), window->size()), window);
-}
+// position, the inner size): on the screen for a top-level window, in its
+// parent for a child window.
+TwipsPlace CurrentPlace(const QWidget* window) { return ToTwips(QRect(window->pos(), window->size()), window); }
 
 }  // namespace
 
@@ -76,13 +76,30 @@ void RestoreFormPosition(QWidget* window, const Model& model, const std::string&
   if (saved.top) place.top = *saved.top;
   if (saved.width) place.width = *saved.width;
   if (saved.height) place.height = *saved.height;
+  // A dialog saved beside its owner follows the owner moved since (the
+  // saved edges stay the screen's, as every build wrote them).
+  if (const std::optional<QPoint> owner = OwnerCorner(window); owner && saved.ownerLeft && saved.ownerTop) {
+    place.left += static_cast<vb::Single>(PixelsToTwipsX(owner->x(), window)) - *saved.ownerLeft;
+    place.top += static_cast<vb::Single>(PixelsToTwipsY(owner->y(), window)) - *saved.ownerTop;
+  }
   // Mended: a place no screen shows any more (a screen removed, a smaller
   // resolution) would leave the window out of reach.
-  const QPoint origin = OwnerOrigin(window);
-  place.left += static_cast<vb::Single>(PixelsToTwipsX(origin.x(), window));
-  place.top += static_cast<vb::Single>(PixelsToTwipsY(origin.y(), window));
   place = BringOnScreen(place, Areas(window));
-  window->move(TwipsToPixelsX(place.left, window), TwipsToPixelsY(place.top, window));
+  QPoint corner(TwipsToPixelsX(place.left, window), TwipsToPixelsY(place.top, window));
+  // The saved edges are the frame's, but until the window manager framed
+  // it Qt holds a window's place by a corner the window placement then
+  // reads as the inner one, so a dialog opened off its place by its title
+  // bar and border, further at every opening. Made native first, the
+  // dialog is moved by its inner corner: its frame's, in by the frame its
+  // owner has.
+  if (window->isWindow() && window->parentWidget() != nullptr && window->frameGeometry() == window->geometry()) {
+    const QWidget* owner = window->parentWidget()->window();
+    if (owner->frameGeometry() != owner->geometry()) {
+      (void)window->winId();
+      corner += owner->geometry().topLeft() - owner->frameGeometry().topLeft();
+    }
+  }
+  window->move(corner);
   window->resize(TwipsToPixelsX(place.width, window), TwipsToPixelsY(place.height, window));
 }
 
@@ -94,7 +111,11 @@ void SaveFormPosition(QWidget* window, const Model& model, const std::string& se
   } else if (states & Qt::WindowMaximized) {
     state = WindowState::Maximized;
   }
-  WriteFormPosition(model.programTitle, section, state, CurrentPlace(window));
+  std::optional<TwipsCorner> owner;
+  if (const std::optional<QPoint> corner = OwnerCorner(window))
+    owner = TwipsCorner{static_cast<vb::Single>(PixelsToTwipsX(corner->x(), window)),
+                        static_cast<vb::Single>(PixelsToTwipsY(corner->y(), window))};
+  WriteFormPosition(model.programTitle, section, state, CurrentPlace(window), owner);
 }
 
 }  // namespace vyr

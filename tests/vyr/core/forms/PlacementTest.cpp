@@ -26,6 +26,13 @@ std::string Stored(const vyr::Model& model, const std::string& section, const st
 
 QRect Place(const QWidget& w) { return QRect(w.pos(), w.size()); }
 
+// Shows w at place (the window's own corner and size).
+void ShowAt(QWidget& w, const QRect& place) {
+  w.setGeometry(place);
+  w.show();
+  w.move(place.topLeft());
+}
+
 }  // namespace
 
 TEST(PlacementBringOnScreen, OnlyAPlaceOffEveryScreenMoves) {
@@ -78,9 +85,7 @@ TEST(FormPosition, NormalPlaceSavedAndRestored) {
   const vyr::Model model = vyr::ModelProfile(vyr::DeviceModel::Taldo, vyr::Edition::Debug);
   {
     QWidget range;
-    range.setGeometry(50, 60, 300, 200);
-    range.show();
-    range.move(50, 60);
+    ShowAt(range, QRect(50, 60, 300, 200));
     vyr::SaveFormPosition(&range, model, "Range");
   }
   EXPECT_EQ(Stored(model, "Range", "MainLeft"), "750");
@@ -150,4 +155,37 @@ TEST(FormPosition, APlaceOffTheScreenComesBackAndBadNumbersAreSkipped) {
   other.setGeometry(10, 20, 30, 40);
   vyr::RestoreFormPosition(&other, model, "Tables", false);
   EXPECT_EQ(Place(other), QRect(50, 20, 300, 200));  // the top stays as it was
+}
+
+// A dialog's saved edges are the screen's, as earlier builds wrote them,
+// with where its owner stood beside them: opened again after the owner
+// moved, it keeps its place beside the owner; a section without the
+// owner's corner (an earlier build's) opens where its edges say.
+TEST(FormPosition, ADialogSavesScreenEdgesAndFollowsItsMovedOwner) {
+  const vyr::Model model = vyr::ModelProfile(vyr::DeviceModel::Taldo, vyr::Edition::Debug);
+  QWidget owner;
+  ShowAt(owner, QRect(100, 120, 600, 400));
+  {
+    QWidget dialog(&owner, Qt::Dialog);
+    ShowAt(dialog, QRect(130, 160, 300, 200));
+    vyr::SaveFormPosition(&dialog, model, "New/Open");
+  }
+  EXPECT_EQ(Stored(model, "New/Open", "MainLeft"), "1950");
+  EXPECT_EQ(Stored(model, "New/Open", "MainTop"), "2400");
+  EXPECT_EQ(Stored(model, "New/Open", "OwnerLeft"), "1500");
+  EXPECT_EQ(Stored(model, "New/Open", "OwnerTop"), "1800");
+
+  QWidget same(&owner, Qt::Dialog);
+  vyr::RestoreFormPosition(&same, model, "New/Open", true);
+  EXPECT_EQ(Place(same), QRect(130, 160, 300, 200));
+
+  owner.move(160, 200);
+  QWidget followed(&owner, Qt::Dialog);
+  vyr::RestoreFormPosition(&followed, model, "New/Open", true);
+  EXPECT_EQ(Place(followed), QRect(190, 240, 300, 200));
+
+  for (const char* key : {"OwnerLeft", "OwnerTop"}) platform::settings::DeleteSetting(model.programTitle, "New/Open", key);
+  QWidget earlier(&owner, Qt::Dialog);
+  vyr::RestoreFormPosition(&earlier, model, "New/Open", true);
+  EXPECT_EQ(Place(earlier), QRect(130, 160, 300, 200));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
@@ -110,6 +111,17 @@ TEST_F(StoreTest, EveryShippedStandardEquationRoundTrips) {
     EXPECT_TRUE(problems_.empty()) << equation;
   }
   EXPECT_GT(seen, 20);
+}
+
+// A stored text that no build made (a branch whose target is no nibble
+// pair, a test code the module lacks, a target cut short) is put right by
+// the first read and build, so that a second, as a second Verify makes it,
+// changes nothing.
+TEST_F(StoreTest, ADamagedTextBuiltOnceBuildsAgainToTheSame) {
+  std::vector<std::string> texts{"m0E1m0E2+M4", "m0E112E24 ", "E2+M4 ", "?9ab ", "K0 ", "K", "m0#", "m0#0",
+                                 "$~~M4 ", "E1~~m0 ", "N0", "M"};
+  for (const std::string& t : DamagedEquations(300, 68)) texts.push_back(t);
+  for (const std::string& text : texts) EXPECT_EQ(SecondPassChange(text), "") << '"' << text << '"';
 }
 
 TEST_F(StoreTest, TrailingExitsReadAsOneAndShortListsStoreExit) {

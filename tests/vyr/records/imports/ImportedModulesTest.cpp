@@ -127,11 +127,12 @@ std::vector<std::string> Changes(const std::map<std::string, std::string>& a,
   return out;
 }
 
-// Verify does nothing twice: round-trip definitions (every sixth of those
-// without an equation, whose stored form does not yet come back whole
-// from a second save), imported from a file (its Verify run on the
-// opening, the user's part with the defaults), exported and imported
-// again, verify to the settings the first Verify left.
+// Verify does nothing twice: round-trip definitions (every sixth, every
+// third with an equation and each whose equation branches, the damaged
+// "m0E1m0E2+M4" among them),
+// imported from a file (its Verify run on the opening, the user's part
+// with the defaults), exported and imported again, verify to the settings
+// the first Verify left.
 TEST_P(ImportedModules, AModuleVerifiedOnceVerifiesAgainToTheSameSettings) {
   Program p(GetParam());
   ASSERT_TRUE(p.StartWith());
@@ -152,12 +153,18 @@ TEST_P(ImportedModules, AModuleVerifiedOnceVerifiesAgainToTheSameSettings) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return p.ModuleWindow(id) == nullptr; }));
     return id;
   };
-  int definitions = 0, seen = 0;
+  int definitions = 0, seen = 0, seenEquations = 0, equations = 0;
   for (const roundtrip::Definition& d : roundtrip::ReadDefinitions()) {
-    const bool equation = std::any_of(d.lines.begin(), d.lines.end(), [](const auto& l) { return l.key == "EquForm"; });
-    if (!d.For(GetParam()) || equation || seen++ % 6 != 0) continue;
+    const auto equForm = std::find_if(d.lines.begin(), d.lines.end(), [](const auto& l) { return l.key == "EquForm"; });
+    const bool equation = equForm != d.lines.end();
+    const bool branches = equation && equForm->value.find_first_of("?E#$[]{") != std::string::npos;
+    if (!d.For(GetParam())) continue;
+    const bool sampled = seen++ % 6 == 0 || (equation && seenEquations++ % 3 == 0) || branches;
+    if (!sampled) continue;
+    const size_t boxesBefore = boxes.shown.size();
     SCOPED_TRACE(d.name);
     ++definitions;
+    equations += equation ? 1 : 0;
     int32_t made = 0;
     ASSERT_TRUE(vyr::recordkeeping::AddHeader(env, "Module", made, "Verify twice"));
     for (const auto& [key, value] : d.Settings(GetParam(), db))
@@ -174,9 +181,15 @@ TEST_P(ImportedModules, AModuleVerifiedOnceVerifiesAgainToTheSameSettings) {
     vyr::records::ExportModuleDefinition(exchange, once, again);
     const int32_t twice = importVerified(again);
     EXPECT_EQ(Changes(verified, p.Settings(twice)), std::vector<std::string>{});
+    // Only a damaged program is told of, at each Verify alike: its
+    // branches that go to no label.
+    for (size_t k = boxesBefore; k < boxes.shown.size(); ++k) {
+      EXPECT_TRUE(branches) << boxes.shown[k];
+      EXPECT_NE(boxes.shown[k].find("names no label"), std::string::npos) << boxes.shown[k];
+    }
   }
   EXPECT_GE(definitions, 5);
-  EXPECT_TRUE(boxes.shown.empty()) << ::testing::PrintToString(boxes.shown);
+  EXPECT_GE(equations, 3);
 }
 
 // A module window closed while its opening runs (as its close box closes
