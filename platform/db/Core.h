@@ -29,6 +29,8 @@ struct DatabaseCore {
   // attached, so views made since the last change need no remaking.
   int attachments = 0;
   int viewsMadeAt = -1;
+  // Files attached inside a transaction, their safety level not yet set.
+  std::vector<std::string> unsettled;
   // What a StepLimit changed and puts back, and the budget it gives the
   // connection's functions.
   struct Limited {

@@ -303,7 +303,13 @@ std::string Database::AliasFor(const std::string& file) {
     sqlite::FailAbout(h, code, file);
   }
   ++core_->attachments;
-  core_->Conn().Exec("PRAGMA " + alias + ".synchronous=NORMAL");
+  // SQLite changes a file's safety level only outside a transaction: a file
+  // attached inside one gets it from SettleLinks once that is over.
+  if (sqlite3_get_autocommit(core_->Conn().Handle())) {
+    core_->Conn().Exec("PRAGMA " + alias + ".synchronous=NORMAL");
+  } else {
+    core_->unsettled.push_back(alias);
+  }
   core_->aliases[file] = alias;
   return alias;
 }
@@ -530,12 +536,21 @@ void Database::RefreshLink(std::string_view name, std::string_view connect) {
     core_->views.clear();
     CreateViews();
   }
-  // Files that no attached table names any more are let go.
+  SettleLinks();
+}
+
+void Database::SettleLinks() {
+  auto& c = core_->Conn();
+  if (!sqlite3_get_autocommit(c.Handle())) return;
+  for (const std::string& alias : core_->unsettled)
+    if (std::any_of(core_->aliases.begin(), core_->aliases.end(), [&](const auto& a) { return a.second == alias; }))
+      c.Exec("PRAGMA " + alias + ".synchronous=NORMAL");
+  core_->unsettled.clear();
   std::set<std::string> used;
   sqlite::Statement st(c, "SELECT Connect FROM main.AttachedTable");
   while (st.Step()) used.insert(ResolveFile(c, ConnectFile(st.ColumnText(0))));
   for (auto it = core_->aliases.begin(); it != core_->aliases.end();) {
-    if (!used.count(it->first) && sqlite3_get_autocommit(c.Handle())) {
+    if (!used.count(it->first)) {
       c.Exec("DETACH DATABASE " + it->second);
       it = core_->aliases.erase(it);
       ++core_->attachments;
