@@ -24,6 +24,13 @@ struct DatabaseCore {
   // Attached files: path -> schema alias.
   std::map<std::string, std::string> aliases;
   int nextAlias = 0;
+  // Counts each attach and detach; the views were made when it stood at
+  // viewsMadeAt. A view's rowid columns depend only on which files are
+  // attached, so views made since the last change need no remaking.
+  int attachments = 0;
+  int viewsMadeAt = -1;
+  // Files attached inside a transaction, their safety level not yet set.
+  std::vector<std::string> unsettled;
   // What a StepLimit changed and puts back, and the budget it gives the
   // connection's functions.
   struct Limited {

@@ -302,7 +302,14 @@ std::string Database::AliasFor(const std::string& file) {
     sqlite3_reset(st.Handle());
     sqlite::FailAbout(h, code, file);
   }
-  core_->Conn().Exec("PRAGMA " + alias + ".synchronous=NORMAL");
+  ++core_->attachments;
+  // SQLite changes a file's safety level only outside a transaction: a file
+  // attached inside one gets it from SettleLinks once that is over.
+  if (sqlite3_get_autocommit(core_->Conn().Handle())) {
+    core_->Conn().Exec("PRAGMA " + alias + ".synchronous=NORMAL");
+  } else {
+    core_->unsettled.push_back(alias);
+  }
   core_->aliases[file] = alias;
   return alias;
 }
@@ -372,6 +379,7 @@ void Database::CreateViews() {
     core_->views[name] = rids;
   };
   for (const auto& [name, text] : texts) ensure(name);
+  core_->viewsMadeAt = core_->attachments;
 }
 
 void Database::Execute(std::string_view sql, int options) {
@@ -514,22 +522,38 @@ void Database::RefreshLink(std::string_view name, std::string_view connect) {
   if (!Exists(path)) err::Raise(err::FileNotFound, "'" + file + "'");
   std::string alias = AliasFor(path);
   if (!HasTable(c, alias, table)) err::Raise(err::ObjectNotFound, "'" + table + "' in '" + file + "'");
-  sqlite::Statement up(c, "UPDATE main.AttachedTable SET Connect = ?1 WHERE Name = ?2 COLLATE NOCASE");
+  // A link that already reads so writes nothing: rewriting the same text
+  // would still journal and sync the file, at every start.
+  sqlite::Statement up(c, "UPDATE main.AttachedTable SET Connect = ?1 WHERE Name = ?2 COLLATE NOCASE "
+                          "AND Connect IS NOT ?1 COLLATE BINARY");
   up.Bind(1, vb::Value(std::string(connect)));
   up.Bind(2, vb::Value(table));
   up.Step();
-  // Views made while the table was missing carry no rowids: make them again.
-  for (const auto& [view, rids] : core_->views) c.Exec("DROP VIEW IF EXISTS temp." + sqlite::QuoteName(view));
-  core_->views.clear();
-  CreateViews();
-  // Files that no attached table names any more are let go.
+  // Views made while the table was missing carry no rowids: make them again
+  // once the attached files changed.
+  if (core_->viewsMadeAt != core_->attachments) {
+    for (const auto& [view, rids] : core_->views) c.Exec("DROP VIEW IF EXISTS temp." + sqlite::QuoteName(view));
+    core_->views.clear();
+    CreateViews();
+  }
+  SettleLinks();
+}
+
+void Database::SettleLinks() {
+  auto& c = core_->Conn();
+  if (!sqlite3_get_autocommit(c.Handle())) return;
+  for (const std::string& alias : core_->unsettled)
+    if (std::any_of(core_->aliases.begin(), core_->aliases.end(), [&](const auto& a) { return a.second == alias; }))
+      c.Exec("PRAGMA " + alias + ".synchronous=NORMAL");
+  core_->unsettled.clear();
   std::set<std::string> used;
   sqlite::Statement st(c, "SELECT Connect FROM main.AttachedTable");
   while (st.Step()) used.insert(ResolveFile(c, ConnectFile(st.ColumnText(0))));
   for (auto it = core_->aliases.begin(); it != core_->aliases.end();) {
-    if (!used.count(it->first) && sqlite3_get_autocommit(c.Handle())) {
+    if (!used.count(it->first)) {
       c.Exec("DETACH DATABASE " + it->second);
       it = core_->aliases.erase(it);
+      ++core_->attachments;
     } else {
       ++it;
     }

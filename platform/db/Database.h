@@ -72,6 +72,11 @@ class Database {
   // (";DATABASE=<path>") and checks that it is there (3024 missing file,
   // 3011 no such table in it). The new connect string is kept.
   void RefreshLink(std::string_view name, std::string_view connect);
+  // Detaches the files that no attached table names any more and gives the
+  // files attached meanwhile their safety level. RefreshLink does so itself,
+  // but inside a transaction SQLite allows neither: a batch of relinks in
+  // one transaction calls this after its commit.
+  void SettleLinks();
   std::vector<std::string> QueryDefs() const;
 
   void Close();

@@ -2,6 +2,8 @@
 // file, laid out as the shipped databases are.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
 
 #include "platform/db/Database.h"
@@ -97,6 +99,42 @@ TEST_F(StoredQueryTest, AMissingDataFileIsFoundAgainByRelinking) {
   auto q = front->OpenRecordset("ModuleKeyValues");
   EXPECT_EQ(q->RecordCount(), 3);
   EXPECT_TRUE(q->Updatable());
+}
+
+// What another connection sees of a file's commits.
+int64_t DataVersion(sqlite3* watcher) {
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(watcher, "PRAGMA data_version", -1, &st, nullptr);
+  sqlite3_step(st);
+  const int64_t version = sqlite3_column_int64(st, 0);
+  sqlite3_finalize(st);
+  return version;
+}
+
+// A start relinks every table: one already linked so writes nothing, and
+// the stored queries stay whole, before and after a link that changes.
+TEST_F(StoredQueryTest, ARelinkThatChangesNothingWritesNothing) {
+  const std::string same = ";DATABASE=" + dir.File("VyrData.db");
+  db->RefreshLink("Module", same);
+  sqlite3* watcher = nullptr;
+  ASSERT_EQ(sqlite3_open(dir.File("VyrEdit.db").c_str(), &watcher), SQLITE_OK);
+  const int64_t before = DataVersion(watcher);
+  db->RefreshLink("Module", same);
+  EXPECT_EQ(DataVersion(watcher), before);
+  // Another text for the same file is written, case and all.
+  const std::string upper = ";database=" + dir.File("VyrData.db");
+  db->RefreshLink("Module", upper);
+  EXPECT_NE(DataVersion(watcher), before);
+  sqlite3_close(watcher);
+  for (const auto& t : db->TableDefs())
+    if (t.name == "Module") {
+      EXPECT_EQ(t.connect, upper);
+    }
+  for (const char* query : {"ModuleKeyValues", "A1Modules", "MemMapEditQ"}) {
+    auto q = db->OpenRecordset(query);
+    EXPECT_TRUE(q->Updatable()) << query;
+  }
+  EXPECT_EQ(db->OpenRecordset("A1Modules")->RecordCount(), 3);
 }
 
 TEST_F(StoredQueryTest, TheMemoryMapQueryIsUpdatable) {

@@ -74,8 +74,12 @@ void Splash::LoadPicture() {
 }
 
 void Splash::SetProgress(const std::string& text) {
+  // The label asks for its paint itself; a frame after the last one it gets it now.
+  constexpr qint64 kFrameMs = 16;
   lblProgress->setText(ToQt(text));
+  if (progressPainted_.isValid() && progressPainted_.elapsed() < kFrameMs) return;
   lblProgress->repaint();
+  progressPainted_.start();
 }
 
 void Splash::paintEvent(QPaintEvent* event) {

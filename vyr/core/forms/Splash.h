@@ -2,6 +2,7 @@
 // The splash window of start-up and shut-down: the program's picture, its
 // title and version, and the step in progress.
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QImage>
 #include <string>
 
@@ -20,7 +21,10 @@ class Splash : public QDialog {
   // Loads "VyrStart.jpg" from the program's folder and draws it; run-time
   // error 53 when the file is missing, 481 when it is no picture.
   void LoadPicture();
-  // The progress line, repainted at once.
+  // The progress line, repainted at once unless the last text was painted
+  // less than a screen frame ago: a start relinks a score of tables in a
+  // few milliseconds, and a text shown for less than a frame is never seen.
+  // Such a text is painted with the window's next events.
   void SetProgress(const std::string& text);
 
   QLabel* lblProductName = nullptr;
@@ -34,6 +38,7 @@ class Splash : public QDialog {
 
  private:
   QImage picture_;
+  QElapsedTimer progressPainted_;
 };
 
 }  // namespace vyr

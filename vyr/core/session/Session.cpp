@@ -83,6 +83,9 @@ void Session::OpenMainDb() {
 
 void Session::RelinkAttachedTables(StartupUi& ui) {
   platform::db::Database& db = MainDb();
+  // One commit for all the links: each of its own journalled and synced
+  // the front file again, a score of syncs on a fresh folder.
+  platform::db::WriteBatch batch(&MainWorkspace());
   for (const platform::db::TableDef& t : db.TableDefs()) {
     if (t.connect.empty()) {
       ui.Progress("No connect for " + t.name);
@@ -98,6 +101,8 @@ void Session::RelinkAttachedTables(StartupUi& ui) {
     db.RefreshLink(t.name, connect);
     ui.Progress(connect + " " + t.name);
   }
+  batch.Commit();
+  db.SettleLinks();
 }
 
 void Session::OpenMemMap() {

@@ -52,7 +52,14 @@ class Session {
   // built: a workgroup made for a folder that has none, the workgroup made
   // readable by its owner only, and the login checked against it. Its
   // hashes take tens of milliseconds, more than the rest of the opening.
+  // A login already running goes on.
   void StartLogin();
+  // Before the splash: the data folder made and taken, as PrepareDataFolder
+  // does, and the login started, so that its hashes run while the splash
+  // loads its fonts and picture. A folder that cannot be made or taken
+  // starts nothing here: PrepareDataFolder raises the same failure in its
+  // place, after the splash, as before.
+  void StartLoginEarly();
   // Waits for the login started; raises what refused it (3029 for a wrong
   // password). Start-up shows nothing before it has returned.
   void AwaitLogin();

@@ -2,6 +2,7 @@
 #include "platform/vb/RuntimeError.h"
 #include "vyr/core/session/Session.h"
 #include "vyr/core/session/SessionConfig.h"
+#include "vyr/core/session/SessionFiles.h"
 #include "vyr/core/session/SessionPassword.h"
 #include "vyr/core/session/Workgroup.h"
 
@@ -30,8 +31,18 @@ void Login(const fs::path& workgroup, const std::string& password) {
 
 }  // namespace
 
+void Session::StartLoginEarly() {
+  try {
+    sessionfiles::MakeOwnFolder(dataFolder_);
+    LockDataFolder();
+  } catch (...) {
+    return;
+  }
+  StartLogin();
+}
+
 void Session::StartLogin() {
-  FinishLogin();
+  if (login_.valid()) return;
   // The setting is read here: settings belong to the program's own thread.
   login_ = std::async(std::launch::async, Login, WorkgroupPath(), WorkspacePassword(model_.programTitle));
 }

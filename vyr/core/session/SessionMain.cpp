@@ -14,6 +14,7 @@ bool Main(Session& session, StartupUi& ui) {
   try {
     if (m.startupHourglass) ui.SetHourglass();
     if (ui.HandOverToRunningInstance()) return false;
+    session.StartLoginEarly();
     ui.ShowSplash();
     ui.LoadSplashPicture();
     ui.Progress("Opening Main Data Source");

@@ -1,8 +1,13 @@
 // Password hashing of the workgroup accounts.
+// SHA256_Init and its kin are deprecated in OpenSSL 3 in favour of EVP, whose
+// per-call set-up PBKDF2 pays twice a round (below).
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <openssl/sha.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/vb/RuntimeError.h"
@@ -43,15 +48,60 @@ bool FromHex(const std::string& s, std::vector<unsigned char>& out) {
   return true;
 }
 
+// PBKDF2-HMAC-SHA256 (RFC 8018): the same bytes as OpenSSL's
+// PKCS5_PBKDF2_HMAC, about three times as fast. That one sets up an HMAC
+// through the EVP layer twice a round, more work than the round's two
+// compressions; here the inner and outer keyed states are made once and
+// each round copies them, so the rounds keep all their cost to a guesser
+// and shed only ours.
 std::vector<unsigned char> Derive(const std::string& password, const std::vector<unsigned char>& salt,
                                   int32_t iterations) {
-  std::vector<unsigned char> out(kHashBytes);
-  if (iterations < 1 ||
-      PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
-                        static_cast<int>(salt.size()), iterations, EVP_sha256(), kHashBytes,
-                        out.data()) != 1) {
-    vb::Raise(vb::err::InvalidProcedureCall, "Password hash could not be computed");
+  if (iterations < 1) vb::Raise(vb::err::InvalidProcedureCall, "Password hash could not be computed");
+  unsigned char key[SHA256_CBLOCK] = {};
+  if (password.size() > sizeof key) {
+    SHA256(reinterpret_cast<const unsigned char*>(password.data()), password.size(), key);
+  } else {
+    std::copy(password.begin(), password.end(), key);
   }
+  unsigned char pad[SHA256_CBLOCK];
+  SHA256_CTX inner, outer;
+  for (size_t i = 0; i < sizeof pad; ++i) pad[i] = key[i] ^ 0x36;
+  SHA256_Init(&inner);
+  SHA256_Update(&inner, pad, sizeof pad);
+  for (size_t i = 0; i < sizeof pad; ++i) pad[i] = key[i] ^ 0x5c;
+  SHA256_Init(&outer);
+  SHA256_Update(&outer, pad, sizeof pad);
+  // One keyed hash of data, the keyed states left as they are.
+  const auto hmac = [&](const unsigned char* data, size_t size, const unsigned char* more, size_t moreSize,
+                        unsigned char* digest) {
+    SHA256_CTX ctx = inner;
+    SHA256_Update(&ctx, data, size);
+    if (moreSize) SHA256_Update(&ctx, more, moreSize);
+    SHA256_Final(digest, &ctx);
+    ctx = outer;
+    SHA256_Update(&ctx, digest, SHA256_DIGEST_LENGTH);
+    SHA256_Final(digest, &ctx);
+  };
+  std::vector<unsigned char> out(kHashBytes);
+  for (uint32_t block = 1; (block - 1) * SHA256_DIGEST_LENGTH < out.size(); ++block) {
+    const unsigned char index[4] = {static_cast<unsigned char>(block >> 24), static_cast<unsigned char>(block >> 16),
+                                    static_cast<unsigned char>(block >> 8), static_cast<unsigned char>(block)};
+    unsigned char u[SHA256_DIGEST_LENGTH], t[SHA256_DIGEST_LENGTH];
+    hmac(salt.data(), salt.size(), index, sizeof index, u);
+    std::memcpy(t, u, sizeof t);
+    for (int32_t round = 1; round < iterations; ++round) {
+      hmac(u, sizeof u, nullptr, 0, u);
+      for (size_t j = 0; j < sizeof t; ++j) t[j] ^= u[j];
+    }
+    const size_t at = (block - 1) * SHA256_DIGEST_LENGTH;
+    std::copy_n(t, std::min(sizeof t, out.size() - at), out.begin() + static_cast<long>(at));
+    OPENSSL_cleanse(u, sizeof u);
+    OPENSSL_cleanse(t, sizeof t);
+  }
+  OPENSSL_cleanse(key, sizeof key);
+  OPENSSL_cleanse(pad, sizeof pad);
+  OPENSSL_cleanse(&inner, sizeof inner);
+  OPENSSL_cleanse(&outer, sizeof outer);
   return out;
 }
 

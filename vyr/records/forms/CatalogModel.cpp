@@ -19,7 +19,10 @@ void CatalogModel::Append(std::vector<CatalogItem> items) {
   if (items.empty()) return;
   const int first = static_cast<int>(rows_.size());
   beginInsertRows({}, first, first + static_cast<int>(items.size()) - 1);
-  rows_.insert(rows_.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+  // A list filled anew (every tab's fill) takes the items' storage whole
+  // rather than moving each of thousands of items across.
+  if (rows_.empty()) rows_ = std::move(items);
+  else rows_.insert(rows_.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
   endInsertRows();
 }
 

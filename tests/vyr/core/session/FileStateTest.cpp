@@ -263,6 +263,46 @@ class DataHomeAt {
   std::string kept_;
 };
 
+// A data folder copied beside the original, which its links still name and
+// which opens: the start relinks every table to the copy's own files in one
+// commit and lets the original go, so what the program reads and writes is
+// the copy's alone.
+TEST_F(CoreSessionTest, ADataFolderCopiedBesideTheOriginalReadsAndWritesItsOwnFiles) {
+  for (const DeviceModel model : {DeviceModel::Taldo, DeviceModel::Merin}) {
+    const Model m = ModelProfile(model, Edition::Debug);
+    SCOPED_TRACE(m.programTitle);
+    MakeShipped(Shipped(), m);
+    const fs::path original = Root() / "original-home" / m.dataFolder;
+    const fs::path copy = DataHome() / m.dataFolder;
+    fs::remove_all(Root() / "original-home");
+    fs::remove_all(copy);
+    {
+      DataHomeAt at(Root() / "original-home");
+      Session first(m, Shipped());
+      RecordingUi ui;
+      ASSERT_TRUE(vyr::Main(first, ui)) << (ui.fatal.empty() ? "" : ui.fatal[0].Description());
+      first.Close();
+      first.ReleaseDataFolder();
+    }
+    const fs::path front = m.frontDbBaseName + ".db", data = m.dataDbBaseName + ".db";
+    fs::create_directories(copy.parent_path());
+    fs::copy(original, copy, fs::copy_options::recursive);
+    ASSERT_NE(RawScalar(copy / front, "SELECT Connect FROM AttachedTable").find(original.string()), std::string::npos);
+    Session s(m, Shipped());
+    RecordingUi ui;
+    ASSERT_TRUE(vyr::Main(s, ui)) << (ui.fatal.empty() ? "" : ui.fatal[0].Description());
+    s.MainDb().Execute("INSERT INTO Module (Module, Key, txtValue) VALUES (4711, 'K', 'made in the copy')",
+                       platform::db::dbFailOnError);
+    EXPECT_EQ(s.MainDb().OpenRecordset("SELECT * FROM Module WHERE Module = 4711")->RecordCount(), 1);
+    s.Close();
+    s.ReleaseDataFolder();
+    const std::string connect = RawScalar(copy / front, "SELECT group_concat(Connect, '|') FROM AttachedTable");
+    EXPECT_EQ(connect.find(original.string()), std::string::npos) << connect;
+    EXPECT_EQ(RawScalar(copy / data, "SELECT count(*) FROM Module WHERE Module = 4711"), "1");
+    EXPECT_EQ(RawScalar(original / data, "SELECT count(*) FROM Module WHERE Module = 4711"), "0");
+  }
+}
+
 // A data folder copied to a user who may not look into the original: the
 // copy opens where it is, its linked tables name the copy's own files, and
 // what the program writes lands there. Run as a plain user would (root's

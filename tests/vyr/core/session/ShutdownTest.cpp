@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -109,6 +110,15 @@ TEST_P(CoreShutdownTest, OneWriterPerDataFolder) {
   const std::string& text = ui.fatal[0].Description();
   EXPECT_NE(text.find(first.DataFolder().string()), std::string::npos) << text;
   EXPECT_NE(text.find(m.programTitle + " (process " + std::to_string(::getpid()) + ")"), std::string::npos) << text;
+  // Told over the splash, as every failure of the opening is, though the
+  // login tried the folder before the splash.
+  const auto at = [&](const char* call) {
+    return static_cast<size_t>(std::find(ui.calls.begin(), ui.calls.end(), call) - ui.calls.begin());
+  };
+  EXPECT_LT(at("ShowSplash"), at("FatalMessage"));
+  EXPECT_LT(at("LoadSplashPicture"), at("FatalMessage"));
+  ASSERT_FALSE(ui.calls.empty());
+  EXPECT_EQ(ui.calls.back(), "FatalMessage");
   EXPECT_FALSE(second.IsOpen());
   RecordingUi closing;
   vyr::CloseDown(second, closing);

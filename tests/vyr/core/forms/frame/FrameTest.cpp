@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
+#include <vector>
 #include <unistd.h>
 
 #include "sim/PeerProcess.h"
@@ -23,6 +24,7 @@
 #include "vyr/core/session/Session.h"
 #include "vyr/core/forms/DebugText.h"
 #include "vyr/core/forms/DiagKeys.h"
+#include "vyr/core/forms/Splash.h"
 #include "vyr/core/forms/StartupWindows.h"
 
 namespace {
@@ -243,6 +245,39 @@ TEST_F(Frame, AFolderOfAnEarlierBuildIsToldOnTheStatusLineAndInTheTrace) {
     EXPECT_NE(trace.find(front.string()), std::string::npos) << trace;
     EXPECT_NE(trace.find(shipped.string()), std::string::npos) << trace;
   }
+}
+
+// The texts a label showed, one at each of its paints.
+class PaintedTexts : public QObject {
+ public:
+  explicit PaintedTexts(QLabel* label) : label_(label) { label->installEventFilter(this); }
+  std::vector<std::string> texts;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == label_ && event->type() == QEvent::Paint) texts.push_back(label_->text().toStdString());
+    return false;
+  }
+
+ private:
+  QLabel* label_;
+};
+
+// A start's steps come faster than a screen shows them: the first text is
+// painted at once, and whatever came within its frame, the last text is on
+// the screen once the window's events run.
+TEST(Splash, ProgressShowsTheFirstTextAtOnceAndTheLastWithTheEvents) {
+  vyr::Splash splash(vyr::ModelProfile(DeviceModel::Taldo, Edition::Debug), {19, 2, 6});
+  splash.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+  PaintedTexts painted(splash.lblProgress);
+  splash.SetProgress("Opening Main Data Source");
+  ASSERT_FALSE(painted.texts.empty());
+  EXPECT_EQ(painted.texts.front(), "Opening Main Data Source");
+  for (int i = 0; i < 20; ++i) splash.SetProgress(";DATABASE=/data/VyrData.db Table" + std::to_string(i));
+  splash.SetProgress("Selecting Memory Map");
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(painted.texts.empty());
+  EXPECT_EQ(painted.texts.back(), "Selecting Memory Map");
+  EXPECT_EQ(splash.lblProgress->text().toStdString(), "Selecting Memory Map");
 }
 
 TEST(Splash, ShowsTitleVersionPictureAndGoesOnAKey) {
