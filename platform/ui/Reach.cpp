@@ -157,7 +157,11 @@ void WindowReach::PlaceTopLevel(QWidget* window) {
   const QPoint known = inner.topLeft() - window->frameGeometry().topLeft();
   const QPoint client = place.marginsRemoved(margins).topLeft();
   if (client != inner.topLeft()) window->move(client - known);
-  if (!Framed(window) && std::find(awaitingFrame_.begin(), awaitingFrame_.end(), window) == awaitingFrame_.end())
+  // A frameless window is placed again once on the screen too: a window
+  // manager slow to map it can put it at its own choice of place first.
+  const bool frameless = window->windowFlags().testFlag(Qt::FramelessWindowHint);
+  if ((frameless || !Framed(window)) &&
+      std::find(awaitingFrame_.begin(), awaitingFrame_.end(), window) == awaitingFrame_.end())
     awaitingFrame_.push_back(window);
 }
 
