@@ -94,6 +94,7 @@ struct HeadlessUi : StartupUi {
   void ShowSplash() override {}
   void FocusSplash() override {}
   void LoadSplashPicture() override {}
+  bool SplashPictureFound() override { return true; }
   void Progress(const std::string&) override {}
   void DoEvents() override {}
   void HideSplash() override {}

@@ -64,10 +64,20 @@ Splash::Splash(const Model& model, ProgramVersion version, QWidget* parent) : QD
   platform::ui::CentreOnScreen(this);
 }
 
-void Splash::LoadPicture() {
-  const QString path = QDir(platform::ui::ProgramFolder()).filePath(QString::fromLatin1(kSplashPicture));
+namespace {
+
+QString PicturePath() { return QDir(platform::ui::ProgramFolder()).filePath(QString::fromLatin1(kSplashPicture)); }
+
+}  // namespace
+
+QImage Splash::ReadPicture() { return QImage(PicturePath()); }
+
+void Splash::LoadPicture() { LoadPicture(ReadPicture()); }
+
+void Splash::LoadPicture(const QImage& read) {
+  const QString path = PicturePath();
   if (!QFileInfo::exists(path)) vb::Raise(53, "File not found: " + path.toStdString());
-  QImage picture(path);
+  QImage picture = read;
   if (picture.isNull()) vb::Raise(481, "Invalid picture: " + path.toStdString());
   picture_ = std::move(picture);
   repaint();

@@ -21,6 +21,11 @@ class Splash : public QDialog {
   // Loads "VyrStart.jpg" from the program's folder and draws it; run-time
   // error 53 when the file is missing, 481 when it is no picture.
   void LoadPicture();
+  // The same, with the file already read by ReadPicture.
+  void LoadPicture(const QImage& read);
+  // Reads and decodes the picture; a null image when it is missing or no
+  // picture. Safe on any thread.
+  static QImage ReadPicture();
   // The progress line, repainted at once unless the last text was painted
   // less than a screen frame ago: a start relinks a score of tables in a
   // few milliseconds, and a text shown for less than a frame is never seen.

@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <cstdio>
+#include <utility>
 
 #include "platform/ui/QtPrompter.h"
 #include "platform/ui/Twips.h"
@@ -105,7 +106,16 @@ Splash& StartupWindows::TheSplash() {
   return *splash_;
 }
 
+std::shared_future<QImage> StartupWindows::SplashPicture() {
+  std::lock_guard<std::mutex> hold(pictureMutex_);
+  if (!picture_.valid()) picture_ = std::async(std::launch::async, &Splash::ReadPicture).share();
+  return picture_;
+}
+
+bool StartupWindows::SplashPictureFound() { return !SplashPicture().get().isNull(); }
+
 void StartupWindows::ShowSplash() {
+  SplashPicture();
   TheSplash().show();
   TheSplash().raise();
 }
@@ -115,7 +125,16 @@ void StartupWindows::FocusSplash() {
   TheSplash().setFocus();
 }
 
-void StartupWindows::LoadSplashPicture() { TheSplash().LoadPicture(); }
+void StartupWindows::LoadSplashPicture() {
+  // Read once: shut-down's splash reads the file again.
+  std::shared_future<QImage> picture;
+  {
+    std::lock_guard<std::mutex> hold(pictureMutex_);
+    picture = std::exchange(picture_, {});
+  }
+  if (picture.valid()) TheSplash().LoadPicture(picture.get());
+  else TheSplash().LoadPicture();
+}
 
 void StartupWindows::Progress(const std::string& text) { TheSplash().SetProgress(text); }
 

@@ -4,6 +4,8 @@
 // CloseDown; and RunProgram, the whole life of a program.
 #include <QPointer>
 #include <functional>
+#include <future>
+#include <mutex>
 #include <memory>
 #include <string>
 
@@ -31,6 +33,7 @@ class StartupWindows : public StartupUi {
   void ShowSplash() override;
   void FocusSplash() override;
   void LoadSplashPicture() override;
+  bool SplashPictureFound() override;
   void Progress(const std::string& text) override;
   void DoEvents() override;
   void HideSplash() override;
@@ -52,11 +55,16 @@ class StartupWindows : public StartupUi {
 
  private:
   Splash& TheSplash();
+  // The splash picture, read on a thread of its own from the first ask on,
+  // while the splash loads its fonts.
+  std::shared_future<QImage> SplashPicture();
 
   Session& session_;
   ProgramVersion version_;
   std::string commandLine_;
   InstanceLink link_;
+  std::mutex pictureMutex_;
+  std::shared_future<QImage> picture_;
   std::unique_ptr<Splash> splash_;
   std::unique_ptr<VyrTerm> main_;
   bool hourglass_ = false;

@@ -81,14 +81,14 @@ void Session::OpenMainDb() {
   mainDb_ = workspace_->OpenDatabase(mainDbPath_);
 }
 
-void Session::RelinkAttachedTables(StartupUi& ui) {
+void Session::RelinkAttachedTables(const std::function<void(const std::string&)>& progress) {
   platform::db::Database& db = MainDb();
   // One commit for all the links: each of its own journalled and synced
   // the front file again, a score of syncs on a fresh folder.
   platform::db::WriteBatch batch(&MainWorkspace());
   for (const platform::db::TableDef& t : db.TableDefs()) {
     if (t.connect.empty()) {
-      ui.Progress("No connect for " + t.name);
+      progress("No connect for " + t.name);
       continue;
     }
     std::string fileName = COMON::TextAfterLast(t.connect, '/');
@@ -99,7 +99,7 @@ void Session::RelinkAttachedTables(StartupUi& ui) {
       sessionfiles::CopyIfMissing(shipped, local);
     }
     db.RefreshLink(t.name, connect);
-    ui.Progress(connect + " " + t.name);
+    progress(connect + " " + t.name);
   }
   batch.Commit();
   db.SettleLinks();

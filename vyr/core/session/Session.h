@@ -5,6 +5,7 @@
 // folder, and the memory-map recordset. Opened by Main, released by
 // CloseDown; every window reads it through the one Session object.
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -65,8 +66,9 @@ class Session {
   void AwaitLogin();
   // The workspace and MainDb.
   void OpenMainDb();
-  // Every attached table pointed at the data folder.
-  void RelinkAttachedTables(StartupUi& ui);
+  // Every attached table pointed at the data folder; progress is told each
+  // table's new connect string (or that it has none).
+  void RelinkAttachedTables(const std::function<void(const std::string&)>& progress);
   // MemMapRs on the profile's memory map; a failure stops start-up.
   void OpenMemMap();
   // Waits for a login still running, then closes MemMapRs, MainDb and
@@ -100,7 +102,10 @@ class Session {
 
 // Start-up: true when the main window is shown and the program runs on;
 // false when it must end (another instance runs, or a step failed and the
-// error box was shown).
+// error box was shown). The data folder's steps (its databases copied in,
+// opened and relinked, the codec and the memory map loaded) run on a thread
+// of their own while the splash shows; their progress texts reach the
+// splash in order, and the main window is built once they are done.
 bool Main(Session& session, StartupUi& ui);
 
 // Shut-down: closes the session and compacts the data database and the main

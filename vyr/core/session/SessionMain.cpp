@@ -1,5 +1,10 @@
 // Start-up and shut-down of a program: the order of the steps, the splash
 // window's progress texts, and the compaction of the databases.
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <vector>
+
 #include "codec/Codec.h"
 #include "platform/db/Database.h"
 #include "platform/vb/RuntimeError.h"
@@ -9,25 +14,82 @@
 namespace vyr {
 namespace fs = std::filesystem;
 
+namespace {
+
+// The progress texts of steps on another thread, shown by the program's
+// own thread in the order they were told.
+class ProgressLine {
+ public:
+  void Tell(std::string text) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    texts_.push_back(std::move(text));
+    changed_.notify_one();
+  }
+  void Finish() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    done_ = true;
+    changed_.notify_one();
+  }
+  // Shows each text as it comes; returns once the steps have finished.
+  void ShowUntilFinished(StartupUi& ui) {
+    std::unique_lock<std::mutex> hold(mutex_);
+    for (;;) {
+      changed_.wait(hold, [this] { return done_ || !texts_.empty(); });
+      std::vector<std::string> texts;
+      texts.swap(texts_);
+      const bool done = done_;
+      hold.unlock();
+      for (const std::string& text : texts) ui.Progress(text);
+      if (done) return;
+      hold.lock();
+    }
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::string> texts_;
+  bool done_ = false;
+};
+
+// The data folder's steps, in their order; they touch no window.
+void OpenData(Session& session, StartupUi& ui, ProgressLine& line) {
+  struct Finished {
+    ProgressLine& line;
+    ~Finished() { line.Finish(); }
+  } finished{line};
+  // The splash raises the missing picture's error itself.
+  if (!ui.SplashPictureFound()) vb::Raise(vb::err::FileNotFound, "The splash picture was not found");
+  session.PrepareDataFolder();
+  session.OpenMainDb();
+  line.Tell("Initalise vyr_conv.dll");
+  codec::Load();
+  session.RelinkAttachedTables([&line](const std::string& text) { line.Tell(text); });
+  line.Tell("Selecting Memory Map");
+  session.OpenMemMap();
+  line.Tell("Selecting Data Types");
+}
+
+}  // namespace
+
 bool Main(Session& session, StartupUi& ui) {
   const Model& m = session.Profile();
   try {
     if (m.startupHourglass) ui.SetHourglass();
     if (ui.HandOverToRunningInstance()) return false;
     session.StartLoginEarly();
+    // Declared in the try: a step of the splash that fails waits here for
+    // the data steps to end before the session is closed.
+    ProgressLine line;
+    std::future<void> data = std::async(std::launch::async, [&session, &ui, &line] { OpenData(session, ui, line); });
     ui.ShowSplash();
     ui.LoadSplashPicture();
     ui.Progress("Opening Main Data Source");
     ui.DoEvents();
-    session.PrepareDataFolder();
+    line.ShowUntilFinished(ui);
+    data.get();
+    // Started here only when it could not start before the splash.
     session.StartLogin();
-    session.OpenMainDb();
-    ui.Progress("Initalise vyr_conv.dll");
-    codec::Load();
-    session.RelinkAttachedTables(ui);
-    ui.Progress("Selecting Memory Map");
-    session.OpenMemMap();
-    ui.Progress("Selecting Data Types");
     ui.LoadMainWindow();
     if (m.captionIsTitleAfterLoad) ui.SetMainWindowCaption(m.programTitle);
     if (m.hasMainWindowIcon) ui.SetMainWindowIcon();

@@ -115,6 +115,7 @@ class RecordingUi : public vyr::StartupUi {
     calls.push_back("LoadSplashPicture");
     if (pictureMissing) throw vb::RuntimeError(vb::err::FileNotFound, "VyrStart.jpg");
   }
+  bool SplashPictureFound() override { return !pictureMissing; }
   void Progress(const std::string& text) override {
     calls.push_back("Progress");
     progress.push_back(text);
