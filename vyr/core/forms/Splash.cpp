@@ -64,11 +64,9 @@ Splash::Splash(const Model& model, ProgramVersion version, QWidget* parent) : QD
   platform::ui::CentreOnScreen(this);
 }
 
-namespace {
-
-QString PicturePath() { return QDir(platform::ui::ProgramFolder()).filePath(QString::fromLatin1(kSplashPicture)); }
-
-}  // namespace
+QString Splash::PicturePath() {
+  return QDir(platform::ui::ProgramFolder()).filePath(QString::fromLatin1(kSplashPicture));
+}
 
 QImage Splash::ReadPicture() { return QImage(PicturePath()); }
 

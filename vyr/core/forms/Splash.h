@@ -26,6 +26,8 @@ class Splash : public QDialog {
   // Reads and decodes the picture; a null image when it is missing or no
   // picture. Safe on any thread.
   static QImage ReadPicture();
+  // Where the picture is read from.
+  static QString PicturePath();
   // The progress line, repainted at once unless the last text was painted
   // less than a screen frame ago: a start relinks a score of tables in a
   // few milliseconds, and a text shown for less than a frame is never seen.

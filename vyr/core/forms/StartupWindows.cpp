@@ -1,6 +1,7 @@
 #include "vyr/core/forms/StartupWindows.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <cstdio>
@@ -46,7 +47,7 @@ std::string CommandLineOf(int argc, char** argv) {
 
 StartupWindows::StartupWindows(Session& session, ProgramVersion version, std::string commandLine)
     : session_(session), version_(version), commandLine_(std::move(commandLine)),
-      link_(session.ProgramTitle()) {
+      picturePath_(Splash::PicturePath()), link_(session.ProgramTitle()) {
   link_.onActivate = [this] {
     if (!main_) return;
     if (main_->isMinimized()) main_->showNormal();
@@ -112,7 +113,7 @@ std::shared_future<QImage> StartupWindows::SplashPicture() {
   return picture_;
 }
 
-bool StartupWindows::SplashPictureFound() { return !SplashPicture().get().isNull(); }
+bool StartupWindows::SplashPictureFound() { return QFileInfo::exists(picturePath_); }
 
 void StartupWindows::ShowSplash() {
   SplashPicture();

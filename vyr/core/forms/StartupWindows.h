@@ -55,13 +55,14 @@ class StartupWindows : public StartupUi {
 
  private:
   Splash& TheSplash();
-  // The splash picture, read on a thread of its own from the first ask on,
-  // while the splash loads its fonts.
+  // The splash picture, read on a thread of its own from the splash's
+  // making on, while the splash loads its fonts.
   std::shared_future<QImage> SplashPicture();
 
   Session& session_;
   ProgramVersion version_;
   std::string commandLine_;
+  QString picturePath_;
   InstanceLink link_;
   std::mutex pictureMutex_;
   std::shared_future<QImage> picture_;

@@ -22,9 +22,8 @@ class StartupUi {
   virtual void FocusSplash() = 0;
   // Loads and draws the splash picture; throws RuntimeError when it is missing.
   virtual void LoadSplashPicture() = 0;
-  // Whether LoadSplashPicture will find a picture; waits while it is read.
-  // Called on the thread of the data folder's steps, which touch nothing of
-  // a start that has no picture.
+  // Whether the splash picture's file is there. Called on the thread of the
+  // data folder's steps, which touch nothing of a start without it.
   virtual bool SplashPictureFound() = 0;
   // The splash window's progress line.
   virtual void Progress(const std::string& text) = 0;
