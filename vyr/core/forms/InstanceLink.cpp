@@ -1,14 +1,21 @@
 #include "vyr/core/forms/InstanceLink.h"
 
 #include <QDataStream>
-#include <QtEndian>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QtEndian>
+#include <poll.h>
 #include <sys/socket.h>
-#include <algorithm>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
 
 namespace vyr {
 namespace {
@@ -16,8 +23,98 @@ namespace {
 // How long the second instance waits for the first; a hung instance is given up.
 constexpr int kWaitMs = 2000;
 constexpr char kAccepted = 'Y';
+constexpr int kBacklog = 50;
+
+// A descriptor closed on every way out unless it is released.
+struct Descriptor {
+  int fd = -1;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+  int Release() { return std::exchange(fd, -1); }
+};
+
+// False when the path does not fit a socket address.
+bool AddressOf(const QByteArray& path, sockaddr_un& address) {
+  address = {};
+  address.sun_family = AF_UNIX;
+  if (path.isEmpty() || static_cast<size_t>(path.size()) >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+  return true;
+}
+
+// The events that came on fd before the deadline; 0 when none did.
+short WaitFor(int fd, short events, const QDeadlineTimer& deadline) {
+  for (;;) {
+    pollfd p{fd, events, 0};
+    const int n = ::poll(&p, 1, static_cast<int>(std::max<qint64>(0, deadline.remainingTime())));
+    if (n > 0) return p.revents;
+    if (n == 0) return 0;
+    if (errno != EINTR) return POLLERR;
+  }
+}
+
+// A connection to the listener at path; -1 when none answers by the deadline.
+int ConnectTo(const QByteArray& path, const QDeadlineTimer& deadline) {
+  sockaddr_un address;
+  if (!AddressOf(path, address)) return -1;
+  for (;;) {
+    Descriptor socket{::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)};
+    if (socket.fd < 0) return -1;
+    if (::connect(socket.fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return socket.Release();
+    if (errno == EINPROGRESS) {
+      int error = 0;
+      socklen_t size = sizeof error;
+      if ((WaitFor(socket.fd, POLLOUT, deadline) & POLLOUT) &&
+          ::getsockopt(socket.fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0)
+        return socket.Release();
+      return -1;
+    }
+    // A full queue is a busy listener: it is asked again shortly.
+    if (errno != EAGAIN || deadline.hasExpired()) return -1;
+    ::poll(nullptr, 0, static_cast<int>(std::min<qint64>(10, deadline.remainingTime())));
+  }
+}
+
+bool WriteAll(int fd, const QByteArray& bytes, const QDeadlineTimer& deadline) {
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::send(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done), MSG_NOSIGNAL);
+    if (n > 0) {
+      done += n;
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && (WaitFor(fd, POLLOUT, deadline) & POLLOUT)) {
+      continue;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
 
 }  // namespace
+
+// An accepted connection until its request is taken, refused or overdue.
+class InstanceLink::Peer : public QObject {
+ public:
+  Peer(int descriptor, QObject* parent)
+      : QObject(parent), fd(descriptor), reading(new QSocketNotifier(descriptor, QSocketNotifier::Read, this)) {}
+  ~Peer() override { Close(); }
+  void Close() {
+    reading->setEnabled(false);
+    if (fd >= 0) ::close(std::exchange(fd, -1));
+  }
+  // Closed at once, so that the other end sees it; the object goes later.
+  void Drop() {
+    Close();
+    deleteLater();
+  }
+
+  int fd;
+  QSocketNotifier* reading;
+  QByteArray received;
+};
 
 QByteArray EncodeHandOverRequest(const HandOverRequest& request) {
   QByteArray payload;
@@ -82,23 +179,26 @@ InstanceLink::InstanceLink(const std::string& title, QObject* parent) : QObject(
   path_ = folder + QStringLiteral("/") + QString::fromStdString(title) + QStringLiteral("|VyrTerm");
 }
 
-InstanceLink::~InstanceLink() = default;
+InstanceLink::~InstanceLink() { StopListening(); }
 
-bool InstanceLink::Listening() const { return server_ != nullptr && server_->isListening(); }
+bool InstanceLink::Listening() const { return listener_ >= 0; }
+
+void InstanceLink::StopListening() {
+  if (listener_ < 0) return;
+  delete accepting_;
+  accepting_ = nullptr;
+  ::close(std::exchange(listener_, -1));
+  ::unlink(QFile::encodeName(path_).constData());
+}
 
 bool InstanceLink::HandOver(const std::string& item, const std::string& text, bool poke) {
   try {
-    QLocalSocket socket;
-    socket.connectToServer(path_);
-    if (!socket.waitForConnected(kWaitMs)) return false;
-    socket.write(EncodeHandOverRequest({poke, item, text}));
-    socket.flush();
+    Descriptor socket{ConnectTo(QFile::encodeName(path_), QDeadlineTimer(kWaitMs))};
+    if (socket.fd < 0) return false;
     // The answer only tells that the request was taken; a refusal or a
-    // silent instance ends this side just the same. (A flush that wrote
-    // everything leaves waitForBytesWritten nothing to wait for: it returns
-    // false, which is no reason to skip the answer.)
-    if (socket.bytesToWrite() == 0 || socket.waitForBytesWritten(kWaitMs)) socket.waitForReadyRead(kWaitMs);
-    socket.disconnectFromServer();
+    // silent instance ends this side just the same.
+    if (WriteAll(socket.fd, EncodeHandOverRequest({poke, item, text}), QDeadlineTimer(kWaitMs)))
+      WaitFor(socket.fd, POLLIN, QDeadlineTimer(kWaitMs));
     return true;
   } catch (...) {
     return false;
@@ -107,69 +207,96 @@ bool InstanceLink::HandOver(const std::string& item, const std::string& text, bo
 
 bool InstanceLink::Listen() {
   if (Listening()) return true;
+  const QByteArray path = QFile::encodeName(path_);
   // An instance that answers keeps its socket.
-  QLocalSocket probe;
-  probe.connectToServer(path_);
-  if (probe.waitForConnected(kWaitMs)) {
-    probe.abort();
-    return false;
-  }
-  if (server_ == nullptr) {
-    server_ = new QLocalServer(this);
-    connect(server_, &QLocalServer::newConnection, this, &InstanceLink::Accept);
-  }
+  if (Descriptor probe{ConnectTo(path, QDeadlineTimer(kWaitMs))}; probe.fd >= 0) return false;
+  sockaddr_un address;
+  if (!AddressOf(path, address)) return false;
+  Descriptor socket{::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)};
+  if (socket.fd < 0) return false;
+  const auto bind = [&] { return ::bind(socket.fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0; };
   // Bound in place (no rename over the path), so that of two instances
   // starting at once the second fails here instead of taking the socket.
-  if (server_->listen(path_)) return true;
-  if (server_->serverError() != QAbstractSocket::AddressInUseError) return false;
-  // Nobody answered there: a dead instance left its socket behind.
-  QLocalServer::removeServer(path_);
-  return server_->listen(path_);
+  if (!bind()) {
+    if (errno != EADDRINUSE) return false;
+    // Nobody answered there: a dead instance left its socket behind.
+    ::unlink(path.constData());
+    if (!bind()) return false;
+  }
+  if (::listen(socket.fd, kBacklog) != 0) {
+    ::unlink(path.constData());
+    return false;
+  }
+  listener_ = socket.Release();
+  accepting_ = new QSocketNotifier(listener_, QSocketNotifier::Read, this);
+  connect(accepting_, &QSocketNotifier::activated, this, &InstanceLink::Accept);
+  return true;
 }
 
 void InstanceLink::Accept() {
-  while (QLocalSocket* socket = server_->nextPendingConnection()) {
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    const long uid = peerUid ? peerUid(static_cast<int>(socket->socketDescriptor())) : -1;
+  for (;;) {
+    const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) return;
+      // Out of descriptors, say: the queue waits a moment rather than
+      // waking this loop at once again.
+      accepting_->setEnabled(false);
+      QTimer::singleShot(100, accepting_, [notifier = accepting_] { notifier->setEnabled(true); });
+      return;
+    }
+    auto* peer = new Peer(fd, this);
+    const long uid = peerUid ? peerUid(fd) : -1;
     if (uid < 0 || uid != static_cast<long>(::getuid())) {
       if (onRefused)
         onRefused("Hand-over refused: the peer is user " + std::to_string(uid) + ", not user " +
                   std::to_string(::getuid()));
-      socket->abort();
-      socket->deleteLater();
+      peer->Drop();
       continue;
     }
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
+    connect(peer->reading, &QSocketNotifier::activated, this, [this, peer] { Read(peer); });
     // A peer that does not finish its request in time is dropped.
-    QTimer::singleShot(requestDeadline, socket, [socket] { socket->abort(); });
-    if (socket->bytesAvailable() > 0) Read(socket);
+    QTimer::singleShot(requestDeadline, peer, [peer] { peer->Drop(); });
   }
 }
 
-void InstanceLink::Read(QLocalSocket* socket) {
+void InstanceLink::Read(Peer* peer) {
+  const qint64 most = qint64(sizeof(quint32) + kMaxHandOverRequest);
+  bool ended = false;
+  char chunk[4096];
+  while (peer->received.size() < most) {
+    const qint64 room = std::min<qint64>(most - peer->received.size(), qint64(sizeof chunk));
+    const ssize_t n = ::recv(peer->fd, chunk, static_cast<size_t>(room), 0);
+    if (n > 0) {
+      peer->received.append(chunk, n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      ended = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+      break;
+    }
+  }
   HandOverRequest request;
   qint64 used = 0;
-  const qint64 most = qint64(sizeof(quint32) + kMaxHandOverRequest);
-  switch (ReadHandOverRequest(socket->peek(std::min(socket->bytesAvailable(), most)), request, used)) {
-    case RequestReading::Incomplete: return;
+  switch (ReadHandOverRequest(peer->received, request, used)) {
+    case RequestReading::Incomplete:
+      // A peer gone before its whole request was sent.
+      if (ended) peer->Drop();
+      return;
     case RequestReading::TooLarge: {
-      QDataStream head(socket->peek(sizeof(quint32)));
-      quint32 size = 0;
-      head >> size;
+      const quint32 size = qFromBigEndian<quint32>(peer->received.constData());
       if (onRefused) onRefused("Hand-over refused: a request of " + std::to_string(size) + " bytes");
-      socket->abort();
+      peer->Drop();
       return;
     }
     case RequestReading::Malformed:
       if (onRefused) onRefused("Hand-over refused: a malformed request");
-      socket->abort();
+      peer->Drop();
       return;
     case RequestReading::Complete: break;
   }
-  socket->read(used);
-  socket->write(&kAccepted, 1);
-  socket->flush();
-  socket->disconnectFromServer();
+  (void)::send(peer->fd, &kAccepted, 1, MSG_NOSIGNAL);
+  peer->Drop();
   if (onActivate) onActivate();
   if (request.poke && onPoke) onPoke(request.item, request.text);
 }

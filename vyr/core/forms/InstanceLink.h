@@ -5,6 +5,8 @@
 // a text into one of its items (the main window's labStatus). The socket
 // lives in the per-user runtime folder ($XDG_RUNTIME_DIR, a folder only the
 // user can enter), and the listener accepts only peers of its own user.
+// Plain Unix stream sockets watched by the event loop: the program loads no
+// network library for them at start-up.
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -13,8 +15,7 @@
 #include <string>
 #include <sys/types.h>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace vyr {
 
@@ -60,7 +61,7 @@ class InstanceLink : public QObject {
 
   // The first instance's side: listens (a socket left by a dead instance is
   // removed first). False when another instance answers there, or the
-  // socket cannot be made.
+  // socket cannot be made. The socket file goes with the link.
   bool Listen();
   bool Listening() const;
 
@@ -77,11 +78,14 @@ class InstanceLink : public QObject {
   std::chrono::milliseconds requestDeadline = kRequestDeadline;
 
  private:
+  class Peer;
   void Accept();
-  void Read(QLocalSocket* socket);
+  void Read(Peer* peer);
+  void StopListening();
 
   QString path_;
-  QLocalServer* server_ = nullptr;
+  int listener_ = -1;
+  QSocketNotifier* accepting_ = nullptr;
 };
 
 // The user id of the process at the other end of a Unix socket, -1 when the

@@ -133,6 +133,35 @@ TEST(InstanceLink, AHandOverEndsOnlyOnceTheRunningInstanceHasTakenIt) {
   EXPECT_EQ(pokes, std::vector<std::string>{"labStatus Import:/data/pump.vyr"});
 }
 
+// The socket's life: one left by a dead instance (bound, nobody
+// listening) is taken over, a live one is not, and the socket file goes
+// with the link that listened, so the next start finds none.
+TEST(InstanceLink, ASocketLeftByADeadInstanceIsTakenOverAndALiveOneKept) {
+  vyr::test::IsolatedHome home(vyr::test::IsolatedHome::Runtime);
+  const std::string path = vyr::InstanceLink("VyrLinkTest").ServerPath().toStdString();
+  {
+    // The dead instance: its socket file stays, its descriptor is gone.
+    const int dead = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(dead, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(dead);
+  }
+  ASSERT_EQ(::access(path.c_str(), F_OK), 0);
+  {
+    vyr::InstanceLink first("VyrLinkTest");
+    ASSERT_TRUE(first.Listen()) << "the dead instance's socket was not taken over";
+    vyr::InstanceLink second("VyrLinkTest");
+    EXPECT_FALSE(second.Listen()) << "a second listener took the running instance's socket";
+    EXPECT_TRUE(first.Listening());
+    const int fd = ConnectTo(path);
+    EXPECT_GE(fd, 0) << "the running instance no longer answers";
+    if (fd >= 0) ::close(fd);
+  }
+  EXPECT_NE(::access(path.c_str(), F_OK), 0) << "the socket file outlived its listener";
+}
+
 // The reader's verdicts on what has come so far, against requests the writer
 // made and payloads that lie about their lengths.
 TEST(InstanceLink, ARequestIsReadOnlyWhenItsBytesAreAllThereAndSayWhatTheyHold) {
