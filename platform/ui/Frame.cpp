@@ -36,6 +36,47 @@ QRect ScreenArea(const QWidget* window) {
 
 }  // namespace
 
+namespace {
+
+QMargins KnownMargins(const QWidget* window) {
+  if (!window->isWindow()) return {};
+  const QRect frame = window->frameGeometry(), inner = window->geometry();
+  return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+          frame.bottom() - inner.bottom()};
+}
+
+// Whether a window manager puts a frame around the window.
+bool Decorated(const QWidget* window) {
+  if (!window->isWindow() || window->windowFlags().testFlag(Qt::FramelessWindowHint) ||
+      window->windowFlags().testFlag(Qt::X11BypassWindowManagerHint))
+    return false;
+  switch (window->windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::SplashScreen:
+    case Qt::Desktop:
+      return false;
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+QMargins FrameMargins(const QWidget* window, const QWidget* like) {
+  const QMargins known = KnownMargins(window);
+  if (!known.isNull() || !Decorated(window)) return known;
+  if (like == nullptr && window->parentWidget() != nullptr) like = window->parentWidget()->window();
+  if (like == nullptr || like == window) return known;
+  return KnownMargins(like);
+}
+
+QPoint FrameCorner(const QWidget* window) {
+  if (!window->isWindow()) return window->pos();
+  const QMargins margins = FrameMargins(window);
+  return window->geometry().topLeft() - QPoint(margins.left(), margins.top());
+}
+
 void CentreOnScreen(QWidget* window) { CentreIn(window, ScreenArea(window)); }
 
 void CentreOnOwner(QWidget* window) {

@@ -1,5 +1,8 @@
 #pragma once
 // The old forms' frames and start-up places on Qt windows.
+#include <QMargins>
+#include <QPoint>
+
 class QWidget;
 
 namespace platform::ui {
@@ -20,5 +23,15 @@ void WithoutMinimiseAndMaximise(QWidget* window);
 void CentreOnScreen(QWidget* window);
 void CentreOnOwner(QWidget* window);
 void MoveOnScreenTwips(QWidget* window, double left, double top);
+
+// The frame a window manager gives a top-level window (none for a child
+// widget or a frameless window). Qt keeps the frame it found when first
+// asked, which is none when it asked before the window manager framed the
+// window, and it does not ask again until the window is moved: a decorated
+// window that Qt still holds unframed gets the frame of `like` (its owner's
+// when null), the frame the window manager gives the program's windows.
+QMargins FrameMargins(const QWidget* window, const QWidget* like = nullptr);
+// The top-level window's frame corner on the screen, by those margins.
+QPoint FrameCorner(const QWidget* window);
 
 }  // namespace platform::ui

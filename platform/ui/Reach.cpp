@@ -11,6 +11,8 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/ui/Frame.h"
+
 namespace platform::ui {
 
 namespace {
@@ -170,16 +172,9 @@ bool WindowReach::Framed(const QWidget* window) const {
 }
 
 QMargins WindowReach::FrameMargins(const QWidget* window) const {
-  const auto known = [this](const QWidget* w) -> QMargins {
-    if (!Framed(w)) return {};
-    const QRect frame = w->frameGeometry(), inner = w->geometry();
-    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-            frame.bottom() - inner.bottom()};
-  };
-  if (Framed(window) || !main_ || window == main_) return known(window);
   // Not framed yet: the window manager will give it the main window's
   // frame.
-  return known(main_);
+  return platform::ui::FrameMargins(window, main_ && window != main_ ? main_.data() : nullptr);
 }
 
 void WindowReach::PlaceChild(QWidget* subWindow) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QApplication>
 #include <QMainWindow>
 #include <QListWidget>
@@ -31,6 +32,7 @@
 
 #include "platform/serial/PortsSetting.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/Frame.h"
 #include "tests/support/Folders.h"
 #include "tests/support/FormLayout.h"
 #include "tests/support/ModalUser.h"
@@ -40,6 +42,7 @@
 #include "tests/support/ProgramUser.h"
 #include "tests/vyr/desktop/Desktop.h"
 #include "tests/vyr/records/window/ConfiguredModule.h"
+#include "vyr/core/forms/FormPosition.h"
 #include "vyr/core/forms/VyrTermMenus.h"
 #include "vyr/core/forms/dlgSelectPrinter.h"
 #include "vyr/editors/forms/Range.h"
@@ -363,5 +366,42 @@ TEST_P(Frames, DialogsFollowAMovedMainWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Frames, vyr::test::AllPrograms(), vyr::test::ProgramParamName());
+
+// Qt holds a window it has not seen framed as having no frame (and keeps
+// that until the window moves, even once the window manager framed it): a
+// dialog saved so came back lower and further right by its title bar and
+// border at every opening. Saved and restored by the frame it will have,
+// it opens where it was.
+TEST(FramePlace, ADialogQtHoldsUnframedIsSavedAndRestoredByTheFrameItWillHave) {
+  if (!vyr::test::DesktopMissing().empty()) GTEST_SKIP() << "no desktop: " << vyr::test::DesktopMissing();
+  vyr::test::IsolatedHome home(vyr::test::IsolatedHome::Config);
+  const vyr::Model model = vyr::ModelProfile(vyr::DeviceModel::Taldo, vyr::Edition::Debug);
+  QWidget owner;
+  owner.resize(600, 400);
+  owner.move(80, 90);
+  owner.show();
+  ASSERT_TRUE(Framed(owner));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return owner.frameGeometry() != owner.geometry(); }, 5000));
+  const QMargins frame = vyr::test::FrameExtents(owner).value();
+  ASSERT_FALSE(frame.isNull());
+
+  const QPoint inner(260, 330);
+  {
+    QDialog unframed(&owner);
+    unframed.resize(300, 200);
+    (void)unframed.winId();
+    unframed.move(inner);
+    ASSERT_EQ(unframed.frameGeometry(), unframed.geometry()) << "Qt already knows this dialog's frame";
+    EXPECT_EQ(platform::ui::FrameMargins(&unframed), frame);
+    EXPECT_EQ(platform::ui::FrameCorner(&unframed), inner - QPoint(frame.left(), frame.top()));
+    vyr::SaveFormPosition(&unframed, model, "FramePlace");
+  }
+  QDialog again(&owner);
+  vyr::RestoreFormPosition(&again, model, "FramePlace", true);
+  again.show();
+  ASSERT_TRUE(Framed(again));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return again.geometry().topLeft() == inner; }, 5000))
+      << "opened at " << again.geometry().x() << ", " << again.geometry().y();
+}
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/ui/Frame.h"
 #include "platform/ui/Twips.h"
 #include "vyr/core/Placement.h"
 
@@ -51,13 +52,15 @@ std::optional<QPoint> OwnerCorner(const QWidget* window) {
   if (!window->isWindow() || window->parentWidget() == nullptr) return std::nullopt;
   const QWidget* owner = window->parentWidget()->window();
   if (!owner->isVisible()) return std::nullopt;
-  return owner->pos();
+  return platform::ui::FrameCorner(owner);
 }
 
 // The window's place as its own left, top, width and height (the frame's
 // position, the inner size): on the screen for a top-level window, in its
 // parent for a child window.
-TwipsPlace CurrentPlace(const QWidget* window) { return ToTwips(QRect(window->pos(), window->size()), window); }
+TwipsPlace CurrentPlace(const QWidget* window) {
+  return ToTwips(QRect(platform::ui::FrameCorner(window), window->size()), window);
+}
 
 }  // namespace
 
@@ -90,13 +93,13 @@ void RestoreFormPosition(QWidget* window, const Model& model, const std::string&
   // it Qt holds a window's place by a corner the window placement then
   // reads as the inner one, so a dialog opened off its place by its title
   // bar and border, further at every opening. Made native first, the
-  // dialog is moved by its inner corner: its frame's, in by the frame its
-  // owner has.
+  // dialog is moved by its inner corner: its frame's, in by the frame it
+  // will have.
   if (window->isWindow() && window->parentWidget() != nullptr && window->frameGeometry() == window->geometry()) {
-    const QWidget* owner = window->parentWidget()->window();
-    if (owner->frameGeometry() != owner->geometry()) {
+    const QMargins frame = platform::ui::FrameMargins(window);
+    if (!frame.isNull()) {
       (void)window->winId();
-      corner += owner->geometry().topLeft() - owner->frameGeometry().topLeft();
+      corner += QPoint(frame.left(), frame.top());
     }
   }
   window->move(corner);
