@@ -43,6 +43,7 @@
 #include "tests/vyr/desktop/Desktop.h"
 #include "tests/vyr/records/window/ConfiguredModule.h"
 #include "vyr/core/forms/FormPosition.h"
+#include "vyr/core/forms/Splash.h"
 #include "vyr/core/forms/VyrTermMenus.h"
 #include "vyr/core/forms/dlgSelectPrinter.h"
 #include "vyr/editors/forms/Range.h"
@@ -363,6 +364,25 @@ TEST_P(Frames, DialogsFollowAMovedMainWindow) {
   QTest::mouseClick(module->cmdGeneral[0], Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return user.Done() && !QApplication::activeModalWidget(); }, 20000));
   EXPECT_LE(std::abs(wizard.x()), 2) << wizard.x();
+}
+
+// The window manager maps the splash a few milliseconds after it is shown,
+// by when a start that only waits for its data folder has gone on to the
+// main window: the splash came and went as an empty frame.
+TEST_P(Frames, TheSplashIsPaintedWithItsPictureBeforeTheStartGoesOn) {
+  struct Watch : QObject {
+    bool painted = false;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Paint)
+        if (auto* splash = qobject_cast<vyr::Splash*>(watched); splash && !splash->Picture().isNull()) painted = true;
+      return false;
+    }
+  } watch;
+  qApp->installEventFilter(&watch);
+  const bool started = Start();
+  qApp->removeEventFilter(&watch);
+  ASSERT_TRUE(started);
+  EXPECT_TRUE(watch.painted) << "the splash went before it was painted";
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Frames, vyr::test::AllPrograms(), vyr::test::ProgramParamName());

@@ -95,6 +95,7 @@ void Splash::paintEvent(QPaintEvent* event) {
   if (picture_.isNull()) return;
   QPainter painter(this);
   painter.drawImage(QPoint(0, 0), picture_);
+  paintedWithPicture_ = true;
 }
 
 void Splash::keyPressEvent(QKeyEvent* event) {

@@ -38,6 +38,8 @@ class Splash : public QDialog {
   QLabel* lblVersion = nullptr;
   QLabel* lblProgress = nullptr;
   const QImage& Picture() const { return picture_; }
+  // Whether the window has been painted with its picture.
+  bool PaintedWithPicture() const { return paintedWithPicture_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -46,6 +48,7 @@ class Splash : public QDialog {
  private:
   QImage picture_;
   QElapsedTimer progressPainted_;
+  bool paintedWithPicture_ = false;
 };
 
 }  // namespace vyr

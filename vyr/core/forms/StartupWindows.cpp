@@ -1,9 +1,11 @@
 #include "vyr/core/forms/StartupWindows.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <cstdio>
 #include <utility>
 
@@ -115,10 +117,25 @@ std::shared_future<QImage> StartupWindows::SplashPicture() {
 
 bool StartupWindows::SplashPictureFound() { return QFileInfo::exists(picturePath_); }
 
+namespace {
+
+// How long a start waits for the window manager to map the splash.
+constexpr int kSplashPaintWaitMs = 100;
+
+}  // namespace
+
 void StartupWindows::ShowSplash() {
   SplashPicture();
   TheSplash().show();
   TheSplash().raise();
+  splashShown_.start();
+  // Ends a wait for the splash's paint that nothing else ends.
+  QTimer::singleShot(kSplashPaintWaitMs, &TheSplash(), [] {});
+}
+
+bool StartupWindows::SplashPainted() {
+  return !splash_ || !splash_->isVisible() || splash_->PaintedWithPicture() ||
+         (splashShown_.isValid() && splashShown_.elapsed() >= kSplashPaintWaitMs);
 }
 
 void StartupWindows::FocusSplash() {
@@ -140,6 +157,19 @@ void StartupWindows::LoadSplashPicture() {
 void StartupWindows::Progress(const std::string& text) { TheSplash().SetProgress(text); }
 
 void StartupWindows::DoEvents() { QCoreApplication::processEvents(); }
+
+void StartupWindows::WaitForEvents() {
+  // The splash paints once the window manager has mapped it. A hand-over
+  // stays in its socket, and a key in its queue, until the main window is
+  // there to take it.
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeSocketNotifiers |
+                                  QEventLoop::ExcludeUserInputEvents);
+}
+
+void StartupWindows::WakeUp() {
+  if (QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread()))
+    events->wakeUp();
+}
 
 void StartupWindows::HideSplash() { splash_.reset(); }
 

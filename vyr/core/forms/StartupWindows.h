@@ -36,6 +36,9 @@ class StartupWindows : public StartupUi {
   bool SplashPictureFound() override;
   void Progress(const std::string& text) override;
   void DoEvents() override;
+  void WaitForEvents() override;
+  void WakeUp() override;
+  bool SplashPainted() override;
   void HideSplash() override;
   void LoadMainWindow() override;
   void SetMainWindowCaption(const std::string& caption) override;
@@ -67,6 +70,7 @@ class StartupWindows : public StartupUi {
   std::mutex pictureMutex_;
   std::shared_future<QImage> picture_;
   std::unique_ptr<Splash> splash_;
+  QElapsedTimer splashShown_;
   std::unique_ptr<VyrTerm> main_;
   bool hourglass_ = false;
   bool failed_ = false;

@@ -1,6 +1,5 @@
 // Start-up and shut-down of a program: the order of the steps, the splash
 // window's progress texts, and the compaction of the databases.
-#include <condition_variable>
 #include <future>
 #include <mutex>
 #include <vector>
@@ -17,37 +16,44 @@ namespace fs = std::filesystem;
 namespace {
 
 // The progress texts of steps on another thread, shown by the program's
-// own thread in the order they were told.
+// own thread in the order they were told; it paints the splash meanwhile.
 class ProgressLine {
  public:
+  explicit ProgressLine(StartupUi& ui) : ui_(ui) {}
   void Tell(std::string text) {
-    std::lock_guard<std::mutex> hold(mutex_);
-    texts_.push_back(std::move(text));
-    changed_.notify_one();
+    {
+      std::lock_guard<std::mutex> hold(mutex_);
+      texts_.push_back(std::move(text));
+    }
+    ui_.WakeUp();
   }
   void Finish() {
-    std::lock_guard<std::mutex> hold(mutex_);
-    done_ = true;
-    changed_.notify_one();
+    {
+      std::lock_guard<std::mutex> hold(mutex_);
+      done_ = true;
+    }
+    ui_.WakeUp();
   }
-  // Shows each text as it comes; returns once the steps have finished.
-  void ShowUntilFinished(StartupUi& ui) {
-    std::unique_lock<std::mutex> hold(mutex_);
+  // Shows each text as it comes; returns once the steps have finished and
+  // the splash has been painted.
+  void ShowUntilFinished() {
     for (;;) {
-      changed_.wait(hold, [this] { return done_ || !texts_.empty(); });
       std::vector<std::string> texts;
-      texts.swap(texts_);
-      const bool done = done_;
-      hold.unlock();
-      for (const std::string& text : texts) ui.Progress(text);
-      if (done) return;
-      hold.lock();
+      bool done = false;
+      {
+        std::lock_guard<std::mutex> hold(mutex_);
+        texts.swap(texts_);
+        done = done_;
+      }
+      for (const std::string& text : texts) ui_.Progress(text);
+      if (done && ui_.SplashPainted()) return;
+      ui_.WaitForEvents();
     }
   }
 
  private:
+  StartupUi& ui_;
   std::mutex mutex_;
-  std::condition_variable changed_;
   std::vector<std::string> texts_;
   bool done_ = false;
 };
@@ -80,13 +86,13 @@ bool Main(Session& session, StartupUi& ui) {
     session.StartLoginEarly();
     // Declared in the try: a step of the splash that fails waits here for
     // the data steps to end before the session is closed.
-    ProgressLine line;
+    ProgressLine line(ui);
     std::future<void> data = std::async(std::launch::async, [&session, &ui, &line] { OpenData(session, ui, line); });
     ui.ShowSplash();
     ui.LoadSplashPicture();
     ui.Progress("Opening Main Data Source");
     ui.DoEvents();
-    line.ShowUntilFinished(ui);
+    line.ShowUntilFinished();
     data.get();
     // Started here only when it could not start before the splash.
     session.StartLogin();
