@@ -128,14 +128,13 @@ void StartupWindows::ShowSplash() {
   SplashPicture();
   TheSplash().show();
   TheSplash().raise();
-  splashShown_.start();
+  splashWaitOver_ = false;
   // Ends a wait for the splash's paint that nothing else ends.
-  QTimer::singleShot(kSplashPaintWaitMs, &TheSplash(), [] {});
+  QTimer::singleShot(kSplashPaintWaitMs, &TheSplash(), [this] { splashWaitOver_ = true; });
 }
 
 bool StartupWindows::SplashPainted() {
-  return !splash_ || !splash_->isVisible() || splash_->PaintedWithPicture() ||
-         (splashShown_.isValid() && splashShown_.elapsed() >= kSplashPaintWaitMs);
+  return !splash_ || !splash_->isVisible() || splash_->PaintedWithPicture() || splashWaitOver_;
 }
 
 void StartupWindows::FocusSplash() {

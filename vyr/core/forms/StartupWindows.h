@@ -70,7 +70,7 @@ class StartupWindows : public StartupUi {
   std::mutex pictureMutex_;
   std::shared_future<QImage> picture_;
   std::unique_ptr<Splash> splash_;
-  QElapsedTimer splashShown_;
+  bool splashWaitOver_ = false;
   std::unique_ptr<VyrTerm> main_;
   bool hourglass_ = false;
   bool failed_ = false;

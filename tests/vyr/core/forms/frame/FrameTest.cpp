@@ -85,6 +85,28 @@ TEST_F(Frame, StartUpOnAFreshDataFolderReachesTheMainWindow) {
   }
 }
 
+// A start waits for the splash to be painted, but not for ever: a splash
+// that never gets painted (a window manager that does not map it) holds the
+// start up only for a moment, and the main window comes all the same.
+TEST_F(Frame, AStartGoesOnWhenTheSplashIsNeverPainted) {
+  struct NoPaint : QObject {
+    int swallowed = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() != QEvent::Paint || !qobject_cast<vyr::Splash*>(watched)) return false;
+      ++swallowed;
+      return true;
+    }
+  } noPaint;
+  qApp->installEventFilter(&noPaint);
+  Program p(DeviceModel::Taldo, "", vyr::ProgramVersion{19, 2, 6});
+  const bool started = p.Start();
+  qApp->removeEventFilter(&noPaint);
+  ASSERT_TRUE(started);
+  EXPECT_GT(noPaint.swallowed, 0) << "the splash asked for no paint";
+  EXPECT_TRUE(p.Main().isVisible());
+  EXPECT_EQ(p.ui.SplashWindow(), nullptr);
+}
+
 TEST_F(Frame, ModeLabelClickTogglesDummyData) {
   Program p(DeviceModel::Taldo);
   ASSERT_TRUE(p.Start());
