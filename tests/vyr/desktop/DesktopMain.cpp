@@ -127,6 +127,10 @@ int main(int argc, char** argv) {
   vyr::test::IsolatedHome home(vyr::test::IsolatedHome::Config | vyr::test::IsolatedHome::Runtime);
   vyr::test::Desktop desktop;
   qputenv("QT_QPA_PLATFORM", desktop.Start() ? "xcb" : "offscreen");
+  // No session bus runs on this display: without an address, D-Bus would
+  // fork a launcher from Qt's bus thread, and under AddressSanitizer that
+  // child can hang before its exec, holding the test's output open.
+  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/vyr-test-session-bus", 0);
   int result = 0;
   {
     QApplication app(argc, argv);
