@@ -34,10 +34,6 @@ QRect ScreenArea(const QWidget* window) {
   return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 800, 600);
 }
 
-}  // namespace
-
-namespace {
-
 QMargins KnownMargins(const QWidget* window) {
   if (!window->isWindow()) return {};
   const QRect frame = window->frameGeometry(), inner = window->geometry();

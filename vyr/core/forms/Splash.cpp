@@ -73,11 +73,13 @@ QImage Splash::ReadPicture() { return QImage(PicturePath()); }
 void Splash::LoadPicture() { LoadPicture(ReadPicture()); }
 
 void Splash::LoadPicture(const QImage& read) {
-  const QString path = PicturePath();
-  if (!QFileInfo::exists(path)) vb::Raise(53, "File not found: " + path.toStdString());
-  QImage picture = read;
-  if (picture.isNull()) vb::Raise(481, "Invalid picture: " + path.toStdString());
-  picture_ = std::move(picture);
+  // A picture that was read came from the file: only a failed read asks why.
+  if (read.isNull()) {
+    const QString path = PicturePath();
+    if (!QFileInfo::exists(path)) vb::Raise(53, "File not found: " + path.toStdString());
+    vb::Raise(481, "Invalid picture: " + path.toStdString());
+  }
+  picture_ = read;
   repaint();
 }
 
