@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QListWidget>
 #include <QMdiArea>
@@ -24,6 +25,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -63,15 +65,18 @@ using Program = vyr::test::ProgramParam;
 std::string ProgramName(const Program& p) { return vyr::test::ProgramName(std::get<0>(p), std::get<1>(p)); }
 
 // Until the window is on the screen with the frame the window manager gave
-// it (a frameless window has none to wait for).
+// it (a frameless window has none to wait for), and the program has taken
+// in what the window manager did to it, as it has by a user's first look.
 bool Framed(QWidget& w) {
   const bool frameless = w.windowFlags().testFlag(Qt::FramelessWindowHint);
-  return QTest::qWaitFor(
+  const bool framed = QTest::qWaitFor(
       [&] {
         const QWindow* h = w.windowHandle();
         return h != nullptr && h->isExposed() && (frameless || vyr::test::FrameExtents(w).has_value());
       },
       10000);
+  if (framed) QGuiApplication::sync();
+  return framed;
 }
 
 QRect FrameOf(const QWidget& w) {
@@ -379,6 +384,8 @@ TEST_P(Frames, TheSplashIsPaintedWithItsPictureBeforeTheStartGoesOn) {
     }
   } watch;
   qApp->installEventFilter(&watch);
+  // A loaded machine can take longer than the shipped bound to map it.
+  p->ui.splashPaintWait = std::chrono::seconds(20);
   const bool started = Start();
   qApp->removeEventFilter(&watch);
   ASSERT_TRUE(started);

@@ -117,20 +117,13 @@ std::shared_future<QImage> StartupWindows::SplashPicture() {
 
 bool StartupWindows::SplashPictureFound() { return QFileInfo::exists(picturePath_); }
 
-namespace {
-
-// How long a start waits for the window manager to map the splash.
-constexpr int kSplashPaintWaitMs = 100;
-
-}  // namespace
-
 void StartupWindows::ShowSplash() {
   SplashPicture();
   TheSplash().show();
   TheSplash().raise();
   splashWaitOver_ = false;
   // Ends a wait for the splash's paint that nothing else ends.
-  QTimer::singleShot(kSplashPaintWaitMs, &TheSplash(), [this] { splashWaitOver_ = true; });
+  QTimer::singleShot(splashPaintWait, &TheSplash(), [this] { splashWaitOver_ = true; });
 }
 
 bool StartupWindows::SplashPainted() {

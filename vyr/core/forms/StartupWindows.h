@@ -3,6 +3,7 @@
 // a running instance, the main window and the error box, for Main and
 // CloseDown; and RunProgram, the whole life of a program.
 #include <QPointer>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -55,6 +56,9 @@ class StartupWindows : public StartupUi {
 
   // Runs on the main window right after its load.
   MainWindowAddOn addOn;
+  // How long a start waits for the window manager to map the splash and
+  // its first paint.
+  std::chrono::milliseconds splashPaintWait{100};
 
  private:
   Splash& TheSplash();
