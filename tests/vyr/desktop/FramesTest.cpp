@@ -355,7 +355,7 @@ TEST_P(Frames, DialogsFollowAMovedMainWindow) {
   p->Choose(main.FileMenu(), p->Items().mnuStoreRead[0]);
   ASSERT_TRUE(QTest::qWaitFor([&] { return user.Done() && !QApplication::activeModalWidget(); }, 20000));
   EXPECT_LE((second - first).manhattanLength(), 2) << "kept beside the main window: " << second.x() << ", "
-                                                   << second.y();
+                                                   << second.y() << " after " << first.x() << ", " << first.y();
 
   // The wizard of a new module, over the moved main window too.
   vyr::test::InsertConfigured(std::get<0>(GetParam()), p->session.MainDb(), 12);
