@@ -1,8 +1,16 @@
 #include "platform/ui/Frame.h"
 
+#include <xcb/xcb.h>
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
 
 #include "platform/ui/Twips.h"
 
@@ -34,6 +42,43 @@ QRect ScreenArea(const QWidget* window) {
   return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 800, 600);
 }
 
+// The frame the window manager says it gave the window (_NET_FRAME_EXTENTS),
+// asked afresh while the window is on the screen (once it is withdrawn the
+// window manager may say none). Qt reads it once, and when the window
+// manager has not set it yet, Qt measures the frame windows instead, which
+// half-way through the framing gives no frame or one without its title bar;
+// Qt then keeps that until the window is moved.
+std::optional<QMargins> ToldFrame(const QWidget* window) {
+  const WId id = window->internalWinId();
+  const QWindow* handle = window->windowHandle();
+  if (id == 0 || handle == nullptr || !window->isVisible() || !handle->isExposed()) return std::nullopt;
+  auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  xcb_connection_t* c = x11 != nullptr ? x11->connection() : nullptr;
+  if (c == nullptr) return std::nullopt;
+  static xcb_connection_t* atomOf = nullptr;
+  static xcb_atom_t atom = XCB_ATOM_NONE;
+  if (atomOf != c) {
+    static const char kName[] = "_NET_FRAME_EXTENTS";
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(kName), kName), nullptr), &free);
+    if (!reply) return std::nullopt;
+    atom = reply->atom;
+    atomOf = c;
+  }
+  std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(
+      xcb_get_property_reply(c, xcb_get_property(c, 0, static_cast<xcb_window_t>(id), atom, XCB_ATOM_CARDINAL, 0, 4),
+                             nullptr),
+      &free);
+  if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32 ||
+      xcb_get_property_value_length(reply.get()) != 16)
+    return std::nullopt;
+  const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+  // left, right, top, bottom
+  const QMargins told(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]), static_cast<int>(v[3]));
+  if (told.isNull()) return std::nullopt;
+  return told;
+}
+
 QMargins KnownMargins(const QWidget* window) {
   if (!window->isWindow()) return {};
   const QRect frame = window->frameGeometry(), inner = window->geometry();
@@ -60,10 +105,17 @@ bool Decorated(const QWidget* window) {
 }  // namespace
 
 QMargins FrameMargins(const QWidget* window, const QWidget* like) {
+  if (!window->isWindow()) return {};
+  if (const std::optional<QMargins> told = ToldFrame(window)) return *told;
   const QMargins known = KnownMargins(window);
-  if (!known.isNull() || !Decorated(window)) return known;
+  if (!Decorated(window)) return known;
   if (like == nullptr && window->parentWidget() != nullptr) like = window->parentWidget()->window();
-  if (like == nullptr || like == window) return known;
+  if (like == window) like = nullptr;
+  // Not on the screen (yet, or any more): what the window manager says of
+  // the owner's frame is surer than what Qt holds of this one.
+  if (like != nullptr)
+    if (const std::optional<QMargins> told = ToldFrame(like)) return *told;
+  if (!known.isNull() || like == nullptr) return known;
   return KnownMargins(like);
 }
 

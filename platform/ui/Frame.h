@@ -25,10 +25,11 @@ void CentreOnOwner(QWidget* window);
 void MoveOnScreenTwips(QWidget* window, double left, double top);
 
 // The frame a window manager gives a top-level window (none for a child
-// widget or a frameless window). Qt keeps the frame it found when first
-// asked, which is none when it asked before the window manager framed the
-// window, and it does not ask again until the window is moved: a decorated
-// window that Qt still holds unframed gets the frame of `like` (its owner's
+// widget or a frameless window): the one the window manager says it gave.
+// Qt keeps the frame it found when first asked, which is none, or one
+// without its title bar, when it asked while the window manager was still
+// framing the window, and it does not ask again until the window is moved.
+// A decorated window not framed yet gets the frame of `like` (its owner's
 // when null), the frame the window manager gives the program's windows.
 QMargins FrameMargins(const QWidget* window, const QWidget* like = nullptr);
 // The top-level window's frame corner on the screen, by those margins.

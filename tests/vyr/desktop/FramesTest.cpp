@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -77,6 +78,12 @@ bool Framed(QWidget& w) {
       10000);
   if (framed) QGuiApplication::sync();
   return framed;
+}
+
+// The frame Qt holds of a window.
+QMargins QtFrameOf(const QWidget& w) {
+  const QRect f = w.frameGeometry(), g = w.geometry();
+  return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
 }
 
 QRect FrameOf(const QWidget& w) {
@@ -431,4 +438,40 @@ TEST(FramePlace, ADialogQtHoldsUnframedIsSavedAndRestoredByTheFrameItWillHave) {
       << "opened at " << again.geometry().x() << ", " << again.geometry().y();
 }
 
+// Qt measures a frame once, and half-way through the window manager's
+// framing it can find one without its title bar, which it keeps until the
+// window moves: a dialog saved by it came back lower at its next opening.
+// The frame of a window on the screen is the one the window manager says
+// now, whatever Qt holds; once the window is withdrawn (when the window
+// manager says none) it is the owner's.
+TEST(FramePlace, AWindowOnTheScreenHasTheFrameTheWindowManagerSays) {
+  if (!vyr::test::DesktopMissing().empty()) GTEST_SKIP() << "no desktop: " << vyr::test::DesktopMissing();
+  QWidget owner;
+  owner.resize(600, 400);
+  owner.move(80, 90);
+  owner.show();
+  ASSERT_TRUE(Framed(owner));
+  const QMargins ownerFrame = vyr::test::FrameExtents(owner).value();
+  QDialog dialog(&owner);
+  dialog.resize(300, 200);
+  dialog.move(250, 300);
+  dialog.show();
+  ASSERT_TRUE(Framed(dialog));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.frameGeometry() != dialog.geometry(); }, 5000));
+  const QMargins held = QtFrameOf(dialog);
+  const QMargins said(held.left() + 2, held.top() + 5, held.right() + 2, held.bottom() + 2);
+  const QString values =
+      QStringLiteral("%1, %2, %3, %4").arg(said.left()).arg(said.right()).arg(said.top()).arg(said.bottom());
+  ASSERT_EQ(QProcess::execute(QStringLiteral("xprop"),
+                              {QStringLiteral("-id"), QString::number(dialog.winId()), QStringLiteral("-f"),
+                               QStringLiteral("_NET_FRAME_EXTENTS"), QStringLiteral("32c"), QStringLiteral("-set"),
+                               QStringLiteral("_NET_FRAME_EXTENTS"), values}),
+            0);
+  ASSERT_EQ(QtFrameOf(dialog), held) << "Qt measured the frame again";
+  EXPECT_EQ(platform::ui::FrameMargins(&dialog), said);
+  EXPECT_EQ(platform::ui::FrameCorner(&dialog), dialog.geometry().topLeft() - QPoint(said.left(), said.top()));
+
+  dialog.hide();
+  EXPECT_EQ(platform::ui::FrameMargins(&dialog), ownerFrame);
+}
 }  // namespace
