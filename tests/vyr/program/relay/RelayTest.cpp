@@ -135,15 +135,26 @@ TEST_F(RelayTest, OnOffCellsAndTheirReadBack) {
   }
 }
 
-TEST_F(RelayTest, PowerEnabledWithNoDelayReadsBackNotEnabled) {
-  Start(DeviceModel::Taldo);
-  OnOff("R1", "Ch1", "Direct");
-  Set({{"R1PowEna", "Y"}, {"R1PowVal", "0"}});
-  ASSERT_TRUE(Program());
-  EXPECT_EQ(Cell("R1PowEna"), vb::Value(static_cast<vb::Integer>(2)));
-  ForgetRelaySettings();
-  ReadBack();
-  EXPECT_EQ(Setting("R1PowEna"), "N");
+// The enable is the module's own cell, not the delay's count: a relay that
+// waits for its enable input without a delay keeps waiting for it.
+TEST_F(RelayTest, PowerEnabledWithNoDelayReadsBackEnabled) {
+  for (auto model : kModels) {
+    SCOPED_TRACE(Name(model));
+    Start(model);
+    OnOff("R1", "Ch1", "Direct");
+    Set({{"R1PowEna", "Y"}, {"R1PowVal", "0"}});
+    OnOff("R2", "Ch1", "Reverse");
+    Set({{"R2PowEna", "N"}});
+    ASSERT_TRUE(Program());
+    EXPECT_EQ(Cell("R1PowEna"), vb::Value(static_cast<vb::Integer>(2)));
+    EXPECT_EQ(Cell("R1PowDel"), vb::Value(static_cast<vb::Long>(0)));
+    EXPECT_EQ(Cell("R2PowEna"), vb::Value(static_cast<vb::Integer>(1)));
+    ForgetRelaySettings();
+    ReadBack();
+    EXPECT_EQ(Setting("R1PowEna"), "Y");
+    EXPECT_EQ(Setting("R1PowVal"), "0");
+    EXPECT_EQ(Setting("R2PowEna"), "N");
+  }
 }
 
 TEST_F(RelayTest, ActionAtPlaceSixSwapsTheDelayKeysOnTaldoOnly) {
