@@ -316,7 +316,7 @@ void Relay::SpanBack(vb::Long period) {
   if (slope == 0) {
     // An on-time its source does not move: both on-time ends are the
     // offset's, and LoTriF (HiTriF 0) is minus the smaller Cal end.
-    const std::string calMin = hasLow ? SingleText(-low) : "0";
+    const std::string calMin = hasLow ? SingleText(0 - low) : "0";  // 0 - 0 is 0, not -0
     const std::string calMax = SettingOrRangeDetail(env_, settings_, moduleId_, type, r_ + "CalMax");
     const std::string duty =
         ShortestSame(base, [&](const std::string& t) { return programs(calMin, calMax, t, t); });
