@@ -158,8 +158,9 @@ class Reader {
       return false;
     for (; !keys->Eof(); keys->MoveNext()) {
       const std::string key = keys->Get("Key").ToString();
-      // Memory that was never programmed is no setting the user made.
-      if (modVyrScript::ScriptCellBlank(script_, *image_, key)) continue;
+      // Memory that was never programmed is no setting the user made; a
+      // constant of 0 beside its label is.
+      if (modVyrScript::ScriptCellBlank(script_, *image_, key) && !LabelledConstant(key)) continue;
       std::string value = CellText(modVyrScript::ScriptReadText(script_, id_, *image_, key));
       // A number comes back in every digit its single needs (-99999, not
       // the display's -1.0E05), so that it programs the same cell.
@@ -175,6 +176,13 @@ class Reader {
     }
     keys->Close();
     return true;
+  }
+
+  // An equation constant ("EconA") whose label cell ("ElabA") was written:
+  // its own cell of zeros is the value 0, not memory never programmed.
+  bool LabelledConstant(const std::string& key) {
+    if (key.size() != 5 || key.rfind("Econ", 0) != 0) return false;
+    return !CellText(modVyrScript::ScriptReadText(script_, id_, *image_, "Elab" + key.substr(4))).empty();
   }
 
   // Programs before the version stamp held equations of up to 128
