@@ -264,8 +264,13 @@ void Relay::PulseWidthBack() {
     Log(r_ + " pulse width period is 0: " + r_ + "LimMax and " + r_ + "LimMin not read back.");
     return;
   }
+  // An on-time limit as the shortest text that programs its count again
+  // (period / 100 x the limit, rounded to the cell's whole count).
   const auto percent = [&](const std::string& field) {
-    return Text(vb::CSng(vb::Value(LowWord(vb::CLng(Cell(field))) / (period / 100.0))));
+    const vb::Long counts = LowWord(vb::CLng(Cell(field)));
+    return ShortestSame(counts / (period / 100.0), [&](const std::string& text) {
+      return LowWord(vb::CLng(vb::Value(period / 100.0 * vb::Val(text)))) == counts;
+    });
   };
   Put("LimMax", percent("OndVal"));
   Put("LimMin", percent("OffVal"));
