@@ -120,6 +120,18 @@ std::string SourcesNotInUse(const vyr::Model& model, platform::db::Database& db,
   return offered;
 }
 
+// The source settings naming an equation memory with the unit "NotSet":
+// the text programming fills in for a memory without a unit.
+std::string MemorySourcesNamingNotSet(const std::map<std::string, std::string>& settings) {
+  std::string named;
+  for (const auto& [key, value] : settings) {
+    const bool memory = value.size() >= 2 && (value[0] == 'M' || value[0] == 'm') && value[1] >= '4' && value[1] <= '9';
+    if (key.ends_with("Source") && memory && value.find("NotSet") != std::string::npos)
+      named += " " + key + " \"" + value + "\"";
+  }
+  return named;
+}
+
 class Reprogram : public roundtrip::RoundTripTest, public ::testing::WithParamInterface<roundtrip::Run> {
  protected:
   std::string Memory() { return SimMemory(0, 0x10000); }
@@ -186,6 +198,7 @@ TEST_P(Reprogram, TheReadBackRecordProgramsTheSameMemory) {
   EXPECT_EQ(stuck, "") << "the read-back record's Verify stopped";
   const auto verified = AllSettings();
   EXPECT_EQ(SourcesNotInUse(model_, *db_, prompter_, readId, programmed), "") << "offered as sources, verified";
+  EXPECT_EQ(MemorySourcesNamingNotSet(verified), "") << "sources after the Verify";
 
   Restore(fresh);
   ASSERT_TRUE(Program(definition)) << "programming the read-back record failed:" << Reports();
