@@ -26,6 +26,8 @@ COMMON = {
     "NoSource": "No valid source. Choose an input (Ch1, Ch2, P1, P2) or a memory (M4 to M9).",
     "NoCurFlag": "CH2 current excitation is not set. Run the wizard for CH2 again before programming.",
     "FuncNotCh2": "3-wire and 4-wire resistance needs CH1. Use a 2-wire range on CH2.",
+    "EquCell": " Nothing was written to the VYR. Shorten the equation in the equation editor, then program "
+               "again.",
     "RlyOperation": " This relay operation cannot run on this module. Choose On/off or Pulse width.",
     "Tr": "Tick what the QF550 front panel offers: the trim menu, the config mode and which of the two comes "
           "first, the sections of the menu and the items of each section. Greyed items are not used by this "

@@ -2309,6 +2309,7 @@ INSERT INTO "About" ("Resorse", "About") VALUES ('EquB', 'Square the top value.'
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquBranch', 'Branch: go to a label, always or on a condition.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquC', 'Trigonometry: cos, sin, tan and their inverses, in radians.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquCancel', 'Nothing was changed. The equation outputs keep their old units and ranges.');
+INSERT INTO "About" ("Resorse", "About") VALUES ('EquCell', ' Nothing was written to the VYR. Shorten the equation in the equation editor, then program again.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquCon', 'A constant: type its value and its name.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquCont', ' Run the Add in wizard now to give it an input?');
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquD', '10 to the power of the top value.');

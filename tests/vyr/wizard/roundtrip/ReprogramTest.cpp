@@ -178,6 +178,18 @@ TEST_P(Reprogram, TheReadBackRecordProgramsTheSameMemory) {
   const std::string fresh = Memory();
 
   Write(definition);
+  // A definition the module cannot hold as it stands is refused whole:
+  // nothing written, the box naming the setting.
+  if (!definition.refused.empty()) {
+    prompter_.Answer(platform::ui::vbOK);
+    EXPECT_FALSE(Program(definition)) << "programmed a definition to be refused:" << Reports();
+    EXPECT_TRUE(Memory() == fresh) << "the refused definition wrote to the module";
+    ASSERT_FALSE(prompter_.Calls().empty());
+    const std::string box = prompter_.Calls().back().prompt;
+    EXPECT_NE(box.find(definition.refused), std::string::npos) << box;
+    EXPECT_NE(box.find("Nothing was written"), std::string::npos) << box;
+    return;
+  }
   ASSERT_TRUE(Program(definition)) << "first programming failed:" << Reports();
   const auto programmed = AllSettings();
   const std::string first = Memory();
