@@ -186,7 +186,8 @@ LABELS = {
 }
 
 TALDO_EQUATION = {
-    "EquLong": " characters long; the module takes at most 256. Shorten the equation.",
+    "EquLong": " characters long; the module takes at most 256, and Program refuses a longer equation. "
+               "Shorten the equation.",
     "EquT": "TARE: take the value as zero while the tare input is active.",
     "EquW2": "Display a value on the add-on display.",
     "EquNV": "Save a constant in the module's permanent memory.",
@@ -221,7 +222,8 @@ for _n in range(10):
 MERIN_EQUATION = {
     "EquTimEr": "The timer period must be a number from 0.01 to 160 seconds.",
     "EquJ": "-Ambient: add 20 to the top value.",
-    "EquLong": " characters long; the module takes at most 128. Shorten the equation.",
+    "EquLong": " characters long; the module takes at most 128, and Program refuses a longer equation. "
+               "Shorten the equation.",
     "Equt": "TARE: take the value as zero while the tare input is active.",
     "Equ?": "Go to a label when a pulse input is on.",
     "EquE": "Go to a label when a relay is on.",

@@ -2330,7 +2330,7 @@ INSERT INTO "About" ("Resorse", "About") VALUES ('EquLineUsed', ' A branch goes 
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquLines', 'The equation has too many lines (at most 239). Remove some lines.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquLog', 'log: logarithm to base 10.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquLogN', 'ln: natural logarithm.');
-INSERT INTO "About" ("Resorse", "About") VALUES ('EquLong', ' characters long; the module takes at most 128. Shorten the equation.');
+INSERT INTO "About" ("Resorse", "About") VALUES ('EquLong', ' characters long; the module takes at most 128, and Program refuses a longer equation. Shorten the equation.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquLoop', 'The simulation stopped after 199 steps: the equation loops or is too long. Check the branches.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquNoDin', ' The equation uses an input that is not set up. Set up that input with the wizard first.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquOnMeas', 'Work out the equation after every measurement.');
