@@ -39,6 +39,14 @@ std::vector<LayerPair> MakeLayers() {
 constexpr auto Digit = modEquShared::CodeWithOperand;
 constexpr auto IsConstant = modEquShared::IsConstantCode;
 
+// The text the build stores of the list, before its closing blank.
+std::string BuiltText(const modEquShared::ProgramList& lines) {
+  if (lines.size() < 4) return " ";
+  modEquShared::EquTextBuilder b(4 * lines.size());
+  for (const std::string& line : lines) b.AddLine(line);
+  return b.text;
+}
+
 }  // namespace
 
 MerinEditorRules::MerinEditorRules(const Model& model) : language_(model), layers_(MakeLayers()) {}
@@ -241,10 +249,8 @@ bool MerinEditorRules::ToldAtOk(const EquEditor& e, const std::string& problem) 
 }
 
 size_t MerinEditorRules::StoredLength(const modEquShared::ProgramList& lines) {
-  if (lines.size() < 4) return 1;
-  modEquShared::EquTextBuilder b(4 * lines.size());
-  for (const std::string& line : lines) b.AddLine(line);
-  return b.text.size() + (b.text.empty() || b.text.back() != ' ' ? 1 : 0);
+  const std::string text = BuiltText(lines);
+  return text.size() + (text.empty() || text.back() != ' ' ? 1 : 0);
 }
 
 std::vector<std::string> MerinEditorRules::OkWarnings(const EquEditor& e) const {
@@ -269,9 +275,12 @@ std::vector<std::string> MerinEditorRules::OkWarnings(const EquEditor& e) const 
       out.push_back(name + " (\"" + value + "\") is beyond the range of a single: the module cannot hold it.");
   }
   const size_t length = StoredLength(e.lines);
+  // Program refuses the equation once it is longer than its cell without
+  // the closing blank.
+  const bool refused = vb::RTrim(BuiltText(e.lines)).size() > static_cast<size_t>(kDesignedLength);
   if (length > static_cast<size_t>(kDesignedLength))
     out.push_back("The equation is " + std::to_string(length) + " characters long, more than " +
-                  std::to_string(kDesignedLength) + " a module holds.");
+                  std::to_string(kDesignedLength) + " a module holds." + (refused ? " Program refuses it." : ""));
   return out;
 }
 

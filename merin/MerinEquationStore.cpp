@@ -114,7 +114,7 @@ void MerinEquationLanguage::ReadEquationAndFillArray(const EquEnv& env, Recordse
 
 std::string LongEquationProblem(size_t length) {
   return "The equation is " + std::to_string(length) + " characters long, more than " +
-         std::to_string(kDesignedLength) + ".";
+         std::to_string(kDesignedLength) + ". Program refuses it.";
 }
 
 BuildProblems MerinEquationLanguage::BuildEquationAndSave(const EquEnv& env, const ProgramList& list,
@@ -135,7 +135,9 @@ BuildProblems MerinEquationLanguage::BuildEquationAndSave(const EquEnv& env, con
   std::string& text = b.text;
 
   modEquShared::SaveLabelSlots(env, results, b.labels, moduleName);
-  const auto length = static_cast<int>(text.size());
+  // The closing Exit (a stored program's last blank, read back as a line)
+  // is no part of the length, as Program, which cuts it, counts it.
+  const auto length = static_cast<int>(vb::RTrim(text).size());
   if (showMessages) {
     if (length > kDesignedLength)
       env.ShowMsg("The equation is" + vb::Str(vb::Value(static_cast<vb::Long>(length))) +

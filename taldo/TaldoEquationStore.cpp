@@ -138,13 +138,17 @@ BuildProblems TaldoEquationLanguage::BuildEquationAndSave(const EquEnv& env, con
   std::string& text = b.text;
 
   modEquShared::SaveLabelSlots(env, results, b.labels, moduleName);
-  const auto length = static_cast<int>(text.size());
+  // The closing Exit (a stored program's last blank, read back as a line)
+  // is no part of the length, as Program, which cuts it, counts it.
+  const auto length = static_cast<int>(vb::RTrim(text).size());
   if (showMessages) {
-    const std::string lengthText = vb::Str(vb::Value(static_cast<vb::Long>(length)));
     if (length > MaxStoredLength())
-      env.ShowMsg("The equation is" + lengthText + modVyr::GetMessage(env.store.model, env.store.mainDb, "EquLong"));
+      env.ShowMsg("The equation is" + vb::Str(vb::Value(static_cast<vb::Long>(length))) +
+                  modVyr::GetMessage(env.store.model, env.store.mainDb, "EquLong"));
     for (const std::string& problem : problems) env.ShowMsg(problem);
-    if (env.status) env.status->ShowStatus("Build Equation and Save" + lengthText + " of 256");
+    if (env.status)
+      env.status->ShowStatus("Build Equation and Save" + vb::Str(vb::Value(static_cast<vb::Long>(text.size()))) +
+                             " of 256");
     for (int i = 0; i < 4; ++i)
       modEquShared::SetEquationType(env, results, i < 2 ? "A" + std::to_string(i + 1) : "D" + std::to_string(i - 1),
                                     overwrite[i], "OvrWrt", moduleName);
@@ -155,7 +159,7 @@ BuildProblems TaldoEquationLanguage::BuildEquationAndSave(const EquEnv& env, con
 
   if (length > MaxStoredLength())
     problems.push_back("The equation is " + std::to_string(length) + " characters long, more than " +
-                       std::to_string(MaxStoredLength()) + ".");
+                       std::to_string(MaxStoredLength()) + ". Program refuses it.");
   if (text.empty() || text.back() != ' ') text += ' ';
   modVyrWiz::ResultsReplaceRec(env.store.report, results, "EquForm", text, moduleName);
   return problems;

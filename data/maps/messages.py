@@ -26,6 +26,8 @@ COMMON = {
     "NoSource": "No valid source. Choose an input (Ch1, Ch2, P1, P2) or a memory (M4 to M9).",
     "NoCurFlag": "CH2 current excitation is not set. Run the wizard for CH2 again before programming.",
     "FuncNotCh2": "3-wire and 4-wire resistance needs CH1. Use a 2-wire range on CH2.",
+    "EquCell": " Nothing was written to the VYR. Shorten the equation in the equation editor, then program "
+               "again.",
     "RlyOperation": " This relay operation cannot run on this module. Choose On/off or Pulse width.",
     "Tr": "Tick what the QF550 front panel offers: the trim menu, the config mode and which of the two comes "
           "first, the sections of the menu and the items of each section. Greyed items are not used by this "
@@ -184,7 +186,8 @@ LABELS = {
 }
 
 TALDO_EQUATION = {
-    "EquLong": " characters long; the module takes at most 256. Shorten the equation.",
+    "EquLong": " characters long; the module takes at most 256, and Program refuses a longer equation. "
+               "Shorten the equation.",
     "EquT": "TARE: take the value as zero while the tare input is active.",
     "EquW2": "Display a value on the add-on display.",
     "EquNV": "Save a constant in the module's permanent memory.",
@@ -219,7 +222,8 @@ for _n in range(10):
 MERIN_EQUATION = {
     "EquTimEr": "The timer period must be a number from 0.01 to 160 seconds.",
     "EquJ": "-Ambient: add 20 to the top value.",
-    "EquLong": " characters long; the module takes at most 128. Shorten the equation.",
+    "EquLong": " characters long; the module takes at most 128, and Program refuses a longer equation. "
+               "Shorten the equation.",
     "Equt": "TARE: take the value as zero while the tare input is active.",
     "Equ?": "Go to a label when a pulse input is on.",
     "EquE": "Go to a label when a relay is on.",

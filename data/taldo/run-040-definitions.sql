@@ -2468,6 +2468,7 @@ INSERT INTO "About" ("Resorse", "About") VALUES ('EquB', 'Square the top value.'
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquBranch', 'Branch: go to a label, always or on a condition.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquC', 'Trigonometry: cos, sin, tan and their inverses, in radians.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquCancel', 'Nothing was changed. The equation outputs keep their old units and ranges.');
+INSERT INTO "About" ("Resorse", "About") VALUES ('EquCell', ' Nothing was written to the VYR. Shorten the equation in the equation editor, then program again.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquCon', 'A constant: type its value and its name.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquConS', 'Save the top value as a constant in permanent memory.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquCont', ' Run the Add in wizard now to give it an input?');
@@ -2497,7 +2498,7 @@ INSERT INTO "About" ("Resorse", "About") VALUES ('EquLineUsed', ' A branch goes 
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquLines', 'The equation has too many lines (at most 239). Remove some lines.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquLog', 'log: logarithm to base 10.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquLogN', 'ln: natural logarithm.');
-INSERT INTO "About" ("Resorse", "About") VALUES ('EquLong', ' characters long; the module takes at most 256. Shorten the equation.');
+INSERT INTO "About" ("Resorse", "About") VALUES ('EquLong', ' characters long; the module takes at most 256, and Program refuses a longer equation. Shorten the equation.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquLoop', 'The simulation stopped after 199 steps: the equation loops or is too long. Check the branches.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquNV', 'Save a constant in the module''s permanent memory.');
 INSERT INTO "About" ("Resorse", "About") VALUES ('EquNoDin', ' The equation uses an input that is not set up. Set up that input with the wizard first.');

@@ -99,12 +99,12 @@ bool ReadEquation(ProgramEnv& env, const bool& pcSpecial, Recordset& settings, R
   // The module holds the auto-evaluation whatever its display shows.
   trap.Step([&] { put("Eauto", vb::CLng(read("Eauto")) == 0 ? "N" : "Y"); });
   // The wizard's equation page follows the program the module holds, or
-  // the flags that run it: an equation set to run on measurement or on its
-  // timer whose program is not yet written is still the equation.
+  // its timer: an equation set to run on its timer whose program is not yet
+  // written is still the equation. Running on measurement tells nothing,
+  // since the wizard sets it for "No equation" too.
   trap.Step([&] {
     const std::string program = vb::Trim(ResultsReadValue(settings, "EquForm", ""));
-    const bool runs = (flags & (kOnMeasurement | kPeriodic)) != 0;
-    put("EType", program.empty() && !runs ? "ENotSet" : "EUser");
+    put("EType", program.empty() && !(flags & kPeriodic) ? "ENotSet" : "EUser");
   });
   // The slots the equation names hold their tables on every module.
   for (vb::Integer i = 0; i < kTables; ++i) {

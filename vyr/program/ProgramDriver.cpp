@@ -132,16 +132,22 @@ bool Run(const std::vector<NamedProgrammer>& blocks, ProgramEnv& env, BlockTrap&
   ScriptEnv& script = env.script;
   bool go = false;
   // Before the first exchange: a number no single holds would stop a block
-  // half way, or program it as if the number were 0.
-  std::optional<RefusedValue> refused;
-  trap.Step([&] { refused = FirstValueNoSingleHolds(env, moduleId); });
-  if (refused) {
-    const std::string message = RefusedValueMessage(*refused);
+  // half way, or program it as if the number were 0; a program longer than
+  // its cell would be cut mid-instruction.
+  const auto refuse = [&](const std::string& message, const std::string& what) {
     env.Report(ReportErrorShowTrace, "Program All refused;" + message);
-    script.status.ShowStatus("Program Failed: " + refused->key + " \"" + refused->value + "\"");
+    script.status.ShowStatus("Program Failed: " + what);
     script.prompter.MsgBox(message, platform::ui::vbCritical, "Program All");
     return false;
-  }
+  };
+  std::optional<RefusedValue> refused;
+  trap.Step([&] { refused = FirstValueNoSingleHolds(env, moduleId); });
+  if (refused) return refuse(RefusedValueMessage(*refused), refused->key + " \"" + refused->value + "\"");
+  std::optional<LongProgram> longProgram;
+  trap.Step([&] { longProgram = ProgramNoCellHolds(env, moduleId); });
+  if (longProgram)
+    return refuse(LongProgramMessage(env, *longProgram),
+                  longProgram->key + " of " + std::to_string(longProgram->length) + " characters");
   trap.Step([&] { go = script.link.CanProgramVyr(); });
   if (!go) return false;
   ok = true;

@@ -58,6 +58,12 @@ const ReadRules& RulesOf(const Model& model) {
 // ("A1Formul") or the equation program.
 bool IsFormulaKey(const std::string& key) { return vb::Mid(key, 3, 6) == "Formul" || key == "EquForm"; }
 
+// The unit of an equation memory M4 to M9 ("E4EngUnt").
+bool IsMemoryUnitKey(const std::string& key) {
+  return key.size() == 8 && key[0] == 'E' && key[1] >= '4' && key[1] <= '9' && key.substr(2) == "EngUnt";
+}
+constexpr char kNoUnit[] = "NotSet";
+
 // A text cell holds its text padded to the cell's size with blanks, or with
 // zero bytes where nothing was ever written to it. Neither is the setting's:
 // a padded type names no range, and no exchange file carries a zero byte.
@@ -158,13 +164,17 @@ class Reader {
       return false;
     for (; !keys->Eof(); keys->MoveNext()) {
       const std::string key = keys->Get("Key").ToString();
-      // Memory that was never programmed is no setting the user made.
-      if (modVyrScript::ScriptCellBlank(script_, *image_, key)) continue;
+      // Memory that was never programmed is no setting the user made; a
+      // constant of 0 beside its label is.
+      if (modVyrScript::ScriptCellBlank(script_, *image_, key) && !LabelledConstant(key)) continue;
       std::string value = CellText(modVyrScript::ScriptReadText(script_, id_, *image_, key));
       // A number comes back in every digit its single needs (-99999, not
       // the display's -1.0E05), so that it programs the same cell.
       if (const vb::Value number = Cell(key); number.Type() == vb::VarType::Single)
         value = SingleText(number.ToSingle());
+      // "NotSet" is what programming fills in for a memory without a unit;
+      // read back, it would be listed as the memory's unit.
+      if (IsMemoryUnitKey(key) && value == kNoUnit) continue;
       if (IsFormulaKey(key)) {
         // The display keeps only the formula's first word; a PC special
         // keeps the whole text.
@@ -175,6 +185,13 @@ class Reader {
     }
     keys->Close();
     return true;
+  }
+
+  // An equation constant ("EconA") whose label cell ("ElabA") was written:
+  // its own cell of zeros is the value 0, not memory never programmed.
+  bool LabelledConstant(const std::string& key) {
+    if (key.size() != 5 || key.rfind("Econ", 0) != 0) return false;
+    return !CellText(modVyrScript::ScriptReadText(script_, id_, *image_, "Elab" + key.substr(4))).empty();
   }
 
   // Programs before the version stamp held equations of up to 128

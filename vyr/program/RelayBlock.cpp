@@ -28,6 +28,9 @@ constexpr vb::Long kOldFirmwareNumber = 10601;
 constexpr double kPeriodStep = 0.005;
 // The operation character of pulse-width operation.
 constexpr char kPulseWidthOperation = '6';
+// The power-enable cell: the relay waits for its enable input, or not.
+constexpr vb::Integer kPowerEnabled = 2;
+constexpr vb::Integer kPowerNotEnabled = 1;
 
 // Where the models' relays differ.
 struct RelayRules {
@@ -154,7 +157,7 @@ void Relay::Delay(const std::string& seconds, const std::string& field) {
 
 bool Relay::OnOff(std::string& code) {
   const bool powerEnabled = Setting("PowEna", "N") == "Y";
-  Write(vb::Value(static_cast<vb::Integer>(powerEnabled ? 2 : 1)), "PowEna");
+  Write(vb::Value(static_cast<vb::Integer>(powerEnabled ? kPowerEnabled : kPowerNotEnabled)), "PowEna");
   Delay(powerEnabled ? Setting("PowVal", "0") : "0", "PowDel");
   const vb::Single upper = SingleNumber("TriUpp", "");
   Write(vb::Value(upper), "TriUpp");
@@ -237,9 +240,10 @@ void Relay::OnOffBack(const std::string& code) {
   Put("Type", r_ + "OnOff");
   modVyrScript::MakeSettingFromPlaceInList(env_.Store(), r_ + "Action", settings_, moduleId_,
                                            static_cast<vb::Integer>(Digit(code[1]) + 1));
-  const vb::Long powerOn = vb::CLng(Cell("PowDel"));
-  Put("PowVal", DelayText(powerOn));
-  Put("PowEna", powerOn != 0 ? "Y" : "N");
+  // The enable is its own cell's (2 on, 1 off): a relay enabled from its
+  // input without a delay has a count of 0.
+  Put("PowVal", DelayText(vb::CLng(Cell("PowDel"))));
+  Put("PowEna", vb::CLng(Cell("PowEna")) == kPowerEnabled ? "Y" : "N");
   const bool swap = rules_.swapsDelaysAtPlace6 && code[1] == '5';
   const auto seconds = [&](const std::string& field) { return DelayText(vb::CLng(Cell(field))); };
   Put("OndVal", seconds(swap ? "OffVal" : "OndVal"));
@@ -260,8 +264,13 @@ void Relay::PulseWidthBack() {
     Log(r_ + " pulse width period is 0: " + r_ + "LimMax and " + r_ + "LimMin not read back.");
     return;
   }
+  // An on-time limit as the shortest text that programs its count again
+  // (period / 100 x the limit, rounded to the cell's whole count).
   const auto percent = [&](const std::string& field) {
-    return Text(vb::CSng(vb::Value(LowWord(vb::CLng(Cell(field))) / (period / 100.0))));
+    const vb::Long counts = LowWord(vb::CLng(Cell(field)));
+    return ShortestSame(counts / (period / 100.0), [&](const std::string& text) {
+      return LowWord(vb::CLng(vb::Value(period / 100.0 * vb::Val(text)))) == counts;
+    });
   };
   Put("LimMax", percent("OndVal"));
   Put("LimMin", percent("OffVal"));
@@ -312,7 +321,7 @@ void Relay::SpanBack(vb::Long period) {
   if (slope == 0) {
     // An on-time its source does not move: both on-time ends are the
     // offset's, and LoTriF (HiTriF 0) is minus the smaller Cal end.
-    const std::string calMin = hasLow ? SingleText(-low) : "0";
+    const std::string calMin = hasLow ? SingleText(0 - low) : "0";  // 0 - 0 is 0, not -0
     const std::string calMax = SettingOrRangeDetail(env_, settings_, moduleId_, type, r_ + "CalMax");
     const std::string duty =
         ShortestSame(base, [&](const std::string& t) { return programs(calMin, calMax, t, t); });

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/vb/Runtime.h"
+#include "vyr/core/DataTypeSize.h"
 #include "vyr/core/session/QueryAndMessage.h"
 #include "vyr/core/session/SqlTexts.h"
 
@@ -88,6 +89,28 @@ std::optional<RefusedValue> FirstTablePoint(ProgramEnv& env, const std::string& 
 std::optional<RefusedValue> FirstValueNoSingleHolds(ProgramEnv& env, const std::string& moduleId) {
   if (auto refused = FirstSetting(env, moduleId)) return refused;
   return FirstTablePoint(env, moduleId);
+}
+
+std::optional<LongProgram> ProgramNoCellHolds(ProgramEnv& env, const std::string& moduleId) {
+  constexpr char kKey[] = "EquForm";
+  std::unique_ptr<Recordset> rows;
+  std::string source =
+      "SELECT txtValue FROM Module WHERE Module=" + SqlNumber(moduleId) + " AND Key=" + SqlText(kKey);
+  if (!modVyr::OpenQuery(env.script.mainDb, rows, source, false, false) || rows->Eof()) return std::nullopt;
+  // The blanks after the program are the cell's padding, not the program.
+  const int64_t length = vb::Len(vb::RTrim(Text(rows->Get("txtValue"))));
+  Recordset& map = env.script.memMapRs;
+  map.FindFirst("MemKey = " + SqlText(kKey));
+  if (map.NoMatch()) return std::nullopt;
+  const int32_t cell = modVyrScript::DataTypeSize(env.model(), env.script.notifier, vb::CByte(map.Get("DT")));
+  if (cell <= 0 || length <= cell) return std::nullopt;
+  return LongProgram{kKey, length, cell};
+}
+
+std::string LongProgramMessage(ProgramEnv& env, const LongProgram& refused) {
+  return refused.key + " holds an equation of" + vb::Str(vb::Value(static_cast<vb::Long>(refused.length))) +
+         " characters; its memory cell holds" + vb::Str(vb::Value(static_cast<vb::Long>(refused.cell))) + "." +
+         modVyr::GetMessage(env.model(), env.script.mainDb, "EquCell");
 }
 
 std::string RefusedValueMessage(const RefusedValue& refused) {

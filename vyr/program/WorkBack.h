@@ -34,12 +34,12 @@ inline bool ReadsAsSingle(const std::string& text, float value) {
 }
 
 // A single as the shortest decimal text that reads back as the same single
-// (-99999, 0.1, 12345.678), "." whatever the locale.
+// (-99999, 0.1, 12345.678), "." whatever the locale. A negative zero keeps
+// its sign ("-0"): the module holds another cell for it.
 inline std::string SingleText(float value) {
   char buffer[64];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
   std::string t(buffer, end);
-  if (t == "-0") t = "0";
   // A huge or tiny single in fixed digits would be as long as its exponent.
   if (t.size() > 24) t.assign(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
   if (ReadsAsSingle(t, value)) return t;

@@ -226,10 +226,13 @@ void SelectLinearisationTable(WizardRun& run) {
         lookUp.Enabled = true;
         lookUp.Caption = "&u";
         lookUp.ToolTipText = "View/Add/Edit User defined linearisation table";
+        // The table's input ends as the settings store them: Str's place
+        // for the sign is no part of the number (" 10" would be listed
+        // "-10 to  10").
         points->MoveLast();
-        const std::string lastIn = vb::Str(points->Get("In"));
+        const std::string lastIn = vb::LTrim(vb::Str(points->Get("In")));
         points->MoveFirst();
-        wiz.txtField[1].SetText(vb::Str(points->Get("In")));
+        wiz.txtField[1].SetText(vb::LTrim(vb::Str(points->Get("In"))));
         wiz.txtField[2].SetText(lastIn);
         std::string minOut, maxOut;
         modVyrWiz::ShowTableOutRange(*points, minOut, maxOut);

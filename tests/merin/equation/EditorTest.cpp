@@ -445,6 +445,15 @@ TEST_F(MerinEditorTest, OkWarnsOfWhatWouldBeSavedBroken) {
   for (const char* part : {"The equation is 129 characters long, more than 128", "\"0.005\"", "Constant c (\"1,5\")",
                            "Save all the same?"})
     EXPECT_NE(said.find(part), std::string::npos) << part << " in " << said;
+  // The program itself fills its cell: Program takes it.
+  EXPECT_EQ(said.find("Program refuses it"), std::string::npos) << said;
+  // One read more, and Program refuses it.
+  editor_->lines.insert(editor_->lines.begin(), "Read Ch1\tm0");
+  prompter_.Answer(vbCancel);
+  EXPECT_FALSE(editor_->OkClick());
+  EXPECT_NE(prompter_.Calls().back().prompt.find("more than 128 a module holds. Program refuses it."), std::string::npos)
+      << prompter_.Calls().back().prompt;
+  editor_->lines.erase(editor_->lines.begin());
   prompter_.Answer(vbOK);
   EXPECT_TRUE(editor_->OkClick());
   EXPECT_TRUE(editor_->EditAccepted);

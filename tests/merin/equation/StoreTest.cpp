@@ -154,12 +154,12 @@ TEST_F(MerinStoreTest, FaultsOfTheBuildAreReported) {
   const std::vector<std::string> longCodes(140 - 1, "B");
   EXPECT_EQ(Build(Lines(longCodes)).size(), 140u);
   ASSERT_EQ(problems_.size(), 1u);
-  EXPECT_EQ(problems_[0], "The equation is 139 characters long, more than 128.");
+  EXPECT_EQ(problems_[0], "The equation is 139 characters long, more than 128. Program refuses it.");
   EXPECT_TRUE(shown_.empty());
   Build(Lines(longCodes), true);
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].rfind("The equation is 139", 0), 0u) << shown_[0];
-  EXPECT_GT(shown_[0].size(), std::string("The equation is 139").size());
+  EXPECT_NE(shown_[0].find("Program refuses a longer equation"), std::string::npos) << shown_[0];
 }
 
 TEST_F(MerinStoreTest, MessagesSetRelayTypesAndOfferTheWizard) {

@@ -490,7 +490,7 @@ TEST_F(EditorTest, SaveSaysWhatTheBuildCouldNotStore) {
   std::vector<std::string> long_(129, "m0");  // 258 characters
   long_.push_back("M4");
   const std::vector<Case> cases{
-      {long_, "The equation is 260 characters long, more than 256."},
+      {long_, "The equation is 260 characters long, more than 256. Program refuses it."},
       {{"m0", "$ nowhere", "M4"}, "The branch to \"nowhere \" names no label"},
   };
   for (const Case& c : cases) {

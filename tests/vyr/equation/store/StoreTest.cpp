@@ -197,13 +197,16 @@ TEST_F(StoreTest, FaultsOfTheBuildAreReportedNotHidden) {
   EXPECT_EQ(stored.substr(0, 3), "$07");  // 263 written in two nibble digits
   ASSERT_EQ(problems_.size(), 2u);
   EXPECT_NE(problems_[0].find("263"), std::string::npos);
-  EXPECT_NE(problems_[1].find("264 characters"), std::string::npos);
+  // The closing Exit is not counted: Program cuts it, as the module's cell
+  // does not need it.
+  EXPECT_NE(problems_[1].find("263 characters"), std::string::npos);
+  EXPECT_NE(problems_[1].find("Program refuses it"), std::string::npos);
   EXPECT_TRUE(shown_.empty()) << "a silent build shows nothing";
 
   // With messages the warnings are shown too.
   Build(longList, true);
   ASSERT_GE(shown_.size(), 2u);
-  EXPECT_EQ(shown_[0].substr(0, 19), "The equation is 264");
+  EXPECT_EQ(shown_[0].substr(0, 19), "The equation is 263");
 
   // A placeholder beyond character 260 cannot be built: nothing is saved.
   ProgramList tooFar;

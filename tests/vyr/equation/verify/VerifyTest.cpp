@@ -146,6 +146,27 @@ TEST_P(VerifyTest, AProgramThatCannotBeReadIsNeitherEvaluatedNorSaved) {
   EXPECT_FALSE(evaluation_->Verifying);
 }
 
+// A program one instruction longer than the module's cell: the Verify says
+// that Program refuses it, as Program will before it writes anything.
+TEST_P(VerifyTest, AProgramLongerThanTheModuleTakesIsToldToBeRefused) {
+  const int cell = vyr::ByModel(GetParam(), 256, 128);
+  std::string equation;
+  for (int i = 0; i < cell / 2; ++i) equation += "m0";
+  AddRows(With({{"EquForm", equation + "M4 "}}));
+  Verify();
+  const std::string told = "The equation is " + std::to_string(cell + 2);
+  std::string said;
+  for (const std::string& s : shown_)
+    if (s.rfind(told, 0) == 0) said = s;
+  EXPECT_NE(said.find("Program refuses a longer equation"), std::string::npos) << ::testing::PrintToString(shown_);
+  EXPECT_EQ(RowsOf().at("EquForm"), equation + "M4 ");
+  // One that fills the cell, which Program takes, is told nothing.
+  shown_.clear();
+  Exec("UPDATE Module SET txtValue = '" + equation.substr(2) + "M4 ' WHERE Key = 'EquForm'");
+  Verify();
+  for (const std::string& s : shown_) EXPECT_EQ(s.find("The equation is"), std::string::npos) << s;
+}
+
 TEST_P(VerifyTest, CancelSavesNothingAndSaysSo) {
   AddRows(With({{"Eauto", "N"}, {"E4EngUnt", "mA"}, {"EconD", "7"}, {"ElabD", "unused"}}));
   window_.answer = [](EquationEvaluation&) { return false; };

@@ -45,6 +45,23 @@ class ProgramAllTest : public DriverTest {
     EXPECT_EQ(pointers_.back(), MousePointer::Default);
     EXPECT_FALSE(program_->status.ProgrammingBusy());
   }
+  // ProgramAll on the record, refused before the module heard a word:
+  // nothing sent, its memory still untouched, no reset, the status line
+  // telling the failure, the run tidy. The refusal box's text.
+  std::string RefusedBox(const std::string& untouched) {
+    prompter_.Answer(platform::ui::vbOK);
+    std::string description = "Pump station 4";
+    Mark();
+    EXPECT_FALSE(vyr::program::ProgramAll(Env(), Settings(), Image(), moduleId_, description));
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(WithSim([](sim::Module& m) { return m.Read(0, 0x10000); }), untouched);
+    EXPECT_EQ(Resets(), 0);
+    EXPECT_EQ(StatusLine().rfind("Program Failed", 0), 0u) << StatusLine();
+    EXPECT_EQ(Traced("Reset complete !"), 0u);
+    ExpectTidy();
+    EXPECT_FALSE(prompter_.Calls().empty());
+    return prompter_.Calls().empty() ? std::string() : prompter_.Calls().back().prompt;
+  }
 };
 
 class ProgramBothModels : public ProgramAllTest, public ::testing::WithParamInterface<DeviceModel> {};
@@ -263,21 +280,10 @@ TEST_P(ProgramBothModels, ANumberNoSingleHoldsRefusesTheRunBeforeAnyWrite) {
       Exec("DELETE FROM Module WHERE Module = " + moduleId_);
       // A text key may hold such a text: it goes out as text.
       Set({{"ElabA", "1e39"}, {"EconB", "2.5"}, {c.key, c.value}});
-      prompter_.Answer(platform::ui::vbOK);
-      std::string description = "Pump station 4";
-      Mark();
-      EXPECT_FALSE(vyr::program::ProgramAll(Env(), Settings(), Image(), moduleId_, description));
-      EXPECT_TRUE(Sent().empty());
-      EXPECT_EQ(WithSim([](sim::Module& m) { return m.Read(0, 0x10000); }), untouched);
-      EXPECT_EQ(Resets(), 0);
-      ASSERT_FALSE(prompter_.Calls().empty());
-      const std::string box = prompter_.Calls().back().prompt;
+      const std::string box = RefusedBox(untouched);
       EXPECT_NE(box.find(c.named), std::string::npos) << box;
       EXPECT_NE(box.find(c.key == std::string("A1LookUp") ? "1E+39" : c.value), std::string::npos) << box;
       EXPECT_NE(box.find("Nothing was written"), std::string::npos) << box;
-      EXPECT_EQ(StatusLine().rfind("Program Failed", 0), 0u) << StatusLine();
-      EXPECT_EQ(Traced("Reset complete !"), 0u);
-      ExpectTidy();
     }
     // Every number within a single's range, the record programs.
     Exec("DELETE FROM Module WHERE Module = " + moduleId_);
@@ -285,6 +291,41 @@ TEST_P(ProgramBothModels, ANumberNoSingleHoldsRefusesTheRunBeforeAnyWrite) {
     EXPECT_TRUE(Program(Marking()));
     EXPECT_FLOAT_EQ(static_cast<float>(vb::CDbl(ModuleValue("EconA"))), 3.4e38f);
     EXPECT_EQ(Text(ModuleValue("ElabA")), "1e39");
+  }
+}
+
+// An equation program longer than its memory cell stops the run before the
+// module hears a word, as a number no single holds does: programmed, it
+// would be cut mid-instruction and the module would run what the record
+// does not hold. One that fills its cell is programmed whole.
+TEST_P(ProgramBothModels, AProgramLongerThanItsCellRefusesTheRunBeforeAnyWrite) {
+  const int cell = vyr::ByModel(GetParam(), 256, 128);
+  // Reads of CH1 and a save into M4, this many characters long.
+  const auto program = [](int characters) {
+    std::string text;
+    for (int i = 0; i < (characters - 2) / 2; ++i) text += "m0";
+    return text + "M4 ";
+  };
+  for (const vyr::Edition edition : {vyr::Edition::Debug, vyr::Edition::EndUser}) {
+    SCOPED_TRACE(edition == vyr::Edition::Debug ? "debug" : "end-user");
+    TearDown();
+    Start(GetParam(), edition);
+    const std::string untouched = WithSim([](sim::Module& m) { return m.Read(0, 0x10000); });
+    for (const int length : {cell + 2, cell + 34}) {
+      SCOPED_TRACE(length);
+      Exec("DELETE FROM Module WHERE Module = " + moduleId_);
+      Set({{"EquForm", program(length)}, {"EconA", "2.5"}});
+      const std::string box = RefusedBox(untouched);
+      for (const std::string& part : std::vector<std::string>{"EquForm", " " + std::to_string(length) + " characters",
+                                                              "cell holds " + std::to_string(cell), "Nothing was written"})
+        EXPECT_NE(box.find(part), std::string::npos) << part << " in " << box;
+      EXPECT_EQ(prompter_.Calls().back().title, "Program All");
+    }
+    // A program that fills its cell, its closing blank cut, goes whole.
+    Exec("DELETE FROM Module WHERE Module = " + moduleId_);
+    Set({{"EquForm", program(cell)}});
+    EXPECT_TRUE(Program(Marking()));
+    EXPECT_EQ(Text(ModuleValue("EquForm")), vb::RTrim(program(cell)));
   }
 }
 

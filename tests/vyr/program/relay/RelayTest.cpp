@@ -135,15 +135,26 @@ TEST_F(RelayTest, OnOffCellsAndTheirReadBack) {
   }
 }
 
-TEST_F(RelayTest, PowerEnabledWithNoDelayReadsBackNotEnabled) {
-  Start(DeviceModel::Taldo);
-  OnOff("R1", "Ch1", "Direct");
-  Set({{"R1PowEna", "Y"}, {"R1PowVal", "0"}});
-  ASSERT_TRUE(Program());
-  EXPECT_EQ(Cell("R1PowEna"), vb::Value(static_cast<vb::Integer>(2)));
-  ForgetRelaySettings();
-  ReadBack();
-  EXPECT_EQ(Setting("R1PowEna"), "N");
+// The enable is the module's own cell, not the delay's count: a relay that
+// waits for its enable input without a delay keeps waiting for it.
+TEST_F(RelayTest, PowerEnabledWithNoDelayReadsBackEnabled) {
+  for (auto model : kModels) {
+    SCOPED_TRACE(Name(model));
+    Start(model);
+    OnOff("R1", "Ch1", "Direct");
+    Set({{"R1PowEna", "Y"}, {"R1PowVal", "0"}});
+    OnOff("R2", "Ch1", "Reverse");
+    Set({{"R2PowEna", "N"}});
+    ASSERT_TRUE(Program());
+    EXPECT_EQ(Cell("R1PowEna"), vb::Value(static_cast<vb::Integer>(2)));
+    EXPECT_EQ(Cell("R1PowDel"), vb::Value(static_cast<vb::Long>(0)));
+    EXPECT_EQ(Cell("R2PowEna"), vb::Value(static_cast<vb::Integer>(1)));
+    ForgetRelaySettings();
+    ReadBack();
+    EXPECT_EQ(Setting("R1PowEna"), "Y");
+    EXPECT_EQ(Setting("R1PowVal"), "0");
+    EXPECT_EQ(Setting("R2PowEna"), "N");
+  }
 }
 
 TEST_F(RelayTest, ActionAtPlaceSixSwapsTheDelayKeysOnTaldoOnly) {
@@ -256,12 +267,33 @@ TEST_F(RelayTest, PulseWidthCellsOnNewFirmwareAndTheirReadBack) {
     EXPECT_EQ(Setting("R2Source"), "P1 ");
     // 40000 counts is above the signed 16-bit range: still 200 s.
     EXPECT_EQ(Setting("R2PwmVal"), "200.0");
-    EXPECT_EQ(Setting("R2LimMax"), "80.0");
-    EXPECT_EQ(Setting("R2LimMin"), "10.0");
+    EXPECT_EQ(Setting("R2LimMax"), "80");
+    EXPECT_EQ(Setting("R2LimMin"), "10");
     // The source span from gain and offset over the on-time span 0 to 100.
     EXPECT_EQ(Setting("R2CalMin"), "4");
     EXPECT_EQ(Setting("R2CalMax"), "20");
     EXPECT_EQ(Setting("R1Type"), "R1OnOff");
+  }
+}
+
+// A period whose hundredth is no whole count: each on-time limit comes back
+// as the shortest text that programs its count again, not the count's own
+// quotient (25 counts of 4.94 is 5.060729 %).
+TEST_F(RelayTest, OnTimeLimitsComeBackAsTheShortestTextOfTheirCounts) {
+  for (auto model : kModels) {
+    SCOPED_TRACE(Name(model));
+    Start(model);
+    OnOff("R1", "Ch1", "Direct");
+    Set({{"R2Type", "R2PWM"}, {"R2Source", "Ch1"}, {"R2PwmVal", "2.47"}, {"R2LimMax", "95"}, {"R2LimMin", "5"},
+         {"R2CalMin", "0"}, {"R2CalMax", "10"}, {"R2ValMin", "0"}, {"R2ValMax", "100"}});
+    ASSERT_TRUE(Program());
+    EXPECT_EQ(Cell("R2PowDel"), vb::Value(static_cast<vb::Long>(494)));
+    EXPECT_EQ(Cell("R2OndVal"), vb::Value(static_cast<vb::Long>(469)));
+    EXPECT_EQ(Cell("R2OffVal"), vb::Value(static_cast<vb::Long>(25)));
+    ForgetRelaySettings();
+    EXPECT_TRUE(ReadBack());
+    EXPECT_EQ(Setting("R2LimMax"), "95");
+    EXPECT_EQ(Setting("R2LimMin"), "5");
   }
 }
 
@@ -330,8 +362,8 @@ TEST_F(RelayTest, ReadBackOfPulseWidthOperationDigits) {
     EXPECT_TRUE(ReadBack());
     EXPECT_EQ(Setting("R1Type"), c.type);
     EXPECT_EQ(Setting("R1PwmVal"), "327.675");
-    EXPECT_EQ(Setting("R1LimMax"), "100.0");
-    EXPECT_EQ(Setting("R1LimMin"), "0.00");
+    EXPECT_EQ(Setting("R1LimMax"), "100");
+    EXPECT_EQ(Setting("R1LimMin"), "0");
   }
 }
 

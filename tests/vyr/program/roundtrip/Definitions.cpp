@@ -81,6 +81,9 @@ struct FileReader {
       common.models = ModelsOf(value, where);
     } else if (key == "description") {
       Current().description = value;
+    } else if (key == "refused") {
+      if (only) throw std::runtime_error(where + ": refused is for every model");
+      Current().refused = value;
     } else {
       Current().lines.push_back({key, value, only});
     }

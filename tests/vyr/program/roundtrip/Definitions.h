@@ -10,6 +10,8 @@
 //                            double quotes keeps its blanks ("M4 ")
 //   unset = Key              no such setting (a range's row that the
 //                            wizard's page does not store)
+//   refused = Key            programming must refuse the definition before
+//                            it writes anything, naming that setting
 //   merin: Key = value       a line for one model only (the models name
 //                            their memories differently: "M4 ", "m4 ")
 //   [name]                   starts a case: the lines before the first
@@ -30,6 +32,8 @@ struct Definition {
   std::string name;  // file stem, then "/" and the case name
   std::string description = "Round trip";
   std::vector<vyr::DeviceModel> models;
+  // The setting for which programming refuses the definition; empty: none.
+  std::string refused;
   struct Line {
     std::string key, value;
     std::optional<vyr::DeviceModel> only;

@@ -77,6 +77,8 @@ std::string NotTravelling(const std::string& key, const std::map<std::string, st
   const std::string ch = key.substr(0, 2);
   const std::string type = Setting(programmed, ch + "Type");
   if (key.ends_with("TableL") && value == "None") return "without a table the readers write no table key";
+  if (Matches("E?EngUnt", key) && value == "NotSet")
+    return "programming fills in \"NotSet\" for a memory without a unit; the read-back leaves it without one";
   if ((Matches("D?EngMin", key) || Matches("D?EngMax", key) || Matches("D?ValMin", key) || Matches("D?ValMax", key)) &&
       Setting(programmed, ch + "TableL") != "None" && !Setting(programmed, ch + "TableL").empty())
     return "an input with a table holds no scale of its spans";

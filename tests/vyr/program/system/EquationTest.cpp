@@ -196,10 +196,11 @@ TEST_F(EquationTest, ReadBackOfFlagsTimerAndAuto) {
       Put(vb::Byte(0), "E0TableL");  // no table
       State().SetupFlagByte = c.flags;
       EXPECT_TRUE(Read(c.pcSpecial));
-      // No program: the equation page's type is "No equation", unless a
-      // flag runs the equation on measurement or on its timer.
+      // No program: the equation page's type is "No equation", unless the
+      // timer runs the equation; on measurement alone is the wizard's
+      // "No equation" (0x04).
       auto expected = c.expected;
-      expected["EType"] = (c.flags & 0x24) ? "EUser" : "ENotSet";
+      expected["EType"] = (c.flags & 0x20) ? "EUser" : "ENotSet";
       EXPECT_EQ(AllSettings(), expected);
       EXPECT_EQ(Traced("Read Equation error;"), 0u);
     }

@@ -155,8 +155,9 @@ TEST_P(PageBuilderTest, TheTableListOffersAddTableAndTheModulesUserTable) {
     }
     if (c.selected == "UsrTab") {
       // The user table's span takes the input and engineering fields, read-only.
-      EXPECT_EQ(Page().txtField[1].Text(), " 0");
-      EXPECT_EQ(Page().txtField[2].Text(), " 100");
+      // Without Str's blank for the sign, which the setting would keep.
+      EXPECT_EQ(Page().txtField[1].Text(), "0");
+      EXPECT_EQ(Page().txtField[2].Text(), "100");
       EXPECT_EQ(Page().txtField[6].Text(), "-5");
       EXPECT_EQ(Page().txtField[7].Text(), "20");
       EXPECT_FALSE(Page().txtField[1].Enabled);

@@ -6,7 +6,8 @@
 // opens the Modify wizard, whose source lists offer CH1 and no input out of
 // use, no control input and no "0 to 0" span, and the property list shows
 // no empty span either. A Pt100 and an equation on its timer, stored as the
-// wizard stores them, come back with no input span and as the equation.
+// wizard stores them, come back with no input span and as the equation, and
+// the New Module wizard's default module with "No equation".
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,8 +19,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,7 @@
 #include "tests/support/ModelNames.h"
 #include "tests/support/ProgramUser.h"
 #include "tests/vyr/program/roundtrip/Definitions.h"
+#include "tests/vyr/records/catalogue/CatalogueFixture.h"
 #include "tests/vyr/records/window/ConfiguredModule.h"
 #include "vyr/core/session/SqlTexts.h"
 #include "vyr/records/forms/ModuleWindows.h"
@@ -74,12 +78,15 @@ constexpr SourceBlock kSourceBlocks[] = {{4, "output"}, {5, "RLY1"}, {6, "RLY2"}
 
 class ReadBackSources : public ::testing::TestWithParam<DeviceModel> {
  protected:
-  void SetUp() override {
+  void SetUp() override { Begin(); }
+  // The program against the module on port 1; inside runs on the first
+  // New/Open (Cancel closes it otherwise).
+  void Begin(std::function<void(vyr::records::OpenVyr*)> inside = {}) {
     module_ = std::make_unique<sim::PtyModule>(MakeModule(GetParam()));
     p_ = std::make_unique<vyr::test::ModelProgram>(GetParam(), vyr::Edition::Debug);
     platform::settings::SaveSetting(p_->session.ProgramTitle(), "Ports", "1", module_->DevicePath());
     module_->Start();
-    ASSERT_TRUE(p_->StartWith());
+    ASSERT_TRUE(p_->StartWith(std::move(inside)));
   }
   void TearDown() override {
     if (p_ && p_->ui.MainWindow()) p_->Main().Mdi()->closeAllSubWindows();
@@ -168,6 +175,36 @@ class ReadBackSources : public ::testing::TestWithParam<DeviceModel> {
     return entries;
   }
 
+  // Configure on the system block, Next over the field bus to the
+  // equation's page: its caption, choice, help and timer period.
+  struct EquationPage {
+    std::string caption, chosen, help, period;
+  };
+  EquationPage EquationPageOf(vyr::VYR* w) {
+    EquationPage shown;
+    QTest::mouseClick(w->cmdAng[7], Qt::LeftButton);
+    EXPECT_TRUE(w->cmdGeneral[0]->isEnabled());
+    if (!w->cmdGeneral[0]->isEnabled()) return shown;
+    QTimer::singleShot(0, [&] {
+      vyr::VYRwiz* wiz = ShownWizard();
+      if (!wiz) return;
+      for (int page = 0; page < 2; ++page) {
+        QTest::mouseClick(wiz->CmdBackNext[vyr::modWizShared::kNext], Qt::LeftButton);
+        QApplication::processEvents();
+      }
+      shown.caption = wiz->ListTitle[0]->text().toStdString();
+      if (QListWidgetItem* item = wiz->ListOpt[0]->currentItem()) shown.chosen = item->text().toStdString();
+      shown.help = wiz->Helper->toPlainText().toStdString();
+      for (size_t f = 0; f < wiz->labField.size(); ++f)
+        if (wiz->labField[f]->isVisible() && wiz->labField[f]->text() == QStringLiteral("Timer period s"))
+          shown.period = wiz->txtField[f]->text().toStdString();
+      wiz->close();
+    });
+    QTest::mouseClick(w->cmdGeneral[0], Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 10000));
+    return shown;
+  }
+
   vyr::test::IsolatedHome home_{vyr::test::IsolatedHome::Data};
   std::unique_ptr<sim::PtyModule> module_;
   std::unique_ptr<vyr::test::ModelProgram> p_;
@@ -237,34 +274,58 @@ TEST_P(ReadBackSources, AnRtdAndATimerEquationReadBackAsTheWizardMadeThem) {
   ASSERT_FALSE(lines.empty());
   for (const std::string& line : lines) EXPECT_EQ(line.find(" 0 to 0"), std::string::npos) << line;
 
-  // Configure on the system block, then Next over the field bus to the
-  // equation's page.
-  QTest::mouseClick(w->cmdAng[7], Qt::LeftButton);
-  ASSERT_TRUE(w->cmdGeneral[0]->isEnabled());
-  std::string chosen, help, period, caption;
-  QTimer::singleShot(0, [&] {
-    vyr::VYRwiz* wiz = ShownWizard();
-    if (!wiz) return;
-    for (int page = 0; page < 2; ++page) {
-      QTest::mouseClick(wiz->CmdBackNext[vyr::modWizShared::kNext], Qt::LeftButton);
-      QApplication::processEvents();
-    }
-    caption = wiz->ListTitle[0]->text().toStdString();
-    if (QListWidgetItem* item = wiz->ListOpt[0]->currentItem()) chosen = item->text().toStdString();
-    help = wiz->Helper->toPlainText().toStdString();
-    for (size_t f = 0; f < wiz->labField.size(); ++f)
-      if (wiz->labField[f]->isVisible() && wiz->labField[f]->text() == QStringLiteral("Timer period s"))
-        period = wiz->txtField[f]->text().toStdString();
-    wiz->close();
-  });
-  QTest::mouseClick(w->cmdGeneral[0], Qt::LeftButton);
-  EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 10000));
-  EXPECT_EQ(caption, " Equation ");
-  EXPECT_EQ(chosen, "Equation");
-  EXPECT_EQ(help.find("The module runs no equation."), std::string::npos) << help;
-  EXPECT_EQ(vb::Val(period), 2.5) << period;
+  const EquationPage page = EquationPageOf(w);
+  EXPECT_EQ(page.caption, " Equation ");
+  EXPECT_EQ(page.chosen, "Equation");
+  EXPECT_EQ(page.help.find("The module runs no equation."), std::string::npos) << page.help;
+  EXPECT_EQ(vb::Val(page.period), 2.5) << page.period;
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ReadBackSources, vyr::test::BothModels(), vyr::test::ModelParamName());
+
+// The New Module wizard's module, as its defaults make it ("No equation",
+// which runs on measurement and holds no program), programmed from its
+// window and read back by File, Read Program From VYR: the read-back
+// record's Equation page shows "No equation", not an equation nobody chose.
+class WizardDefaultReadBack : public ReadBackSources {
+ protected:
+  void SetUp() override {
+    user_.emplace();
+    Begin([this](vyr::records::OpenVyr* d) {
+      listed_ = cataloguetest::RowOf(d, "New Module Wizard") >= 0;
+      if (!listed_) return;
+      cataloguetest::ClickItem(d, "New Module Wizard");
+      d->cmds[0]->click();
+    });
+  }
+  bool listed_ = false;
+  std::optional<vyr::test::WizardUser> user_;  // walks the New Module wizard with its defaults
+};
+
+TEST_P(WizardDefaultReadBack, ComesBackWithNoEquation) {
+  ASSERT_TRUE(listed_) << "New/Open offers no New Module Wizard";
+  const int32_t id = p_->LastModule();
+  ASSERT_GT(id, 0) << "New Module made no record";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return p_->ModuleWindow(id) && !QApplication::activeModalWidget(); }, 30000))
+      << user_->stuck;
+  ASSERT_EQ(user_->stuck, "");
+  EXPECT_GT(user_->clicks, 2) << "the wizard was not shown or not walked";
+  user_.reset();
+  const std::map<std::string, std::string> made = p_->Settings(id);
+  ASSERT_EQ(made.count("EType") ? made.at("EType") : "<missing>", "ENotSet");
+  ASSERT_EQ(made.count("EOnMeas") ? made.at("EOnMeas") : "<missing>", "Y");
+
+  std::map<std::string, std::string> read;
+  vyr::VYR* w = ProgramAndReadBack(id, read);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(read["EType"], "ENotSet");
+  const EquationPage page = EquationPageOf(w);
+  EXPECT_EQ(page.caption, " Equation ");
+  EXPECT_EQ(page.chosen, "No equation");
+  EXPECT_NE(page.help.find("The module runs no equation."), std::string::npos) << page.help;
+  EXPECT_EQ(p_->Settings(p_->LastModule())["EType"], "ENotSet") << "after the page was shown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, WizardDefaultReadBack, vyr::test::BothModels(), vyr::test::ModelParamName());
 
 }  // namespace

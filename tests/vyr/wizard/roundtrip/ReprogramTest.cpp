@@ -120,6 +120,18 @@ std::string SourcesNotInUse(const vyr::Model& model, platform::db::Database& db,
   return offered;
 }
 
+// The source settings naming an equation memory with the unit "NotSet":
+// the text programming fills in for a memory without a unit.
+std::string MemorySourcesNamingNotSet(const std::map<std::string, std::string>& settings) {
+  std::string named;
+  for (const auto& [key, value] : settings) {
+    const bool memory = value.size() >= 2 && (value[0] == 'M' || value[0] == 'm') && value[1] >= '4' && value[1] <= '9';
+    if (key.ends_with("Source") && memory && value.find("NotSet") != std::string::npos)
+      named += " " + key + " \"" + value + "\"";
+  }
+  return named;
+}
+
 class Reprogram : public roundtrip::RoundTripTest, public ::testing::WithParamInterface<roundtrip::Run> {
  protected:
   std::string Memory() { return SimMemory(0, 0x10000); }
@@ -166,6 +178,18 @@ TEST_P(Reprogram, TheReadBackRecordProgramsTheSameMemory) {
   const std::string fresh = Memory();
 
   Write(definition);
+  // A definition the module cannot hold as it stands is refused whole:
+  // nothing written, the box naming the setting.
+  if (!definition.refused.empty()) {
+    prompter_.Answer(platform::ui::vbOK);
+    EXPECT_FALSE(Program(definition)) << "programmed a definition to be refused:" << Reports();
+    EXPECT_TRUE(Memory() == fresh) << "the refused definition wrote to the module";
+    ASSERT_FALSE(prompter_.Calls().empty());
+    const std::string box = prompter_.Calls().back().prompt;
+    EXPECT_NE(box.find(definition.refused), std::string::npos) << box;
+    EXPECT_NE(box.find("Nothing was written"), std::string::npos) << box;
+    return;
+  }
   ASSERT_TRUE(Program(definition)) << "first programming failed:" << Reports();
   const auto programmed = AllSettings();
   const std::string first = Memory();
@@ -186,6 +210,7 @@ TEST_P(Reprogram, TheReadBackRecordProgramsTheSameMemory) {
   EXPECT_EQ(stuck, "") << "the read-back record's Verify stopped";
   const auto verified = AllSettings();
   EXPECT_EQ(SourcesNotInUse(model_, *db_, prompter_, readId, programmed), "") << "offered as sources, verified";
+  EXPECT_EQ(MemorySourcesNamingNotSet(verified), "") << "sources after the Verify";
 
   Restore(fresh);
   ASSERT_TRUE(Program(definition)) << "programming the read-back record failed:" << Reports();
