@@ -1,7 +1,8 @@
 // A module file of ten settings (a CH1 input, an output, a relay), by
 // clicks in a debug program: File > Import, Escape on the page its Verify
 // stops on, File > Export; the export imported and escaped again, and
-// exported again, is the same file byte for byte.
+// exported again, is the same file byte for byte. And a Taldo export
+// through MerinDebug and back keeps its trim menu's hot key.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -111,6 +112,25 @@ TEST_P(EscapedVerify, ASecondRoundTripExportsTheSameBytes) {
   EXPECT_EQ(LineOf(e1, "Tr2"), "\"Tr2\",\"None\"") << "no trim for an input out of use";
   const std::string e2 = RoundTrip(p, files_.File("e1.vyr"), files_.File("e2.vyr"));
   EXPECT_EQ(e2, e1);
+}
+
+// A Taldo export's trim menu with its hot key goes through MerinDebug (whose
+// add-on has none) and back into TaldoDebug whole.
+TEST(EscapedVerifyAcrossModels, TheHotKeyOfATaldoTrimMenuComesBackFromMerin) {
+  vyr::test::IsolatedHome home{vyr::test::IsolatedHome::Data};
+  vyr::test::TempDir files;
+  const std::string module = files.File("ten.vyr");
+  std::ofstream(module, std::ios::binary) << kTenSettings;
+  const std::string taldo = files.File("taldo.vyr"), merin = files.File("merin.vyr"), back = files.File("back.vyr");
+  const auto in = [&](DeviceModel device, const std::string& file, const std::string& out) {
+    vyr::test::ModelProgram p(device, vyr::Edition::Debug);
+    EXPECT_TRUE(p.StartWith());
+    return RoundTrip(p, file, out);
+  };
+  const std::string first = in(DeviceModel::Taldo, module, taldo);
+  ASSERT_EQ(LineOf(first, "Tr0"), "\"Tr0\",\"Trim Config ConfigDefHotKey \"");
+  EXPECT_EQ(LineOf(in(DeviceModel::Merin, taldo, merin), "Tr0"), "\"Tr0\",\"Trim Config ConfigDefHotKey \"");
+  EXPECT_EQ(LineOf(in(DeviceModel::Taldo, merin, back), "Tr0"), "\"Tr0\",\"Trim Config ConfigDefHotKey \"");
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, EscapedVerify, vyr::test::BothModels(), vyr::test::ModelParamName());
