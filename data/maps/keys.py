@@ -120,8 +120,8 @@ def relay(r, n):
         limit(r + "DlyMax", r, "Longest delay", False),
         num(r + "PwmVal", r, "Period s", 1, r + "PwmMin", r + "PwmMax"),
         # fields 5 to 7 show the source's unit and span
-        num(r + "CalMin", r, "Source low", 2, "-S", r + "CalMax"),
-        num(r + "CalMax", r, "Source high", 3, r + "CalMin", "+S"),
+        num(r + "CalMin", r, "Source low", 2, "Source??EngMin", r + "CalMax"),
+        num(r + "CalMax", r, "Source high", 3, r + "CalMin", "Source??EngMax"),
         num(r + "ValMin", r, "Low duty %", 8, "-S", "+S"),
         num(r + "ValMax", r, "High duty %", 9, "-S", "+S"),
         num(r + "LimMin", r, "Least on-time %", 10, "-S", r + "LimMax"),

@@ -798,6 +798,12 @@ void EquEditor::StepClick(int index) {
     ShowHelperText(refusal, false, true);
     return;
   }
+  // So it does for a value typed into the item editor that it refuses: the
+  // step selects the next line, which would drop the value without a word.
+  if (StepMode && ItemRangeRefused()) {
+    RangeCheck(0);
+    return;
+  }
   stepBackEnabled = false;
   if (profile.stepClickEnablesForward) stepForwardEnabled = false;
   StepSimulation(index == 1, index == 0, false);

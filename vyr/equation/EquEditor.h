@@ -338,6 +338,12 @@ class EquEditor {
   void EditChanged(const std::string& text);            // txtEdit Change
   void RangeChanged(int index, const std::string& text); // txtRange Change
   void RangeCheck(int index);
+  // Whether leaving the item takes the text of txtRange(i) into the
+  // equation; a refused one is kept out.
+  bool ItemRangeTaken(size_t i) const;
+  // A range box holds a text the user typed that leaving the item would
+  // keep out (red: no number a single holds, or no span).
+  bool ItemRangeRefused() const;
 
   // --- Evaluation period ----------------------------------------------------
   std::array<bool, 2> chkEval{};  // 0 "Timer (sec)", 1 "Measurement"

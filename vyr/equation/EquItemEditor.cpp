@@ -23,14 +23,12 @@ void EquEditor::ShowSelectedItem() {
     if (tag == "E" && n < 10) {
       registers.EngUnits[n] = item.txtEdit;
       if (!AutoEvaluated) {
-        if (!item.labRangeRed[0] && item.txtRangeEnabled[0]) registers.EngMins[n] = item.txtRange[0];
-        if (!item.labRangeRed[1] && item.txtRangeEnabled[1]) registers.EngMaxs[n] = item.txtRange[1];
+        if (ItemRangeTaken(0)) registers.EngMins[n] = item.txtRange[0];
+        if (ItemRangeTaken(1)) registers.EngMaxs[n] = item.txtRange[1];
       }
     } else if ((tag == "C" || tag == "Mc") && n < 10) {
       // A value no single holds is never taken: the module could not be programmed with it.
-      const std::string& value = item.txtRange[1];
-      if ((profile.constantTakenUnchecked && modVyrWiz::FitsSingle(value)) || !item.labRangeRed[0])
-        registers.ConValues[n] = value;
+      if (ItemRangeTaken(1)) registers.ConValues[n] = item.txtRange[1];
       registers.ConLabels[n] = item.txtEdit;
     } else if (tag == "V" && n < 22) {
       registers.VarNames[n] = item.txtEdit;
@@ -105,6 +103,30 @@ void EquEditor::ShowSelectedItem() {
     case ItemKind::None: break;
   }
   EquShowResult();
+}
+
+bool EquEditor::ItemRangeTaken(size_t i) const {
+  const std::string& tag = item.txtEditTag;
+  if (tag == "E") return !item.labRangeRed[i] && item.txtRangeEnabled[i];
+  if ((tag == "C" || tag == "Mc") && i == 1)
+    return (profile.constantTakenUnchecked && modVyrWiz::FitsSingle(item.txtRange[1])) || !item.labRangeRed[0];
+  return false;
+}
+
+bool EquEditor::ItemRangeRefused() const {
+  if (item.labEditRed) return false;
+  const auto n = static_cast<size_t>(std::clamp(static_cast<int>(vb::Val(item.labEditTag)), 0, 31));
+  if (n >= 10) return false;
+  const std::string& tag = item.txtEditTag;
+  // Only a text the user typed is lost: a stored value shown red stays.
+  const auto typedAndRefused = [&](size_t i, const std::string& held) {
+    return item.txtRange[i] != held && !ItemRangeTaken(i);
+  };
+  if (tag == "C" || tag == "Mc") return typedAndRefused(1, registers.ConValues[n]);
+  if (tag == "E" && !AutoEvaluated)
+    return (item.txtRangeEnabled[0] && typedAndRefused(0, registers.EngMins[n])) ||
+           (item.txtRangeEnabled[1] && typedAndRefused(1, registers.EngMaxs[n]));
+  return false;
 }
 
 void EquEditor::EditChanged(const std::string& text) {

@@ -318,17 +318,20 @@ void Relay::SpanBack(vb::Long period) {
   };
 
   const std::string type = Setting("Type", "");
+  const auto source = SourceSpan(env_, settings_, Setting("Source", ""));
   if (slope == 0) {
     // An on-time its source does not move: both on-time ends are the
-    // offset's, and LoTriF (HiTriF 0) is minus the smaller Cal end.
+    // offset's, and LoTriF (HiTriF 0) is minus the smaller Cal end. The
+    // larger end is free; the page refuses one above the source's span.
     const std::string calMin = hasLow ? SingleText(0 - low) : "0";  // 0 - 0 is 0, not -0
-    const std::string calMax = SettingOrRangeDetail(env_, settings_, moduleId_, type, r_ + "CalMax");
+    std::string calMax = SettingOrRangeDetail(env_, settings_, moduleId_, type, r_ + "CalMax");
+    if (source && vb::Val(calMax) > source->second && source->second > vb::Val(calMin))
+      calMax = vb::CStr(vb::Value(source->second));
     const std::string duty =
         ShortestSame(base, [&](const std::string& t) { return programs(calMin, calMax, t, t); });
     if (programs(calMin, calMax, duty, duty)) put({calMin, calMax, duty, duty});
     return;
   }
-  const auto source = SourceSpan(env_, settings_, Setting("Source", ""));
   // A Cal span that rises and on-times in 0 to 100 %; inSource: and both
   // Cal ends in the source's span.
   auto fits = [&](const Spans& s, bool inSource) {

@@ -103,6 +103,11 @@ class TrimChoice {
 
   void FillMode() {
     const std::string choice = ReadChoice(kModeGroup);
+    // The other model's add-on offers a hot key this one has no box for,
+    // nor a bit that programming would set: a definition from there keeps
+    // its choice as it came, so that it goes back whole.
+    const std::string& hotKey = env_.model().hotKeySourceName;
+    keptHotKey_ = !layout_.hotKey && Found(choice, hotKey);
     for (int16_t p = 1; p <= Positions(layout_, kModeGroup); ++p)
       if (p != kConfigDefPosition) dialog_.SetValue(kModeGroup, p, Found(choice, Name(kModeGroup, p)));
     const bool trim = dialog_.Value(kModeGroup, 1);
@@ -176,6 +181,7 @@ class TrimChoice {
                                                                           : dialog_.Value(group, p);
       if (chosen) value += Name(group, p);
     }
+    if (group == kModeGroup && keptHotKey_) value += env_.model().hotKeySourceName;
     return value.empty() ? "None" : value;
   }
 
@@ -184,6 +190,7 @@ class TrimChoice {
   const std::string& moduleId_;
   TrimDialog& dialog_;
   const TrimLayout layout_;
+  bool keptHotKey_ = false;
 };
 
 }  // namespace

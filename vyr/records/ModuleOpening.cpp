@@ -60,6 +60,15 @@ bool OpenModuleRows(platform::db::Database& db, platform::ui::Prompter& prompter
   if (modVyrWiz::ResultsReadValue(*rows.results, "Verify", "N") == "Verify") {
     steps.verify(*rows.results);
     modVyrWiz::ResultsRemoveUnused(db, *rows.results);
+    // The trim items are chosen from the settings that stay: chosen before
+    // the removal, an input the Verify left out of use still counted by
+    // its old unit, and the next Verify of the same record dropped it.
+    // What the choice writes for a module without a trim menu goes by the
+    // same removal.
+    if (steps.trimItems) {
+      steps.trimItems(*rows.results);
+      modVyrWiz::ResultsRemoveUnused(db, *rows.results);
+    }
     modVyrWiz::ResultsDeleteRec(*rows.results, "Verify");
     steps.draw();
     batch.reset();

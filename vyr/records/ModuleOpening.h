@@ -32,8 +32,10 @@ struct ModuleRows {
 struct ModuleOpeningSteps {
   // The header was found: its description and serial number (0 for none).
   std::function<void(const std::string& description, int32_t serialNo)> showHeader;
-  // A module marked "Verify": the wizard's check and the trim items.
+  // A module marked "Verify": the wizard's check, then, once the settings
+  // the module does not use are gone, the trim items chosen from the rest.
   std::function<void(platform::db::Recordset& results)> verify;
+  std::function<void(platform::db::Recordset& results)> trimItems{};
   // Draws the diagram; False when the settings draw none (a new module).
   std::function<bool()> draw;
   // The New Module wizard for a module with nothing to draw: the
@@ -46,11 +48,11 @@ struct ModuleOpeningSteps {
 
 // Opens module id's rows into rows. Its script header is made when missing
 // and takes the module's description. A "Verify" row is acted on (verify,
-// the unused settings removed, the row deleted, draw) in the opening's one
-// commit, the row last, so that a run cut short runs again at the next
-// open; the New Module wizard, which waits for the user, runs after that
-// commit. False, after a box titled "Module", when the header is missing
-// or the script header cannot be found once made; False too, after
+// the unused settings removed, trim items, the row deleted, draw) in the
+// opening's one commit, the row last, so that a run cut short runs again at
+// the next open; the New Module wizard, which waits for the user, runs
+// after that commit. False, after a box titled "Module", when the header is
+// missing or the script header cannot be found once made; False too, after
 // discard, when the wizard chose no standard.
 bool OpenModuleRows(platform::db::Database& db, platform::ui::Prompter& prompter, int32_t id, ModuleRows& rows,
                     const ModuleOpeningSteps& steps);

@@ -408,10 +408,6 @@ TEST_P(TheJourney, NewModuleWizardProgramReadBackExportAndImport) {
   std::vector<std::string> lost;
   for (const auto& [key, value] : exported) {
     if (other.Number("SELECT Count(*) FROM ModuleKeys WHERE [Key] = " + vyr::SqlText(key)) <= 0) continue;
-    // The older model has no hot-key trim item: its trim menu drops it.
-    if (otherDevice == DeviceModel::Merin && key.size() == 3 && key.starts_with("Tr") &&
-        value.find("HotKey") != std::string::npos)
-      continue;
     const auto it = crossed.find(key);
     if (it == crossed.end() || it->second != value) lost.push_back(key + ": " + value);
   }

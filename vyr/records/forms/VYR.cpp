@@ -198,6 +198,9 @@ bool VYR::OpenSaveRec(int32_t& id) {
       .verify =
           [this](platform::db::Recordset& results) {
             if (env_.wizard) env_.wizard->WizVerify(results, moduleIdText_);
+          },
+      .trimItems =
+          [this](platform::db::Recordset& results) {
             if (env_.programmer) program::SelectTrimItems(*env_.programmer, results, moduleIdText_, true);
           },
       .draw = draw,

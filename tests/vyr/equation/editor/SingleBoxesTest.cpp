@@ -92,20 +92,58 @@ TEST_P(SingleBoxes, OkTellsOfAStoredConstantNoSingleHolds) {
   }
 }
 
-TEST_P(SingleBoxes, StepModeBoxesAreRedForWhatNoSingleHolds) {
-  if (!editor_->profile.trimInitialValues) GTEST_SKIP() << "this model's editor has no initial-value boxes";
+// Step mode's boxes of both models: the item editor's constant value (the
+// older model's only box there) and, where the model has them, the trim
+// initial values. Red as typed, told in the help and in no box of its own,
+// and the step waits where it stands until the value is one a single
+// holds: a step selects the next line, and leaving the constant would drop
+// the value.
+TEST_P(SingleBoxes, StepModeBoxesAreRedForWhatNoSingleHoldsAndTheStepWaits) {
   Program({"m0", "a", "+", "M4"});
+  editor_->registers.ConValues[0] = "3";
   editor_->SetMode(true);
-  // Red as typed, and no box of the evaluation's own ("Overflow").
-  editor_->SetCon(1, "1e39");
-  EXPECT_TRUE(editor_->labConRed[1]);
-  editor_->SetMemIn(5, "-1e39");
-  EXPECT_TRUE(editor_->labMemRed[5]);
-  EXPECT_TRUE(prompter_.Calls().empty());
-  editor_->SetCon(1, "3.4e38");
-  editor_->SetMemIn(5, "-3.4e38");
-  EXPECT_FALSE(editor_->labConRed[1]);
-  EXPECT_FALSE(editor_->labMemRed[5]);
+  const auto step = [&] {
+    const int line = editor_->SimLine;
+    editor_->StepClick(0);
+    return editor_->SimLine != line;
+  };
+  ASSERT_TRUE(step());
+  ASSERT_EQ(editor_->selected, 1);
+  ASSERT_EQ(editor_->item.txtEditTag, "C");
+  editor_->RangeChanged(1, "1e39");
+  EXPECT_TRUE(editor_->item.labRangeRed[0]);
+  EXPECT_FALSE(step()) << "the step waits for the constant";
+  EXPECT_EQ(editor_->selected, 1);
+  EXPECT_EQ(editor_->item.txtRange[1], "1e39");
+  EXPECT_NE(editor_->helpText.find(kOverflow), std::string::npos) << editor_->helpText;
+  EXPECT_EQ(editor_->registers.ConValues[0], "3");
+  EXPECT_TRUE(prompter_.Calls().empty()) << "no box of its own";
+  editor_->RangeChanged(1, "3.4e38");
+  EXPECT_FALSE(editor_->item.labRangeRed[0]);
+  EXPECT_TRUE(step());
+  EXPECT_EQ(editor_->registers.ConValues[0], "3.4e38") << "the value passed is taken";
+  // A stored value no single holds, shown red, is no reason to wait: it
+  // stays as it is.
+  editor_->registers.ConValues[0] = "1e39";
+  editor_->SetMode(false);
+  if (editor_->profile.offerLastStepPosition) prompter_.Answer(platform::ui::vbNo);  // "Move To Last Step Position"
+  editor_->SetMode(true);
+  ASSERT_TRUE(step());
+  EXPECT_TRUE(editor_->item.labRangeRed[0]);
+  EXPECT_TRUE(step());
+  EXPECT_EQ(editor_->registers.ConValues[0], "1e39");
+
+  if (editor_->profile.trimInitialValues) {
+    editor_->SetCon(1, "1e39");
+    EXPECT_TRUE(editor_->labConRed[1]);
+    editor_->SetMemIn(5, "-1e39");
+    EXPECT_TRUE(editor_->labMemRed[5]);
+    EXPECT_FALSE(step());
+    editor_->SetCon(1, "3.4e38");
+    editor_->SetMemIn(5, "-3.4e38");
+    EXPECT_FALSE(editor_->labConRed[1]);
+    EXPECT_FALSE(editor_->labMemRed[5]);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, SingleBoxes, vyr::test::BothModels(), vyr::test::ModelParamName());

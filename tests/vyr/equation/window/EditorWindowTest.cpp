@@ -160,6 +160,51 @@ class EditorWindowTest : public ::testing::Test {
     EXPECT_EQ(after["D2EngUnt"], "RESET");
     for (const char* key : {"A1EngMin", "A1EngMax", "A1EngUnt"}) EXPECT_EQ(after[key], before.at(key)) << key;
   }
+  // Step mode on module 13 ("m0a*M5 ", Con_a 3): at Con_a's line its value
+  // typed key by key as "1e39" is red, and Step > then waits where it
+  // stands, with no box of its own, until the value is one a single holds,
+  // which the step takes.
+  void StepWaitsForARefusedConstant() {
+    vyr::VYR* other = p_->Main().findChild<vyr::ModuleWindows*>()->Open(13);
+    ASSERT_NE(other, nullptr);
+    const QString shots = qEnvironmentVariable("VYR_EQUATION_SHOT");
+    user_.At<vyr::Equation>([&](vyr::Equation* e) {
+      QTest::mouseClick(e->optMode[1], Qt::LeftButton);
+      QTest::mouseClick(e->cmdStep[0], Qt::LeftButton);
+      ASSERT_EQ(e->cmdsList->currentRow(), 1);
+      ASSERT_EQ(e->labRange[0]->text(), QStringLiteral("Constant a"));
+      QLineEdit* value = e->txtRange[1];
+      value->setFocus();
+      value->selectAll();
+      QTest::keyClicks(value, "1e39");
+      const QColor red(255, 0, 0);
+      EXPECT_EQ(e->labRange[0]->palette().color(QPalette::WindowText), red);
+      const QString stack = e->txtEquation[1]->toPlainText();
+      QTest::mouseClick(e->cmdStep[0], Qt::LeftButton);
+      EXPECT_EQ(e->cmdsList->currentRow(), 1) << "the step waits";
+      EXPECT_EQ(e->txtEquation[1]->toPlainText(), stack);
+      EXPECT_EQ(value->text(), QStringLiteral("1e39"));
+      EXPECT_EQ(e->labRange[0]->palette().color(QPalette::WindowText), red);
+      EXPECT_NE(e->txtEquation[0]->toPlainText().indexOf("(Overflow)"), -1) << e->txtEquation[0]->toPlainText().toStdString();
+      EXPECT_EQ(QApplication::activeModalWidget(), e) << "no box of its own";
+      if (!shots.isEmpty()) {
+        EXPECT_TRUE(vyr::test::ShownPicture(e).save(shots + "/" + QString::fromStdString(p_->session.ProgramTitle()) +
+                                                    "-equation-step-waits-for-a-constant.png"));
+      }
+      value->selectAll();
+      QTest::keyClicks(value, "10");
+      EXPECT_NE(e->labRange[0]->palette().color(QPalette::WindowText), red);
+      QTest::mouseClick(e->cmdStep[0], Qt::LeftButton);
+      EXPECT_EQ(e->cmdsList->currentRow(), 2);
+      EXPECT_NE(e->txtEquation[1]->toPlainText().indexOf("Con_a"), -1);
+      QTest::mouseClick(e->optMode[0], Qt::LeftButton);
+      QTest::mouseClick(e->chkEval[1], Qt::LeftButton);  // evaluate on every measurement
+      QTest::mouseClick(e->OK, Qt::LeftButton);
+    });
+    if (device_ == DeviceModel::Taldo) user_.Box("Close And Save Changes", "OK");
+    Configure(other);
+    EXPECT_EQ(p_->Settings(13)["EconA"], "10");
+  }
   // Every keypad caption is whole on its key ("+DegC Internal" the longest).
   static void ExpectKeyCaptionsFit(vyr::Equation* e) {
     for (QPushButton* key : e->cmdCommands) {
@@ -349,6 +394,8 @@ TEST_F(EditorWindowTest, StepModeWaitsWhileATrimValueIsRed) {
   user_.Box("Close And Loose Changes", "OK");
   Configure(other);
 }
+
+TEST_F(EditorWindowTest, StepModeWaitsWhileAConstantTypedIsRed) { StepWaitsForARefusedConstant(); }
 
 // The look-up button beside a Table line opens the lookup-table window;
 // its Ok gives the line the table shown.
@@ -555,5 +602,7 @@ TEST_F(MerinEditorWindowTest, KeypadEquationIsSimulatedSavedProgrammedAndReadBac
 TEST_F(MerinEditorWindowTest, OkWritesNoRangeForAnInputThatIsNoSource) {
   ExpectNoRangeForInputsOutOfUse();
 }
+
+TEST_F(MerinEditorWindowTest, StepModeWaitsWhileAConstantTypedIsRed) { StepWaitsForARefusedConstant(); }
 
 }  // namespace

@@ -191,6 +191,11 @@ std::vector<Mismatch> RoundTripTest::Compare(const std::map<std::string, std::st
       if (!why.empty()) out.push_back({key, value, got, why});
       continue;
     }
+    // A model without a hot key keeps the other model's choice of it in
+    // its record, but its memory has no bit for it.
+    if (key == "Tr0" && !model_.hasHotKey && it != readBack.end() &&
+        vb::Replace(value, model_.hotKeySourceName, "") == got)
+      continue;
     if (!SameValue(key, value, got)) out.push_back({key, value, got, ""});
   }
   return out;

@@ -237,7 +237,8 @@ TEST_F(SystemTest, TrimMasksComeFromTheSilentlyCleanedChoice) {
       {DeviceModel::Taldo, {}, "Tr0", 2 + 4 + 8 + 16, "Trim Config ConfigDefHotKey "},
       {DeviceModel::Merin, {}, "Tr0", 2 + 4 + 8, "Trim Config ConfigDef"},
       {DeviceModel::Taldo, {{"Tr0", "Trim HotKey "}}, "Tr0", 2 + 16, "Trim HotKey "},
-      {DeviceModel::Merin, {{"Tr0", "Trim HotKey "}}, "Tr0", 2, "Trim "},
+      // a Taldo hot key stays in a Merin record, for the way back, but sets no bit
+      {DeviceModel::Merin, {{"Tr0", "Trim HotKey "}}, "Tr0", 2, "Trim HotKey "},
       // memories are no trim items: the selection drops them before the mask is made
       {DeviceModel::Taldo, {{"Tr2", "Ch1 M4 "}, {"A1EngUnt", "mA"}}, "Tr2", 2, "Ch1"},
       {DeviceModel::Merin, {{"Tr2", "Ch1Ch2"}, {"A1EngUnt", "mA"}, {"A2EngUnt", "V"}}, "Tr2", 6, "Ch1Ch2"},

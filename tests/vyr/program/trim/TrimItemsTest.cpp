@@ -110,7 +110,6 @@ TEST_P(TrimItems, SilentKeepsTheStoredChoiceLessWhatTheModuleCannotUse) {
 }
 
 TEST_P(TrimItems, ModeAndDefaultMenuFromTr0) {
-  const bool taldo = GetParam().model == DeviceModel::Taldo;
   struct Case {
     std::string stored, written;
   };
@@ -120,8 +119,11 @@ TEST_P(TrimItems, ModeAndDefaultMenuFromTr0) {
       {"Trim Config ", "Trim Config "},
       {"Trim ConfigDef", "Trim "},
       {"Trim Config ConfigDef", "Trim Config ConfigDef"},
-      // The older add-on has no hot key: a stored one is dropped.
-      {"Trim HotKey ", taldo ? "Trim HotKey " : "Trim "},
+      // The older add-on has no hot key: one stored by the newer model's
+      // program stays as it came, for that program to take back.
+      {"Trim HotKey ", "Trim HotKey "},
+      {"Trim Config ConfigDefHotKey ", "Trim Config ConfigDefHotKey "},
+      {"Config HotKey ", "Config ConfigDefHotKey "},
       {"", "None"},
   };
   for (const Case& c : cases) {

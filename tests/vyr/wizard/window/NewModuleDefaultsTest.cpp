@@ -3,9 +3,10 @@
 // pages open with no red field, their calibration and trips inside the
 // source's span; after CH1 goes back to Deg C the output's calibration
 // stored on the first pass is brought into the new span, and the page says
-// so. A hold type that needs a reset input tells what is missing, and every
-// page names its channel, the equation and the trim menu too. The
-// calibration window opens filled in.
+// so. A pulse-width relay whose source's span a Modify narrowed is red on
+// its page and on the closing Verify's. A hold type that needs a reset
+// input tells what is missing, and every page names its channel, the
+// equation and the trim menu too. The calibration window opens filled in.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -275,6 +276,76 @@ TEST_P(NewModuleDefaults, APulseWidthRelayPageOpensWithItsSourcesSpan) {
   EXPECT_EQ(high, sourceHigh);
 }
 
+// A pulse-width RLY1 whose Source low and high are CH1's span (0 to 2500),
+// after a Modify of CH1 brings its span to 0 to 100: the relay's page of
+// that Modify shows Source high red and says why, so Next waits for a span
+// inside the source's; the Source high typed is stored. A Finish on CH1's
+// page ends in the closing Verify, which shows that same page, red, not a
+// failure with nothing to correct.
+TEST_P(NewModuleDefaults, APulseWidthRelayOutsideItsSourcesNewSpanIsRed) {
+  WizardProgram w(GetParam());
+  ASSERT_TRUE(w.Start());
+  const std::map<std::string, std::string> relay{
+      {"R1Type", "R1PWM"}, {"R1Graphi", "R1DirPwm"}, {"R1Action", "Direct PWM"}, {"R1PwmVal", "10"},
+      {"R1CalMin", "0"},   {"R1CalMax", "2500"},     {"R1ValMin", "0"},           {"R1ValMax", "100"},
+      {"R1LimMin", "0"},   {"R1LimMax", "100"}};
+  for (const int32_t id : {12, 13}) w.Define(id, relay);
+  // Modify of CH1, then Next up to the relay's page.
+  Seen relayPage, corrected;
+  QTimer::singleShot(0, [&] {
+    VYRwiz* found = WizardProgram::WaitForWizard();
+    if (!found) return;
+    VYRwiz& wz = *found;
+    Retype(wz, 7, "100");
+    for (int k = 0; k < 8 && wz.ListTitle[0]->text() != " Relay 1 "; ++k) Press(wz, wiz::kNext);
+    relayPage = Look(wz, 2, 3);
+    Retype(wz, 3, "100");
+    corrected = Look(wz, 2, 3);
+    while (wz.CmdBackNext[wiz::kNext]->isEnabled() && wz.CmdBackNext[wiz::kNext]->text() != "&Close") Press(wz, wiz::kNext);
+    if (wz.CmdBackNext[wiz::kNext]->text() == "&Close") Press(wz, wiz::kNext);
+    if (QApplication::activeModalWidget() == found) found->close();
+  });
+  vyr::VYR* module = w.OpenAtBlock(12, 0);
+  ASSERT_NE(module, nullptr);
+  QTest::mouseClick(module->cmdGeneral[0], Qt::LeftButton);
+  EXPECT_EQ(relayPage.caption, " Relay 1 ");
+  EXPECT_EQ(relayPage.red, "Source high;");
+  EXPECT_NE(relayPage.helper.find("Source high must be <=100"), std::string::npos) << relayPage.helper;
+  EXPECT_FALSE(relayPage.next) << "Next waits for the span";
+  EXPECT_EQ(corrected.red, "") << corrected.helper;
+  EXPECT_TRUE(corrected.next);
+  EXPECT_EQ(w.Setting(12, "A1EngMax"), "100");
+  EXPECT_EQ(w.Setting(12, "R1CalMax"), "100");
+
+  // Finish on CH1's page: the closing Verify stops on the relay's page.
+  Seen verifyPage;
+  QTimer::singleShot(0, [&] {
+    VYRwiz* modify = WizardProgram::WaitForWizard();
+    if (!modify) return;
+    Retype(*modify, 7, "100");
+    // The closing Verify's window, once it shows the page it stopped on.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* verify = qobject_cast<VYRwiz*>(QApplication::activeModalWidget());
+      if (!verify || verify == modify || !verify->isVisible() || !verify->ListOpt[0]->isVisible()) return;
+      poll.stop();
+      Settle(*verify);
+      verifyPage = Look(*verify, 2, 3);
+      verify->close();
+    });
+    poll.start(10);
+    Press(*modify, wiz::kFinish);
+    if (QApplication::activeModalWidget() == modify) modify->close();
+  });
+  module = w.OpenAtBlock(13, 0);
+  ASSERT_NE(module, nullptr);
+  QTest::mouseClick(module->cmdGeneral[0], Qt::LeftButton);
+  EXPECT_EQ(verifyPage.caption, " Relay 1 ");
+  EXPECT_EQ(verifyPage.red, "Source high;");
+  EXPECT_EQ(verifyPage.second, "2500");
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, NewModuleDefaults, vyr::test::BothModels(), vyr::test::ModelParamName());
 
 }  // namespace
+
