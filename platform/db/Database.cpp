@@ -25,8 +25,8 @@ using sqlite::Upper;
 
 // Bytes a function reads, compares or makes for one step of the statement.
 constexpr int64_t kUnitsPerStep = 16;
-// The longest LIKE or GLOB pattern a bounded statement may use: SQLite's own
-// matching, which no stop reaches, costs the text's length times this.
+// The longest LIKE or GLOB pattern a bounded statement may use: a match
+// costs the text's length times this and goes one call deeper at each "*".
 constexpr int kLikePatternLength = 2000;
 
 std::string Trim(std::string_view s) {

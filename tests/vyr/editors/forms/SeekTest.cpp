@@ -260,6 +260,12 @@ TEST_F(SeekDialog, CancelAndTheCloseBoxAnswerAtOnceInsideASlowFunctionOrALockWai
       {"like", wide + " LIKE printf('%.1990c', '?') & 'b'"},
       {"InStr", "InStr(" + wide + ", " + almost + ") > 0"},
       {"Replace", "Replace(" + wide + ", " + almost + ", 'c') = ''"},
+      // SQLite's own matchers, which the program's replace.
+      {"GLOB", wide + " GLOB '*' & printf('%.1990c', 'a') & 'b'"},
+      {"like with an escape", "like('%' & printf('%.1990c', 'a') & 'b', " + wide + ", '!')"},
+      {"GLOB for every row of a recursive query",
+       "EXISTS (SELECT 1 FROM (WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 100) "
+       "SELECT n FROM r WHERE " + wide + " GLOB '*' & printf('%.1990c', 'a') & 'b' & n))"},
       {"a lock another program holds", ""},
   };
   platform::db::SetLockWait(600000);
