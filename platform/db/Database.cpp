@@ -291,6 +291,7 @@ void Database::Close() {
 std::string Database::AliasFor(const std::string& file) {
   auto it = core_->aliases.find(file);
   if (it != core_->aliases.end()) return it->second;
+  sqlite::RefuseEmptyFile(file);
   std::string alias = "link" + std::to_string(core_->nextAlias++);
   sqlite::Statement st(core_->Conn(), "ATTACH DATABASE ?1 AS " + alias);
   st.Bind(1, vb::Value(file));

@@ -187,6 +187,13 @@ namespace {
 
 void Fail(sqlite3* db, int code, const std::string& context) { Raise(db, code, context, nullptr); }
 
+void RefuseEmptyFile(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
+    err::Raise(err::UnrecognizedFormat,
+               path + " is empty (0 bytes), so it holds none of its tables: it was cut off or never written");
+}
+
 void FailAbout(sqlite3* db, int code, const std::string& file) { Raise(db, code, {}, &file); }
 
 std::string QuoteName(std::string_view name) {
@@ -231,6 +238,7 @@ void StatementCache::Clear() {
 
 Connection::Connection(const std::string& path, bool create)
     : path_(path), cache_(std::make_shared<StatementCache>(256)), changes_(std::make_shared<ChangeLog>()) {
+  if (!create) RefuseEmptyFile(path);
   // A connection serves the thread that opened it, so it needs no lock of its own.
   int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
   int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);

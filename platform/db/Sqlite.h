@@ -163,6 +163,10 @@ class Statement {
 // (an ATTACH that failed): that file is named, not the connection's own.
 [[noreturn]] void FailAbout(sqlite3* db, int code, const std::string& file);
 
+// Raises 3343 naming a file of no bytes: SQLite would take it for an empty
+// database, but every file of ours holds tables, so it was cut off.
+void RefuseEmptyFile(const std::string& path);
+
 // The text with ASCII letters made capitals, for names that ignore letter case.
 std::string Upper(std::string_view s);
 

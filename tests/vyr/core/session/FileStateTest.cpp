@@ -81,11 +81,12 @@ class AsPlainUser {
   std::string why_;
 };
 
-enum class Damage { Garbage, CutShort, Unreadable, Folder };
+enum class Damage { Garbage, CutShort, Empty, Unreadable, Folder };
 
 const char* DamageName(Damage d) {
   switch (d) {
     case Damage::Garbage: return "garbage";
+    case Damage::Empty: return "empty";
     case Damage::CutShort: return "cut short";
     case Damage::Unreadable: return "unreadable";
     case Damage::Folder: return "a folder";
@@ -101,6 +102,8 @@ void Spoil(const fs::path& file, Damage d) {
       break;
     }
     case Damage::CutShort: fs::resize_file(file, fs::file_size(file) / 2); break;
+    // SQLite would take it for an empty database of no tables.
+    case Damage::Empty: fs::resize_file(file, 0); break;
     case Damage::Unreadable: ASSERT_EQ(::chmod(file.c_str(), 0), 0) << std::strerror(errno); break;
     case Damage::Folder:
       fs::remove(file);
@@ -115,23 +118,29 @@ const char* ReasonOf(Damage d) {
   switch (d) {
     case Damage::Unreadable: return "may not read";
     case Damage::Folder: return "is a folder";
+    case Damage::Empty: return "is empty (0 bytes)";
     default: return "";
   }
 }
 
-// Each database of the data folder, damaged each way: start-up stops with a
-// message that names that file and no other, and why where the engine only
-// says it cannot open it, and leaves every file of the folder as it was.
+// Each database of the data folder of either model and edition, damaged
+// each way: start-up stops with a message that names that file and no
+// other, and why where the engine only says it cannot open it (or would take
+// an empty file for an empty database), and leaves every file of the folder
+// as it was, though the shipped definitions are newer than a damaged file's.
 TEST_F(CoreSessionTest, ADamagedDatabaseIsNamedInTheFailureAndNothingChanges) {
-  Model m = ModelProfile(DeviceModel::Taldo, Edition::Debug);
+ for (DeviceModel device : {DeviceModel::Taldo, DeviceModel::Merin})
+ for (Edition edition : {Edition::Debug, Edition::EndUser}) {
+  Model m = ModelProfile(device, edition);
   MakeShipped(Shipped(), m);
+  RawExec(Shipped() / (m.frontDbBaseName + ".db"), "PRAGMA user_version = 2");
   const fs::path folder = DataHome() / m.dataFolder;
   const std::vector<fs::path> files{folder / (m.workgroupBaseName + ".db"), folder / (m.frontDbBaseName + ".db"),
                                     folder / (m.dataDbBaseName + ".db")};
   std::vector<std::string> skipped;
   for (const fs::path& damaged : files) {
-    for (Damage d : {Damage::Garbage, Damage::CutShort, Damage::Unreadable, Damage::Folder}) {
-      SCOPED_TRACE(damaged.filename().string() + ", " + DamageName(d));
+    for (Damage d : {Damage::Garbage, Damage::CutShort, Damage::Empty, Damage::Unreadable, Damage::Folder}) {
+      SCOPED_TRACE(m.programTitle + ": " + damaged.filename().string() + ", " + DamageName(d));
       fs::remove_all(folder);
       {
         Session first(m, Shipped());
@@ -169,6 +178,7 @@ TEST_F(CoreSessionTest, ADamagedDatabaseIsNamedInTheFailureAndNothingChanges) {
     }
   }
   for (const std::string& s : skipped) std::cout << "not run here: " << s << "\n";
+ }
 }
 
 // The workgroup holds the accounts' hashes: a new one is the owner's alone
