@@ -154,6 +154,7 @@ std::string WithRowids(const DatabaseCore& core, const std::vector<Token>& trans
     }
   } else {
     sqlite3_stmt* probe = nullptr;
+    const sqlite::Activity preparing(core.Conn(), sql.c_str(), false);
     const int rc = sqlite3_prepare_v2(core.Conn().Handle(), sql.c_str(), -1, &probe, nullptr);
     sqlite3_finalize(probe);
     if (rc != SQLITE_OK || !probe) return plain;
@@ -297,6 +298,8 @@ std::string Database::AliasFor(const std::string& file) {
   st.Bind(1, vb::Value(file));
   // A file that fails here is not among the connection's own: the failure
   // names it, so that the user restores or deletes the right one.
+  const std::string attaching = "attaching " + file;
+  const sqlite::Activity doing(core_->Conn(), nullptr, false, attaching.c_str());
   if (const int rc = sqlite3_step(st.Handle()); rc != SQLITE_DONE && rc != SQLITE_ROW) {
     sqlite3* h = core_->Conn().Handle();
     const int code = sqlite3_extended_errcode(h);
@@ -433,6 +436,7 @@ bool Database::IsReadOnlySelect(std::string_view sql, std::string* why) const {
   const std::string text = dialect::Join(t);
   sqlite3_stmt* st = nullptr;
   const char* tail = nullptr;
+  const sqlite::Activity preparing(core_->Conn(), text.c_str(), false);
   const int rc = sqlite3_prepare_v2(core_->Conn().Handle(), text.c_str(), static_cast<int>(text.size()), &st, &tail);
   if (rc != SQLITE_OK) {
     sqlite3_finalize(st);

@@ -16,6 +16,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/LockWait.h"
 #include "platform/vb/RuntimeError.h"
+#include "tests/support/HeldLock.h"
 #include "tests/vyr/core/session/SessionFixture.h"
 
 namespace sessiontest {
@@ -376,38 +377,47 @@ TEST_F(CoreSessionTest, ADataFolderCopiedToAnotherUserOpensWhereItIs) {
   }
 }
 
-// Each database of the data folder held by another program's lock: start-up
-// stops with a message that names that file and says another program holds
+// Each database of the data folder of either model and edition held by
+// another program's lock (a process of its own): start-up stops with a
+// message that names that file and no other and says another program holds
 // it, never that the file is damaged (a user told that may restore a
 // healthy file from a backup).
 TEST_F(CoreSessionTest, ALockedDatabaseIsNamedAsHeldByAnotherProgram) {
-  const Model m = ModelProfile(DeviceModel::Taldo, Edition::Debug);
-  MakeShipped(Shipped(), m);
-  const fs::path folder = DataHome() / m.dataFolder;
   platform::db::SetLockWait(50);
-  for (const std::string& name : {m.frontDbBaseName, m.dataDbBaseName}) {
-    SCOPED_TRACE(name);
-    fs::remove_all(folder);
-    {
-      Session first(m, Shipped());
-      RecordingUi ui;
-      ASSERT_TRUE(vyr::Main(first, ui)) << (ui.fatal.empty() ? "" : ui.fatal[0].Description());
+  for (DeviceModel device : {DeviceModel::Taldo, DeviceModel::Merin}) {
+    for (Edition edition : {Edition::Debug, Edition::EndUser}) {
+      const Model m = ModelProfile(device, edition);
+      MakeShipped(Shipped(), m);
+      const fs::path folder = DataHome() / m.dataFolder;
+      const std::vector<fs::path> files{folder / (m.workgroupBaseName + ".db"), folder / (m.frontDbBaseName + ".db"),
+                                        folder / (m.dataDbBaseName + ".db")};
+      for (const fs::path& locked : files) {
+        SCOPED_TRACE(m.programTitle + ": " + locked.filename().string());
+        fs::remove_all(folder);
+        {
+          Session first(m, Shipped());
+          RecordingUi ui;
+          ASSERT_TRUE(vyr::Main(first, ui)) << (ui.fatal.empty() ? "" : ui.fatal[0].Description());
+        }
+        vyr::test::HeldLock lock(locked);
+        ASSERT_TRUE(lock.Held()) << lock.Said();
+        Session s(m, Shipped());
+        RecordingUi ui;
+        EXPECT_FALSE(vyr::Main(s, ui));
+        s.Close();
+        s.ReleaseDataFolder();
+        lock.Release();
+        ASSERT_EQ(ui.fatal.size(), 1u);
+        const std::string text = ui.fatal[0].Description();
+        EXPECT_NE(text.find("another program holds a lock on " + locked.string()), std::string::npos) << text;
+        for (const fs::path& f : files) {
+          if (f != locked) {
+            EXPECT_EQ(text.find(f.string()), std::string::npos) << text;
+          }
+        }
+        EXPECT_EQ(text.find("Unrecognized"), std::string::npos) << text;
+      }
     }
-    const fs::path locked = folder / (name + ".db");
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(locked.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    Session s(m, Shipped());
-    RecordingUi ui;
-    EXPECT_FALSE(vyr::Main(s, ui));
-    s.Close();
-    s.ReleaseDataFolder();
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
-    ASSERT_EQ(ui.fatal.size(), 1u);
-    const std::string text = ui.fatal[0].Description();
-    EXPECT_NE(text.find("another program holds a lock on " + locked.string()), std::string::npos) << text;
-    EXPECT_EQ(text.find("Unrecognized"), std::string::npos) << text;
   }
   platform::db::SetLockWait(5000);
 }

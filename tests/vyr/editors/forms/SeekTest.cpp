@@ -34,6 +34,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/LockWait.h"
 #include "platform/ui/ListTabStops.h"
+#include "tests/support/HeldLock.h"
 #include "tests/support/WideValue.h"
 #include "tests/vyr/editors/EditorsFixture.h"
 #include "tests/vyr/editors/forms/FormsDriver.h"
@@ -273,12 +274,12 @@ TEST_F(SeekDialog, CancelAndTheCloseBoxAnswerAtOnceInsideASlowFunctionOrALockWai
     for (const bool closeBox : {false, true}) {
       SCOPED_TRACE(std::string(c.what) + (closeBox ? ", close box" : ", Cancel"));
       const bool lock = c.where.empty();
-      sqlite3* holder = nullptr;
+      // Another program's, which waits itself for the read lock of the
+      // search stopped last.
+      std::unique_ptr<vyr::test::HeldLock> holder;
       if (lock) {
-        ASSERT_EQ(sqlite3_open(db_->Name().c_str(), &holder), SQLITE_OK);
-        // The search stopped last may still be letting go of its read lock.
-        sqlite3_busy_timeout(holder, 20000);
-        ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        holder = std::make_unique<vyr::test::HeldLock>(db_->Name());
+        ASSERT_TRUE(holder->Held()) << holder->Said();
       }
       Liveness live;
       WhenShown("Seek", [&](QWidget* w) {
@@ -305,10 +306,7 @@ TEST_F(SeekDialog, CancelAndTheCloseBoxAnswerAtOnceInsideASlowFunctionOrALockWai
                   static_cast<long long>(silence));
       EXPECT_LT(silence, SilenceBoundMs()) << "the window waited for the search";
       EXPECT_TRUE(prompter_->Calls().empty()) << prompter_->Calls().front().prompt;
-      if (holder) {
-        sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(holder);
-      }
+
     }
   }
   platform::db::SetLockWait(5000);
