@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/db/Errors.h"
+#include "platform/db/LockWait.h"
 #include "platform/vb/RuntimeError.h"
 
 namespace platform::db::sqlite {
@@ -52,12 +53,17 @@ struct LockState {
   sqlite3* db = nullptr;
   int activities = 0;
   bool waiting = false;  // the handler ran since the activity began
+  bool shown = false;    // the thread's waiter runs the wait
+  bool cancelled = false;
   std::chrono::steady_clock::time_point began;
   int64_t waitedMs = 0;
+  LockWaiting what;
 };
 
 namespace {
 
+thread_local LockWaiter* waiter = nullptr;
+thread_local LockState* waitingIn = nullptr;  // inside the waiter's Wait
 thread_local Activity* current = nullptr;
 
 // The innermost activity of this thread on db.
@@ -108,12 +114,12 @@ std::string WaitWords(const Activity* a) {
   const LockState& s = *a->State();
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(s.waitedMs) / 1000.0);
-  return a->Doing() + " waited " + seconds + " s for it";
+  return a->Doing() + " waited " + seconds + " s for it" + (s.cancelled ? ", then its wait was cancelled" : "");
 }
 
-// Another program holds a lock: waits of 1, 2 and 4 ms for a brief one,
+// Another program holds a lock: waits of 1, 2 and 5 ms for a brief one,
 // then of 10 ms, until the lock wait has passed or the thread is told to
-// stop.
+// stop. The thread's waiter runs the longer waits, where it has one.
 int OnBusy(void* p, int count) {
   auto* s = static_cast<LockState*>(p);
   const auto now = std::chrono::steady_clock::now();
@@ -125,8 +131,30 @@ int OnBusy(void* p, int count) {
   s->waitedMs = std::chrono::duration_cast<std::chrono::milliseconds>(now - s->began).count();
   const int longest = lockWaitMs.load(std::memory_order_relaxed);
   if (s->waitedMs >= longest) return 0;
-  sqlite3_sleep(count < 3 ? 1 << count : 10);
-  return 1;
+  if (!waiter || count < 3) {
+    sqlite3_sleep(count < 3 ? 1 << count : 10);
+    return 1;
+  }
+  // A statement run inside the wait (a timer's) does not wait in turn.
+  if (waitingIn) return 0;
+  if (!s->shown) {
+    const Activity* a = ActivityOn(s->db);
+    s->what.write = a ? a->Writes() : true;
+    s->what.doing = a ? a->Doing() : "a statement";
+    const std::string held = HeldFiles(s->db, s->what.write);
+    s->what.file = held.substr(0, held.find(", "));
+    s->shown = true;
+  }
+  waitingIn = s;
+  bool go = false;
+  try {
+    go = waiter->Wait(s->what, static_cast<int>(s->waitedMs), longest);
+  } catch (...) {
+    // Nothing may cross SQLite's frames: the wait ends.
+  }
+  waitingIn = nullptr;
+  if (!go) s->cancelled = true;
+  return go ? 1 : 0;
 }
 
 // The first word of sql in capitals, and where it ends.
@@ -314,8 +342,15 @@ bool WritesByText(std::string_view sql) {
 
 Activity::Activity(LockState* state, const char* sql, bool write, const char* words)
     : state_(state), sql_(sql), write_(write), words_(words), outer_(current) {
+  if (state_ && state_ == waitingIn) {
+    // SQLite's connection is inside its busy handler: it takes no statement.
+    const LockWaiting& w = state_->what;
+    err::Raise(write ? err::Locked : err::ReadLocked,
+               "another program holds a lock on " + (w.file.empty() ? std::string("the database") : w.file) + ", which " +
+                   w.doing + " waits for; " + Doing() + " cannot run meanwhile");
+  }
   if (state_ && state_->activities++ == 0) {
-    state_->waiting = false;
+    state_->waiting = state_->shown = state_->cancelled = false;
     state_->waitedMs = 0;
   }
   current = this;
@@ -323,13 +358,29 @@ Activity::Activity(LockState* state, const char* sql, bool write, const char* wo
 
 Activity::~Activity() {
   current = outer_;
-  if (state_) --state_->activities;
+  if (!state_ || --state_->activities > 0 || !state_->shown) return;
+  state_->shown = false;
+  if (waiter) waiter->Ended();
 }
 
 std::string Activity::Doing() const {
   if (words_) return words_;
   return Described(sql_ ? std::string_view(sql_) : std::string_view());
 }
+
+}  // namespace platform::db::sqlite
+
+namespace platform::db {
+
+LockWaiter* SetLockWaiter(LockWaiter* w) {
+  LockWaiter* before = sqlite::waiter;
+  sqlite::waiter = w;
+  return before;
+}
+
+}  // namespace platform::db
+
+namespace platform::db::sqlite {
 
 const std::atomic<bool>* SetLockWaitStop(const std::atomic<bool>* stop) {
   const std::atomic<bool>* before = lockWaitStop;

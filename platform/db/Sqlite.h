@@ -120,9 +120,10 @@ class Connection {
 };
 
 // While it lives, what this thread does on a connection (a statement's
-// text, or in words): what its failure for another program's lock says.
-// The statements, Exec and the open have one each; a call straight into
-// SQLite that may wait makes its own.
+// text, or in words): what a wait for another program's lock shows and what
+// its failure says. The statements, Exec and the open have one each; a
+// call straight into SQLite that may wait makes its own. One begun on a
+// connection that waits for a lock inside that wait fails at once, locked.
 class Activity {
  public:
   Activity(const Connection& c, const char* sql, bool write, const char* words = nullptr)

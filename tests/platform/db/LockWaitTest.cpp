@@ -1,8 +1,11 @@
 // Another program's lock on one file of a front database and its attached
 // file, held by a process of its own: a failure names the file held and no
-// other, and says what waited for it and whether a read or a write.
+// other, says what waited for it and whether a read or a write, and a
+// thread's waiter runs the wait, may cancel it, and keeps the connection
+// that waits from statements run inside the wait.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,6 +83,84 @@ TEST_F(LockWaits, AFailureNamesTheFileHeldAndWhatWaitedForIt) {
     EXPECT_EQ(text.find(other), std::string::npos) << "names a file nobody held: " << text;
     EXPECT_NE(text.find(c.says), std::string::npos) << text;
   }
+}
+
+// A waiter that lets the wait go on a few times, then gives up; inside
+// its waits it runs what the test asks.
+class ScriptedWaiter : public LockWaiter {
+ public:
+  ScriptedWaiter() : before_(SetLockWaiter(this)) {}
+  ~ScriptedWaiter() override { SetLockWaiter(before_); }
+  bool Wait(const LockWaiting& what, int waitedMs, int longestMs) override {
+    seen.push_back(what);
+    EXPECT_LE(waitedMs, longestMs);
+    if (inside) {
+      auto run = std::move(inside);
+      inside = nullptr;
+      run();
+    }
+    return static_cast<int>(seen.size()) < goOnFor;
+  }
+  void Ended() override { ++ended; }
+
+  std::vector<LockWaiting> seen;
+  int ended = 0;
+  int goOnFor = 5;
+  std::function<void()> inside;
+
+ private:
+  LockWaiter* before_;
+};
+
+TEST_F(LockWaits, TheThreadsWaiterRunsTheWaitAndMayCancelIt) {
+  // Only the waiter ends the wait.
+  SetLockWait(600000);
+  ScriptedWaiter waiter;
+  HeldLock lock(front);
+  ASSERT_TRUE(lock.Held()) << lock.Said();
+  const std::string other = dir.File("Other.db");
+  RawExec(other, "CREATE TABLE O (x); INSERT INTO O VALUES (7);");
+  Workspace ws2;
+  auto otherDb = ws2.OpenDatabase(other);
+  auto heldToo = ws2.OpenDatabase(data);
+  std::vector<std::string> insideFailures;
+  int insideRead = -1;
+  waiter.inside = [&] {
+    // The connection that waits takes no statement meanwhile; another one
+    // does, and one that would wait in turn fails at once.
+    try {
+      db->OpenRecordset("SELECT * FROM D", RecordsetType::Snapshot);
+    } catch (const vb::RuntimeError& e) {
+      insideFailures.push_back(e.Description());
+    }
+    insideRead = otherDb->OpenRecordset("SELECT x FROM O", RecordsetType::Snapshot)->Get("x").ToLong();
+    HeldLock inner(data);
+    try {
+      heldToo->OpenRecordset("SELECT * FROM D", RecordsetType::Snapshot);
+    } catch (const vb::RuntimeError& e) {
+      insideFailures.push_back(e.Description());
+    }
+  };
+  const vb::RuntimeError e = Failure(true, "T");
+  ASSERT_EQ(waiter.seen.size(), 5u) << "a wait inside the wait went to the waiter";
+  EXPECT_EQ(waiter.seen[0].file, front);
+  EXPECT_EQ(waiter.seen[0].doing, "updating T");
+  EXPECT_TRUE(waiter.seen[0].write);
+  EXPECT_EQ(waiter.ended, 1);
+  EXPECT_EQ(e.Number(), err::Locked);
+  EXPECT_NE(e.Description().find("updating T waited"), std::string::npos) << e.Description();
+  EXPECT_NE(e.Description().find("then its wait was cancelled"), std::string::npos) << e.Description();
+  EXPECT_EQ(insideRead, 7);
+  ASSERT_EQ(insideFailures.size(), 2u);
+  EXPECT_EQ(insideFailures[0].rfind(err::Text(err::ReadLocked), 0), 0u) << insideFailures[0];
+  EXPECT_NE(insideFailures[0].find("cannot run meanwhile"), std::string::npos) << insideFailures[0];
+  EXPECT_NE(insideFailures[1].find("another program holds a lock on " + data), std::string::npos) << insideFailures[1];
+  // Once the lock goes, the same write runs, and so does the read.
+  lock.Release();
+  waiter.seen.clear();
+  EXPECT_EQ(Failure(true, "T").Number(), 0);
+  EXPECT_EQ(Failure(false, "D").Number(), 0);
+  EXPECT_TRUE(waiter.seen.empty());
 }
 
 }  // namespace
