@@ -28,6 +28,7 @@
 #include "vyr/core/modVyr.h"
 #include "vyr/editors/forms/MainWindowEditors.h"
 #include "vyr/editors/forms/MemMap.h"
+#include "vyr/editors/forms/Seek.h"
 
 namespace {
 
@@ -134,11 +135,11 @@ struct CancelTheWaits {
   std::vector<std::string> said;
 };
 
-// Another program holds VyrEdit.db: leaving an edited item with ">" waits
-// with the window answering its pings and its box up, naming the file and
-// what waits; the box's Cancel ends the wait, the failure says so, and
-// what was typed, in the box and during the wait, is there to save once
-// the lock is gone.
+// Another program holds VyrEdit.db: leaving an edited item with ">" and
+// Goto's find after its dialog's Cancel each wait with the window
+// answering its pings and its box up, naming the file and what waits; the
+// box's Cancel ends the wait, the failure says so, and what was typed, in
+// the box and during the wait, is there to save once the lock is gone.
 TEST_P(MemMapMenu, ItsWaitsForAnotherProgramsLockLeaveTheWindowAnswering) {
   // Far past the test's own time: only the box's Cancel ends a wait.
   platform::db::SetLockWait(20000);
@@ -187,7 +188,25 @@ TEST_P(MemMapMenu, ItsWaitsForAnotherProgramsLockLeaveTheWindowAnswering) {
   QTest::mouseClick(editor->datPrimaryRS->arrows[1], Qt::LeftButton);
   EXPECT_EQ(description->text().toStdString(), "Held tight!");
   EXPECT_EQ(Stored(front, "SELECT Description FROM MemMapEdit WHERE MemKey = '" + key + "'"), "Held tight!");
+  {
+    // Goto's find after its dialog's Cancel waits the same way.
+    vyr::test::HeldLock lock(front);
+    ASSERT_TRUE(lock.Held()) << lock.Said();
+    user.At<vyr::editors::Seek>([](vyr::editors::Seek* seek) { seek->CmdCancel->click(); });
+    failureBox();
+    CancelTheWaits cancel(pings, {});
+    QTest::mouseClick(editor->cmdCmd[0], Qt::LeftButton);
+    // The find, then the boxes' reading of the item again.
+    ASSERT_GE(cancel.said.size(), 1u);
+    EXPECT_GE(cancel.fewestAnswered, 10) << "the window answered while Goto's find waited";
+    EXPECT_NE(cancel.said[0].find("Reading MemMapEditQ"), std::string::npos) << cancel.said[0];
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].rfind("Could not read; currently locked.", 0), 0u) << boxes[1];
+    EXPECT_NE(boxes[1].find("another program holds a lock on " + front), std::string::npos) << boxes[1];
+    EXPECT_EQ(boxes[1].find(data), std::string::npos) << boxes[1];
+  }
   EXPECT_TRUE(user.Done());
+  EXPECT_EQ(static_cast<QLineEdit*>(editor->txtFields[0])->text().toStdString(), key);
   platform::db::SetLockWait(5000);
 }
 
