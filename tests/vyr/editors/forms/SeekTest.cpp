@@ -19,6 +19,9 @@
 #include <sqlite3.h>
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,8 +52,9 @@ namespace fs = std::filesystem;
 
 class SeekDialog : public EditorsTest {
  protected:
-  void SetUp() override {
-    Use(DeviceModel::Taldo);
+  void SetUp() override { UseWithRows(DeviceModel::Taldo); }
+  void UseWithRows(DeviceModel model) {
+    Use(model);
     // Enough rows that listing them takes many yields.
     Exec("CREATE TABLE SeekRows (Code TEXT, Name TEXT, Num LONG)");
     Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
@@ -212,11 +216,12 @@ TEST_F(SeekDialog, TheColumnsLineUpTheSameOnEveryOpening) {
 }
 
 // The longest time the window's thread went without its event loop turning,
-// from Start until now (a timer that ticks every few milliseconds).
+// from Start until now (a timer that ticks every few milliseconds, or at
+// the interval given).
 class Liveness {
  public:
-  Liveness() {
-    ticks_.setInterval(2);
+  explicit Liveness(int everyMs = 2) {
+    ticks_.setInterval(everyMs);
     QObject::connect(&ticks_, &QTimer::timeout, [this] {
       longest_ = std::max(longest_, since_.restart());
     });
@@ -310,6 +315,95 @@ TEST_F(SeekDialog, CancelAndTheCloseBoxAnswerAtOnceInsideASlowFunctionOrALockWai
     }
   }
   platform::db::SetLockWait(5000);
+}
+
+// A statement as long as a search runs, pasted as one line without a space,
+// in the SQL box: the box takes it whole, the window answers while it lays
+// the line out, undoes and redoes it and while the search runs it, and what
+// is typed after it is kept. A paste that would make the text longer than a
+// search runs, whole or added to what the box holds, is refused with a word
+// and changes nothing.
+TEST_F(SeekDialog, AStatementAsLongAsASearchRunsPastesWholeAndALongerOneIsRefused) {
+  using vyr::editors::kSeekMaxLength;
+  // One line without a space: a text of one letter as long as it takes.
+  auto notText = [](int length) {
+    const std::string head = "SELECT * FROM SeekRows WHERE Name <> '";
+    return QString::fromStdString(head + std::string(length - head.size() - 1, 'x') + "'");
+  };
+  // The IN list that one build died of, the numbers from 1.
+  QString inList = QStringLiteral("SELECT * FROM SeekRows WHERE Num IN (1");
+  for (int i = 2; inList.size() < 1'290'000; ++i) inList += QLatin1Char(',') + QString::number(i);
+  inList += QLatin1Char(')');
+  // The statement run is the box's text and the filter's condition.
+  const QString longest = notText(kSeekMaxLength - 64);
+  for (DeviceModel model : kBothModels) {
+    SCOPED_TRACE(model == DeviceModel::Taldo ? "Taldo" : "Merin");
+    UseWithRows(model);
+    WhenShown("Seek", [&](QWidget* w) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return Idle(w); }, 20000));
+      ClickBox(Child<QCheckBox>(w, "ShowReportControls"));
+      auto* sql = Child<QPlainTextEdit>(w, "LabSQL");
+      Child<QPlainTextEdit>(w, "LabOrderBy")->clear();
+      sql->setFocus();
+      // Each paste is posted, as the window system gives it, so the pings
+      // are answered between it and what follows.
+      auto paste = [&](const QString& text, bool all) {
+        QGuiApplication::clipboard()->setText(text);
+        if (all) QTest::keyClick(sql, Qt::Key_A, Qt::ControlModifier);
+        else QTest::keyClick(sql, Qt::Key_End, Qt::ControlModifier);
+        QCoreApplication::postEvent(sql, new QKeyEvent(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier));
+        QCoreApplication::postEvent(sql, new QKeyEvent(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier));
+      };
+      Liveness pinged(20);
+      pinged.Start();
+      paste(longest, true);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return sql->document()->characterCount() - 1 == longest.size(); }, 60000));
+      EXPECT_TRUE(sql->toPlainText() == longest) << "the box took it whole";
+      // Undone, and done again.
+      QTest::keyClick(sql, Qt::Key_Z, Qt::ControlModifier);
+      EXPECT_TRUE(sql->toPlainText() == QString::fromLatin1(kBase));
+      QTest::keyClick(sql, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+      EXPECT_TRUE(sql->toPlainText() == longest);
+      // Typing in it is taken: its closing quote again.
+      QTest::keyClick(sql, Qt::Key_End, Qt::ControlModifier);
+      QTest::keyClick(sql, Qt::Key_Backspace);
+      QTest::keyClicks(sql, "'");
+      EXPECT_TRUE(sql->toPlainText() == longest);
+      QTest::keyClicks(Child<QLineEdit>(w, "Filter(1)"), "odd");
+      EXPECT_TRUE(QTest::qWaitFor([&] { return Idle(w); }, 60000)) << Status(w).toStdString();
+      EXPECT_EQ(List(w)->count(), 500) << "the search ran it";
+      const qint64 silence = pinged.LongestSilenceMs();
+      std::printf("window figures: pasting %lld characters: longest silence %lld ms\n",
+                  static_cast<long long>(longest.size()), static_cast<long long>(silence));
+      // The line laid out at word boundaries took 43 s.
+      EXPECT_LT(silence, 4 * SilenceBoundMs()) << "the window waited for the paste";
+
+      // Past the limit: whole, or added at the end of what is held.
+      const struct {
+        const char* what;
+        QString text;
+        bool all;
+        qsizetype length;
+      } refused[] = {
+          {"longer", inList, true, inList.size()},
+          {"added at its end", QString(100, QLatin1Char('y')), false, longest.size() + 100},
+      };
+      for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        paste(r.text, r.all);
+        QTest::qWait(50);
+        EXPECT_TRUE(sql->toPlainText() == longest) << "nothing pasted";
+        EXPECT_EQ(Status(w).toStdString(), "Not pasted: " + std::to_string(r.length) + " characters, past the " +
+                                               std::to_string(kSeekMaxLength) + " a search takes.");
+      }
+      // A paste within it is taken.
+      paste(QString::fromLatin1(kBase), true);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return sql->toPlainText() == QString::fromLatin1(kBase); }, 20000));
+      Click(Child<QPushButton>(w, "CmdCancel"));
+    });
+    EXPECT_EQ(Find("", ""), "");
+    EXPECT_TRUE(prompter_->Calls().empty()) << prompter_->Calls().front().prompt;
+  }
 }
 
 TEST_F(SeekDialog, AFilterWithAQuoteAndNoMatchKeepTheEarlierList) {
