@@ -344,7 +344,7 @@ bool Seek::FillList() {
 void Seek::SqlError(const std::string& shown, const std::string& why) {
   SetStatus(kSeekStatusSqlError);
   NormalPointer();
-  prompter_.MsgBox(shown + "\r\n" + why, ui::vbCritical | ui::vbOKOnly, "Select records Error");
+  prompter_.MsgBox(SeekErrorText(shown, why), ui::vbCritical | ui::vbOKOnly, "Select records Error");
   QueryRunning = false;
 }
 

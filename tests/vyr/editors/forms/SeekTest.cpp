@@ -322,7 +322,8 @@ TEST_F(SeekDialog, CancelAndTheCloseBoxAnswerAtOnceInsideASlowFunctionOrALockWai
 // the line out, undoes and redoes it and while the search runs it, and what
 // is typed after it is kept. A paste that would make the text longer than a
 // search runs, whole or added to what the box holds, is refused with a word
-// and changes nothing.
+// and changes nothing; a statement past the search's limit is told in a box
+// of its beginning and end.
 TEST_F(SeekDialog, AStatementAsLongAsASearchRunsPastesWholeAndALongerOneIsRefused) {
   using vyr::editors::kSeekMaxLength;
   // One line without a space: a text of one letter as long as it takes.
@@ -396,13 +397,31 @@ TEST_F(SeekDialog, AStatementAsLongAsASearchRunsPastesWholeAndALongerOneIsRefuse
         EXPECT_EQ(Status(w).toStdString(), "Not pasted: " + std::to_string(r.length) + " characters, past the " +
                                                std::to_string(kSeekMaxLength) + " a search takes.");
       }
+      // With its ORDER BY the statement is past what a search runs: its box
+      // shows its beginning and its end, not a megabyte to lay out.
+      auto* orderBy = Child<QPlainTextEdit>(w, "LabOrderBy");
+      orderBy->setPlainText(QString(200, QLatin1Char(' ')) + QStringLiteral("ORDER BY SeekRows.Num"));
+      prompter_->AnswerEnter();
+      QTest::keyClicks(Child<QLineEdit>(w, "Filter(1)"), " ");
+      EXPECT_TRUE(QTest::qWaitFor([&] { return Ended(w); }, 60000));
+      EXPECT_EQ(Status(w), vyr::editors::kSeekStatusSqlError);
+      ASSERT_EQ(prompter_->Calls().size(), 1u);
+      const std::string box = prompter_->Calls().front().prompt;
+      EXPECT_LT(box.size(), 5 * vyr::editors::kSeekBoxEnds);
+      EXPECT_EQ(box.rfind("SELECT * FROM SeekRows WHERE Name <> 'xxx", 0), 0u) << box.substr(0, 100);
+      EXPECT_NE(box.find("characters not shown"), std::string::npos);
+      EXPECT_NE(box.find("AND Name LIKE '*odd *' " + std::string(200, ' ') + "ORDER BY SeekRows.Num\r\n"),
+                std::string::npos)
+          << box.substr(box.size() - 300);
+      EXPECT_NE(box.find("past its limit"), std::string::npos) << box.substr(box.size() - 300);
+      orderBy->clear();
       // A paste within it is taken.
       paste(QString::fromLatin1(kBase), true);
       EXPECT_TRUE(QTest::qWaitFor([&] { return sql->toPlainText() == QString::fromLatin1(kBase); }, 20000));
       Click(Child<QPushButton>(w, "CmdCancel"));
     });
     EXPECT_EQ(Find("", ""), "");
-    EXPECT_TRUE(prompter_->Calls().empty()) << prompter_->Calls().front().prompt;
+    EXPECT_EQ(prompter_->Calls().size(), 1u) << "the one box";
   }
 }
 
