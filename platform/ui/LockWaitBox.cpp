@@ -42,11 +42,23 @@ LockWaitBox::~LockWaitBox() {
   Ended();
 }
 
+QWidget* LockWaitBox::WaitingWindow() {
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  // None is active a moment after a dialog closes: a dialog still open,
+  // else the program's first window on the screen, which it was over.
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  const auto shown = std::find_if(windows.begin(), windows.end(), [](QWidget* w) {
+    return w->isVisible() && w->windowType() == Qt::Window && !w->parentWidget();
+  });
+  return shown != windows.end() ? *shown : nullptr;
+}
+
 bool LockWaitBox::Wait(const platform::db::LockWaiting& what, int waitedMs, int longestMs) {
   if (!waiting_) {
     waiting_ = true;
     cancelled_ = false;
-    over_ = QApplication::activeWindow();
+    over_ = WaitingWindow();
     qApp->installEventFilter(this);
   }
   if (waitedMs >= kShowAfterMs) {
@@ -90,6 +102,8 @@ void LockWaitBox::ShowBox(const QString& text) {
   layout->addLayout(row);
   box_ = box;
   text_->setText(text);
+  // Wide enough for the window manager's title too.
+  box->setMinimumWidth(box->fontMetrics().averageCharWidth() * 60);
   box->adjustSize();
   if (over_) box->move(over_->frameGeometry().center() - box->rect().center());
   box->show();

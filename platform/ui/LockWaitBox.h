@@ -43,6 +43,9 @@ class LockWaitBox : public QObject, public platform::db::LockWaiter {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The window the wait is for: the active one, else the one a closed
+  // dialog was over.
+  static QWidget* WaitingWindow();
   void ShowBox(const QString& text);
   void Cancel();
 
@@ -51,7 +54,7 @@ class LockWaitBox : public QObject, public platform::db::LockWaiter {
   bool cancelled_ = false;
   QPointer<QWidget> box_;
   QLabel* text_ = nullptr;
-  QPointer<QWidget> over_;  // the window active when the wait began
+  QPointer<QWidget> over_;  // the window the wait began in
   // The keys typed meanwhile, each with the window or object it was for.
   std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> typed_;
   // Ends a wait whose statement did not say so: once no Wait came for a while.

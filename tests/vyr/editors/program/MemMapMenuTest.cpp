@@ -105,7 +105,8 @@ QWidget* LockBox() {
 // While the window's commands wait for another program's lock: once a
 // wait's box is up and the window has answered ten pings since, runs
 // `meanwhile` (at the first wait), then clicks the box's Cancel. What each
-// box said is kept, and the fewest pings a wait answered.
+// box said and the window it stood over are kept, and the fewest pings a
+// wait answered.
 struct CancelTheWaits {
   CancelTheWaits(Pings& pings, std::function<void()> meanwhile) : pings_(pings), meanwhile_(std::move(meanwhile)) {
     poll_.setInterval(20);
@@ -119,6 +120,7 @@ struct CancelTheWaits {
       box_ = box;
       shownAt_ = pings_.answered;
       said.push_back(box->findChild<QLabel*>("LockWaitText")->text().toStdString());
+      over.push_back(box->parentWidget());
     }
     if (pings_.answered - shownAt_ < 10 || cancelled_ == box) return;
     fewestAnswered = std::min(fewestAnswered, pings_.answered - shownAt_);
@@ -133,6 +135,7 @@ struct CancelTheWaits {
   int shownAt_ = 0;
   int fewestAnswered = 1 << 30;
   std::vector<std::string> said;
+  std::vector<QWidget*> over;  // the window each box stood over
 };
 
 // Another program holds VyrEdit.db: leaving an edited item with ">" and
@@ -175,6 +178,7 @@ TEST_P(MemMapMenu, ItsWaitsForAnotherProgramsLockLeaveTheWindowAnswering) {
     EXPECT_GE(cancel.fewestAnswered, 10) << "the window answered while the save waited";
     EXPECT_NE(cancel.said[0].find(front), std::string::npos) << cancel.said[0];
     EXPECT_NE(cancel.said[0].find("Updating MemMapEdit"), std::string::npos) << cancel.said[0];
+    EXPECT_EQ(cancel.over[0], &p.Main());
     QTest::qWait(50);  // the keys kept during the wait
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].rfind("Data error event hit err:Could not update; currently locked.", 0), 0u) << boxes[0];
@@ -200,6 +204,7 @@ TEST_P(MemMapMenu, ItsWaitsForAnotherProgramsLockLeaveTheWindowAnswering) {
     ASSERT_GE(cancel.said.size(), 1u);
     EXPECT_GE(cancel.fewestAnswered, 10) << "the window answered while Goto's find waited";
     EXPECT_NE(cancel.said[0].find("Reading MemMapEditQ"), std::string::npos) << cancel.said[0];
+    EXPECT_EQ(cancel.over[0], &p.Main()) << "the window the closed dialog was over";
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].rfind("Could not read; currently locked.", 0), 0u) << boxes[1];
     EXPECT_NE(boxes[1].find("another program holds a lock on " + front), std::string::npos) << boxes[1];
