@@ -35,6 +35,8 @@ LockWaitBox::LockWaitBox() : before_(platform::db::SetLockWaiter(this)) {
   idle_.setSingleShot(true);
   idle_.setInterval(100 * kTurnMs);
   connect(&idle_, &QTimer::timeout, this, [this] { Ended(); });
+  replay_.setInterval(2 * kTurnMs);
+  connect(&replay_, &QTimer::timeout, this, &LockWaitBox::Replay);
 }
 
 LockWaitBox::~LockWaitBox() {
@@ -59,6 +61,7 @@ bool LockWaitBox::Wait(const platform::db::LockWaiting& what, int waitedMs, int 
     waiting_ = true;
     cancelled_ = false;
     over_ = WaitingWindow();
+    modal_ = QApplication::activeModalWidget();
     qApp->installEventFilter(this);
   }
   if (waitedMs >= kShowAfterMs) {
@@ -122,7 +125,16 @@ void LockWaitBox::Ended() {
   }
   box_ = nullptr;
   text_ = nullptr;
-  // What was typed meanwhile, to its window in its order.
+  replay_.start();
+}
+
+void LockWaitBox::Replay() {
+  // What was typed meanwhile goes to its window in its order once the
+  // program is back where the wait began: a box the statement's failure
+  // opens drops keys for the windows it blocks, so they wait till it closes.
+  QWidget* then = modal_ && modal_->isVisible() ? modal_.data() : nullptr;
+  if (waiting_ || QApplication::activeModalWidget() != then) return;
+  replay_.stop();
   for (auto& [receiver, event] : typed_)
     if (receiver) QCoreApplication::postEvent(receiver, event.release());
   typed_.clear();

@@ -5,8 +5,9 @@
 // run; after a moment a small box names the file held and what waits for
 // it, and Esc or its Cancel stops the wait (the statement then fails as
 // locked, saying so). While a wait runs, what the user types is kept and
-// given to its window once the wait is over, and clicks and closes of the
-// other windows are refused, so no command starts inside a command.
+// given to its window once the wait is over (and a box its failure opens
+// is closed), and clicks and closes of the other windows are refused, so
+// no command starts inside a command.
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -48,17 +49,21 @@ class LockWaitBox : public QObject, public platform::db::LockWaiter {
   static QWidget* WaitingWindow();
   void ShowBox(const QString& text);
   void Cancel();
+  void Replay();
 
   platform::db::LockWaiter* before_;
   bool waiting_ = false;
   bool cancelled_ = false;
   QPointer<QWidget> box_;
   QLabel* text_ = nullptr;
-  QPointer<QWidget> over_;  // the window the wait began in
+  QPointer<QWidget> over_;   // the window the wait began in
+  QPointer<QWidget> modal_;  // the modal dialog open then, if any
   // The keys typed meanwhile, each with the window or object it was for.
   std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> typed_;
   // Ends a wait whose statement did not say so: once no Wait came for a while.
   QTimer idle_;
+  // Gives the keys typed to their windows once no box since the wait is up.
+  QTimer replay_;
 };
 
 }  // namespace platform::ui

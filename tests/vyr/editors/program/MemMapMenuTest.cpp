@@ -164,6 +164,7 @@ TEST_P(MemMapMenu, ItsWaitsForAnotherProgramsLockLeaveTheWindowAnswering) {
   auto failureBox = [&] {
     user.At<QMessageBox>([&](QMessageBox* box) {
       boxes.push_back(box->text().toStdString());
+      QTest::qWait(100);  // read by the user a moment
       box->defaultButton()->click();
     });
   };
@@ -172,7 +173,11 @@ TEST_P(MemMapMenu, ItsWaitsForAnotherProgramsLockLeaveTheWindowAnswering) {
     vyr::test::HeldLock lock(front);
     ASSERT_TRUE(lock.Held()) << lock.Said();
     failureBox();
-    CancelTheWaits cancel(pings, [&] { QTest::keyClicks(description, "!"); });
+    // Typed in the box as the window system gives a key: to the window.
+    CancelTheWaits cancel(pings, [&] {
+      description->setFocus();
+      QTest::keyClick(p.Main().windowHandle(), '!');
+    });
     QTest::mouseClick(editor->datPrimaryRS->arrows[2], Qt::LeftButton);
     ASSERT_EQ(cancel.said.size(), 1u);
     EXPECT_GE(cancel.fewestAnswered, 10) << "the window answered while the save waited";
