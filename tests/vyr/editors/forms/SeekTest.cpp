@@ -38,6 +38,7 @@
 #include "platform/db/LockWait.h"
 #include "platform/ui/ListTabStops.h"
 #include "tests/support/HeldLock.h"
+#include "tests/support/Silence.h"
 #include "tests/support/WideValue.h"
 #include "tests/vyr/editors/EditorsFixture.h"
 #include "tests/vyr/editors/forms/FormsDriver.h"
@@ -215,34 +216,6 @@ TEST_F(SeekDialog, TheColumnsLineUpTheSameOnEveryOpening) {
   for (size_t i = 1; i < shown.size(); ++i) EXPECT_TRUE(shown[i] == shown[0]) << "opening " << i + 1 << " differs";
 }
 
-// The longest time the window's thread went without its event loop turning,
-// from Start until now (a timer that ticks every few milliseconds, or at
-// the interval given).
-class Liveness {
- public:
-  explicit Liveness(int everyMs = 2) {
-    ticks_.setInterval(everyMs);
-    QObject::connect(&ticks_, &QTimer::timeout, [this] {
-      longest_ = std::max(longest_, since_.restart());
-    });
-  }
-  void Start() {
-    longest_ = 0;
-    since_.start();
-    ticks_.start();
-  }
-  qint64 LongestSilenceMs() {
-    QTest::qWait(50);  // the ticks after the last of the silences
-    ticks_.stop();
-    return longest_;
-  }
-
- private:
-  QTimer ticks_;
-  QElapsedTimer since_;
-  qint64 longest_ = 0;
-};
-
 // A bound no healthy window comes near, however loaded the machine: the
 // silences this test is about were seconds to minutes long.
 qint64 SilenceBoundMs() {
@@ -286,7 +259,7 @@ TEST_F(SeekDialog, CancelAndTheCloseBoxAnswerAtOnceInsideASlowFunctionOrALockWai
         holder = std::make_unique<vyr::test::HeldLock>(db_->Name());
         ASSERT_TRUE(holder->Held()) << holder->Said();
       }
-      Liveness live;
+      vyr::test::Silence live;
       WhenShown("Seek", [&](QWidget* w) {
         auto* seek = static_cast<vyr::editors::Seek*>(w);
         if (!lock) {
@@ -306,7 +279,7 @@ TEST_F(SeekDialog, CancelAndTheCloseBoxAnswerAtOnceInsideASlowFunctionOrALockWai
         EXPECT_FALSE(w->isVisible());
       });
       EXPECT_EQ(Find("", ""), "");
-      const qint64 silence = live.LongestSilenceMs();
+      const qint64 silence = live.LongestMs();
       std::printf("window figures: %s%s: longest silence %lld ms\n", c.what, closeBox ? " (close box)" : "",
                   static_cast<long long>(silence));
       EXPECT_LT(silence, SilenceBoundMs()) << "the window waited for the search";
@@ -355,7 +328,7 @@ TEST_F(SeekDialog, AStatementAsLongAsASearchRunsPastesWholeAndALongerOneIsRefuse
         QCoreApplication::postEvent(sql, new QKeyEvent(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier));
         QCoreApplication::postEvent(sql, new QKeyEvent(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier));
       };
-      Liveness pinged(20);
+      vyr::test::Silence pinged(20);
       pinged.Start();
       paste(longest, true);
       EXPECT_TRUE(QTest::qWaitFor([&] { return sql->document()->characterCount() - 1 == longest.size(); }, 60000));
@@ -373,7 +346,7 @@ TEST_F(SeekDialog, AStatementAsLongAsASearchRunsPastesWholeAndALongerOneIsRefuse
       QTest::keyClicks(Child<QLineEdit>(w, "Filter(1)"), "odd");
       EXPECT_TRUE(QTest::qWaitFor([&] { return Idle(w); }, 60000)) << Status(w).toStdString();
       EXPECT_EQ(List(w)->count(), 500) << "the search ran it";
-      const qint64 silence = pinged.LongestSilenceMs();
+      const qint64 silence = pinged.LongestMs();
       std::printf("window figures: pasting %lld characters: longest silence %lld ms\n",
                   static_cast<long long>(longest.size()), static_cast<long long>(silence));
       // The line laid out at word boundaries took 43 s.
