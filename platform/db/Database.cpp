@@ -25,8 +25,8 @@ using sqlite::Upper;
 
 // Bytes a function reads, compares or makes for one step of the statement.
 constexpr int64_t kUnitsPerStep = 16;
-// The longest LIKE or GLOB pattern a bounded statement may use: SQLite's own
-// matching, which no stop reaches, costs the text's length times this.
+// The longest LIKE or GLOB pattern a bounded statement may use: a match
+// costs the text's length times this and goes one call deeper at each "*".
 constexpr int kLikePatternLength = 2000;
 
 std::string Trim(std::string_view s) {
@@ -154,6 +154,7 @@ std::string WithRowids(const DatabaseCore& core, const std::vector<Token>& trans
     }
   } else {
     sqlite3_stmt* probe = nullptr;
+    const sqlite::Activity preparing(core.Conn(), sql.c_str(), false);
     const int rc = sqlite3_prepare_v2(core.Conn().Handle(), sql.c_str(), -1, &probe, nullptr);
     sqlite3_finalize(probe);
     if (rc != SQLITE_OK || !probe) return plain;
@@ -291,11 +292,14 @@ void Database::Close() {
 std::string Database::AliasFor(const std::string& file) {
   auto it = core_->aliases.find(file);
   if (it != core_->aliases.end()) return it->second;
+  sqlite::RefuseEmptyFile(file);
   std::string alias = "link" + std::to_string(core_->nextAlias++);
   sqlite::Statement st(core_->Conn(), "ATTACH DATABASE ?1 AS " + alias);
   st.Bind(1, vb::Value(file));
   // A file that fails here is not among the connection's own: the failure
   // names it, so that the user restores or deletes the right one.
+  const std::string attaching = "attaching " + file;
+  const sqlite::Activity doing(core_->Conn(), nullptr, false, attaching.c_str());
   if (const int rc = sqlite3_step(st.Handle()); rc != SQLITE_DONE && rc != SQLITE_ROW) {
     sqlite3* h = core_->Conn().Handle();
     const int code = sqlite3_extended_errcode(h);
@@ -432,6 +436,7 @@ bool Database::IsReadOnlySelect(std::string_view sql, std::string* why) const {
   const std::string text = dialect::Join(t);
   sqlite3_stmt* st = nullptr;
   const char* tail = nullptr;
+  const sqlite::Activity preparing(core_->Conn(), text.c_str(), false);
   const int rc = sqlite3_prepare_v2(core_->Conn().Handle(), text.c_str(), static_cast<int>(text.size()), &st, &tail);
   if (rc != SQLITE_OK) {
     sqlite3_finalize(st);

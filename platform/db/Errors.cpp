@@ -22,6 +22,7 @@ std::string Text(int32_t number) {
     case CriteriaSyntax: return "Syntax error (missing operator) in expression.";
     case InputTableNotFound: return "The database engine cannot find the input table or query.";
     case RecordDeleted: return "Record is deleted.";
+    case ReadLocked: return "Could not read; currently locked.";
     case Locked: return "Could not update; currently locked.";
     case ItemNotFound: return "Item not found in this collection.";
     case NullNotAllowed: return "The field cannot contain a Null value.";

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/Patterns.h"
 #include "platform/vb/LikeWork.h"
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
@@ -129,6 +130,50 @@ void Call(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 }
 
 void Destroy(void* p) { delete static_cast<WorkFn*>(p); }
+
+// SQLite's glob(P, T) and like(P, T, E) with SQLite's own meaning, its
+// errors and its Null results, matched by a matcher that a stop ends.
+constexpr patterns::Kind kGlob = patterns::Kind::Glob, kLikeEscape = patterns::Kind::Like;
+
+void SqlitePattern(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  const patterns::Kind kind = *static_cast<const patterns::Kind*>(sqlite3_user_data(ctx));
+  sqlite3* db = sqlite3_context_db_handle(ctx);
+  // A build of SQLite may be made to match no blob.
+  static const bool blobsNeverMatch = sqlite3_compileoption_used("LIKE_DOESNT_MATCH_BLOBS") != 0;
+  if (blobsNeverMatch && (sqlite3_value_type(argv[0]) == SQLITE_BLOB || sqlite3_value_type(argv[1]) == SQLITE_BLOB)) {
+    sqlite3_result_int(ctx, 0);
+    return;
+  }
+  try {
+    Work work(ctx);
+    const int patternBytes = sqlite3_value_bytes(argv[0]);
+    if (patternBytes > sqlite3_limit(db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1)) {
+      sqlite3_result_error(ctx, "LIKE or GLOB pattern too complex", -1);
+      return;
+    }
+    uint32_t escape = 0;
+    if (argc == 3) {
+      const unsigned char* e = sqlite3_value_text(argv[2]);
+      if (!e) return;
+      bool single = false;
+      escape = patterns::EscapeCharacter(e, single);
+      if (!single) {
+        sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+        return;
+      }
+    }
+    const unsigned char* pattern = sqlite3_value_text(argv[0]);
+    const unsigned char* text = sqlite3_value_text(argv[1]);
+    if (!pattern || !text) return;
+    const bool match = patterns::Matches(kind, pattern, text, escape, [&work](int64_t units) { work.Spend(units); });
+    work.Flush();
+    sqlite3_result_int(ctx, match ? 1 : 0);
+  } catch (const Stopped&) {
+    sqlite3_result_error_code(ctx, SQLITE_INTERRUPT);
+  } catch (const std::bad_alloc&) {
+    sqlite3_result_error_nomem(ctx);
+  }
+}
 
 void AddWorking(sqlite3* db, const char* name, int nArgs, WorkFn fn, bool deterministic = true) {
   int flags = SQLITE_UTF8 | (deterministic ? SQLITE_DETERMINISTIC : 0);
@@ -251,6 +296,11 @@ void RegisterFunctions(sqlite3* db) {
     const bool match = vb::Like(vb::UCase(S(a[1])), pattern, [&work](size_t units) { work.Spend(static_cast<int64_t>(units)); });
     return vb::Value(static_cast<vb::Integer>(match ? 1 : 0));
   });
+  // SQLite's own GLOB and LIKE ... ESCAPE, which no stop would reach.
+  for (const patterns::Kind* kind : {&kGlob, &kLikeEscape})
+    sqlite3_create_function_v2(db, kind == &kGlob ? "glob" : "like", kind == &kGlob ? 2 : 3,
+                               SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, const_cast<patterns::Kind*>(kind),
+                               SqlitePattern, nullptr, nullptr, nullptr);
   Add(db, "vb_Left", 2, NullPropagating([](const auto& a) { return vb::Value(vb::Left(S(a[0]), N(a[1]))); }));
   Add(db, "vb_Right", 2, NullPropagating([](const auto& a) { return vb::Value(vb::Right(S(a[0]), N(a[1]))); }));
   Add(db, "vb_Mid", 2, NullPropagating([](const auto& a) { return vb::Value(vb::Mid(S(a[0]), N(a[1]))); }));

@@ -82,6 +82,9 @@ const std::atomic<bool>* SetLockWaitStop(const std::atomic<bool>* stop);
 // How long a connection waits for such a lock before it fails (5000 ms).
 void SetLockWaitMs(int milliseconds);
 
+// A connection's waits for another program's lock (internal to Sqlite.cpp).
+struct LockState;
+
 class Connection {
  public:
   // Opens (creating when `create`) the file read and write.
@@ -106,13 +109,46 @@ class Connection {
   // Statements of this connection kept for reuse; they go before the
   // connection closes.
   const std::shared_ptr<StatementCache>& Cache() const { return cache_; }
+  const std::shared_ptr<LockState>& Locks() const { return locks_; }
 
  private:
   sqlite3* db_ = nullptr;
   std::string path_;
   std::shared_ptr<StatementCache> cache_;
   std::shared_ptr<ChangeLog> changes_;
+  std::shared_ptr<LockState> locks_;
 };
+
+// While it lives, what this thread does on a connection (a statement's
+// text, or in words): what a wait for another program's lock shows and what
+// its failure says. The statements, Exec and the open have one each; a
+// call straight into SQLite that may wait makes its own. One begun on a
+// connection that waits for a lock inside that wait fails at once, locked.
+class Activity {
+ public:
+  Activity(const Connection& c, const char* sql, bool write, const char* words = nullptr)
+      : Activity(c.Locks().get(), sql, write, words) {}
+  Activity(LockState* state, const char* sql, bool write, const char* words = nullptr);
+  ~Activity();
+  Activity(const Activity&) = delete;
+  Activity& operator=(const Activity&) = delete;
+
+  LockState* State() const { return state_; }
+  bool Writes() const { return write_; }
+  // What waits, in words: "reading MemMapEditQ", "updating MemMapEdit".
+  std::string Doing() const;
+  Activity* Outer() const { return outer_; }
+
+ private:
+  LockState* state_;
+  const char* sql_;
+  bool write_;
+  const char* words_;
+  Activity* outer_;
+};
+
+// Whether a statement of this text writes (or commits what was written).
+bool WritesByText(std::string_view sql);
 
 // A statement of one connection. A reused one comes from the connection's
 // cache and goes back to it; it is only for statements whose columns are not
@@ -151,7 +187,9 @@ class Statement {
   std::string sql_;
   std::weak_ptr<StatementCache> cache_;
   std::shared_ptr<ChangeLog> changes_;
+  std::shared_ptr<LockState> locks_;
   bool writes_ = false;  // may change rows (or take changes back)
+  bool commits_ = false;  // writes what a transaction changed
   bool rollsBack_ = false;
   void Watch(const Connection& c);
 };
@@ -162,6 +200,10 @@ class Statement {
 // The same for a failure that concerns one file the connection does not hold
 // (an ATTACH that failed): that file is named, not the connection's own.
 [[noreturn]] void FailAbout(sqlite3* db, int code, const std::string& file);
+
+// Raises 3343 naming a file of no bytes: SQLite would take it for an empty
+// database, but every file of ours holds tables, so it was cut off.
+void RefuseEmptyFile(const std::string& path);
 
 // The text with ASCII letters made capitals, for names that ignore letter case.
 std::string Upper(std::string_view s);

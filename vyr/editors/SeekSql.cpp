@@ -17,6 +17,13 @@ bool HasWhere(const std::string& sql) {
   std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
   return upper.find("WHERE") != std::string::npos;
 }
+
+// A long text by its beginning and its end.
+std::string Ends(const std::string& text) {
+  if (text.size() <= 2 * kSeekBoxEnds + 100) return text;
+  return text.substr(0, kSeekBoxEnds) + " ... (" + std::to_string(text.size() - 2 * kSeekBoxEnds) +
+         " characters not shown) ... " + text.substr(text.size() - kSeekBoxEnds);
+}
 }  // namespace
 
 int LastField(const SeekTexts& names) {
@@ -67,6 +74,8 @@ std::unique_ptr<platform::db::Recordset> OpenSeekRecordset(platform::db::Databas
   platform::db::HeldLimit held(bounds.maxRows, bounds.maxBytes);
   return db.OpenRecordset(query.sql, query.parameters, platform::db::RecordsetType::Snapshot);
 }
+
+std::string SeekErrorText(const std::string& shown, const std::string& why) { return Ends(shown) + "\r\n" + Ends(why); }
 
 std::string SeekFailure() {
   try {

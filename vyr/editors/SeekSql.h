@@ -72,6 +72,12 @@ std::unique_ptr<platform::db::Recordset> OpenSeekRecordset(platform::db::Databas
                                                            const std::atomic<bool>* stop = nullptr);
 // Inside a catch: the text of the failure being handled.
 std::string SeekFailure();
+// The text of the error box of a failed search: the statement as shown and
+// the failure, a long one by its beginning and its end (a statement's
+// conditions and ORDER BY), since a box that lays out a megabyte leaves the
+// window silent for seconds.
+inline constexpr size_t kSeekBoxEnds = 1000;
+std::string SeekErrorText(const std::string& shown, const std::string& why);
 
 // A list line: the fields' texts joined by TABs.
 std::string SeekLine(const std::vector<std::string>& fieldTexts);

@@ -74,7 +74,7 @@ class FunctionBounds : public ::testing::Test {
 TEST_F(FunctionBounds, EveryFunctionCountsItsWorkAgainstTheSteps) {
   const std::string w = kWide;
   const std::string calls[] = {
-      w + " LIKE '*b'", "Left(" + w + ", 5)", "Right(" + w + ", 5)", "Mid(" + w + ", 2)", "Mid(" + w + ", 2, 3)",
+      w + " LIKE '*b'", w + " GLOB '*b'", "like('%b', " + w + ", '!')", "Left(" + w + ", 5)", "Right(" + w + ", 5)", "Mid(" + w + ", 2)", "Mid(" + w + ", 2, 3)",
       "Len(" + w + ")", "Val(" + w + ")", "UCase(" + w + ")", "LCase(" + w + ")", "Trim(" + w + ")",
       "LTrim(" + w + ")", "RTrim(" + w + ")", "InStr(" + w + ", 'b')", "InStr(2, " + w + ", 'b')",
       "Replace(" + w + ", 'b', 'c')", "Space(990000)", "String(990000, 'a')", "Asc(" + w + ")", "Str(" + w + ")",
@@ -134,6 +134,14 @@ TEST_F(FunctionBounds, AStopEndsAFunctionInsideItsCall) {
       "InStr(" + kWide + ", printf('%.400000c', 'a') & 'b')",
       "InStr(3, " + kWide + ", printf('%.400000c', 'a') & 'b')",
       "Replace(" + kWide + ", printf('%.400000c', 'a') & 'b', 'c')",
+      // SQLite's own GLOB and LIKE ... ESCAPE, which the program matches itself.
+      kWide + " GLOB '*' & printf('%.1990c', 'a') & 'b'",
+      "like('%' & printf('%.1990c', 'a') & 'b', " + kWide + ", '!')",
+      // The same for every row of a recursive query inside a subquery.
+      "(SELECT count(*) FROM (WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 100) "
+      "SELECT n FROM r WHERE " + kWide + " GLOB '*' & printf('%.1990c', 'a') & 'b' & n))",
+      "(SELECT count(*) FROM (WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 100) "
+      "SELECT n FROM r WHERE like('%' & printf('%.1990c', 'a') & 'b' & n, " + kWide + ", '!')))",
   };
   for (const std::string& call : calls) {
     std::atomic<bool> stop{false};

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/LockWaitBox.h"
 #include "vyr/core/session/SessionUi.h"
 #include "vyr/core/forms/InstanceLink.h"
 #include "vyr/core/forms/Splash.h"
@@ -67,6 +68,8 @@ class StartupWindows : public StartupUi {
   std::shared_future<QImage> SplashPicture();
 
   Session& session_;
+  // The window thread's waits for another program's lock, from the start on.
+  platform::ui::LockWaitBox lockWaits_;
   ProgramVersion version_;
   std::string commandLine_;
   QString picturePath_;

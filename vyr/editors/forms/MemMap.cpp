@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/db/Errors.h"
 #include "platform/ui/Text.h"
 #include "platform/vb/Runtime.h"
 #include "platform/vb/RuntimeError.h"
@@ -232,6 +233,7 @@ void MemMap::Detach() {
 void MemMap::FillBoundFields() {
   platform::db::Recordset& rs = services_.memMapRs;
   std::array<QString, 8> texts{};
+  const bool wasShown = shown_;
   try {
     shown_ = attached_ && rs.HasCurrent();
     for (int i = 0; shown_ && i < 8; ++i) {
@@ -239,7 +241,13 @@ void MemMap::FillBoundFields() {
       texts[static_cast<size_t>(i)] = kBound[i].multiLine ? ToQtLines(value) : ToQt(value);
     }
     if (shown_) shownRow_ = rs.GetBookmark();
-  } catch (const vb::RuntimeError&) {
+  } catch (const vb::RuntimeError& e) {
+    // Another program's lock kept the row from us (the wait was given up):
+    // the boxes keep what they show, and what was typed there.
+    if (e.Number() == platform::db::err::Locked || e.Number() == platform::db::err::ReadLocked) {
+      shown_ = wasShown;
+      return;
+    }
     // A row that went while it was shown (another user of MemMapRs): the boxes show none.
     shown_ = false;
     texts = {};

@@ -7,12 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
 
-#include "platform/ui/Controls.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/ListTabStops.h"
 #include "platform/ui/Text.h"
@@ -46,6 +44,10 @@ const char* kListHelp =
 const char* kReportControlsHelp =
     "Shows the underlying SQL (Structured Query Language) for the query. \r\nFor all you hackers out there the "
     "result is a Recordset.";
+
+QString PasteRefused(qsizetype length) {
+  return QStringLiteral("Not pasted: %1 characters, past the %2 a search takes.").arg(length).arg(kSeekMaxLength);
+}
 }  // namespace
 
 Seek::Seek(QWidget* owner, const Model& model, platform::db::Database& db, ui::Prompter& prompter)
@@ -106,8 +108,12 @@ Seek::Seek(QWidget* owner, const Model& model, platform::db::Database& db, ui::P
     });
   }
 
-  LabSQL = ui::NewTextBox(this, "LabSQL", false, 120, 2100, 7620, 1200);
-  LabOrderBy = ui::NewTextBox(this, "LabOrderBy", false, 120, 3360, 7620, 600);
+  // Each takes what a search runs, however long its one line.
+  LabSQL = ui::NewLongTextBox(this, "LabSQL", kSeekMaxLength, 120, 2100, 7620, 1200);
+  LabOrderBy = ui::NewLongTextBox(this, "LabOrderBy", kSeekMaxLength, 120, 3360, 7620, 600);
+  for (ui::LongTextBox* box : {LabSQL, LabOrderBy})
+    connect(box, &ui::LongTextBox::Refused, this,
+            [this](qsizetype length) { ReportStatus->setText(PasteRefused(length)); });
   List1 = new QListWidget(this);
   List1->setObjectName(QStringLiteral("List1"));
   // One line height for all: a layout after each listed row stays cheap.
@@ -338,7 +344,7 @@ bool Seek::FillList() {
 void Seek::SqlError(const std::string& shown, const std::string& why) {
   SetStatus(kSeekStatusSqlError);
   NormalPointer();
-  prompter_.MsgBox(shown + "\r\n" + why, ui::vbCritical | ui::vbOKOnly, "Select records Error");
+  prompter_.MsgBox(SeekErrorText(shown, why), ui::vbCritical | ui::vbOKOnly, "Select records Error");
   QueryRunning = false;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/db/Database.h"
+#include "platform/ui/LongTextBox.h"
 #include "platform/ui/Prompter.h"
 #include "vyr/core/Model.h"
 #include "vyr/editors/SeekWorker.h"
@@ -21,7 +22,6 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 
@@ -42,8 +42,8 @@ class Seek : public QDialog {
   std::array<QLabel*, 3> FldLab{};
   std::array<QLineEdit*, 3> Filter{};
   QListWidget* List1 = nullptr;
-  QPlainTextEdit* LabSQL = nullptr;
-  QPlainTextEdit* LabOrderBy = nullptr;
+  platform::ui::LongTextBox* LabSQL = nullptr;
+  platform::ui::LongTextBox* LabOrderBy = nullptr;
   QLabel* Helper = nullptr;
   QPushButton* CmdOK = nullptr;
   QPushButton* CmdCancel = nullptr;

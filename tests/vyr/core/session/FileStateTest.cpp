@@ -16,6 +16,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/LockWait.h"
 #include "platform/vb/RuntimeError.h"
+#include "tests/support/HeldLock.h"
 #include "tests/vyr/core/session/SessionFixture.h"
 
 namespace sessiontest {
@@ -81,11 +82,12 @@ class AsPlainUser {
   std::string why_;
 };
 
-enum class Damage { Garbage, CutShort, Unreadable, Folder };
+enum class Damage { Garbage, CutShort, Empty, Unreadable, Folder };
 
 const char* DamageName(Damage d) {
   switch (d) {
     case Damage::Garbage: return "garbage";
+    case Damage::Empty: return "empty";
     case Damage::CutShort: return "cut short";
     case Damage::Unreadable: return "unreadable";
     case Damage::Folder: return "a folder";
@@ -101,6 +103,8 @@ void Spoil(const fs::path& file, Damage d) {
       break;
     }
     case Damage::CutShort: fs::resize_file(file, fs::file_size(file) / 2); break;
+    // SQLite would take it for an empty database of no tables.
+    case Damage::Empty: fs::resize_file(file, 0); break;
     case Damage::Unreadable: ASSERT_EQ(::chmod(file.c_str(), 0), 0) << std::strerror(errno); break;
     case Damage::Folder:
       fs::remove(file);
@@ -115,23 +119,29 @@ const char* ReasonOf(Damage d) {
   switch (d) {
     case Damage::Unreadable: return "may not read";
     case Damage::Folder: return "is a folder";
+    case Damage::Empty: return "is empty (0 bytes)";
     default: return "";
   }
 }
 
-// Each database of the data folder, damaged each way: start-up stops with a
-// message that names that file and no other, and why where the engine only
-// says it cannot open it, and leaves every file of the folder as it was.
+// Each database of the data folder of either model and edition, damaged
+// each way: start-up stops with a message that names that file and no
+// other, and why where the engine only says it cannot open it (or would take
+// an empty file for an empty database), and leaves every file of the folder
+// as it was, though the shipped definitions are newer than a damaged file's.
 TEST_F(CoreSessionTest, ADamagedDatabaseIsNamedInTheFailureAndNothingChanges) {
-  Model m = ModelProfile(DeviceModel::Taldo, Edition::Debug);
+ for (DeviceModel device : {DeviceModel::Taldo, DeviceModel::Merin})
+ for (Edition edition : {Edition::Debug, Edition::EndUser}) {
+  Model m = ModelProfile(device, edition);
   MakeShipped(Shipped(), m);
+  RawExec(Shipped() / (m.frontDbBaseName + ".db"), "PRAGMA user_version = 2");
   const fs::path folder = DataHome() / m.dataFolder;
   const std::vector<fs::path> files{folder / (m.workgroupBaseName + ".db"), folder / (m.frontDbBaseName + ".db"),
                                     folder / (m.dataDbBaseName + ".db")};
   std::vector<std::string> skipped;
   for (const fs::path& damaged : files) {
-    for (Damage d : {Damage::Garbage, Damage::CutShort, Damage::Unreadable, Damage::Folder}) {
-      SCOPED_TRACE(damaged.filename().string() + ", " + DamageName(d));
+    for (Damage d : {Damage::Garbage, Damage::CutShort, Damage::Empty, Damage::Unreadable, Damage::Folder}) {
+      SCOPED_TRACE(m.programTitle + ": " + damaged.filename().string() + ", " + DamageName(d));
       fs::remove_all(folder);
       {
         Session first(m, Shipped());
@@ -169,6 +179,7 @@ TEST_F(CoreSessionTest, ADamagedDatabaseIsNamedInTheFailureAndNothingChanges) {
     }
   }
   for (const std::string& s : skipped) std::cout << "not run here: " << s << "\n";
+ }
 }
 
 // The workgroup holds the accounts' hashes: a new one is the owner's alone
@@ -366,38 +377,47 @@ TEST_F(CoreSessionTest, ADataFolderCopiedToAnotherUserOpensWhereItIs) {
   }
 }
 
-// Each database of the data folder held by another program's lock: start-up
-// stops with a message that names that file and says another program holds
+// Each database of the data folder of either model and edition held by
+// another program's lock (a process of its own): start-up stops with a
+// message that names that file and no other and says another program holds
 // it, never that the file is damaged (a user told that may restore a
 // healthy file from a backup).
 TEST_F(CoreSessionTest, ALockedDatabaseIsNamedAsHeldByAnotherProgram) {
-  const Model m = ModelProfile(DeviceModel::Taldo, Edition::Debug);
-  MakeShipped(Shipped(), m);
-  const fs::path folder = DataHome() / m.dataFolder;
   platform::db::SetLockWait(50);
-  for (const std::string& name : {m.frontDbBaseName, m.dataDbBaseName}) {
-    SCOPED_TRACE(name);
-    fs::remove_all(folder);
-    {
-      Session first(m, Shipped());
-      RecordingUi ui;
-      ASSERT_TRUE(vyr::Main(first, ui)) << (ui.fatal.empty() ? "" : ui.fatal[0].Description());
+  for (DeviceModel device : {DeviceModel::Taldo, DeviceModel::Merin}) {
+    for (Edition edition : {Edition::Debug, Edition::EndUser}) {
+      const Model m = ModelProfile(device, edition);
+      MakeShipped(Shipped(), m);
+      const fs::path folder = DataHome() / m.dataFolder;
+      const std::vector<fs::path> files{folder / (m.workgroupBaseName + ".db"), folder / (m.frontDbBaseName + ".db"),
+                                        folder / (m.dataDbBaseName + ".db")};
+      for (const fs::path& locked : files) {
+        SCOPED_TRACE(m.programTitle + ": " + locked.filename().string());
+        fs::remove_all(folder);
+        {
+          Session first(m, Shipped());
+          RecordingUi ui;
+          ASSERT_TRUE(vyr::Main(first, ui)) << (ui.fatal.empty() ? "" : ui.fatal[0].Description());
+        }
+        vyr::test::HeldLock lock(locked);
+        ASSERT_TRUE(lock.Held()) << lock.Said();
+        Session s(m, Shipped());
+        RecordingUi ui;
+        EXPECT_FALSE(vyr::Main(s, ui));
+        s.Close();
+        s.ReleaseDataFolder();
+        lock.Release();
+        ASSERT_EQ(ui.fatal.size(), 1u);
+        const std::string text = ui.fatal[0].Description();
+        EXPECT_NE(text.find("another program holds a lock on " + locked.string()), std::string::npos) << text;
+        for (const fs::path& f : files) {
+          if (f != locked) {
+            EXPECT_EQ(text.find(f.string()), std::string::npos) << text;
+          }
+        }
+        EXPECT_EQ(text.find("Unrecognized"), std::string::npos) << text;
+      }
     }
-    const fs::path locked = folder / (name + ".db");
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(locked.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    Session s(m, Shipped());
-    RecordingUi ui;
-    EXPECT_FALSE(vyr::Main(s, ui));
-    s.Close();
-    s.ReleaseDataFolder();
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
-    ASSERT_EQ(ui.fatal.size(), 1u);
-    const std::string text = ui.fatal[0].Description();
-    EXPECT_NE(text.find("another program holds a lock on " + locked.string()), std::string::npos) << text;
-    EXPECT_EQ(text.find("Unrecognized"), std::string::npos) << text;
   }
   platform::db::SetLockWait(5000);
 }

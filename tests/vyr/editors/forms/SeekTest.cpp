@@ -19,6 +19,9 @@
 #include <sqlite3.h>
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +37,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/LockWait.h"
 #include "platform/ui/ListTabStops.h"
+#include "tests/support/HeldLock.h"
+#include "tests/support/Silence.h"
 #include "tests/support/WideValue.h"
 #include "tests/vyr/editors/EditorsFixture.h"
 #include "tests/vyr/editors/forms/FormsDriver.h"
@@ -48,8 +53,9 @@ namespace fs = std::filesystem;
 
 class SeekDialog : public EditorsTest {
  protected:
-  void SetUp() override {
-    Use(DeviceModel::Taldo);
+  void SetUp() override { UseWithRows(DeviceModel::Taldo); }
+  void UseWithRows(DeviceModel model) {
+    Use(model);
     // Enough rows that listing them takes many yields.
     Exec("CREATE TABLE SeekRows (Code TEXT, Name TEXT, Num LONG)");
     Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
@@ -210,33 +216,6 @@ TEST_F(SeekDialog, TheColumnsLineUpTheSameOnEveryOpening) {
   for (size_t i = 1; i < shown.size(); ++i) EXPECT_TRUE(shown[i] == shown[0]) << "opening " << i + 1 << " differs";
 }
 
-// The longest time the window's thread went without its event loop turning,
-// from Start until now (a timer that ticks every few milliseconds).
-class Liveness {
- public:
-  Liveness() {
-    ticks_.setInterval(2);
-    QObject::connect(&ticks_, &QTimer::timeout, [this] {
-      longest_ = std::max(longest_, since_.restart());
-    });
-  }
-  void Start() {
-    longest_ = 0;
-    since_.start();
-    ticks_.start();
-  }
-  qint64 LongestSilenceMs() {
-    QTest::qWait(50);  // the ticks after the last of the silences
-    ticks_.stop();
-    return longest_;
-  }
-
- private:
-  QTimer ticks_;
-  QElapsedTimer since_;
-  qint64 longest_ = 0;
-};
-
 // A bound no healthy window comes near, however loaded the machine: the
 // silences this test is about were seconds to minutes long.
 qint64 SilenceBoundMs() {
@@ -260,6 +239,12 @@ TEST_F(SeekDialog, CancelAndTheCloseBoxAnswerAtOnceInsideASlowFunctionOrALockWai
       {"like", wide + " LIKE printf('%.1990c', '?') & 'b'"},
       {"InStr", "InStr(" + wide + ", " + almost + ") > 0"},
       {"Replace", "Replace(" + wide + ", " + almost + ", 'c') = ''"},
+      // SQLite's own matchers, which the program's replace.
+      {"GLOB", wide + " GLOB '*' & printf('%.1990c', 'a') & 'b'"},
+      {"like with an escape", "like('%' & printf('%.1990c', 'a') & 'b', " + wide + ", '!')"},
+      {"GLOB for every row of a recursive query",
+       "EXISTS (SELECT 1 FROM (WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 100) "
+       "SELECT n FROM r WHERE " + wide + " GLOB '*' & printf('%.1990c', 'a') & 'b' & n))"},
       {"a lock another program holds", ""},
   };
   platform::db::SetLockWait(600000);
@@ -267,14 +252,14 @@ TEST_F(SeekDialog, CancelAndTheCloseBoxAnswerAtOnceInsideASlowFunctionOrALockWai
     for (const bool closeBox : {false, true}) {
       SCOPED_TRACE(std::string(c.what) + (closeBox ? ", close box" : ", Cancel"));
       const bool lock = c.where.empty();
-      sqlite3* holder = nullptr;
+      // Another program's, which waits itself for the read lock of the
+      // search stopped last.
+      std::unique_ptr<vyr::test::HeldLock> holder;
       if (lock) {
-        ASSERT_EQ(sqlite3_open(db_->Name().c_str(), &holder), SQLITE_OK);
-        // The search stopped last may still be letting go of its read lock.
-        sqlite3_busy_timeout(holder, 20000);
-        ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        holder = std::make_unique<vyr::test::HeldLock>(db_->Name());
+        ASSERT_TRUE(holder->Held()) << holder->Said();
       }
-      Liveness live;
+      vyr::test::Silence live;
       WhenShown("Seek", [&](QWidget* w) {
         auto* seek = static_cast<vyr::editors::Seek*>(w);
         if (!lock) {
@@ -294,18 +279,123 @@ TEST_F(SeekDialog, CancelAndTheCloseBoxAnswerAtOnceInsideASlowFunctionOrALockWai
         EXPECT_FALSE(w->isVisible());
       });
       EXPECT_EQ(Find("", ""), "");
-      const qint64 silence = live.LongestSilenceMs();
+      const qint64 silence = live.LongestMs();
       std::printf("window figures: %s%s: longest silence %lld ms\n", c.what, closeBox ? " (close box)" : "",
                   static_cast<long long>(silence));
       EXPECT_LT(silence, SilenceBoundMs()) << "the window waited for the search";
       EXPECT_TRUE(prompter_->Calls().empty()) << prompter_->Calls().front().prompt;
-      if (holder) {
-        sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(holder);
-      }
+
     }
   }
   platform::db::SetLockWait(5000);
+}
+
+// A statement as long as a search runs, pasted as one line without a space,
+// in the SQL box: the box takes it whole, the window answers while it lays
+// the line out, undoes and redoes it and while the search runs it, and what
+// is typed after it is kept. A paste that would make the text longer than a
+// search runs, whole or added to what the box holds, is refused with a word
+// and changes nothing; a statement past the search's limit is told in a box
+// of its beginning and end.
+TEST_F(SeekDialog, AStatementAsLongAsASearchRunsPastesWholeAndALongerOneIsRefused) {
+  using vyr::editors::kSeekMaxLength;
+  // One line without a space: a text of one letter as long as it takes.
+  auto notText = [](int length) {
+    const std::string head = "SELECT * FROM SeekRows WHERE Name <> '";
+    return QString::fromStdString(head + std::string(length - head.size() - 1, 'x') + "'");
+  };
+  // The IN list that one build died of, the numbers from 1.
+  QString inList = QStringLiteral("SELECT * FROM SeekRows WHERE Num IN (1");
+  for (int i = 2; inList.size() < 1'290'000; ++i) inList += QLatin1Char(',') + QString::number(i);
+  inList += QLatin1Char(')');
+  // The statement run is the box's text and the filter's condition.
+  const QString longest = notText(kSeekMaxLength - 64);
+  for (DeviceModel model : kBothModels) {
+    SCOPED_TRACE(model == DeviceModel::Taldo ? "Taldo" : "Merin");
+    UseWithRows(model);
+    WhenShown("Seek", [&](QWidget* w) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return Idle(w); }, 20000));
+      ClickBox(Child<QCheckBox>(w, "ShowReportControls"));
+      auto* sql = Child<QPlainTextEdit>(w, "LabSQL");
+      Child<QPlainTextEdit>(w, "LabOrderBy")->clear();
+      sql->setFocus();
+      // Each paste is posted, as the window system gives it, so the pings
+      // are answered between it and what follows.
+      auto paste = [&](const QString& text, bool all) {
+        QGuiApplication::clipboard()->setText(text);
+        if (all) QTest::keyClick(sql, Qt::Key_A, Qt::ControlModifier);
+        else QTest::keyClick(sql, Qt::Key_End, Qt::ControlModifier);
+        QCoreApplication::postEvent(sql, new QKeyEvent(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier));
+        QCoreApplication::postEvent(sql, new QKeyEvent(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier));
+      };
+      vyr::test::Silence pinged(20);
+      pinged.Start();
+      paste(longest, true);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return sql->document()->characterCount() - 1 == longest.size(); }, 60000));
+      EXPECT_TRUE(sql->toPlainText() == longest) << "the box took it whole";
+      // Undone, and done again.
+      QTest::keyClick(sql, Qt::Key_Z, Qt::ControlModifier);
+      EXPECT_TRUE(sql->toPlainText() == QString::fromLatin1(kBase));
+      QTest::keyClick(sql, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+      EXPECT_TRUE(sql->toPlainText() == longest);
+      // Typing in it is taken: its closing quote again.
+      QTest::keyClick(sql, Qt::Key_End, Qt::ControlModifier);
+      QTest::keyClick(sql, Qt::Key_Backspace);
+      QTest::keyClicks(sql, "'");
+      EXPECT_TRUE(sql->toPlainText() == longest);
+      QTest::keyClicks(Child<QLineEdit>(w, "Filter(1)"), "odd");
+      EXPECT_TRUE(QTest::qWaitFor([&] { return Idle(w); }, 60000)) << Status(w).toStdString();
+      EXPECT_EQ(List(w)->count(), 500) << "the search ran it";
+      const qint64 silence = pinged.LongestMs();
+      std::printf("window figures: pasting %lld characters: longest silence %lld ms\n",
+                  static_cast<long long>(longest.size()), static_cast<long long>(silence));
+      // The line laid out at word boundaries took 43 s.
+      EXPECT_LT(silence, 4 * SilenceBoundMs()) << "the window waited for the paste";
+
+      // Past the limit: whole, or added at the end of what is held.
+      const struct {
+        const char* what;
+        QString text;
+        bool all;
+        qsizetype length;
+      } refused[] = {
+          {"longer", inList, true, inList.size()},
+          {"added at its end", QString(100, QLatin1Char('y')), false, longest.size() + 100},
+      };
+      for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        paste(r.text, r.all);
+        QTest::qWait(50);
+        EXPECT_TRUE(sql->toPlainText() == longest) << "nothing pasted";
+        EXPECT_EQ(Status(w).toStdString(), "Not pasted: " + std::to_string(r.length) + " characters, past the " +
+                                               std::to_string(kSeekMaxLength) + " a search takes.");
+      }
+      // With its ORDER BY the statement is past what a search runs: its box
+      // shows its beginning and its end, not a megabyte to lay out.
+      auto* orderBy = Child<QPlainTextEdit>(w, "LabOrderBy");
+      orderBy->setPlainText(QString(200, QLatin1Char(' ')) + QStringLiteral("ORDER BY SeekRows.Num"));
+      prompter_->AnswerEnter();
+      QTest::keyClicks(Child<QLineEdit>(w, "Filter(1)"), " ");
+      EXPECT_TRUE(QTest::qWaitFor([&] { return Ended(w); }, 60000));
+      EXPECT_EQ(Status(w), vyr::editors::kSeekStatusSqlError);
+      ASSERT_EQ(prompter_->Calls().size(), 1u);
+      const std::string box = prompter_->Calls().front().prompt;
+      EXPECT_LT(box.size(), 5 * vyr::editors::kSeekBoxEnds);
+      EXPECT_EQ(box.rfind("SELECT * FROM SeekRows WHERE Name <> 'xxx", 0), 0u) << box.substr(0, 100);
+      EXPECT_NE(box.find("characters not shown"), std::string::npos);
+      EXPECT_NE(box.find("AND Name LIKE '*odd *' " + std::string(200, ' ') + "ORDER BY SeekRows.Num\r\n"),
+                std::string::npos)
+          << box.substr(box.size() - 300);
+      EXPECT_NE(box.find("past its limit"), std::string::npos) << box.substr(box.size() - 300);
+      orderBy->clear();
+      // A paste within it is taken.
+      paste(QString::fromLatin1(kBase), true);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return sql->toPlainText() == QString::fromLatin1(kBase); }, 20000));
+      Click(Child<QPushButton>(w, "CmdCancel"));
+    });
+    EXPECT_EQ(Find("", ""), "");
+    EXPECT_EQ(prompter_->Calls().size(), 1u) << "the one box";
+  }
 }
 
 TEST_F(SeekDialog, AFilterWithAQuoteAndNoMatchKeepTheEarlierList) {

@@ -11,6 +11,7 @@
 #include "platform/db/LockWait.h"
 
 #include "platform/vb/RuntimeError.h"
+#include "tests/support/HeldLock.h"
 #include "tests/support/WideValue.h"
 #include "tests/vyr/editors/EditorsFixture.h"
 #include "vyr/editors/SeekSql.h"
@@ -234,29 +235,46 @@ TEST_F(SeekOnDatabase, TheWorkerReadsTheNamedFieldsAndStopsWhenAsked) {
   EXPECT_EQ(search("SELECT LookHeader.Cde FROM LookHeader", {"Cde"}).rows.size(), 7u);
 }
 
-// A search while another program holds the file's lock past the wait: the
-// failure names the file and says so, never that the file is damaged.
+// A search while another program (a process of its own) holds the lock of
+// the front file or of the attached file, past the wait: one that reads the
+// file held fails as a read, naming that file and no other and never saying
+// it is damaged; one that reads only the other file runs.
 TEST_F(SeekOnDatabase, ALockAnotherProgramHoldsIsToldAsSuch) {
   Use(DeviceModel::Taldo);
   platform::db::SetLockWait(50);
   {
     vyr::editors::SeekWorker worker(db_->Name());
-    auto search = [&] {
+    auto search = [&](const std::string& table) {
       std::promise<SeekFound> found;
-      const std::string sql = "SELECT LookHeader.Cde FROM LookHeader";
-      worker.Start(SeekQuery{sql, {}, sql}, {"Cde"}, {}, [&](SeekFound f) { found.set_value(std::move(f)); });
+      const std::string sql = "SELECT " + table + ".* FROM " + table;
+      worker.Start(SeekQuery{sql, {}, sql}, {}, {}, [&](SeekFound f) { found.set_value(std::move(f)); });
       return found.get_future().get();
     };
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(db_->Name().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    const SeekFound found = search();
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
-    EXPECT_FALSE(found.stopped);
-    EXPECT_NE(found.failure.find("another program holds a lock on " + db_->Name()), std::string::npos)
-        << found.failure;
-    EXPECT_EQ(found.failure.find("Unrecognized"), std::string::npos) << found.failure;
+    // The worker's connection is open: what fails is the read.
+    ASSERT_EQ(search("LookHeader").failure, "");
+    const std::string front = db_->Name(), data = (fs::path(front).parent_path() / "VyrData.db").string();
+    const struct {
+      const std::string& held;
+      const char* table;  // MemMapEdit is the front file's, LookHeader the attached one's
+      bool fails;
+    } cases[] = {{front, "MemMapEdit", true}, {front, "LookHeader", false}, {data, "LookHeader", true},
+                 {data, "MemMapEdit", false}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.held + ", " + c.table);
+      vyr::test::HeldLock lock(c.held);
+      ASSERT_TRUE(lock.Held()) << lock.Said();
+      const SeekFound found = search(c.table);
+      lock.Release();
+      EXPECT_FALSE(found.stopped);
+      if (!c.fails) {
+        EXPECT_EQ(found.failure, "");
+        continue;
+      }
+      EXPECT_EQ(found.failure.rfind("Could not read; currently locked.", 0), 0u) << found.failure;
+      EXPECT_NE(found.failure.find("another program holds a lock on " + c.held), std::string::npos) << found.failure;
+      EXPECT_EQ(found.failure.find(c.held == front ? data : front), std::string::npos) << found.failure;
+      EXPECT_EQ(found.failure.find("Unrecognized"), std::string::npos) << found.failure;
+    }
   }
   platform::db::SetLockWait(5000);
 }
