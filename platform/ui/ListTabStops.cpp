@@ -30,6 +30,22 @@ class TabStopDelegate : public QStyledItemDelegate {
   bool Columns() const { return columns_; }
   // The widest text of each tab-separated field drawn so far, in pixels.
   const std::vector<double>& Widths() const { return widths_; }
+  // Where each column may start at the least, in pixels from the list's
+  // left edge (the captions it stands under).
+  void SetFloors(std::vector<int> floors) { floors_ = std::move(floors); }
+  // The text's left edge in the list, unscrolled, as last drawn.
+  double Origin() const { return origin_; }
+  // Where each column starts, in pixels from the text's left.
+  std::vector<double> Starts() const {
+    std::vector<double> starts;
+    double x = 0;
+    for (size_t i = 0; i < widths_.size(); ++i) {
+      if (i > 0) x += widths_[i - 1] + kColumnGap;
+      if (i > 0 && i < floors_.size()) x = std::max(x, floors_[i] - origin_);
+      starts.push_back(x);
+    }
+    return starts;
+  }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QStyleOptionViewItem opt = option;
@@ -52,11 +68,13 @@ class TabStopDelegate : public QStyledItemDelegate {
       // whole list is drawn again once this paint is over (an update asked
       // for inside a paint may be lost with it).
       if (Widen(QFontMetricsF(opt.font), text) && widget != nullptr) RedrawLater(widget);
-      // Each field starts a gap right of the widest field before it.
-      QList<qreal> stops;
-      qreal x = 0;
-      for (size_t i = 0; i + 1 < widths_.size(); ++i) stops.append(x += widths_[i] + kColumnGap);
-      textOption.setTabArray(stops);
+      // Each field starts a gap right of the widest field before it, and
+      // not left of the caption it stands under: a few short rows would
+      // draw it trailing the field before.
+      const auto* view = qobject_cast<const QAbstractItemView*>(widget);
+      origin_ = (view != nullptr ? view->viewport()->x() : 0) + (textRect.left() - opt.rect.left());
+      const std::vector<double> starts = Starts();
+      textOption.setTabArray(QList<qreal>(starts.begin() + (starts.empty() ? 0 : 1), starts.end()));
     }
     painter->save();
     painter->setFont(opt.font);
@@ -98,6 +116,9 @@ class TabStopDelegate : public QStyledItemDelegate {
   double tabPixels_;
   bool columns_ = false;
   mutable std::vector<double> widths_;
+  std::vector<int> floors_;
+  // The text's left edge in the list, unscrolled, as last drawn.
+  mutable double origin_ = 0;
 };
 
 TabStopDelegate* DelegateOf(QListWidget* list, double pixels) {
@@ -129,15 +150,13 @@ void AddColumnLines(QListWidget* list, const QStringList& lines) {
   list->addItems(lines);
 }
 
+void AlignColumnsUnder(QListWidget* list, std::vector<int> lefts) { DelegateOf(list, 0)->SetFloors(std::move(lefts)); }
+
 std::vector<double> ColumnStarts(const QListWidget* list) {
-  std::vector<double> starts;
   const auto* delegate = dynamic_cast<const TabStopDelegate*>(list->itemDelegate());
-  if (delegate == nullptr) return starts;
-  double x = 0;
-  for (double w : delegate->Widths()) {
-    starts.push_back(x);
-    x += w + TabStopDelegate::kColumnGap;
-  }
+  if (delegate == nullptr) return {};
+  std::vector<double> starts = delegate->Starts();
+  for (double& x : starts) x += delegate->Origin();
   return starts;
 }
 
