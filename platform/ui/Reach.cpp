@@ -131,9 +131,7 @@ bool WindowReach::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void WindowReach::CentreOver(QWidget* window, const QWidget* owner) {
-  const QRect over = owner->geometry().marginsAdded(platform::ui::FrameMargins(owner));
-  const QSize size = window->frameGeometry().size();
-  window->move(over.center() - QPoint(size.width() / 2, size.height() / 2) + QPoint(1, 1));
+  CentreFrameIn(window, owner->geometry().marginsAdded(platform::ui::FrameMargins(owner)));
 }
 
 void WindowReach::Place(QWidget* window) {

@@ -2,7 +2,8 @@
 // window manager and the main window moved right: every window the menu
 // walk reaches, and the equation editor's choosers, whose owner is the
 // editor and not the main window. Placed by the screen they opened at its
-// left edge, far from the window the user was looking at.
+// left edge, far from the window the user was looking at. And the one
+// dialog that stands in the screen's middle, the wizard's calibration.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -15,8 +16,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -34,8 +37,10 @@
 #include "vyr/core/forms/SelectOption.h"
 #include "vyr/editors/forms/Ed.h"
 #include "vyr/equation/forms/Equation.h"
+#include "vyr/equation/forms/frmEngInCal.h"
 #include "vyr/records/forms/ModuleWindows.h"
 #include "vyr/records/forms/VYR.h"
+#include "vyr/wizard/forms/VYRwiz.h"
 
 namespace {
 
@@ -176,6 +181,52 @@ TEST_P(OverOwner, TheEquationEditorsBoxesOpenOverTheEditor) {
       << ::testing::PrintToString(user.seen);
   EXPECT_GE(checked, 5u);
   EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+}
+
+// The calibration that the wizard's "Cal to Measurements" opens stands in
+// the middle of the screen, whole: centred at the size it had before its
+// first show, it grew from there past the screen's bottom.
+TEST_P(OverOwner, TheCalibrationOpensWholeInTheScreensMiddle) {
+  vyr::test::InsertConfigured(std::get<0>(GetParam()), p->session.MainDb(), 12);
+  vyr::VYR* module = p->Main().findChild<vyr::ModuleWindows*>()->Open(12);
+  ASSERT_NE(module, nullptr);
+  QTest::mouseClick(module->cmdAng[0], Qt::LeftButton);  // CH1
+  ASSERT_TRUE(module->cmdGeneral[0]->isEnabled());
+  // The user at the modal window on top, from a timer: Next on the start
+  // page, "Cal to Measurements" on CH1's, Cancel in the calibration, then
+  // the wizard's close box. Each click from an event of its own, since a
+  // page may show in a modal loop of its own.
+  std::optional<QRect> calibration;
+  bool pressedNext = false, pressedCal = false, cancelled = false, done = false;
+  QTimer user;
+  user.setInterval(50);
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    QWidget* top = QApplication::activeModalWidget();
+    const auto later = [&](QWidget* on, std::function<void()> act) { QTimer::singleShot(0, on, std::move(act)); };
+    if (auto* wiz = qobject_cast<vyr::VYRwiz*>(top); wiz && wiz->isVisible()) {
+      if (cancelled && !done) {
+        done = true;
+        later(wiz, [wiz] { wiz->close(); });
+      } else if (!pressedCal && wiz->cmdCalToMeasurement->isVisible()) {
+        pressedCal = true;
+        later(wiz, [wiz] { QTest::mouseClick(wiz->cmdCalToMeasurement, Qt::LeftButton); });
+      } else if (!pressedNext && !wiz->cmdCalToMeasurement->isVisible() && wiz->CmdBackNext[1]->isEnabled()) {
+        pressedNext = true;
+        later(wiz, [wiz] { QTest::mouseClick(wiz->CmdBackNext[1], Qt::LeftButton); });
+      }
+    } else if (auto* cal = qobject_cast<vyr::frmEngInCal*>(top); cal && !cancelled) {
+      cancelled = true;
+      calibration = FramedAt(*cal);
+      later(cal, [cal] { QTest::mouseClick(cal->cmdFunct[1], Qt::LeftButton); });  // Cancel
+    }
+  });
+  user.start();
+  QTest::mouseClick(module->cmdGeneral[0], Qt::LeftButton);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return done && !QApplication::activeModalWidget(); }, 30000));
+  ASSERT_TRUE(calibration.has_value()) << "the calibration was shown framed";
+  const QRect screen = p->Main().screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(*calibration)) << Shown(*calibration) << " on " << Shown(screen);
+  EXPECT_LE((calibration->center() - screen.center()).manhattanLength(), 4) << Shown(*calibration);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, OverOwner, vyr::test::AllPrograms(), vyr::test::ProgramParamName());
