@@ -26,9 +26,9 @@ double TabStopPixels(const QListWidget* list);
 // a column as wide as the widest text of that field drawn since the list
 // was last empty, so no field runs into the next.
 void AddColumnLines(QListWidget* list, const QStringList& lines);
-// Each column of AddColumnLines starts no further left than lefts[i], in
-// pixels from the list's left edge (where the caption of field i stands),
-// when the fields before it leave room.
+// Each column of AddColumnLines starts at lefts[i], in pixels from the
+// list's left edge (where the caption of field i stands); a field wider
+// than its column is cut short with "...", its line whole in the tool tip.
 void AlignColumnsUnder(QListWidget* list, std::vector<int> lefts);
 // Where each column of AddColumnLines starts, in pixels from the list's
 // left edge (the list unscrolled), as last drawn.

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -33,6 +34,7 @@
 #include <QScreen>
 #include <QImage>
 #include <QTimer>
+#include <QToolTip>
 
 #include "platform/db/Database.h"
 #include "platform/db/LockWait.h"
@@ -125,10 +127,11 @@ TEST_F(SeekDialog, TheListShowsEachFieldInAColumn) {
 }
 
 // Filtered to a few short rows, each field still starts under its name, as
-// it does for the whole list; only a field too wide for the room before the
-// next name pushes that column on.
+// it does for the whole list; a field too wide for the room before the next
+// name is cut short there, and its line shows whole in the tool tip.
 TEST_F(SeekDialog, AFewRowsStandUnderTheFieldNames) {
   std::vector<double> few, wide;
+  QString tip;
   std::vector<int> names;
   const auto starts = [](QListWidget* list) {
     list->viewport()->repaint();
@@ -149,6 +152,10 @@ TEST_F(SeekDialog, AFewRowsStandUnderTheFieldNames) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return Idle(w); }, 20000));
     EXPECT_EQ(list->count(), 1);
     wide = starts(list);
+    const QPoint at = list->visualItemRect(list->item(0)).center();
+    QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &help);
+    tip = QToolTip::text();
     Click(Child<QPushButton>(w, "CmdCancel"));
   });
   Find("", "");
@@ -157,7 +164,8 @@ TEST_F(SeekDialog, AFewRowsStandUnderTheFieldNames) {
   EXPECT_NEAR(few[1], names[1], 1.0) << "the name under its caption";
   EXPECT_NEAR(few[2], names[2], 1.0) << "the number under its caption, not trailing the name";
   ASSERT_EQ(wide.size(), 3u);
-  EXPECT_GT(wide[2], names[2] + 20.0) << "a name wider than its room pushes the number on";
+  EXPECT_NEAR(wide[2], names[2], 1.0) << "a name wider than its room leaves the number under its caption";
+  EXPECT_NE(tip.indexOf(QString(60, 'W')), -1) << tip.toStdString();
 }
 
 TEST_F(SeekDialog, TypingDuringASearchLeavesOnlyTheNewestResult) {
