@@ -154,28 +154,82 @@ bool IsNumberText(const std::string& text) {
 
 void Reader::Fail(const std::string& reason, int32_t number) const { RaiseAt(name_, line_, reason, number); }
 
+// Where the record that starts at pos ends (the index of its line's LF, or
+// the file's end), and how many line ends its quoted texts hold. A quoted
+// text runs to its closing quote, over line ends too, as the old runtime
+// read it; it may hold zero bytes (a text cell never written), which no
+// other place of a line may. Any other control byte, or a CR without LF,
+// fails at the line the record starts on.
+size_t Reader::RecordEnd(size_t pos, int32_t& lineEnds) const {
+  const std::string_view b(bytes_);
+  lineEnds = 0;
+  auto refuse = [this](unsigned char c) {
+    if (c == '\r') Fail("a line ends in CR without LF");
+    char code[8];
+    std::snprintf(code, sizeof code, "%02X", c);
+    Fail(std::string("the line holds the control byte &H") + code + " (no text file?)");
+  };
+  // A byte of the line outside a quoted text; false at the record's end.
+  auto plain = [&](size_t k) {
+    const auto c = static_cast<unsigned char>(b[k]);
+    if (c == '\n') return false;
+    if (c == '\r' && k + 1 < b.size() && b[k + 1] == '\n') return true;
+    if (c < 32 && c != '\t') refuse(c);
+    return true;
+  };
+  bool fieldStart = true;
+  size_t k = pos;
+  while (k < b.size()) {
+    const char c = b[k];
+    if (c == '"' && fieldStart) {
+      const size_t close = b.find('"', k + 1);
+      if (close == std::string_view::npos) {
+        // The rest of the line as before: a binary file is told as one.
+        for (size_t r = k + 1; r < b.size() && plain(r); ++r) {
+        }
+        Fail("a text has no closing double quote");
+      }
+      for (size_t t = k + 1; t < close; ++t) {
+        const auto in = static_cast<unsigned char>(b[t]);
+        if (in == '\n') {
+          ++lineEnds;
+        } else if (in == '\r') {
+          if (t + 1 >= close || b[t + 1] != '\n') refuse(in);
+        } else if (in < 32 && in != '\t' && in != 0) {
+          refuse(in);
+        }
+      }
+      k = close + 1;
+      fieldStart = false;
+      continue;
+    }
+    if (!plain(k)) break;
+    if (c == ',') fieldStart = true;
+    else if (!IsBlank(c)) fieldStart = false;
+    ++k;
+  }
+  return k;
+}
+
 bool Reader::Next(Record& record) {
   if (pos_ >= bytes_.size()) return false;
   ++line_;
-  // The line: up to LF (a CR before it belongs to the line end).
-  // A line is as long as the file lets it be (a settings value has no
-  // length of its own).
-  size_t end = bytes_.find('\n', pos_);
-  if (end == std::string::npos) end = bytes_.size();
+  // The record: up to the LF that ends it (a CR before it belongs to the
+  // line end). A line is as long as the file lets it be (a settings value
+  // has no length of its own).
+  int32_t lineEnds = 0;
+  size_t end = 0;
+  try {
+    end = RecordEnd(pos_, lineEnds);
+  } catch (...) {
+    // A line that breaks the format is read past, as one that parses wrong.
+    SkipRest();
+    throw;
+  }
   size_t stop = end;
   if (stop > pos_ && bytes_[stop - 1] == '\r') --stop;
   const std::string_view line(bytes_.data() + pos_, stop - pos_);
   pos_ = end < bytes_.size() ? end + 1 : end;
-
-  for (size_t i = 0; i < line.size(); ++i) {
-    const auto c = static_cast<unsigned char>(line[i]);
-    if (c == '\r') Fail("a line ends in CR without LF");
-    if (c < 32 && c != '\t') {
-      char code[8];
-      std::snprintf(code, sizeof code, "%02X", c);
-      Fail(std::string("the line holds the control byte &H") + code + " (no text file?)");
-    }
-  }
 
   std::vector<Field> fields;
   size_t i = 0;
@@ -218,6 +272,7 @@ bool Reader::Next(Record& record) {
   record.first = std::move(fields[0]);
   record.second = std::move(fields[1]);
   record.line = line_;
+  line_ += lineEnds;
   return true;
 }
 
@@ -234,6 +289,18 @@ bool Reader::Peek(Record& record) {
     line_ = line;
     throw;
   }
+}
+
+void Reader::SkipRest() {
+  const size_t end = bytes_.find('\n', pos_);
+  pos_ = end == std::string::npos ? bytes_.size() : end + 1;
+}
+
+bool Reader::SkipLine() {
+  if (pos_ >= bytes_.size()) return false;
+  ++line_;
+  SkipRest();
+  return true;
 }
 
 std::string Reader::Text(const Field& field) const {
@@ -288,9 +355,10 @@ void Writer::Write(const Field& first, const Field& second) {
     if (f->text.find('"') != std::string::npos)
       vb::Raise(vb::err::InvalidProcedureCall,
                 "The text \"" + Shown(f->text) + "\" holds a double quote, which the file cannot carry");
-    if (f->text.find_first_of("\r\n") != std::string::npos)
-      vb::Raise(vb::err::InvalidProcedureCall,
-                "The text \"" + Shown(f->text) + "\" holds a line break, which the file cannot carry");
+    for (size_t cr = f->text.find('\r'); cr != std::string::npos; cr = f->text.find('\r', cr + 1))
+      if (cr + 1 >= f->text.size() || f->text[cr + 1] != '\n')
+        vb::Raise(vb::err::InvalidProcedureCall,
+                  "The text \"" + Shown(f->text) + "\" holds a CR without LF, which the file cannot carry");
   }
   bytes_ += FieldText(first);
   bytes_ += ',';

@@ -3,14 +3,16 @@
 //
 // Each line holds two fields separated by a comma and ends in CR LF. A text
 // is in double quotes, without any escape (so it cannot hold a double
-// quote); a number is plain decimal text with "." as the decimal point; a
-// Null is #NULL#. Blanks around unquoted fields are ignored. Bytes are kept
-// as they stand: texts are Windows-1252 in the files as in the program.
+// quote), and runs to its closing quote, over line ends too; a number is
+// plain decimal text with "." as the decimal point; a Null is #NULL#. Blanks
+// around unquoted fields are ignored. Bytes are kept as they stand: texts
+// are Windows-1252 in the files as in the program.
 //
 // Reading is strict where the old runtime silently did something odd: a
 // line must hold exactly two fields, a CR must be followed by LF, a line may
-// not hold control bytes; a line may be as long as the file. Every failure is
-// a vb::RuntimeError whose description names the file and the line.
+// not hold control bytes (but a text its zero bytes); a line may be as long
+// as the file. Every failure is a vb::RuntimeError whose description names
+// the file and the line.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -66,6 +68,9 @@ class Reader {
   bool Next(Record& record);
   // The record Next would give, without moving on.
   bool Peek(Record& record);
+  // Moves past the next line unread, a line that breaks the format too;
+  // False at the end of the file.
+  bool SkipLine();
   // True when nothing but the end of the file follows.
   bool AtEnd() const { return pos_ >= bytes_.size(); }
   const std::string& Name() const { return name_; }
@@ -87,6 +92,10 @@ class Reader {
 
  private:
   Reader(std::string name, std::string bytes) : name_(std::move(name)), bytes_(std::move(bytes)) {}
+  // Where the record from pos ends, and the line ends inside its texts.
+  size_t RecordEnd(size_t pos, int32_t& lineEnds) const;
+  // Moves past the rest of the line.
+  void SkipRest();
   std::string name_;
   std::string bytes_;
   size_t pos_ = 0;
@@ -97,8 +106,8 @@ class Reader {
 // refused record leaves no file behind.
 class Writer {
  public:
-  // Adds one line. A quoted text holding a double quote, CR or LF cannot be
-  // read back: error 5 naming the text, nothing added.
+  // Adds one line. A quoted text holding a double quote, or a CR that no LF
+  // follows, cannot be read back: error 5 naming the text, nothing added.
   void Write(const Field& first, const Field& second);
   const std::string& Bytes() const { return bytes_; }
   size_t Lines() const { return lines_; }

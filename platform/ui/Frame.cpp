@@ -32,11 +32,6 @@ void WithoutMinimiseAndMaximise(QWidget* window) {
 
 namespace {
 
-void CentreIn(QWidget* window, const QRect& area) {
-  const QSize size = window->frameGeometry().size();
-  window->move(area.center() - QPoint(size.width() / 2, size.height() / 2) + QPoint(1, 1));
-}
-
 QRect ScreenArea(const QWidget* window) {
   const QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
   return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 800, 600);
@@ -125,7 +120,16 @@ QPoint FrameCorner(const QWidget* window) {
   return window->geometry().topLeft() - QPoint(margins.left(), margins.top());
 }
 
-void CentreOnScreen(QWidget* window) { CentreIn(window, ScreenArea(window)); }
+void CentreFrameIn(QWidget* window, const QRect& area) {
+  const QMargins margins = FrameMargins(window);
+  const QSize size = window->geometry().size().grownBy(margins);
+  // move() places the frame's corner, framed or not yet (the window
+  // manager takes the place asked for a window it has still to frame as
+  // its frame's).
+  window->move(area.center() - QPoint(size.width() / 2, size.height() / 2) + QPoint(1, 1));
+}
+
+void CentreOnScreen(QWidget* window) { CentreFrameIn(window, ScreenArea(window)); }
 
 void CentreOnOwner(QWidget* window) {
   if (window->parentWidget() == nullptr) {

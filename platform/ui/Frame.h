@@ -2,6 +2,7 @@
 // The old forms' frames and start-up places on Qt windows.
 #include <QMargins>
 #include <QPoint>
+#include <QRect>
 
 class QWidget;
 
@@ -21,6 +22,9 @@ void WithoutMinimiseAndMaximise(QWidget* window);
 // window, once shown; the screen without one), or at a place on the screen
 // in twips.
 void CentreOnScreen(QWidget* window);
+// Centres a top-level window's frame, the one it has or, not framed yet,
+// the one it will get (FrameMargins), in area.
+void CentreFrameIn(QWidget* window, const QRect& area);
 void CentreOnOwner(QWidget* window);
 void MoveOnScreenTwips(QWidget* window, double left, double top);
 

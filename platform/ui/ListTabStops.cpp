@@ -3,11 +3,13 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTextOption>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -30,6 +32,23 @@ class TabStopDelegate : public QStyledItemDelegate {
   bool Columns() const { return columns_; }
   // The widest text of each tab-separated field drawn so far, in pixels.
   const std::vector<double>& Widths() const { return widths_; }
+  // Where each column may start at the least, in pixels from the list's
+  // left edge (the captions it stands under).
+  void SetFloors(std::vector<int> floors) { floors_ = std::move(floors); }
+  // The text's left edge in the list, unscrolled, as last drawn.
+  double Origin() const { return origin_; }
+  // Where each column starts, in pixels from the text's left: a gap right
+  // of the widest field before it; with captions to stand under, under
+  // its caption (a field wider than its column is cut short there).
+  std::vector<double> Starts() const {
+    std::vector<double> starts;
+    double x = 0;
+    for (size_t i = 0; i < widths_.size(); ++i) {
+      if (i > 0) x = i < floors_.size() ? std::max(x + kColumnGap, floors_[i] - origin_) : x + widths_[i - 1] + kColumnGap;
+      starts.push_back(x);
+    }
+    return starts;
+  }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QStyleOptionViewItem opt = option;
@@ -52,18 +71,45 @@ class TabStopDelegate : public QStyledItemDelegate {
       // whole list is drawn again once this paint is over (an update asked
       // for inside a paint may be lost with it).
       if (Widen(QFontMetricsF(opt.font), text) && widget != nullptr) RedrawLater(widget);
-      // Each field starts a gap right of the widest field before it.
-      QList<qreal> stops;
-      qreal x = 0;
-      for (size_t i = 0; i + 1 < widths_.size(); ++i) stops.append(x += widths_[i] + kColumnGap);
-      textOption.setTabArray(stops);
+      const auto* view = qobject_cast<const QAbstractItemView*>(widget);
+      origin_ = (view != nullptr ? view->viewport()->x() : 0) + (textRect.left() - opt.rect.left());
     }
     painter->save();
     painter->setFont(opt.font);
     const bool selected = (opt.state & QStyle::State_Selected) != 0;
     painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-    painter->drawText(QRectF(textRect), text, textOption);
+    if (!columns_) {
+      painter->drawText(QRectF(textRect), text, textOption);
+    } else {
+      // Each field in its column, cut short a gap before the next one.
+      const QFontMetricsF metrics(opt.font);
+      const std::vector<double> starts = Starts();
+      const QStringList fields = text.split(QLatin1Char('\t'));
+      for (qsizetype i = 0; i < fields.size() && static_cast<size_t>(i) < starts.size(); ++i) {
+        const size_t f = static_cast<size_t>(i);
+        const double left = textRect.left() + starts[f];
+        const double right = f + 1 < starts.size() ? textRect.left() + starts[f + 1] - kColumnGap / 2 : textRect.right();
+        const QRectF cell(left, textRect.top(), std::max(0.0, right - left), textRect.height());
+        painter->drawText(cell, metrics.elidedText(fields[i], Qt::ElideRight, cell.width()), textOption);
+      }
+    }
     painter->restore();
+  }
+
+  // A line cut short shows whole in its tool tip.
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override {
+    if (!columns_ || event->type() != QEvent::ToolTip) return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QFontMetricsF metrics(option.font);
+    const std::vector<double> starts = Starts();
+    const QStringList fields = text.split(QLatin1Char('\t'));
+    bool cut = false;
+    for (qsizetype i = 0; i + 1 < fields.size() && static_cast<size_t>(i + 1) < starts.size(); ++i)
+      cut = cut || metrics.horizontalAdvance(fields[i]) > starts[static_cast<size_t>(i) + 1] - starts[static_cast<size_t>(i)] - kColumnGap / 2;
+    if (!cut) return QStyledItemDelegate::helpEvent(event, view, option, index);
+    QToolTip::showText(event->globalPos(), fields.join(QStringLiteral("   ")), view);
+    return true;
   }
 
   static constexpr qreal kColumnGap = 12;
@@ -98,6 +144,9 @@ class TabStopDelegate : public QStyledItemDelegate {
   double tabPixels_;
   bool columns_ = false;
   mutable std::vector<double> widths_;
+  std::vector<int> floors_;
+  // The text's left edge in the list, unscrolled, as last drawn.
+  mutable double origin_ = 0;
 };
 
 TabStopDelegate* DelegateOf(QListWidget* list, double pixels) {
@@ -129,15 +178,13 @@ void AddColumnLines(QListWidget* list, const QStringList& lines) {
   list->addItems(lines);
 }
 
+void AlignColumnsUnder(QListWidget* list, std::vector<int> lefts) { DelegateOf(list, 0)->SetFloors(std::move(lefts)); }
+
 std::vector<double> ColumnStarts(const QListWidget* list) {
-  std::vector<double> starts;
   const auto* delegate = dynamic_cast<const TabStopDelegate*>(list->itemDelegate());
-  if (delegate == nullptr) return starts;
-  double x = 0;
-  for (double w : delegate->Widths()) {
-    starts.push_back(x);
-    x += w + TabStopDelegate::kColumnGap;
-  }
+  if (delegate == nullptr) return {};
+  std::vector<double> starts = delegate->Starts();
+  for (double& x : starts) x += delegate->Origin();
   return starts;
 }
 

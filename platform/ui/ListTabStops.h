@@ -26,7 +26,12 @@ double TabStopPixels(const QListWidget* list);
 // a column as wide as the widest text of that field drawn since the list
 // was last empty, so no field runs into the next.
 void AddColumnLines(QListWidget* list, const QStringList& lines);
-// Where each column of AddColumnLines starts, in pixels from the text's left.
+// Each column of AddColumnLines starts at lefts[i], in pixels from the
+// list's left edge (where the caption of field i stands); a field wider
+// than its column is cut short with "...", its line whole in the tool tip.
+void AlignColumnsUnder(QListWidget* list, std::vector<int> lefts);
+// Where each column of AddColumnLines starts, in pixels from the list's
+// left edge (the list unscrolled), as last drawn.
 std::vector<double> ColumnStarts(const QListWidget* list);
 
 }  // namespace platform::ui

@@ -110,22 +110,28 @@ bool WindowReach::eventFilter(QObject* watched, QEvent* event) {
   auto* w = static_cast<QWidget*>(watched);
   const bool child = qobject_cast<QMdiSubWindow*>(w) != nullptr;
   if (!child && !(w->isWindow() && IsPlacedWindow(w))) return false;
-  // A dialog of the main window that nothing placed opens centred over it,
-  // wherever the main window was moved (the window manager would put it
-  // at the screen's corner).
-  if (!child && main_ && w != main_ && w->parentWidget() != nullptr && w->parentWidget()->window() == main_ &&
-      !w->testAttribute(Qt::WA_Moved) && main_->isVisible()) {
-    const QRect over = main_->frameGeometry();
-    const QSize size = w->frameGeometry().size();
-    w->move(over.center() - QPoint(size.width() / 2, size.height() / 2) + QPoint(1, 1));
-  }
+  // A dialog or box that nothing placed opens centred over the window that
+  // asked (its owner), wherever that stands: placed only by the rule below
+  // it would keep the corner it was made at, the screen's.
+  QPointer<const QWidget> owner = w->parentWidget() != nullptr ? w->parentWidget()->window() : nullptr;
+  const bool centre = !child && owner && owner != w && owner->isVisible() && !w->testAttribute(Qt::WA_Moved);
+  if (centre) CentreOver(w, owner);
   Place(w);
   // A window that moves itself as it is shown (a dialog centring itself)
-  // is placed again once the show is done.
-  QTimer::singleShot(0, w, [self = QPointer<WindowReach>(this), shown = QPointer<QWidget>(w)] {
-    if (self && shown && shown->isVisible()) self->Place(shown);
+  // is placed again once the show is done; one centred here again by the
+  // size it took in its own show (a message box lays itself out there).
+  const QSize centredSize = w->size();
+  const QPoint centredAt = w->pos();
+  QTimer::singleShot(0, w, [=, self = QPointer<WindowReach>(this), shown = QPointer<QWidget>(w)] {
+    if (!self || !shown || !shown->isVisible()) return;
+    if (centre && owner && shown->pos() == centredAt && shown->size() != centredSize) CentreOver(shown, owner);
+    self->Place(shown);
   });
   return false;
+}
+
+void WindowReach::CentreOver(QWidget* window, const QWidget* owner) {
+  CentreFrameIn(window, owner->geometry().marginsAdded(platform::ui::FrameMargins(owner)));
 }
 
 void WindowReach::Place(QWidget* window) {

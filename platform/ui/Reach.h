@@ -8,7 +8,7 @@
 //   screen that holds the main window (shrunk to it when it is sizable and
 //   larger; a fixed one larger than the area keeps its top left corner on
 //   it), and never over the main window's title and menu bars where it fits
-//   below them;
+//   below them; one that nothing placed opens centred over its owner;
 // - a child window of the main window's multiple-document area opens inside
 //   the area's visible part where it fits; one larger than the part grows
 //   the main window by what the part lacks, as far as the screen allows, so
@@ -56,6 +56,8 @@ class WindowReach : public QObject {
 
  private:
   void PlaceTopLevel(QWidget* window);
+  // Centres a window that nothing placed over its owner's frame.
+  static void CentreOver(QWidget* window, const QWidget* owner);
   void PlaceChild(QWidget* subWindow);
   // Whether the window manager has framed the window (a frameless one
   // needs none); the frame it has, or will have.

@@ -16,6 +16,8 @@
 
 #include "merin/forms/MerinProgram.h"
 #include "platform/db/Recordset.h"
+#include "platform/serial/PortsSetting.h"
+#include "platform/settings/Settings.h"
 #include "platform/vb/CNumber.h"
 #include "platform/vb/Runtime.h"
 #include "taldo/forms/TaldoProgram.h"
@@ -50,6 +52,12 @@ bool ModelProgram::StartWith(std::function<void(records::OpenVyr*)> inside) {
   const bool started = Start() && QTest::qWaitFor([&] { return shown; });
   if (!shown) delete timer;
   return started;
+}
+
+void ModelProgram::GiveNoPortADevice(const std::string& tag) {
+  for (int n = 1; n <= 16; ++n)
+    platform::settings::SaveSetting(session.ProgramTitle(), platform::serial::kPortsSection, std::to_string(n),
+                                    "/nonexistent/vyr-" + tag + "-port" + std::to_string(n));
 }
 
 recordkeeping::RecordWindows& ModelProgram::Windows() { return records::RecordsOf(Main(), session).Windows(); }

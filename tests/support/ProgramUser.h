@@ -29,6 +29,9 @@ struct ModelProgram : RunningProgram {
   // Start-up; the first activation's New/Open dialog runs inside (and is
   // closed by Cancel unless inside closes it).
   bool StartWith(std::function<void(records::OpenVyr*)> inside = {});
+  // Every port number names a device that does not exist (tag in its path),
+  // so the program opens none of the machine's serial ports.
+  void GiveNoPortADevice(const std::string& tag);
   recordkeeping::RecordWindows& Windows();
   // The first column of the first row sql gives, -1 when none or Null.
   int32_t Number(const std::string& sql);

@@ -28,6 +28,9 @@ TwipsPlace DefaultPlacement(const PlacementDefaults& defaults, vb::Single screen
 struct RestoredPlacement {
   // onlyIfSaved and nothing saved: the window keeps its design place.
   bool keepDesign = false;
+  // The section holds a place (its width); else the edges and size are
+  // the defaults.
+  bool saved = false;
   bool maximized = false;
   // Each edge and size; unset where the stored text is not a number (the
   // window keeps that property as it was).

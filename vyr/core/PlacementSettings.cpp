@@ -29,7 +29,8 @@ std::optional<vb::Single> Number(const std::string& app, const std::string& sect
 RestoredPlacement ReadFormPosition(const std::string& programTitle, const std::string& section, bool onlyIfSaved,
                                    const TwipsPlace& defaults) {
   RestoredPlacement restored;
-  if (onlyIfSaved && settings::GetSetting(programTitle, section, "MainWidth", "").empty()) {
+  restored.saved = !settings::GetSetting(programTitle, section, "MainWidth", "").empty();
+  if (onlyIfSaved && !restored.saved) {
     restored.keepDesign = true;
     return restored;
   }

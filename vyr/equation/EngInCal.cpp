@@ -107,8 +107,7 @@ void EngInCal::FieldCheck(int index) {
 }
 
 vb::Single EngInCal::NewRangeEnd(double engEnd) const {
-  const double rMin = CalRangeMin, rMax = CalRangeMax, eMin = CalEngMin, eMax = CalEngMax;
-  const double i1 = CalInput1, i2 = CalInput2, d1 = CalReading1, d2 = CalReading2;
+  const auto [rMin, rMax, eMin, eMax, i1, d1, i2, d2] = typed_;
   const double shift = Divide(engEnd - i1, i2 - i1) * (d2 - d1) + (d1 - eMin);
   const double v = design.spanFactorFirst ? rMin + shift * Divide(rMax - rMin, eMax - eMin)
                                           : rMin + Divide(shift * (rMax - rMin), eMax - eMin);
@@ -131,16 +130,19 @@ void EngInCal::CaculateZero(std::string& msg) {
     vb::Single* into[] = {&CalRangeMin, &CalRangeMax, &CalEngMin, &CalEngMax,
                           &CalInput1,   &CalReading1, &CalInput2, &CalReading2};
     const int boxes[] = {0, 1, 2, 3, 4, 6, 5, 7};
-    for (int k = 0; k < 8; ++k) *into[k] = vb::ValSingle(txtField[boxes[k]]);
+    for (int k = 0; k < 8; ++k) {
+      *into[k] = vb::ValSingle(txtField[boxes[k]]);
+      typed_[static_cast<size_t>(k)] = vb::Val(txtField[boxes[k]]);
+    }
   } catch (...) {
     msg = "Caculate Zero: " + vb::CurrentError().Description();
     captionRed[8] = true;
     return;
   }
-  Result(8, CalEngMin, "Caculate Zero: ", msg);
+  Result(8, typed_[2], "Caculate Zero: ", msg);
 }
 
-void EngInCal::CaculateSpan(std::string& msg) { Result(9, CalEngMax, "Caculate Span: ", msg); }
+void EngInCal::CaculateSpan(std::string& msg) { Result(9, typed_[3], "Caculate Span: ", msg); }
 
 void EngInCal::ShowMessage(int16_t index, std::string& msg) {
   const std::string crlf = "\r\n";

@@ -79,6 +79,10 @@ class EngInCal {
   // The new range end whose true input is engEnd; a run-time error on
   // division by zero, overflow or an invalid operation.
   vb::Single NewRangeEnd(double engEnd) const;
+  // The values of boxes 0 to 7 as typed, in the order of the Cal fields:
+  // the result is rounded to a single once, from the decimals the user
+  // typed, not from their singles (9.8 came out as 9.799999).
+  std::array<double, 8> typed_{};
   void Result(int box, double engEnd, const char* name, std::string& msg);
 
   const Model& model_;

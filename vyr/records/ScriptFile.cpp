@@ -58,10 +58,9 @@ Field ExportValue(const DataTypeTable& types, int dataType, const std::string& d
     case ValueClass::Byte:
       return Field::Integer(codec::GetChar(datSend.substr(0, 2)));
     case ValueClass::Text:
-      // A text cell never written holds zero bytes after its text: none
-      // goes into the file, which the import would refuse whole for it,
-      // and the build pads a shorter text to its cell again.
-      return Field::Quoted(datSend.substr(0, datSend.find('\0')));
+      // Whole, with the zero bytes of a cell never written after its text
+      // (or only those), as the old programs wrote it: they read back.
+      return Field::Quoted(datSend);
     case ValueClass::UnknownText:
     case ValueClass::Unknown:
       return Field::Quoted(UnknownText(dataType));

@@ -93,7 +93,24 @@ bool ImportTable(const ExchangeEnv& env, const std::string& path, std::string& c
     // Whatever comes before the first "<Table" line is read past; a file
     // without one imports nothing, without a word.
     Record r;
-    while (!imported && in.Next(r)) {
+    // After a section that could not be read, its lines up to the next
+    // label are its own: the one that broke it was told with it, once.
+    bool pastFailed = false;
+    while (!imported) {
+      if (pastFailed) {
+        Record ahead;
+        bool label = false;
+        try {
+          label = in.Peek(ahead) && IsTableLabel(ahead);
+        } catch (const vb::RuntimeError&) {
+        }
+        if (!label) {
+          if (!in.SkipLine()) break;
+          continue;
+        }
+        pastFailed = false;
+      }
+      if (!in.Next(r)) break;
       if (!IsTableLabel(r)) continue;
       std::string code, failure;
       if (ImportTableDefinition(env, code, in, 0, &failure)) {
@@ -101,6 +118,7 @@ bool ImportTable(const ExchangeEnv& env, const std::string& path, std::string& c
         imported = true;
       } else if (!failure.empty()) {
         failures.push_back("\"" + r.first.text + "\" (line " + std::to_string(r.line) + ") left out: " + failure);
+        pastFailed = true;
       }
     }
   } catch (...) {

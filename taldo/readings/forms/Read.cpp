@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -22,6 +24,8 @@
 #include <QValueAxis>
 #include <cmath>
 
+#include "platform/ui/Controls.h"
+#include "platform/ui/Reach.h"
 #include "platform/ui/Text.h"
 #include "platform/vb/Runtime.h"
 #include "taldo/readings/forms/frmChartX.h"
@@ -116,7 +120,7 @@ void Read::Build() {
   auto* settingsLayout = new QVBoxLayout(settings);
   settingsLayout->addWidget(new QLabel(QStringLiteral("Record Settings"), settings));
   for (size_t i = 0; i < labSetting.size(); ++i) {
-    labSetting[i] = new QLabel(settings);
+    labSetting[i] = new platform::ui::WrappedLine(settings);
     labSetting[i]->setObjectName(QStringLiteral("labSetting(%1)").arg(i));
     labSetting[i]->setFrameShape(QFrame::Box);
     settingsLayout->addWidget(labSetting[i]);
@@ -163,7 +167,7 @@ void Read::Build() {
 void Read::BuildChart(QFrame* frame) {
   auto* layout = new QVBoxLayout(frame);
   auto* bar = new QHBoxLayout;
-  ChartProgress = new QLabel(frame);
+  ChartProgress = new platform::ui::WrappedLine(frame);
   ChartProgress->setObjectName(QStringLiteral("ChartProgress"));
   cmdX = new QPushButton(QStringLiteral("&X"), frame);
   cmdY = new QPushButton(QStringLiteral("&Y"), frame);
@@ -253,6 +257,20 @@ void Read::ShowRecording(bool recording) {
 
 void Read::SetLabSetting(int index, const std::string& text) {
   labSetting.at(static_cast<size_t>(index))->setText(ToQt(text));
+  // The window opened before its log was read, at the size of empty
+  // settings: once they are known it takes the size they ask for.
+  if (sizedToLog_) return;
+  sizedToLog_ = true;
+  QTimer::singleShot(0, this, [this] {
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    // The views' stack does not pass a page's new size on by itself.
+    views_->updateGeometry();
+    if (!sub || sub->isMaximized() || sub->isMinimized()) return;
+    const QSize wanted = sub->size().expandedTo(sub->sizeHint());
+    if (wanted == sub->size()) return;
+    sub->resize(wanted);
+    if (auto* reach = window()->findChild<platform::ui::WindowReach*>()) reach->Place(sub);
+  });
 }
 
 std::string Read::DispUnit(int slot) const { return FromQt(DispUnitLabel.at(static_cast<size_t>(slot))->text()); }

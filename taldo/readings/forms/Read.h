@@ -133,6 +133,7 @@ class Read : public QWidget, public RecordWindow, public ReadingsView {
   int currentView_ = 0;
   bool descriptionChanged_ = false;
   bool filling_ = false;
+  bool sizedToLog_ = false;
   bool unloaded_ = false;
   // Last: the log leaves the registry before anything else of the window goes.
   std::unique_ptr<ReadingsLog> log_;

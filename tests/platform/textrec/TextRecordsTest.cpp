@@ -59,7 +59,7 @@ TEST(TextRecords, WriterPutsQuotedTextsPlainNumbersAndCrLf) {
 }
 
 TEST(TextRecords, WriterRefusesTextsTheFileCannotCarry) {
-  for (const char* text : {"say \"hi\"", "two\r\nlines", "\""}) {
+  for (const char* text : {"say \"hi\"", "\"", "a CR\ralone", "a CR at the end\r"}) {
     SCOPED_TRACE(text);
     Writer w;
     w.Write(Field::Quoted("kept"), Field::Quoted("line"));
@@ -136,6 +136,12 @@ TEST(TextRecords, MalformedLinesNameTheFileTheLineAndTheFault) {
       {"\"a\"b,1\r\n", 1, "follow the closing double quote"},
       {"1,2\r3,4\r5,6\r", 1, "CR without LF"},
       {std::string("1,\x01\x02\x00\xff", 6) + "\r\n", 1, "control byte &H01"},
+      // Zero bytes and line ends belong to a text only.
+      {std::string("1,2\r\n3,\x00\r\n", 10), 2, "control byte &H00"},
+      {"\"a\rb\",1\r\n", 1, "CR without LF"},
+      {"\"a\x01\",1\r\n", 1, "control byte &H01"},
+      {"1,2\r\n\"open\r\nnever closed,1\r\n", 2, "no closing double quote"},
+      {"\"two\r\nlines\",1,2\r\n", 1, "more than two fields"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
@@ -143,6 +149,38 @@ TEST(TextRecords, MalformedLinesNameTheFileTheLineAndTheFault) {
     EXPECT_NE(error.find("File t.vyr, line " + std::to_string(c.line) + ":"), std::string::npos) << error;
     EXPECT_NE(error.find(c.fault), std::string::npos) << error;
   }
+}
+
+// The old reader took a quoted text up to its closing quote, over a line
+// end too, and with the zero bytes of a text cell never written: such texts
+// go out as they are and read back whole, the lines after them counted on.
+TEST(TextRecords, ATextOverALineEndOrWithZeroBytesReadsBackWhole) {
+  const std::string zeros(24, '\0');
+  const std::string texts[] = {"two\r\nlines", "ends in a line end\r\n", "\r\n\r\n", zeros, "Pump" + zeros.substr(0, 4),
+                               "a LF\nalone"};
+  Writer w;
+  for (const std::string& text : texts) w.Write(Field::Quoted("Key"), Field::Quoted(text));
+  w.Write(Field::Integer(1), Field::Integer(2));
+  Reader reader = Reader::FromBytes("t.vyr", w.Bytes());
+  Record r;
+  int line = 1;
+  for (const std::string& text : texts) {
+    ASSERT_TRUE(reader.Next(r));
+    EXPECT_EQ(r.second.kind, FieldKind::Text);
+    EXPECT_EQ(r.second.text, text);
+    EXPECT_EQ(r.line, line);
+    for (char c : text) line += c == '\n';
+    ++line;
+  }
+  ASSERT_TRUE(reader.Next(r));
+  EXPECT_EQ(r.line, line) << "the file's own line";
+  EXPECT_EQ(r.second.number, 2);
+  EXPECT_FALSE(reader.Next(r));
+  // An old program's line as it wrote it.
+  const std::vector<Record> old = ReadAll("\"TabDesc\",\"first\r\nsecond\"\r\n\"\",\"'In', 'Out'\"\r\n");
+  ASSERT_EQ(old.size(), 2u);
+  EXPECT_EQ(old[0].second.text, "first\r\nsecond");
+  EXPECT_EQ(old[1].line, 3);
 }
 
 TEST(TextRecords, ALineIsAsLongAsTheFileLetsItBe) {

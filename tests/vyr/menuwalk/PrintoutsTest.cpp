@@ -202,8 +202,7 @@ TEST_P(Printouts, TheModulePrintoutGoesIntoTheNamedPdfFile) {
   EXPECT_EQ(offered.last(), QString::fromLatin1(platform::ui::kPdfFileDevice));
   ASSERT_TRUE(QFile::exists(path + ".pdf")) << "the name takes the file type's extension";
   const std::string text = PdfText(path + ".pdf");
-  const std::string caption = std::get<0>(GetParam()) == DeviceModel::Taldo ? "VYR 12-Tank A" : "VYR 12";
-  for (const std::string& part : {caption + ", Tank A Serial No: 4711", std::string("Ch1 Properties"),
+  for (const std::string& part : {std::string("VYR 12-Tank A, Tank A Serial No: 4711"), std::string("Ch1 Properties"),
                                   std::string("RLY1 Properties"), std::string("Page 1")})
     EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
   ExpectReadable(p->Main().ThePrinter(), path + ".pdf");

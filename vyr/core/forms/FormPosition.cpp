@@ -75,10 +75,16 @@ void RestoreFormPosition(QWidget* window, const Model& model, const std::string&
   }
   window->setWindowState(window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
   TwipsPlace place = CurrentPlace(window);
-  if (saved.left) place.left = *saved.left;
-  if (saved.top) place.top = *saved.top;
   if (saved.width) place.width = *saved.width;
   if (saved.height) place.height = *saved.height;
+  // A dialog with nothing saved takes the default size but not the default
+  // edges, the screen's corner: it opens centred over its owner when shown.
+  if (!saved.saved && window->isWindow() && window->parentWidget() != nullptr) {
+    window->resize(TwipsToPixelsX(place.width, window), TwipsToPixelsY(place.height, window));
+    return;
+  }
+  if (saved.left) place.left = *saved.left;
+  if (saved.top) place.top = *saved.top;
   // A dialog saved beside its owner follows the owner moved since (the
   // saved edges stay the screen's, as every build wrote them).
   if (const std::optional<QPoint> owner = OwnerCorner(window); owner && saved.ownerLeft && saved.ownerTop) {

@@ -10,7 +10,9 @@ class QWidget;
 namespace vyr {
 
 // Applies the section's saved placement (defaults when nothing is saved,
-// or nothing at all when onlyIfSaved). Called before the window is shown.
+// or nothing at all when onlyIfSaved; a dialog with an owner takes only the
+// default size then, and opens over its owner). Called before the window is
+// shown.
 // A place that lies off every screen is brought back onto the screen.
 void RestoreFormPosition(QWidget* window, const Model& model, const std::string& section, bool onlyIfSaved);
 // Saves the window's placement under the section. Called when it closes.

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -188,7 +189,7 @@ void VyrTerm::SetlabStatus(const std::string& c) {
   labStatus_->setText(ToQt(c));
   // A long text runs past the status line's edge: its tool tip is whole.
   labStatus_->setToolTip(ToQt(c));
-  labStatus_->adjustSize();
+  FitStatusLine();
 }
 int16_t VyrTerm::prgBar() const { return static_cast<int16_t>(prgBar_->value()); }
 void VyrTerm::SetprgBar(int16_t value) {
@@ -197,9 +198,11 @@ void VyrTerm::SetprgBar(int16_t value) {
   // QProgressBar repaints at once on every step it shows, so a command that
   // counts its percents would paint a hundred times; with its updates held
   // the bar is drawn with the window's next paint, at the display's pace.
+  const bool idle = prgBar_->value() == 0;
   prgBar_->setUpdatesEnabled(false);
   prgBar_->setValue(value);
   prgBar_->setUpdatesEnabled(true);
+  if (idle != (value == 0)) FitStatusLine();
 }
 
 void VyrTerm::SetMousePointer(int16_t pointer) {
@@ -264,6 +267,27 @@ void VyrTerm::FitProgressBar() {
   const int inner = statusPanel_->width();
   const int left = prgBar_->x();
   if (left < inner) prgBar_->resize(inner - left + platform::ui::TwipsToPixelsX(10, this), prgBar_->height());
+  FitStatusLine();
+}
+
+// The status line is as wide as its text, cut at the window's edge. A text
+// wider than that wraps onto the progress bar's line while the bar stands
+// idle, and the bar comes back with the first step it shows; the tool tip
+// holds a text longer than both lines.
+void VyrTerm::FitStatusLine() {
+  if (statusPanel_ == nullptr || labStatus_ == nullptr || prgBar_ == nullptr) return;
+  const int room = std::max(1, statusPanel_->width() - labStatus_->x());
+  const QRect oneLine = labStatus_->fontMetrics().boundingRect(QRect(0, 0, room, statusPanel_->height()),
+                                                               Qt::AlignLeft | Qt::AlignTop, labStatus_->text());
+  const bool wrap = prgBar_->value() == 0 && (oneLine.width() > room || oneLine.height() > prgBar_->y());
+  labStatus_->setWordWrap(wrap);
+  labStatus_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // Whole lines only: a third would show cut through.
+  const int spacing = labStatus_->fontMetrics().lineSpacing();
+  const int lines = std::max(1, statusPanel_->height() / spacing);
+  if (wrap) labStatus_->setGeometry(labStatus_->x(), 0, room, lines * spacing);
+  else labStatus_->adjustSize();
+  prgBar_->setVisible(!wrap);
 }
 
 void VyrTerm::closeEvent(QCloseEvent* e) {

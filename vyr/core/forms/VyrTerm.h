@@ -130,6 +130,7 @@ class VyrTerm : public QMainWindow, public StatusBar, public LinkUi {
   void BuildMenus();
   void HandleFirstActivation();
   void FitProgressBar();
+  void FitStatusLine();
 
   Session& session_;
   const Model& model_;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
+#include <vector>
 
 #include "platform/ui/Frame.h"
 #include "platform/ui/ListTabStops.h"
@@ -120,6 +121,10 @@ Seek::Seek(QWidget* owner, const Model& model, platform::db::Database& db, ui::P
   List1->setUniformItemSizes(true);
   // At load the list is moved onto the SQL boxes and covers both.
   PlaceTwips(List1, 120, 2100, 7620, 1860);
+  // Each field's column stands under its name, however few rows are listed.
+  std::vector<int> under;
+  for (const QLabel* name : FldLab) under.push_back(name->x() - List1->x());
+  ui::AlignColumnsUnder(List1, std::move(under));
   for (QWidget* w : {static_cast<QWidget*>(LabSQL), static_cast<QWidget*>(LabOrderBy), static_cast<QWidget*>(List1),
                      static_cast<QWidget*>(ShowReportControls)})
     w->installEventFilter(this);

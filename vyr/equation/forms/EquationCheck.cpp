@@ -44,7 +44,11 @@ EquationCheck::~EquationCheck() = default;
 
 modEquShared::VerifyEquationCall EquationCheck::Call() {
   return [this](platform::db::Recordset& results, const std::string& vyrName, bool isInModifyMode) {
+    const std::string before = main_.labStatus();
     evaluation_->VerifyEquation(results, vyrName, isInModifyMode);
+    const std::string after = main_.labStatus();
+    // An error the check reported stays where the user can read it.
+    if (after != before) leftInStatus_ = after.rfind("Status: ", 0) == 0 ? std::string() : after;
   };
 }
 

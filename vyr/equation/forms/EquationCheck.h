@@ -33,6 +33,12 @@ class EquationCheck : public QObject {
 
   modEquShared::EquationEvaluation& Evaluation() { return *evaluation_; }
 
+  // The status line's text the checks since ForgetStatus left there (the
+  // build's "Build Equation and Save 1 of 256"); empty when they left the
+  // line as they found it or ended on an error ("Status: ...").
+  const std::string& LeftInStatus() const { return leftInStatus_; }
+  void ForgetStatus() { leftInStatus_.clear(); }
+
  private:
   VyrTerm& main_;
   std::unique_ptr<const modEquShared::EquLanguage> language_;
@@ -42,6 +48,7 @@ class EquationCheck : public QObject {
   std::unique_ptr<EvalEquat::EquSimulator> sim_;
   std::unique_ptr<VyrEvaluateWindow> window_;
   std::unique_ptr<modEquShared::EquationEvaluation> evaluation_;
+  std::string leftInStatus_;
 };
 
 // Makes the main window's check (its child, found with findChild).

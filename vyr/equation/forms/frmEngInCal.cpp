@@ -140,6 +140,9 @@ std::optional<std::pair<std::string, std::string>> frmEngInCal::GetChange(
   cal.FillFrom(page);
   dialog.Redraw();
   dialog.ButtonPressed = 1;
+  // Centred at the size its layout gives it, not at the size it has before
+  // its first show: it grew from there at its show, down past the screen.
+  dialog.adjustSize();
   platform::ui::CentreOnScreen(&dialog);
   dialog.exec();
   if (owner) owner->activateWindow();

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPushButton>
@@ -44,13 +45,12 @@ using platform::ui::ToQt;
 struct WindowRules {
   int32_t widthTwips;
   int32_t heightTwips;
-  bool captionHasDescription;  // "VYR 12-Tank A", else "VYR 12"
-  bool statusLabel;            // Program and Modify show frmLabel
+  bool statusLabel;  // Program and Modify show frmLabel
 };
 
 const WindowRules& RulesOf(DeviceModel device) {
-  static const WindowRules taldo{7920, 4515, true, false};
-  static const WindowRules merin{7860, 4440, false, true};
+  static const WindowRules taldo{7920, 4515, false};
+  static const WindowRules merin{7860, 4440, true};
   return ByModel(device, taldo, merin);
 }
 
@@ -141,7 +141,12 @@ void VYR::Build() {
   txtDescriptionBox->setObjectName(QStringLiteral("txtDescription"));
   txtDescriptionBox->setMaxLength(50);
   PlaceTwips(txtDescriptionBox, 4125, 120, 3615, 285);
-  connect(txtDescriptionBox, &QLineEdit::textChanged, this, [this] { headerDirty_ = true; });
+  connect(txtDescriptionBox, &QLineEdit::textChanged, this, [this] {
+    headerDirty_ = true;
+    // The caption names the module as the box does, so that open modules
+    // tell apart in the Window menu and the Export item.
+    if (!moduleIdText_.empty()) SetCaptionFromHeader();
+  });
 
   labModName = new QLabel(QStringLiteral("ModName"), this);
   labModName->setObjectName(QStringLiteral("labModName"));
@@ -182,16 +187,14 @@ bool VYR::OpenSaveRec(int32_t& id) {
   moduleIdText_ = IdText(id);
   serialNo_ = 0;
   headerDirty_ = false;
-  const WindowRules& rules = RulesOf(env_.model.device);
   std::string header;
   vb::Integer page = 0, top = 0;
   const auto draw = [&] { return UpdateTheGraphicies(false, nullptr, header, page, top); };
   const records::ModuleOpeningSteps steps{
       .showHeader =
           [&](const std::string& description, int32_t serialNo) {
-            if (!rules.captionHasDescription) SetCaptionFromHeader();
             txtDescriptionBox->setText(ToQt(description));
-            if (rules.captionHasDescription) SetCaptionFromHeader();
+            SetCaptionFromHeader();
             serialNo_ = serialNo;
             ShowSerialNo();
           },
@@ -235,9 +238,13 @@ bool VYR::OpenSaveRec(int32_t& id) {
 }
 
 void VYR::SetCaptionFromHeader() {
-  std::string caption = "VYR" + IdText(vb::CLng(rows_.header->Get("Module")));
-  if (RulesOf(env_.model.device).captionHasDescription) caption += "-" + FromQt(txtDescriptionBox->text());
+  const std::string caption = "VYR" + moduleIdText_ + "-" + FromQt(txtDescriptionBox->text());
+  if (ToQt(caption) == windowTitle()) return;
   setWindowTitle(ToQt(caption));
+  // The active window's Export item carries the caption.
+  const auto* sub = qobject_cast<const QMdiSubWindow*>(parentWidget());
+  if (env_.updateClientMenu && !opening_ && sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub)
+    env_.updateClientMenu(RecordCaption(), true);
 }
 
 void VYR::ShowSerialNo() { labModName->setText(ToQt("Serial No:" + IdText(serialNo_))); }
@@ -260,7 +267,6 @@ bool VYR::UpdateScriptHeading() {
     rows_.header->Edit();
     stamp(*rows_.header);
     rows_.header->Set("Description", vb::Value(FromQt(txtDescriptionBox->text())));
-    if (!apart) SetCaptionFromHeader();
     if (serialNo_ != 0) rows_.header->Set("SN", vb::Value(serialNo_));
     rows_.header->Update();
 

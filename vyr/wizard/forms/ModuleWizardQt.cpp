@@ -89,6 +89,28 @@ ModuleWizardQt::~ModuleWizardQt() {
   if (check_) check_->SetWizardRuns({}, {});
 }
 
+class ModuleWizardQt::StatusOfTheRun {
+ public:
+  explicit StatusOfTheRun(ModuleWizardQt& wizard) : wizard_(wizard), outer_(wizard.runs_++ == 0) {
+    if (!outer_) return;
+    before_ = wizard_.main_.labStatus();
+    if (wizard_.check_) wizard_.check_->ForgetStatus();
+  }
+  ~StatusOfTheRun() {
+    --wizard_.runs_;
+    if (!outer_ || !wizard_.check_) return;
+    const std::string& left = wizard_.check_->LeftInStatus();
+    if (!left.empty() && wizard_.main_.labStatus() == left) wizard_.main_.SetlabStatus(before_);
+  }
+  StatusOfTheRun(const StatusOfTheRun&) = delete;
+  StatusOfTheRun& operator=(const StatusOfTheRun&) = delete;
+
+ private:
+  ModuleWizardQt& wizard_;
+  const bool outer_;
+  std::string before_;
+};
+
 std::unique_ptr<Wizard> ModuleWizardQt::NewWizard() {
   return std::make_unique<Wizard>(
       services_, routines_,
@@ -96,10 +118,12 @@ std::unique_ptr<Wizard> ModuleWizardQt::NewWizard() {
 }
 
 bool ModuleWizardQt::WizSelection(platform::db::Recordset& results, const std::string& moduleId) {
+  const StatusOfTheRun status(*this);
   return NewWizard()->WizSelection(results, moduleId);
 }
 
 void ModuleWizardQt::WizVerify(platform::db::Recordset& results, const std::string& moduleId) {
+  const StatusOfTheRun status(*this);
   std::unique_ptr<modWizShared::Wizard> wizard = NewWizard();
   modWizShared::Wizard* const outer = verifying_;
   verifying_ = wizard.get();
@@ -113,6 +137,7 @@ void ModuleWizardQt::EndVerify() {
 
 bool ModuleWizardQt::WizModify(platform::db::Recordset& results, const std::string& moduleId,
                                const std::string& channelKey) {
+  const StatusOfTheRun status(*this);
   return NewWizard()->WizModify(results, moduleId, channelKey);
 }
 

@@ -26,6 +26,11 @@ class ModuleWizardQt : public ModuleWizard {
                  const std::string& channelKey) override;
 
  private:
+  // Around each call: the status line's text the equation check left at a
+  // step of the run ("Build Equation and Save 1 of 256") goes with the
+  // wizard, and the line shows again what it showed before the run.
+  class StatusOfTheRun;
+
   std::unique_ptr<modWizShared::Wizard> NewWizard();
 
   VyrTerm& main_;
@@ -34,6 +39,7 @@ class ModuleWizardQt : public ModuleWizard {
   modWizShared::PageRoutines routines_;
   QPointer<EquationCheck> check_;
   modWizShared::Wizard* verifying_ = nullptr;  // the WizVerify running, innermost last made
+  int runs_ = 0;                               // calls running, nested ones included
 };
 
 // Hands the main window's module windows the wizard (a MainWindowAddOn,

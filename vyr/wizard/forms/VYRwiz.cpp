@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QToolTip>
 #include <algorithm>
@@ -58,6 +59,9 @@ constexpr double kStepList2Right = 1440;
 constexpr double kMarginLeft = 105;
 constexpr double kMarginRight = 8295;
 constexpr double kTitleLineTop = 300;
+// The closest lists stand to each other and to other controls (lists 2
+// and 3 of a step page).
+constexpr double kListGap = 30;
 constexpr Box kShiftsAt[kShifts] = {{4410, 810, 225, 330}, {4410, 1605, 225, 330}, {4410, 2355, 225, 330}};
 constexpr Box kBackNext[3] = {{7455, 4320, 840, 375}, {7455, 5040, 840, 375}, {7455, 4680, 840, 375}};
 // The form's overall size as the inner one: Back, Next and Finish end at
@@ -290,6 +294,7 @@ void VYRwiz::SyncLayout() {
   for (int m = 0; m < kLists; ++m) {
     PlaceTwips(ListTitle[m], kTitles[m].left, kTitles[m].top, kTitles[m].width, kTitles[m].height);
     PlaceTwips(ListOpt[m], kLists0[m].left, kLists0[m].top, kLists0[m].width, kLists0[m].height);
+    PlaceTwips(cmdLookUp[m], kLookUps[m].left, kLookUps[m].top, kLookUps[m].width, kLookUps[m].height);
   }
   if (layout_ == PageLayout::Menu) {
     // The group and item lists side by side, down to the help box.
@@ -317,6 +322,109 @@ void VYRwiz::SyncLayout() {
     PlaceTwips(cmdLookUp[1], kLookUps[1].left, kStepTitle1Top, kLookUps[1].width, kLookUps[1].height);
     ListTitle[1]->setFont(ListTitle[2]->font());
   }
+  for (int m = 0; m < kLists; ++m) {
+    baseList_[m] = ListOpt[m]->geometry();
+    baseLook_[m] = cmdLookUp[m]->geometry();
+    baseTitleX_[m] = ListTitle[m]->x();
+  }
+}
+
+// An entry wider than its list would scroll sideways: the list takes the
+// free room beside it instead, up to the form's margin and short of every
+// control shown there. Lists 0 and 1 widen to the right, then to the left;
+// in the row of lists 2 to 5 each list widens to the right and pushes the
+// lists after it, with their titles and buttons, as far as they find room.
+void VYRwiz::FitListsToEntries() {
+  struct Piece {
+    QWidget* w;
+    QRect at, base;
+  };
+  const int gap = platform::ui::TwipsToPixelsX(kListGap, this);
+  const int marginRight = platform::ui::TwipsToPixelsX(kMarginRight, this);
+  std::array<int, kLists> dLeft{}, dRight{};
+  // A list's pieces with its edges moved; the title follows the left edge
+  // of a list in the row, while the title of list 0 or 1 stands apart.
+  auto pieces = [&](int m, int left, int right) {
+    std::vector<Piece> out{{ListOpt[m], baseList_[m].adjusted(left, 0, right, 0), baseList_[m]}};
+    QLabel* title = ListTitle[m];
+    const QRect titleAt(baseTitleX_[m], title->y(), title->width(), title->height());
+    out.push_back({title, titleAt.translated(m >= 2 ? left : 0, 0), titleAt});
+    out.push_back({cmdLookUp[m], baseLook_[m].translated(right, 0), baseLook_[m]});
+    return out;
+  };
+  // Where every shown control stands, the lists' pieces as placed so far.
+  std::vector<std::pair<QWidget*, QRect>> shown;
+  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!w->isHidden()) shown.emplace_back(w, w->geometry());
+  auto place = [&](int m) {
+    for (const Piece& p : pieces(m, dLeft[m], dRight[m]))
+      for (auto& [w, r] : shown)
+        if (w == p.w) r = p.at;
+  };
+  for (int m = 0; m < kLists; ++m) place(m);
+  auto clear = [&](const std::vector<Piece>& moved) {
+    for (const Piece& p : moved) {
+      if (p.w->isHidden() || p.at == p.base) continue;
+      if (p.at.left() < 0 || p.at.right() >= marginRight) return false;
+      // A gap on the side that moved: the layout's own spacing stays.
+      const QRect wide = p.at.adjusted(p.at.left() != p.base.left() ? -gap : 0, 0,
+                                       p.at.right() != p.base.right() ? gap : 0, 0);
+      for (const auto& [w, r] : shown)
+        if (wide.intersects(r) &&
+            std::none_of(moved.begin(), moved.end(), [w = w](const Piece& q) { return q.w == w; }))
+          return false;
+    }
+    return true;
+  };
+  // The most of wanted that fits, by halves: what fits at n fits below n.
+  auto most = [](int wanted, auto&& fits) {
+    if (wanted <= 0 || fits(wanted)) return std::max(wanted, 0);
+    int lo = 0, hi = wanted;
+    while (hi - lo > 1) {
+      const int mid = (lo + hi) / 2;
+      (fits(mid) ? lo : hi) = mid;
+    }
+    return lo;
+  };
+  auto shortOf = [&](int m) {
+    const int bar = rowsHeight_[m] > baseList_[m].height() - 2 * ListOpt[m]->frameWidth()
+                        ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListOpt[m])
+                        : 0;
+    return ListOpt[m]->isHidden() ? 0 : widestEntry_[m] + bar - baseList_[m].width();
+  };
+  for (int m : {0, 1}) {
+    const int wanted = shortOf(m);
+    dRight[m] = most(wanted, [&](int e) { return clear(pieces(m, 0, e)); });
+    dLeft[m] = -most(wanted - dRight[m], [&](int e) { return clear(pieces(m, -e, dRight[m])); });
+    place(m);
+  }
+  std::vector<int> row;
+  for (int m = 2; m < kLists; ++m)
+    if (!ListOpt[m]->isHidden()) row.push_back(m);
+  // The row with list row[from] grown by e: each list after it keeps its
+  // gap to the one before.
+  auto rowPieces = [&](size_t from, int e) {
+    std::vector<Piece> out;
+    int pushed = 0;
+    for (size_t k = from; k < row.size(); ++k) {
+      const int m = row[k];
+      const int left = k == from ? dLeft[m] : std::max(dLeft[m], pushed);
+      pushed = k == from ? dRight[m] + e : left;
+      for (const Piece& p : pieces(m, left, pushed)) out.push_back(p);
+    }
+    return out;
+  };
+  for (size_t k = 0; k < row.size(); ++k) {
+    const int m = row[k];
+    const int e = most(shortOf(m), [&](int grow) { return clear(rowPieces(k, grow)); });
+    dRight[m] += e;
+    for (size_t next = k + 1; next < row.size(); ++next)
+      dLeft[row[next]] = dRight[row[next]] = std::max(dLeft[row[next]], dRight[row[next - 1]]);
+    for (size_t next = k; next < row.size(); ++next) place(row[next]);
+  }
+  for (int m = 0; m < kLists; ++m)
+    for (const Piece& p : pieces(m, dLeft[m], dRight[m]))
+      if (p.w->geometry() != p.at) p.w->setGeometry(p.at);
 }
 
 void VYRwiz::SyncList(int m) {
@@ -326,6 +434,12 @@ void VYRwiz::SyncList(int m) {
     list->clear();
     for (const std::string& entry : model.Items()) list->addItem(ToQt(EntryDescription(entry)));
     shownItems_[m] = model.Items();
+    widestEntry_[m] = rowsHeight_[m] = 0;
+    for (int row = 0; row < list->count(); ++row) {
+      const QSize entry = list->sizeHintForIndex(list->model()->index(row, 0));
+      widestEntry_[m] = std::max(widestEntry_[m], entry.width() + 2 * list->frameWidth());
+      rowsHeight_[m] += entry.height();
+    }
     // Lay the new entries out now, not at the next pass of the event loop:
     // without a current row nothing else sets the scroll bar for an entry
     // wider than the list.
@@ -380,6 +494,7 @@ void VYRwiz::Sync() {
   SetLabel(LabAlowableRange, page_.LabAlowableRange);
   SyncPicture(ImageOption, page_.ImageOption, imageOptionKey_);
   SyncPicture(ImageEnable, page_.ImageEnable, imageEnableKey_);
+  FitListsToEntries();
   syncing_ = false;
 }
 

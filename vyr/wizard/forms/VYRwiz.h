@@ -6,6 +6,7 @@
 // the page is drawn again whenever the event loop is about to wait, so what
 // the wizard's routines put on the page shows however they got there.
 #include <QDialog>
+#include <QRect>
 #include <array>
 #include <functional>
 #include <memory>
@@ -66,6 +67,7 @@ class VYRwiz : public QDialog {
   void SyncLayout();
   void PlaceCalibrationButton();
   void SyncList(int m);
+  void FitListsToEntries();
   void SyncPicture(QLabel* control, const modWizShared::Picture& picture, std::string& shownKey);
 
   modWizShared::WizardPage& page_;
@@ -76,6 +78,10 @@ class VYRwiz : public QDialog {
   bool layoutSet_ = false;
   bool list1Shown_ = false;
   std::array<std::vector<std::string>, modWizShared::kLists> shownItems_;
+  // The lists as the layout places them, before FitListsToEntries widens
+  // them; the widest entry of each, in pixels, with the list's frame.
+  std::array<QRect, modWizShared::kLists> baseList_, baseLook_;
+  std::array<int, modWizShared::kLists> baseTitleX_{}, widestEntry_{}, rowsHeight_{};
   std::string imageOptionKey_, imageEnableKey_;
   QMetaObject::Connection idle_;
 };

@@ -1,12 +1,15 @@
 // The readings window, its header dialog and the X axis dialog, by clicks
 // and keys on a running TaldoDebug offscreen: a stored log opens through
 // the records registry, its three tabs show it, a click and a Shift+click
-// on the chart choose a range, and File Export writes it.
+// on the chart choose a range, File Export writes it, and the settings
+// lines and the chart's line read whole at every width.
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGraphicsTextItem>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -356,6 +359,52 @@ TEST_F(ReadForms, TheValueAxisLabelsFitAtEverySize) {
   QTest::mouseClick(window->cmdY, Qt::LeftButton);
   for (const QSize size : {QSize(570, 320), QSize(900, 600)}) checkAt(size, "50 divisions");
   EXPECT_EQ(window->ValueAxisRange(), std::make_pair(0.0, 100.0));
+}
+
+}  // namespace
+
+namespace {
+
+// The room a label's text takes in its box: on its one line, or wrapped
+// to the box's width.
+QRect TextIn(const QLabel& label) {
+  const int flags = Qt::AlignLeft | (label.wordWrap() ? Qt::TextWordWrap : 0);
+  return QFontMetrics(label.font()).boundingRect(QRect(0, 0, label.contentsRect().width(), 100000), flags,
+                                                 label.text());
+}
+
+bool ReadsWhole(const QLabel& label) {
+  const QRect text = TextIn(label), box = label.contentsRect();
+  return text.width() <= box.width() && text.height() <= box.height();
+}
+
+TEST_F(ReadForms, TheSettingsAndTheChartLineReadWhole) {
+  Start();
+  Read* window = Open(StoredLog(40), PressOpen);
+  ASSERT_NE(window, nullptr);
+  auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+  ASSERT_NE(sub, nullptr);
+  QApplication::processEvents();
+  // Opened where the area has room: wide enough for each line on its own.
+  for (QLabel* line : window->labSetting) {
+    SCOPED_TRACE(line->text().toStdString());
+    EXPECT_TRUE(ReadsWhole(*line)) << line->width() << " px";
+    EXPECT_LT(TextIn(*line).height(), 2 * line->fontMetrics().lineSpacing()) << "one line";
+  }
+  // Narrower, as the window opened before its log was read: the lines wrap.
+  QTest::mouseClick(window->TabStrip1, Qt::LeftButton, {}, window->TabStrip1->tabRect(2).center());
+  for (const int width : {440, 360}) {
+    SCOPED_TRACE(width);
+    sub->resize(width, 420);
+    QApplication::processEvents();
+    ASSERT_TRUE(window->ChartProgress->text().startsWith("Chart all 40 records from "));
+    EXPECT_TRUE(ReadsWhole(*window->ChartProgress)) << window->ChartProgress->width() << " px";
+    QTest::mouseClick(window->TabStrip1, Qt::LeftButton, {}, window->TabStrip1->tabRect(0).center());
+    QApplication::processEvents();
+    for (QLabel* line : window->labSetting)
+      EXPECT_TRUE(ReadsWhole(*line)) << line->text().toStdString() << ": " << line->width() << " px";
+    QTest::mouseClick(window->TabStrip1, Qt::LeftButton, {}, window->TabStrip1->tabRect(2).center());
+  }
 }
 
 }  // namespace

@@ -72,6 +72,16 @@ TEST(FormPosition, FirstRunDefaultsOfBothModels) {
   vyr::RestoreFormPosition(&merinMain, merin, "Main", false);
   EXPECT_EQ(Place(merinMain), QRect(0, 7, screen.width(), Px(0, 0, 0, 6500).height()));
 
+  // A dialog with nothing saved (the lookup-table editor's "Tables") takes
+  // the default size but not the screen's corner: nothing placed it, so it
+  // opens over its owner.
+  QWidget owner;
+  ShowAt(owner, QRect(300, 150, 400, 300));
+  QWidget look(&owner, Qt::Dialog);
+  vyr::RestoreFormPosition(&look, taldo, "Tables", false);
+  EXPECT_EQ(look.size(), QSize(screen.width() / 2, screen.height() / 2));
+  EXPECT_FALSE(look.testAttribute(Qt::WA_Moved));
+
   // A window restored only when saved keeps its design place.
   QWidget trace;
   trace.setGeometry(33, 44, 210, 120);

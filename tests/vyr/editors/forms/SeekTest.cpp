@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -33,6 +34,7 @@
 #include <QScreen>
 #include <QImage>
 #include <QTimer>
+#include <QToolTip>
 
 #include "platform/db/Database.h"
 #include "platform/db/LockWait.h"
@@ -122,6 +124,48 @@ TEST_F(SeekDialog, TheListShowsEachFieldInAColumn) {
   ASSERT_EQ(starts.size(), 3u);
   EXPECT_GT(starts[1], starts[0] + widest[0]);
   EXPECT_GT(starts[2], starts[1] + widest[1]) << "the long name ends before the number";
+}
+
+// Filtered to a few short rows, each field still starts under its name, as
+// it does for the whole list; a field too wide for the room before the next
+// name is cut short there, and its line shows whole in the tool tip.
+TEST_F(SeekDialog, AFewRowsStandUnderTheFieldNames) {
+  std::vector<double> few, wide;
+  QString tip;
+  std::vector<int> names;
+  const auto starts = [](QListWidget* list) {
+    list->viewport()->repaint();
+    return platform::ui::ColumnStarts(list);
+  };
+  WhenShown("Seek", [&](QWidget* w) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Idle(w); }, 20000));
+    QListWidget* list = List(w);
+    for (const char* name : {"FldLab(0)", "FldLab(1)", "FldLab(2)"}) names.push_back(Child<QLabel>(w, name)->x() - list->x());
+    QTest::keyClicks(Child<QLineEdit>(w, "Filter(0)"), "K000");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Idle(w); }, 20000));
+    EXPECT_EQ(list->count(), 9);
+    few = starts(list);
+    Shot(w, "search-dialog-filtered.png");
+    // A name wider than the room before the number's caption.
+    Exec("UPDATE SeekRows SET Name = '" + std::string(60, 'W') + "' WHERE Num = 3");
+    QTest::keyClicks(Child<QLineEdit>(w, "Filter(0)"), "3");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Idle(w); }, 20000));
+    EXPECT_EQ(list->count(), 1);
+    wide = starts(list);
+    const QPoint at = list->visualItemRect(list->item(0)).center();
+    QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &help);
+    tip = QToolTip::text();
+    Click(Child<QPushButton>(w, "CmdCancel"));
+  });
+  Find("", "");
+  ASSERT_EQ(few.size(), 3u);
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_NEAR(few[1], names[1], 1.0) << "the name under its caption";
+  EXPECT_NEAR(few[2], names[2], 1.0) << "the number under its caption, not trailing the name";
+  ASSERT_EQ(wide.size(), 3u);
+  EXPECT_NEAR(wide[2], names[2], 1.0) << "a name wider than its room leaves the number under its caption";
+  EXPECT_NE(tip.indexOf(QString(60, 'W')), -1) << tip.toStdString();
 }
 
 TEST_F(SeekDialog, TypingDuringASearchLeavesOnlyTheNewestResult) {

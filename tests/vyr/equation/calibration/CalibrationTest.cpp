@@ -56,6 +56,9 @@ TEST_P(Calibration, TwoReadingsGiveTheCorrectedRange) {
       {"0", "100", "0", "100", "4.0", "20.0"},       // readings equal to the inputs: the range stays
       {"50", "100", "52", "98", "4.96", "19.68"},    // a line through an inner point
       {"0", "100", "-10", "110", "2.4", "21.6"},
+      // Figures a single holds only nearly: the new range from the typed
+      // decimals, not "9.889999".
+      {"1", "9", "3.4", "6.1", "4.49", "9.89"},
   };
   for (const Case& c : cases) {
     auto cal = With(c.i1, c.i2, c.d1, c.d2);

@@ -108,28 +108,38 @@ TEST_F(ScriptFile, ImportStoresTheTextsEachDataTypeReadsTo) {
   }
 }
 
-TEST_F(ScriptFile, TextCellsWithZeroBytesGoOutWithoutThemAndImportBack) {
-  // A text cell of a read image: its text, then the zero bytes of a cell
-  // never written (or only those).
+// A text cell of a read image holds its text, then the zero bytes of a cell
+// never written (or only those, as D1Formul of a fresh module): they go out
+// as the old programs wrote them and come back, not as empty texts.
+TEST_F(ScriptFile, TextCellsWithZeroBytesGoOutWithThemAndImportBack) {
+  const auto ZeroArgs = [](int n) {
+    std::string more;
+    for (int i = 0; i < n; ++i) more += ", 0";
+    return more;
+  };
   for (DeviceModel model : {DeviceModel::Taldo, DeviceModel::Merin}) {
     SCOPED_TRACE(model == DeviceModel::Taldo ? "Taldo" : "Merin");
     Program& from = Use(model);
     MapTypes(from);
-    const int32_t script = from.AddScript({{-107, "Pump"}, {-100, "x"}});
+    const int32_t script = from.AddScript({{-100, "x"}});
     from.Exec("INSERT INTO MemMapLookEdit (LookAdd, DT) VALUES (-112, 24)");
-    from.Exec("INSERT INTO Script (Script, \"Add\", Ty, DatSend) VALUES (" + std::to_string(script) +
-              ", -112, 'd', char(0, 0, 0, 0))");
-    from.Exec("UPDATE Script SET DatSend = DatSend || char(0, 0, 0, 0) WHERE Script = " + std::to_string(script) +
-              " AND \"Add\" = -107");
+    for (const auto& [address, text] : {std::pair{-112, "char(0" + ZeroArgs(23) + ")"},
+                                        {-107, "char(80, 117, 109, 112" + ZeroArgs(4) + ")"}})
+      from.Exec("INSERT INTO Script (Script, \"Add\", Ty, DatSend) VALUES (" + std::to_string(script) + ", " +
+                std::to_string(address) + ", 'd', " + text + ")");
+    const std::string zeros(24, '\0');
     const std::string path = PathOf("z" + std::to_string(static_cast<int>(model)) + ".vys");
     vyr::records::ExportScript(from.Env(), script, path);
-    EXPECT_EQ(FileBytes(path), "-112,\"\"\r\n-107,\"Pump\"\r\n-100,\"No data required\"\r\n");
+    EXPECT_TRUE(from.Boxes().empty()) << from.LastBox();
+    EXPECT_EQ(FileBytes(path), "-112,\"" + zeros + "\"\r\n-107,\"Pump" + zeros.substr(0, 4) +
+                                   "\"\r\n-100,\"No data required\"\r\n");
     Program& to = Use(model);
     MapTypes(to);
     to.Exec("INSERT INTO MemMapLookEdit (LookAdd, DT) VALUES (-112, 24)");
     const int32_t id = vyr::records::ImportScript(to.Env(), path);
     ASSERT_NE(id, 0) << to.LastBox();
-    EXPECT_EQ(DatSends(to, id), (std::vector<std::string>{"", "Pump", "No data"}));
+    EXPECT_TRUE(to.Boxes().empty()) << to.LastBox();
+    EXPECT_EQ(DatSends(to, id), (std::vector<std::string>{zeros, "Pump" + zeros.substr(0, 4), "No data"}));
     // The imported script goes out again to the same file.
     const std::string again = PathOf("y" + std::to_string(static_cast<int>(model)) + ".vys");
     vyr::records::ExportScript(to.Env(), id, again);

@@ -86,6 +86,8 @@ TEST_F(TableFile, DamagedFilesStoreNothingAndNameTheFileAndLine) {
   textPoint.replace(textPoint.find("\r\n40,"), 5, "\r\nabc,");  // point 20
   std::string quotedPoint = sectionHead + points;
   quotedPoint.replace(quotedPoint.find("\r\n40,"), 5, "\r\n\"40\",");  // point 20
+  std::string threeFields = sectionHead + points;
+  threeFields.insert(threeFields.find("\r\n", threeFields.find("\r\n40,") + 2), ",60");  // point 20
   struct Case {
     const char* name;
     std::string bytes;
@@ -99,6 +101,7 @@ TEST_F(TableFile, DamagedFilesStoreNothingAndNameTheFileAndLine) {
       {"CR only", std::string(kHeading).replace(std::string(kHeading).find("\r\n"), 2, "\r"), "line 1: a line ends in CR without LF"},
       {"byte-order mark", "\xEF\xBB\xBF" + good, "line 1: the file begins with a UTF-8 byte-order mark"},
       {"quoted point", quotedPoint, "line 27: the text \"40\" is not a number: a number is written without quotes (40)"},
+      {"a point of three fields", threeFields, "line 27: the line holds more than two fields"},
   };
   const size_t tables = p.Count("SELECT Look FROM LookHeader");
   for (const Case& c : cases) {
@@ -112,6 +115,10 @@ TEST_F(TableFile, DamagedFilesStoreNothingAndNameTheFileAndLine) {
     const std::string box = p.LastBox();
     EXPECT_NE(box.find(path), std::string::npos) << box;
     EXPECT_NE(box.find(c.fault), std::string::npos) << box;
+    // One section, one fault, told once: the line that broke the section is
+    // not read again as a second one.
+    EXPECT_EQ(box.find(c.fault, box.find(c.fault) + 1), std::string::npos) << box;
+    EXPECT_EQ(box.find("table sections"), std::string::npos) << box;
     EXPECT_EQ(p.Count("SELECT Look FROM LookHeader"), tables);
     EXPECT_EQ(p.Count("SELECT Look FROM Look WHERE Look > 0 AND Look NOT IN (SELECT Look FROM LookHeader)"), 0u);
   }
@@ -219,6 +226,8 @@ TEST_F(TableFile, ADamagedSectionIsLeftOutAndTheNextOneImports) {
       {"the next label after 99 points", head + firstPoints(99) + second,
        "line 106: the table has 99 points where 101 are needed"},
       {"the next label after the column names", head + second, "line 7: the table has 0 points where 101 are needed"},
+      {"a point of three fields", head + firstPoints(20) + "40,400,60\r\n" + points.substr(firstPoints(21).size()) + second,
+       "line 27: the line holds more than two fields"},
       {"the next label after the description",
        std::string(kHeading) + "\"<Table Tab1>\",\"\"\r\n\"TabDesc\",\"Short\"\r\n" + second,
        "line 4: the table section ends before its column names"},
@@ -243,6 +252,7 @@ TEST_F(TableFile, ADamagedSectionIsLeftOutAndTheNextOneImports) {
           << box;
       EXPECT_NE(box.find("\"<Table Tab1>\" (line "), std::string::npos) << box;
       EXPECT_NE(box.find(c.fault), std::string::npos) << box;
+      EXPECT_EQ(box.find(c.fault, box.find(c.fault) + 1), std::string::npos) << "told once: " << box;
       EXPECT_EQ(p.Count("SELECT Look FROM LookHeader"), tables + 1);
       EXPECT_EQ(p.Column("SELECT Description FROM LookHeader WHERE Cde = '" + cde + "'"),
                 std::vector<std::string>{"Whole 0"});

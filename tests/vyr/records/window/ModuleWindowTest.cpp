@@ -188,7 +188,9 @@ TEST_P(ModuleWindowTest, OpensADefinitionWithItsCaptionSerialNumberDiagramAndLis
   p_->Define(12, "Tank A", 4711, Configured(GetParam(), p_->session.MainDb(), true));
   vyr::VYR* w = p_->Windows().Open(12);
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->windowTitle().toStdString(), Taldo() ? "VYR 12-Tank A" : "VYR 12");
+  // Both models name the module in the caption, so open modules tell apart
+  // in the Window menu and the Export item.
+  EXPECT_EQ(w->windowTitle().toStdString(), "VYR 12-Tank A");
   EXPECT_EQ(w->labModName->text().toStdString(), "Serial No: 4711");
   EXPECT_EQ(w->txtDescriptionBox->text().toStdString(), "Tank A");
   // The module's own script header was made, with its description.
@@ -225,6 +227,12 @@ TEST_P(ModuleWindowTest, OpensADefinitionWithItsCaptionSerialNumberDiagramAndLis
   EXPECT_TRUE(p_->Main().Menus().mnuStoreRead[5]->isEnabled());
   EXPECT_EQ(p_->Main().Menus().mnuStoreRead[2]->text().toStdString(),
             "Export " + w->windowTitle().toStdString());
+  // A description typed in the box renames the window and its Export item
+  // at once, not only when it is saved.
+  w->txtDescriptionBox->selectAll();
+  QTest::keyClicks(w->txtDescriptionBox, "Tank B");
+  EXPECT_EQ(w->windowTitle().toStdString(), "VYR 12-Tank B");
+  EXPECT_EQ(p_->Main().Menus().mnuStoreRead[2]->text().toStdString(), "Export VYR 12-Tank B");
 
   // Closing stamps both header rows.
   p_->Close(w);
@@ -422,8 +430,7 @@ TEST_P(ModuleWindowTest, EditCopyOpensACopyOfTheDefinitionInANewWindow) {
   EXPECT_EQ(p_->Value("SELECT Description FROM ModuleHeader WHERE Module = " + std::to_string(id), "Description"),
             "Tank A(Copy)");
   EXPECT_EQ(made->txtDescriptionBox->text().toStdString(), "Tank A(Copy)");
-  EXPECT_EQ(made->windowTitle().toStdString(),
-            "VYR " + std::to_string(id) + (Taldo() ? "-Tank A(Copy)" : ""));
+  EXPECT_EQ(made->windowTitle().toStdString(), "VYR " + std::to_string(id) + "-Tank A(Copy)");
   for (const auto& [key, value] : settings) EXPECT_EQ(p_->Setting(id, key), value) << key;
   EXPECT_TRUE(made->CurrentDiagram().drawn);
   // The copy is a record of its own: the first stays as it was.
@@ -469,8 +476,7 @@ TEST_P(ModuleWindowTest, PrintWizPutsHeaderPicturesAndLinesOfTheConfiguredBlocks
   // Blanks and tabs read back alike; a tabbed line's parts are two texts.
   std::string text = pdf.FontText().toStdString();
   std::replace(text.begin(), text.end(), '\t', ' ');
-  const std::string caption = Taldo() ? "VYR 12-Tank A" : "VYR 12";
-  EXPECT_NE(text.find(caption + ", Tank A Serial No: 4711"), std::string::npos) << text;
+  EXPECT_NE(text.find("VYR 12-Tank A, Tank A Serial No: 4711"), std::string::npos) << text;
   for (const char* part : {"Ch1 Properties", "O1 Properties", "RLY1 Properties", "Output:\n4 to 20 mA",
                            "     0 to 2500 mAdc"})
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;

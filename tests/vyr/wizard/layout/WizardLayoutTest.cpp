@@ -4,10 +4,11 @@
 // steps offer (in the Modify wizard, whose pages add the range and
 // calibration buttons). Nothing lies outside the window, nothing overlaps,
 // every caption fits and every button takes its own clicks; every list
-// shows two rows at least and each entry whole (or scrolls to it), nothing
-// but the headline sits on the title line, and the message of the start
-// and end pages lies within the form's margin. Sizes are measured in each
-// control's own font, so the checks hold whatever faces the machine has.
+// shows two rows at least and each entry whole (or scrolls to it where the
+// room to its right is taken), nothing but the headline sits on the title
+// line, and the message of the start and end pages lies within the form's
+// margin. Sizes are measured in each control's own font, so the checks
+// hold whatever faces the machine has.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -53,15 +54,28 @@ void CheckList(const QListWidget& list, const std::string& where, std::vector<st
   const int margin = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
   const QScrollBar& bar = *list.horizontalScrollBar();
   const int reach = view.width() + (bar.isVisible() ? bar.maximum() : 0);
+  int widest = 0;
   for (int i = 0; i < list.count(); ++i) {
     const QListWidgetItem* item = list.item(i);
     const QRect r = list.visualItemRect(item).translated(bar.isVisible() ? bar.value() : 0, 0);
     const int needed = fm.horizontalAdvance(item->text()) + margin;
+    widest = std::max(widest, needed);
     if (needed > r.width() || r.right() >= reach)
       out.push_back(where + ": " + Name(&list) + " cuts \"" + item->text().toStdString() + "\": " +
                     std::to_string(needed) + " px in a row of " + std::to_string(r.width()) + ", " +
                     std::to_string(reach) + " px in reach");
   }
+  // An entry that scrolls into view only where the form has no room for it.
+  const VYRwiz& window = *static_cast<const VYRwiz*>(list.window());
+  const int lacking = widest - view.width();
+  if (!bar.isVisible() || lacking <= 0) return;
+  const QRect room(list.geometry().right() + 1, list.y(), lacking, list.height());
+  bool taken = room.right() > window.Line2[0]->geometry().right();
+  for (const QWidget* w : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    taken = taken || (w != &list && w->isVisibleTo(&window) && w->geometry().intersects(room));
+  if (!taken)
+    out.push_back(where + ": " + Name(&list) + " scrolls sideways for " + std::to_string(lacking) +
+                  " px that are free to its right");
 }
 
 // What the layout check of a form does not ask: the lists, the title line

@@ -86,6 +86,11 @@ TEST_P(NewModuleRecord, AWizardClosedAfterItsStandardKeepsTheRecordNamedByIt) {
   const std::string description = Description(w, 14);
   EXPECT_EQ(description.find("OpenQuery"), std::string::npos) << description;
   EXPECT_NE(description.find(item), std::string::npos) << description << " names " << item;
+  // The window is named by the standard as soon as the wizard has named
+  // the module, not "VYR 14-New Module" until Program saves it.
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(module->windowTitle().toStdString(), "VYR 14-" + module->txtDescription());
+  EXPECT_NE(module->windowTitle().indexOf(QString::fromStdString(item)), -1) << module->windowTitle().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, NewModuleRecord, vyr::test::BothModels(), vyr::test::ModelParamName());

@@ -3,12 +3,12 @@
 // or, with "merin", in MerinDebug:
 //   vyr_wizard_shot <file.png> [taldo|merin] [page]
 // page: relay (RLY1, the default), input (CH1 with its calibration button),
-// pulse (P1 and its trigger list), output (every output type), degf (an RTD
-// on CH1 after a click of Deg F), addin (the end page of the Add in that
-// RLY1's latching action asks for) or cal (the whole screen with the
-// calibration window that CH1's "Cal to Measurements" opens, to show where
-// it lies). Run it under a display (xvfb-run) for the pictures in
-// docs/screenshots/.
+// pulse (P1 and its trigger list), output (every output type), outpage
+// (O1's page with its source list), degf (an RTD on CH1 after a click of
+// Deg F), addin (the end page of the Add in that RLY1's latching action
+// asks for) or cal (the whole screen with the calibration window that CH1's
+// "Cal to Measurements" opens, to show where it lies). Run it under a
+// display (xvfb-run) for the pictures in docs/screenshots/.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QListWidget>
@@ -113,7 +113,7 @@ VYRwiz* DegF(VYRwiz& wiz, bool) {
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 4) {
-    std::fprintf(stderr, "usage: vyr_wizard_shot <file.png> [taldo|merin] [relay|input|pulse|output|degf|addin|cal]\n");
+    std::fprintf(stderr, "usage: vyr_wizard_shot <file.png> [taldo|merin] [relay|input|pulse|output|outpage|degf|addin|cal]\n");
     return 2;
   }
   const bool merin = argc >= 3 && std::string(argv[2]) == "merin";
@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
       {"input", {0, {}, AsShown}},
       {"pulse", {2, {{"D1Type", "D1Fr1k"}, {"D1TrigTy", "Rising edge"}}, AsShown}},
       {"output", {4, {}, OutputTypes}},
+      {"outpage", {4, {}, AsShown}},
       {"degf",
        {0,
         {{"A1Type", "A1Pt2w"}, {"A1Mg", "Pt2w"}, {"A1TableL", "Pt100"}, {"A1LookUp", "Deg C"}, {"A1RanUnt", "Deg C"},

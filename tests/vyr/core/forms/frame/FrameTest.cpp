@@ -6,7 +6,9 @@
 // the main window's placement over a restart.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLocalSocket>
 #include <QProcess>
@@ -134,16 +136,50 @@ TEST_F(Frame, FirstActivationShowsOnlyAQuotedFile) {
   }
 }
 
-// A remark longer than the status line can show is read whole in its tool tip.
-TEST_F(Frame, TheStatusLinesToolTipHoldsItsWholeText) {
+// The status line in a window of its default width: a text wider than
+// the line wraps onto the progress bar's line while the bar stands idle
+// and reads whole there; the bar comes back, the text on one line, with
+// the first step it shows. A remark longer than both lines is read whole
+// in its tool tip.
+TEST_F(Frame, TheStatusLineWrapsOverTheIdleProgressBar) {
   Program p(DeviceModel::Merin);
   ASSERT_TRUE(p.Start());
+  p.Main().resize(640, 512);
+  QApplication::processEvents();
+  QLabel* line = p.Label("labStatus");
+  auto* bar = p.Main().findChild<QProgressBar*>("prgBar");
+  QWidget* panel = line->parentWidget();
+  const auto textHeight = [&] {
+    return QFontMetrics(line->font())
+        .boundingRect(QRect(0, 0, line->width(), 100000), Qt::AlignLeft | Qt::TextWordWrap, line->text())
+        .height();
+  };
+  const std::string wider = "Status: The module answered with a setting that this program does not know; see the trace";
+  p.Main().TheStatus().ShowStatus("Status: Ready");
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_LT(line->geometry().bottom(), bar->y()) << "one line above the bar";
+
+  p.Main().TheStatus().ShowStatus(wider);
+  ASSERT_GT(line->fontMetrics().horizontalAdvance(line->text()), panel->width() - line->x()) << "wider than the line";
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_LE(line->geometry().right(), panel->width() - 1);
+  EXPECT_LE(textHeight(), line->height()) << "whole on two lines";
+  EXPECT_LE(line->geometry().bottom(), panel->height() - 1);
+
+  p.Main().TheStatus().SetProgress(30);
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_LT(line->geometry().bottom(), bar->y());
+  p.Main().TheStatus().SetProgress(0);
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_EQ(p.Text("labStatus"), wider);
+
   std::string remark = "VYR Module Import:/tmp/plant.vyr";
-  for (int line = 4; line < 40; ++line)
-    remark += "; line " + std::to_string(line) + ": R1Action \"Dir.LatOn\" is a relay action of the other model";
+  for (int n = 4; n < 40; ++n)
+    remark += "; line " + std::to_string(n) + ": R1Action \"Dir.LatOn\" is a relay action of the other model";
   p.Main().TheStatus().ShowStatus(remark);
-  EXPECT_GT(p.Label("labStatus")->geometry().right(), p.Label("labStatus")->parentWidget()->width());
-  EXPECT_EQ(p.Label("labStatus")->toolTip().toStdString(), remark);
+  EXPECT_LE(line->geometry().right(), panel->width() - 1);
+  EXPECT_EQ(line->toolTip().toStdString(), remark);
+  EXPECT_EQ(p.Text("labStatus"), remark);
 }
 
 TEST_F(Frame, SecondInstanceHandsOverAQuotedPathAndEnds) {
