@@ -30,7 +30,7 @@ bool IsQuotedPath(const std::string& line) {
 // opens) and the status line name both files.
 void ReportDefinitions(VyrTerm& main, const shippeddefinitions::Outcome& definitions) {
   if (definitions.notice.empty()) return;
-  main.TheReport().ReportMessage(ReportErrorShowTrace, definitions.notice);
+  main.TheReport().ReportText(ReportErrorShowTrace, definitions.notice);
   main.TheStatus().ShowStatus("Status: " + definitions.notice);
 }
 
