@@ -27,11 +27,13 @@ bool IsQuotedPath(const std::string& line) {
 }
 
 // A data folder's definitions older than the shipped ones: the trace (which
-// opens) and the status line name both files.
+// opens) and the status line name both files; the start that brought the
+// shipped file in also says so in a box.
 void ReportDefinitions(VyrTerm& main, const shippeddefinitions::Outcome& definitions) {
   if (definitions.notice.empty()) return;
   main.TheReport().ReportText(ReportErrorShowTrace, definitions.notice);
   main.TheStatus().ShowStatus("Status: " + definitions.notice);
+  if (definitions.changed) main.startNotice = definitions.notice;
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "tests/support/Folders.h"
 #include "tests/support/RunningProgram.h"
 #include "tests/support/ShownPicture.h"
+#include "tests/vyr/core/forms/frame/ModalCatcher.h"
 #include "vyr/core/session/Session.h"
 #include "vyr/core/forms/DebugText.h"
 #include "vyr/core/forms/DiagKeys.h"
@@ -294,7 +295,11 @@ TEST_F(Frame, AFolderOfAnEarlierBuildIsToldOnTheStatusLineAndInTheTrace) {
     std::filesystem::create_directories(front.parent_path());
     std::filesystem::copy_file(shipped, front);
     vyr::test::RawExec(front, "PRAGMA user_version = 0;");
+    vyr::test::ModalCatcher boxes;
     ASSERT_TRUE(p.Start());
+    // The start that brought the shipped file in says it whole in a box.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.empty(); }, 10000));
+    EXPECT_EQ(boxes.shown, std::vector<std::string>{p.session.ProgramTitle() + ": " + p.session.Definitions().notice});
     const std::string status = p.Text("labStatus");
     EXPECT_NE(status.find(front.string()), std::string::npos) << status;
     EXPECT_NE(status.find(shipped.string()), std::string::npos) << status;
