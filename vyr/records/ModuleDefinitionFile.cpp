@@ -357,7 +357,7 @@ void ShowImported(const ExchangeEnv& env, const std::string& path, int32_t id, c
     env.ShowStatus(told.Text(kImportTitle + path));
     // The status line is soon written over (the module window's own
     // steps) or too narrow for a long remark: the trace keeps it whole.
-    env.store.report.ReportMessage(ReportErrorShowTrace, told.Text(kImportTitle + path));
+    env.store.report.ReportText(ReportErrorShowTrace, told.Text(kImportTitle + path));
   }
   if (!notes.lines.empty())
     env.prompter().MsgBox(RemarksText("The module was imported with these remarks:", notes.lines),

@@ -246,8 +246,8 @@ void ImportScriptLines(ScriptImport& run, platform::db::Recordset& rows) {
       // The reader has moved past the line. A flood of bad lines reaches
       // the trace only so far.
       if (run.reported++ < kReportedLines)
-        run.env.store.report.ReportMessage(ReportErrorShowTrace, "Import Script File Address:" + address +
-                                                                     " Data:" + data + " Err:" + e.Description());
+        run.env.store.report.ReportText(ReportErrorShowTrace, "Import Script File Address:" + address + " Data:" +
+                                                                  data + " Err:" + e.Description());
       const std::string at = "File " + run.in.Name() + ", line " + std::to_string(run.in.Line()) + ": ";
       run.leftOut.push_back(e.Description().rfind("File ", 0) == 0 ? e.Description() : at + e.Description());
     }
@@ -282,7 +282,7 @@ int32_t ImportScript(const ExchangeEnv& env, const std::string& path) {
   } catch (...) {
     const vb::RuntimeError e = vb::CurrentError();
     if (reported == 0)
-      env.store.report.ReportMessage(ReportErrorShowTrace, "Import Script File Address:0 Data: Err:" + e.Description());
+      env.store.report.ReportText(ReportErrorShowTrace, "Import Script File Address:0 Data: Err:" + e.Description());
     env.prompter().MsgBox(e.Description() + (id != 0 ? "\r\nThe script was not imported." : ""),
                           platform::ui::vbCritical, kImportTitle);
     return 0;

@@ -54,6 +54,14 @@ std::string DebugText::Text() const {
 }
 
 void DebugText::AddMessage(const std::string& text) {
+  AddLine(TraceLine(text));
+}
+
+void DebugText::AddText(const std::string& text) {
+  AddLine(TraceTextLine(text));
+}
+
+void DebugText::AddLine(const std::string& line) {
   if (TraceBusy) return;
   TraceBusy = true;
   try {
@@ -62,7 +70,7 @@ void DebugText::AddMessage(const std::string& text) {
     // malformed frames after a run stalled the program that way).
     if (TextLength() > TraceTextLimit) txtMessage->setPlainText(platform::ui::ToQtLines(CutTraceText(Text())));
     txtMessage->moveCursor(QTextCursor::End);
-    txtMessage->insertPlainText(platform::ui::ToQtLines(TraceLine(text)));
+    txtMessage->insertPlainText(platform::ui::ToQtLines(line));
     txtMessage->ensureCursorVisible();
     TraceBusy = false;
   } catch (...) {
@@ -131,6 +139,11 @@ void TraceMenu::UnloadTrace() {
 void TraceMenu::AddMessage(const std::string& text) {
   ShowTrace();
   window_->AddMessage(text);
+}
+
+void TraceMenu::AddText(const std::string& text) {
+  ShowTrace();
+  window_->AddText(text);
 }
 
 void TraceMenu::SwitchesChanged() {

@@ -39,6 +39,8 @@ class DebugText : public QMdiSubWindow, public TraceSink {
   // characters first loses its first 1999. A line that arrives while one is
   // being added is dropped.
   void AddMessage(const std::string& text) override;
+  // The same for a message's text: only its control characters as codes.
+  void AddText(const std::string& text) override;
   // The "Debug" check mark and the five items' enabled state.
   void EnableDisableMenu(bool enable);
 
@@ -53,6 +55,8 @@ class DebugText : public QMdiSubWindow, public TraceSink {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void AddLine(const std::string& line);
+
   QPointer<TraceMenu> menu_;
   platform::ui::Prompter& prompter_;
   bool TraceBusy = false;
@@ -84,6 +88,7 @@ class TraceMenu : public QObject, public TraceSink {
 
   // TraceSink: opens the window first when it is closed.
   void AddMessage(const std::string& text) override;
+  void AddText(const std::string& text) override;
   void SwitchesChanged() override;
 
  private:

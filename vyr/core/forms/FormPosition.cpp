@@ -26,11 +26,14 @@ TwipsPlace ToTwips(const QRect& r, const QWidget* on) {
 }
 
 // Where the window can be seen: the screens for a top-level window (the
-// window's own screen first), its parent for a child window.
+// window's own screen first), its parent for a child window. A parent not
+// yet shown has no size of its own to hold the window to (the trace opens
+// so at start-up); the window is brought into sight when it is shown.
 std::vector<TwipsPlace> Areas(const QWidget* window) {
   std::vector<TwipsPlace> areas;
   if (!window->isWindow()) {
-    if (const QWidget* parent = window->parentWidget()) areas.push_back(ToTwips(parent->rect(), window));
+    if (const QWidget* parent = window->parentWidget(); parent && parent->isVisible())
+      areas.push_back(ToTwips(parent->rect(), window));
     return areas;
   }
   const QScreen* own = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();

@@ -7,6 +7,8 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "platform/ui/QtPrompter.h"
@@ -22,21 +24,32 @@ namespace {
 // The item of the main window that a hand-over writes.
 constexpr char kHandOverItem[] = "labStatus";
 
-bool IsQuotedPath(const std::string& line) {
-  return line.size() > 4 && line.front() == '"' && line.back() == '"';
-}
+bool IsInQuotes(const std::string& text) { return text.size() >= 2 && text.front() == '"' && text.back() == '"'; }
+
+bool IsQuotedPath(const std::string& line) { return line.size() > 4 && IsInQuotes(line); }
 
 // A data folder's definitions older than the shipped ones: the trace (which
-// opens) and the status line name both files.
+// opens) and the status line name both files; the start that brought the
+// shipped file in also says so in a box.
 void ReportDefinitions(VyrTerm& main, const shippeddefinitions::Outcome& definitions) {
   if (definitions.notice.empty()) return;
-  main.TheReport().ReportMessage(ReportErrorShowTrace, definitions.notice);
+  main.TheReport().ReportText(ReportErrorShowTrace, definitions.notice);
   main.TheStatus().ShowStatus("Status: " + definitions.notice);
+  if (definitions.changed) main.startNotice = definitions.notice;
 }
 
 }  // namespace
 
 std::string CommandLineOf(int argc, char** argv) {
+  // One argument not in quotes names a file, as a desktop entry's %f, a file
+  // manager and a shell hand it over: it is the quoted path a file
+  // association gave, made absolute, as a running instance that takes it
+  // over works in a folder of its own.
+  if (argc == 2 && argv[1][0] != '\0' && !IsInQuotes(argv[1])) {
+    std::error_code failed;
+    const std::filesystem::path path = std::filesystem::absolute(argv[1], failed);
+    return vb::Utf8ToWin1252("\"" + (failed ? std::string(argv[1]) : path.string()) + "\"");
+  }
   std::string line;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) line += ' ';

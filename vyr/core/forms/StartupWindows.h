@@ -84,9 +84,10 @@ class StartupWindows : public StartupUi {
   long refusals_ = 0;  // hand-overs refused since the start
 };
 
-// The program's arguments as the old command-line text: joined by blanks,
-// from UTF-8 into the program's Windows-1252 (a character beyond the code
-// page becomes "?").
+// The program's arguments as the old command-line text: one argument that
+// is not in double quotes as the absolute path in quotes (a file handed
+// over), else the arguments joined by blanks; from UTF-8 into the
+// program's Windows-1252 (a character beyond the code page becomes "?").
 std::string CommandLineOf(int argc, char** argv);
 
 // A program's life, either edition: Main with the real windows, the event

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "platform/serial/PortsSetting.h"
@@ -232,6 +233,12 @@ bool VyrTerm::event(QEvent* e) {
 
 void VyrTerm::HandleFirstActivation() {
   firstActivation_ = false;
+  if (!startNotice.empty()) {
+    // The status line cuts it and the trace may lie behind New/Open.
+    const std::string notice = std::exchange(startNotice, {});
+    SetMousePointer(vbDefault);
+    prompter_.MsgBox(notice, platform::ui::vbInformation);
+  }
   const std::string& line = commandLine_;
   if (line.size() < 5) {
     if (fileOpen) fileOpen();

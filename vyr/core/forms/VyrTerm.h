@@ -86,6 +86,10 @@ class VyrTerm : public QMainWindow, public StatusBar, public LinkUi {
 
   // The New/Open dialog (FileOpen), which the first activation shows.
   std::function<void()> fileOpen;
+  // What this start did that the user must read whole (the data folder
+  // given the shipped definitions): a box at the first activation, before
+  // New/Open or a handed-over file.
+  std::string startNotice;
   // A file handed over as "Import:" and its path, by the command line at the
   // first activation or by a second instance: the text goes to labStatus and
   // then to importHandOver, which the end-user programs set (the debug

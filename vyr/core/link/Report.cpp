@@ -28,7 +28,11 @@ std::string Report::TimeText() const {
   return buf;
 }
 
-void Report::ReportMessage(ReportKind kind, const std::string& text) {
+void Report::ReportMessage(ReportKind kind, const std::string& text) { Route(kind, text, false); }
+
+void Report::ReportText(ReportKind kind, const std::string& text) { Route(kind, text, true); }
+
+void Report::Route(ReportKind kind, const std::string& text, bool asText) {
   if (kind == ReportErrorShowTrace && !switches_.debug) {
     switches_.debug = true;
     if (sink_) sink_->SwitchesChanged();
@@ -37,23 +41,25 @@ void Report::ReportMessage(ReportKind kind, const std::string& text) {
     // A closed gate formats nothing.
     const int item = kind <= ReportError ? kind : kind - 1;
     if (switches_.items[item]) {
+      std::string line;
       switch (kind) {
         case ReportSent:
         case ReportReply:
-          sink_->AddMessage(text);
+          line = text;
           break;
-        case ReportComplete: {
-          sink_->AddMessage(vb::CPrintf("%09.4f ", SecondsSinceMidnight()) + text + " " + " (All Comp.Mes.)");
+        case ReportComplete:
+          line = vb::CPrintf("%09.4f ", SecondsSinceMidnight()) + text + " " + " (All Comp.Mes.)";
           break;
-        }
         case ReportError:
         case ReportErrorShowTrace:
-          sink_->AddMessage(text + " " + TimeText());
+          line = text + " " + TimeText();
           break;
         case ReportUnsolicited:
-          sink_->AddMessage(text + " VYR Trafic");
+          line = text + " VYR Trafic";
           break;
       }
+      if (asText) sink_->AddText(line);
+      else sink_->AddMessage(line);
     }
   }
   if (kind == ReportError) status_.ShowStatus("Status: " + text);

@@ -18,6 +18,9 @@ class TraceSink {
   virtual ~TraceSink() = default;
   // Appends one line; opens the trace window first when it is closed.
   virtual void AddMessage(const std::string& text) = 0;
+  // The same for a message's text (a file name), written as it reads where
+  // AddMessage writes the codes of link traffic.
+  virtual void AddText(const std::string& text) { AddMessage(text); }
   // The check marks changed (a kind-4 report ticked "Debug").
   virtual void SwitchesChanged() {}
 };
@@ -35,6 +38,9 @@ class Report {
   explicit Report(Status& status);
 
   void ReportMessage(ReportKind kind, const std::string& text);
+  // ReportMessage for a text that names files or folders: the same gates
+  // and line, but the trace shows its letters beyond ASCII as letters.
+  void ReportText(ReportKind kind, const std::string& text);
 
   TraceSwitches& Switches() { return switches_; }
   void SetTraceSink(TraceSink* sink) { sink_ = sink; }
@@ -46,6 +52,8 @@ class Report {
   std::string TimeText() const;
 
  private:
+  void Route(ReportKind kind, const std::string& text, bool asText);
+
   Status& status_;
   TraceSink* sink_ = nullptr;
   TraceSwitches switches_;

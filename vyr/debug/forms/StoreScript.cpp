@@ -1,6 +1,5 @@
 #include "vyr/debug/forms/StoreScript.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -9,10 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
@@ -89,16 +86,6 @@ StoreScript::StoreScript(ScriptWindowEnv env, QWidget* parent)
     : QWidget(parent), env_(env), record_(env_.session.MainDb()) {
   Build();
   registration_ = std::make_unique<recordkeeping::RecordWindows::Registration>(env_.records.Windows(), *this);
-  // Ctrl+F4 closes the window wherever its focus is, during a run too (the
-  // close then stops the run first).
-  auto* closeKey =
-      new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-  const auto closeWindow = [this] {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
-    else close();
-  };
-  connect(closeKey, &QShortcut::activated, this, closeWindow);
-  connect(closeKey, &QShortcut::activatedAmbiguously, this, closeWindow);
 }
 
 StoreScript::~StoreScript() {
@@ -222,15 +209,6 @@ void StoreScript::FitToBars() {
   for (QWidget* bar : tBar) widest = std::max(widest, bar->sizeHint().width());
   const QMargins margins = layout()->contentsMargins();
   setMinimumWidth(widest + margins.left() + margins.right());
-}
-
-void StoreScript::showEvent(QShowEvent* e) {
-  QWidget::showEvent(e);
-  // The frame's own Close item keeps its Ctrl+F4 to its menu, so the
-  // window's key is the only one and is not ambiguous.
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->systemMenu())
-    for (QAction* item : sub->systemMenu()->actions())
-      if (item->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_F4)) item->setShortcutContext(Qt::WidgetShortcut);
 }
 
 void StoreScript::changeEvent(QEvent* e) {

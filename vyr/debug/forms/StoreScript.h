@@ -86,7 +86,6 @@ class StoreScript : public QWidget, public RecordWindow, private CompareHost {
  protected:
   void closeEvent(QCloseEvent* e) override;
   void changeEvent(QEvent* e) override;
-  void showEvent(QShowEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

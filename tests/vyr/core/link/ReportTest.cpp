@@ -12,9 +12,10 @@ namespace vyr {
 namespace {
 
 struct Lines : TraceSink {
-  std::vector<std::string> lines;
+  std::vector<std::string> lines, texts;
   int switchesChanged = 0;
   void AddMessage(const std::string& text) override { lines.push_back(text); }
+  void AddText(const std::string& text) override { texts.push_back(text); }
   void SwitchesChanged() override { ++switchesChanged; }
 };
 
@@ -50,6 +51,21 @@ TEST_F(ReportRouting, LineFormOfEachKind) {
     report.ReportMessage(c.kind, texts[c.kind]);
     EXPECT_EQ(trace.lines, std::vector<std::string>{c.line}) << int(c.kind);
   }
+}
+
+// A text that names files goes through the same gates and line form, to
+// the window's text side.
+TEST_F(ReportRouting, ATextReportKeepsTheGatesAndTheLineForm) {
+  report.ReportText(ReportErrorShowTrace, "VYR Module Import:/home/K\xfchl.vyr: line 3");
+  EXPECT_TRUE(report.Switches().debug);
+  EXPECT_EQ(trace.texts, std::vector<std::string>{"VYR Module Import:/home/K\xfchl.vyr: line 3 01:02:05"});
+  report.ReportText(ReportError, "D\xfcse");
+  EXPECT_EQ(trace.texts.back(), "D\xfcse 01:02:05");
+  EXPECT_EQ(bar.labStatus(), "Status: D\xfcse");
+  report.Switches().items[3] = false;
+  report.ReportText(ReportErrorShowTrace, "gated");
+  EXPECT_EQ(trace.texts.size(), 2u);
+  EXPECT_TRUE(trace.lines.empty());
 }
 
 TEST_F(ReportRouting, FourIntegerDigitsAtLeast) {

@@ -26,6 +26,23 @@ TEST(EscapeText, ControlCharactersAndThoseAboveZAsTheirCodes) {
   for (const Case& c : cases) EXPECT_EQ(EscapeText(c.text), c.escaped) << c.escaped;
 }
 
+// A message's text (a file name) keeps its letters; only what shows no
+// character is written as its code.
+TEST(EscapeControls, OnlyBytesThatShowNoCharacterAsTheirCodes) {
+  struct Case {
+    std::string text;
+    std::string escaped;
+  } cases[] = {
+      {"K\xfchlwasserpumpe D\xfcse \x80 12.vyr", "K\xfchlwasserpumpe D\xfcse \x80 12.vyr"},
+      {"{a|b}~", "{a|b}~"},
+      {"line\r\nnext\t", "line[13][10]next[9]"},
+      {std::string("a\0b\x7f", 4), "a[0]b[127]"},
+      {"\x81\x8d\x8f\x90\x9d\x9c", "[129][141][143][144][157]\x9c"},  // unused in the code page, and "oe"
+  };
+  for (const Case& c : cases) EXPECT_EQ(EscapeControls(c.text), c.escaped) << c.escaped;
+  EXPECT_EQ(TraceTextLine("D\xfcse\x02"), "D\xfcse[2]\r\n");
+}
+
 TEST(EscapeText, LongTextsEscapedWhole) {
   // The old counter overflowed past 32767 characters and traced its error
   // text instead.

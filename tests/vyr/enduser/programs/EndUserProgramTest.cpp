@@ -2,8 +2,8 @@
 // data folder and driven by clicks offscreen: their captions, menus and mode
 // label; the catalogue without scripts; a handed-over module definition
 // (made by the exchange code from a configured module) imported at once and
-// only as a hand-over; a second instance that hands a quoted path over and
-// ends; a peer of another user refused; closing a module window dropping
+// only as a hand-over; a second instance that hands a path over (quoted,
+// or one plain argument) and ends; a peer of another user refused; closing a module window dropping
 // its image; and Program and Read Program From VYR against the simulated
 // module, whose memory then holds the image.
 #include <gtest/gtest.h>
@@ -67,10 +67,13 @@ namespace {
 using namespace endusertest;
 
 // Runs the real program as a second instance; its exit code, -1 when it
-// did not end. lang: the LANG (and LC_ALL) it runs under, unless empty.
-int RunSecondInstance(DeviceModel device, const QString& argument, const QString& lang = {}) {
+// did not end. lang: the LANG (and LC_ALL) it runs under, unless empty;
+// folder: its working folder, unless empty.
+int RunSecondInstance(DeviceModel device, const QString& argument, const QString& lang = {},
+                      const QString& folder = {}) {
   QProcess second;
   second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  if (!folder.isEmpty()) second.setWorkingDirectory(folder);
   if (!lang.isEmpty()) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LANG"), lang);
@@ -280,7 +283,7 @@ TEST_P(EndUser, ClosingAModuleWindowDropsItsImageButOnlyOfARecordItLoaded) {
   EXPECT_EQ(p.Number("SELECT Count(*) FROM Script WHERE Script = " + std::to_string(missing)), 1);
 }
 
-TEST_P(EndUser, ASecondInstanceHandsAQuotedPathOverAndEnds) {
+TEST_P(EndUser, ASecondInstanceHandsAQuotedOrAPlainPathOverAndEnds) {
   Program p(GetParam());
   fs::path file;
   int32_t before = -1;
@@ -303,9 +306,25 @@ TEST_P(EndUser, ASecondInstanceHandsAQuotedPathOverAndEnds) {
   EXPECT_EQ(p.Modules(), before + 1);
   EXPECT_TRUE(p.Windows().IsOpen("Module", p.LastModule()));
 
-  // Unquoted: the running instance is only brought to the front.
+  // One plain argument, as a desktop entry's %f, a file manager or a shell
+  // hands it, imports as the quoted path does; a relative one names the
+  // file in the second instance's folder.
   EXPECT_EQ(RunSecondInstance(GetParam(), QString::fromStdString(file.string())), 0);
-  EXPECT_EQ(p.Modules(), before + 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return p.Modules() == before + 2; })) << p.Status();
+  EXPECT_EQ(RunSecondInstance(GetParam(), QString::fromStdString(file.filename().string()), {},
+                              QString::fromStdString(file.parent_path().string())),
+            0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return p.Modules() == before + 3; })) << p.Status();
+  // A named file that cannot be read is told in a box; two letters in
+  // quotes only bring the running instance to the front.
+  const std::string missing = (file.parent_path() / "gone.vyr").string();
+  vyr::test::ModalCatcher told;
+  EXPECT_EQ(RunSecondInstance(GetParam(), QString::fromStdString(missing)), 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !told.shown.empty(); })) << p.Status();
+  EXPECT_NE(told.shown[0].find("File not found: " + missing), std::string::npos) << told.shown[0];
+  EXPECT_EQ(RunSecondInstance(GetParam(), QStringLiteral("\"ab\"")), 0);
+  EXPECT_EQ(p.Modules(), before + 3);
+  EXPECT_EQ(told.shown.size(), 1u);
   EXPECT_TRUE(p.ui.Link().Listening());
 }
 
@@ -327,10 +346,12 @@ TEST_P(EndUser, AFileNamedBeyondAsciiImportsFromTheCommandLineAndASecondInstance
     ASSERT_TRUE(p.StartWith());
     fs::rename(p.DefinitionFile(files_.Path()), named);
     vyr::test::ModalCatcher boxes;
-    for (const QString& lang : {QStringLiteral("C"), QStringLiteral("C.UTF-8")}) {
-      SCOPED_TRACE(lang.toStdString());
+    for (const auto& [lang, quotes] : {std::pair{QStringLiteral("C"), true}, std::pair{QStringLiteral("C.UTF-8"), true},
+                                       std::pair{QStringLiteral("C"), false}}) {
+      SCOPED_TRACE(lang.toStdString() + (quotes ? " quoted" : " plain"));
       const int32_t before = p.Modules();
-      EXPECT_EQ(RunSecondInstance(GetParam(), "\"" + QString::fromStdString(named.string()) + "\"", lang), 0);
+      const QString path = QString::fromStdString(named.string());
+      EXPECT_EQ(RunSecondInstance(GetParam(), quotes ? "\"" + path + "\"" : path, lang), 0);
       ASSERT_TRUE(QTest::qWaitFor([&] { return p.Modules() == before + 1; }, 20000))
           << ::testing::PrintToString(boxes.shown) << " " << p.Status();
       EXPECT_TRUE(QTest::qWaitFor([&] { return p.Windows().IsOpen("Module", p.LastModule()); }));
@@ -339,18 +360,32 @@ TEST_P(EndUser, AFileNamedBeyondAsciiImportsFromTheCommandLineAndASecondInstance
     EXPECT_TRUE(boxes.shown.empty()) << ::testing::PrintToString(boxes.shown);
     modules = p.Modules();
   }
-  // The first start, its arguments as main() gets them.
-  std::string quoted = "\"" + named.string() + "\"";
+  // The first start, its arguments as main() gets them: in quotes, and as
+  // the one plain argument a desktop entry gives.
+  for (std::string argument : {"\"" + named.string() + "\"", named.string()}) {
+    SCOPED_TRACE(argument);
+    std::string program = ProgramName(GetParam());
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    Program p(GetParam(), vyr::CommandLineOf(2, argv));
+    vyr::test::ModalCatcher boxes;
+    ASSERT_TRUE(p.Start());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.Modules() == modules + 1; }, 20000))
+        << ::testing::PrintToString(boxes.shown) << " " << p.Status();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.Windows().IsOpen("Module", p.LastModule()); }));
+    EXPECT_TRUE(description(p, p.LastModule()).ends_with(stem)) << description(p, p.LastModule());
+    EXPECT_TRUE(boxes.shown.empty()) << ::testing::PrintToString(boxes.shown);
+    modules = p.Modules();
+  }
+  // A first start on a file that is not there says so in a box.
   std::string program = ProgramName(GetParam());
-  char* argv[] = {program.data(), quoted.data(), nullptr};
+  std::string argument = (files_.Path() / fs::u8path(stem + " fehlt.vyr")).string();
+  char* argv[] = {program.data(), argument.data(), nullptr};
   Program p(GetParam(), vyr::CommandLineOf(2, argv));
   vyr::test::ModalCatcher boxes;
   ASSERT_TRUE(p.Start());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return p.Modules() == modules + 1; }, 20000))
-      << ::testing::PrintToString(boxes.shown) << " " << p.Status();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return p.Windows().IsOpen("Module", p.LastModule()); }));
-  EXPECT_TRUE(description(p, p.LastModule()).ends_with(stem)) << description(p, p.LastModule());
-  EXPECT_TRUE(boxes.shown.empty()) << ::testing::PrintToString(boxes.shown);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.empty(); })) << p.Status();
+  EXPECT_NE(boxes.shown[0].find("File not found: " + argument), std::string::npos) << boxes.shown[0];
+  EXPECT_EQ(p.Modules(), modules);
 }
 
 TEST_P(EndUser, APeerOfASecondUserIsRefused) {

@@ -15,7 +15,9 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 #include <unistd.h>
 
@@ -23,6 +25,7 @@
 #include "tests/support/Folders.h"
 #include "tests/support/RunningProgram.h"
 #include "tests/support/ShownPicture.h"
+#include "tests/vyr/core/forms/frame/ModalCatcher.h"
 #include "vyr/core/session/Session.h"
 #include "vyr/core/forms/DebugText.h"
 #include "vyr/core/forms/DiagKeys.h"
@@ -45,11 +48,11 @@ using Program = vyr::test::RunningProgram;
 
 // Runs the real program as a second instance and waits for it to end.
 // Returns its exit code; -1 when it did not end.
-int RunSecondInstance(const char* program, const QString& argument) {
+int RunSecondInstance(const char* program, const QStringList& arguments) {
   QProcess second;
   second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   QSignalSpy ended(&second, &QProcess::finished);
-  second.start(QCoreApplication::applicationDirPath() + "/" + program, {argument});
+  second.start(QCoreApplication::applicationDirPath() + "/" + program, arguments);
   if (!ended.wait(30000)) {
     second.kill();
     second.waitForFinished();
@@ -136,6 +139,29 @@ TEST_F(Frame, FirstActivationShowsOnlyAQuotedFile) {
   }
 }
 
+// The arguments as main() gets them: one not in quotes is the path a file
+// association gave (in quotes, made absolute); others are joined as they
+// come.
+TEST(CommandLine, OnePlainArgumentIsTheQuotedAbsolutePath) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string line;
+  };
+  const std::string here = std::filesystem::current_path().string();
+  for (const Case& c : {Case{{"/tmp/a b.vyr"}, "\"/tmp/a b.vyr\""}, Case{{"plant.vyr"}, "\"" + here + "/plant.vyr\""},
+                        Case{{"\"/tmp/q.vyr\""}, "\"/tmp/q.vyr\""}, Case{{"\"ab\""}, "\"ab\""},
+                        Case{{"/tmp/a", "b.vyr"}, "/tmp/a b.vyr"}, Case{{""}, ""}, Case{{}, ""},
+                        Case{{"/tmp/K\xC3\xBChl \xE2\x82\xAC.vyr"}, "\"/tmp/K\xFChl \x80.vyr\""}}) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    std::vector<std::string> args{"TaldoDebug"};
+    args.insert(args.end(), c.arguments.begin(), c.arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    EXPECT_EQ(vyr::CommandLineOf(static_cast<int>(args.size()), argv.data()), c.line);
+  }
+}
+
 // The status line in a window of its default width: a text wider than
 // the line wraps onto the progress bar's line while the bar stands idle
 // and reads whole there; the bar comes back, the text on one line, with
@@ -182,17 +208,23 @@ TEST_F(Frame, TheStatusLineWrapsOverTheIdleProgressBar) {
   EXPECT_EQ(p.Text("labStatus"), remark);
 }
 
-TEST_F(Frame, SecondInstanceHandsOverAQuotedPathAndEnds) {
+TEST_F(Frame, SecondInstanceHandsOverAQuotedOrAPlainPathAndEnds) {
   Program first(DeviceModel::Taldo);
   ASSERT_TRUE(first.Start());
-  ASSERT_EQ(RunSecondInstance("TaldoDebug", "\"/tmp/x.vyr\""), 0);
-  EXPECT_EQ(first.Text("labStatus"), "Import:/tmp/x.vyr");
-
-  // Unquoted, or too short: the running instance is only activated.
-  first.Main().SetlabStatus("Status:");
-  for (const char* argument : {"/tmp/y.vyr", "\"ab\""}) {
+  // In quotes, and as the one plain argument a desktop entry's %f gives.
+  for (const char* argument : {"\"/tmp/x.vyr\"", "/tmp/y z.vyr"}) {
     SCOPED_TRACE(argument);
-    ASSERT_EQ(RunSecondInstance("TaldoDebug", argument), 0);
+    first.Main().SetlabStatus("Status:");
+    ASSERT_EQ(RunSecondInstance("TaldoDebug", {argument}), 0);
+    EXPECT_EQ(first.Text("labStatus"), std::string("Import:") + (argument[0] == '"' ? "/tmp/x.vyr" : argument));
+  }
+
+  // Too short in quotes, or several arguments not in quotes: the running
+  // instance is only activated.
+  first.Main().SetlabStatus("Status:");
+  for (const QStringList& arguments : {QStringList{"\"ab\""}, QStringList{"/tmp/y", "z.vyr"}}) {
+    SCOPED_TRACE(arguments.join(' ').toStdString());
+    ASSERT_EQ(RunSecondInstance("TaldoDebug", arguments), 0);
     EXPECT_EQ(first.Text("labStatus"), "Status:");
   }
   // The first instance still answers and still owns its data folder.
@@ -205,7 +237,7 @@ TEST_F(Frame, HandOverFromAPeerOfAnotherUserIsRefused) {
   ASSERT_TRUE(first.Start());
   // Tests cannot switch users: the seam reports another user for the peer.
   first.ui.Link().peerUid = [](int) { return static_cast<long>(::getuid()) + 1; };
-  ASSERT_EQ(RunSecondInstance("MerinDebug", "\"/tmp/evil.vyr\""), 0);
+  ASSERT_EQ(RunSecondInstance("MerinDebug", {"\"/tmp/evil.vyr\""}), 0);
   const std::string status = first.Text("labStatus");
   EXPECT_EQ(status.find("Import:"), std::string::npos) << status;
   EXPECT_EQ(status.rfind("Status: Hand-over refused", 0), 0u) << status;
@@ -294,7 +326,11 @@ TEST_F(Frame, AFolderOfAnEarlierBuildIsToldOnTheStatusLineAndInTheTrace) {
     std::filesystem::create_directories(front.parent_path());
     std::filesystem::copy_file(shipped, front);
     vyr::test::RawExec(front, "PRAGMA user_version = 0;");
+    vyr::test::ModalCatcher boxes;
     ASSERT_TRUE(p.Start());
+    // The start that brought the shipped file in says it whole in a box.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.empty(); }, 10000));
+    EXPECT_EQ(boxes.shown, std::vector<std::string>{p.session.ProgramTitle() + ": " + p.session.Definitions().notice});
     const std::string status = p.Text("labStatus");
     EXPECT_NE(status.find(front.string()), std::string::npos) << status;
     EXPECT_NE(status.find(shipped.string()), std::string::npos) << status;
